@@ -1,0 +1,84 @@
+# Module and test helpers.
+#
+# tarn_module(DEPS a/b c/d): the directory's *.cpp become the OBJECT library tarn_<path>; a directory
+# without sources gives an INTERFACE library. DEPS name other modules by their path below tarn/ (or
+# "game"); they are recorded and resolved when something links.
+# tarn_test(DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
+# and the transitive closure of the modules named; each case is registered with CTest.
+
+set_property(GLOBAL PROPERTY TARN_ALL_MODULES "")
+
+function(tarn_path_to_target path out)
+  string(REPLACE "/" "_" name "${path}")
+  if(name MATCHES "^game")
+    set(${out} "${name}" PARENT_SCOPE)
+  else()
+    set(${out} "tarn_${name}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(tarn_module)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^tarn/" "" path "${rel}")
+  tarn_path_to_target("${path}" target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${target} OBJECT ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC PkgConfig::SDL)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+  endif()
+  set_property(TARGET ${target} PROPERTY TARN_DEPS "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY TARN_ALL_MODULES ${target})
+endfunction()
+
+# Collects the targets of the given module paths and everything they depend on.
+function(tarn_closure out)
+  set(result "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo path)
+    tarn_path_to_target("${path}" target)
+    list(FIND result ${target} seen)
+    if(NOT TARGET ${target})
+      message(WARNING "unknown module '${path}' (not built yet?)")
+    elseif(seen EQUAL -1)
+      list(APPEND result ${target})
+      get_property(deps TARGET ${target} PROPERTY TARN_DEPS)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(tarn_link target)
+  tarn_closure(mods ${ARGN})
+  target_link_libraries(${target} PRIVATE ${mods} PkgConfig::SDL X11::X11 Threads::Threads)
+endfunction()
+
+set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
+
+function(tarn_test)
+  cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^tests/" "" path "${rel}")
+  string(REPLACE "/" "_" name "${path}")
+  set(target test_${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  tarn_link(${target} ${T_DEPS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
+  file(MAKE_DIRECTORY ${work})
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${work}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${TARN_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+endfunction()

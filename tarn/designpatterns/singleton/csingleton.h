@@ -1,0 +1,69 @@
+// Singleton templates. A class T derives from one of them, instantiated on itself, and is reached through
+// T::GetSingletonPtr(), which builds the one instance with `new T` on first use.
+//   CStaticSingleton<T>: plain static pointer; nobody deletes the instance unless Delete() is called.
+//   CSingleton<T>:       static owning holder; Delete() empties it, and process exit deletes what is left.
+// Both are usable from any static initialiser: the pointer is zero-initialised, and the holder has a
+// constexpr constructor, so it is empty before any dynamic initialiser runs and is never reset by one.
+#pragma once
+
+#include <memory>
+
+namespace tarn {
+
+template <class T>
+class CStaticSingleton
+{
+public:
+    virtual ~CStaticSingleton() {}
+
+    static T* GetSingletonPtr()
+    {
+        if (!s_instance)
+            s_instance = new T;
+        return s_instance;
+    }
+
+    static void Delete()
+    {
+        T* doomed = s_instance;
+        s_instance = nullptr;
+        delete doomed;
+    }
+
+protected:
+    CStaticSingleton() {}
+
+private:
+    static T* s_instance;
+};
+
+template <class T>
+T* CStaticSingleton<T>::s_instance = nullptr;
+
+template <class T>
+class CSingleton
+{
+public:
+    virtual ~CSingleton() {}
+
+    static T* GetSingletonPtr()
+    {
+        if (!s_holder)
+            s_holder.reset(new T);
+        return s_holder.get();
+    }
+
+    static void Delete() { s_holder.reset(); }
+
+protected:
+    CSingleton() {}
+
+private:
+    static std::unique_ptr<T> s_holder;
+};
+
+// std::unique_ptr's default constructor is constexpr: constant initialisation, no dynamic initialiser.
+template <class T>
+std::unique_ptr<T> CSingleton<T>::s_holder;
+
+} // namespace tarn
