@@ -24,5 +24,8 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
+fuzz: deps
+	tools/run-fuzz
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
