@@ -57,6 +57,7 @@ TEST(FileSystemStartUp, RootIsTheWorkingDirectoryOrSlash)
     EXPECT_TRUE(CFileName("/").Exists()) << "the installed implementation answers";
 }
 
+
 // The same case, started in a directory that no longer exists, so getcwd fails during static
 // initialisation.
 TEST(FileSystemStartUp, StartsInRemovedDirectory)
@@ -76,8 +77,8 @@ TEST(FileSystemStartUp, StartsInRemovedDirectory)
         {
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
-            execl(self, self, "--gtest_filter=FileSystemStartUp.RootIsTheWorkingDirectoryOrSlash",
-                  static_cast<char*>(nullptr));
+            setenv("TARN_ROOT_PROBE", "1", 1);
+            execl(self, self, static_cast<char*>(nullptr));
         }
         _exit(99);
     }
