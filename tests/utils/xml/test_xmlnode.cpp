@@ -1,0 +1,138 @@
+#include "tarn/utils/xml/cxmlnode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tarn::CAnyContainer;
+using tarn::CAnyContainerCast;
+using tarn::CXmlNode;
+
+// Counts the live copies of itself, so a test can see every attribute value of a tree go exactly once.
+struct Tracked
+{
+    static int live;
+    Tracked() { ++live; }
+    Tracked(const Tracked&) { ++live; }
+    ~Tracked() { --live; }
+};
+int Tracked::live = 0;
+
+TEST(XmlNode, NewNodeIsEmpty)
+{
+    CXmlNode node;
+    EXPECT_EQ("", node.GetName());
+    EXPECT_EQ("", node.GetContent());
+    EXPECT_EQ(nullptr, node.GetParent());
+    EXPECT_EQ(0, node.GetChildCount());
+    EXPECT_EQ(0, node.GetAttributeCount());
+    EXPECT_TRUE(node.IsLeaf());
+    EXPECT_TRUE(node.HasNoAttributes());
+}
+
+TEST(XmlNode, ChildrenKeepTheirOrderAndParent)
+{
+    CXmlNode root;
+    const char* names[] = {"c", "a", "b"};
+    for (const char* name : names) {
+        CXmlNode* child = new CXmlNode;
+        child->SetName(name);
+        root.AddChild(child);
+        EXPECT_EQ(&root, child->GetParent());
+        EXPECT_EQ(child, root.GetChild(root.GetChildCount() - 1));
+    }
+    ASSERT_EQ(3, root.GetChildCount());
+    EXPECT_FALSE(root.IsLeaf());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(names[i], root.GetChild(i)->GetName()) << "child " << i;
+    EXPECT_EQ(nullptr, root.GetChild(3));
+    EXPECT_EQ(nullptr, root.GetChild(-1));
+}
+
+TEST(XmlNode, AttributesKeepFirstValueAndInsertionPositions)
+{
+    CXmlNode node;
+    node.AddAttribute("y", CAnyContainer(std::string("first")));
+    node.AddAttribute("x", CAnyContainer(1));
+    node.AddAttribute("x", CAnyContainer(2));
+
+    EXPECT_EQ(2, node.GetAttributeCount());
+    EXPECT_FALSE(node.HasNoAttributes());
+    EXPECT_TRUE(node.HasAttribute("x"));
+    EXPECT_FALSE(node.HasAttribute("X"));
+    EXPECT_EQ(1, CAnyContainerCast<int>(node.GetAttribute("x")));
+
+    struct Case
+    {
+        int position;
+        std::string name;
+    };
+    const Case cases[] = {{0, "y"}, {1, "x"}, {2, ""}, {-1, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name, node.GetAttributeName(c.position))
+            << "position " << c.position << ": expected \"" << c.name << "\"";
+    EXPECT_EQ("first", CAnyContainerCast<std::string>(node.GetAttributeValue(0)));
+    EXPECT_EQ(1, CAnyContainerCast<int>(node.GetAttributeValue(1)));
+}
+
+TEST(XmlNode, ReadsWithBrokenRequirementsGiveAnEmptyValue)
+{
+    CXmlNode node;
+    node.AddAttribute("x", CAnyContainer(7));
+    EXPECT_EQ("", node.GetAttribute("missing").ToString());
+    node.GetAttribute("missing") = 5;
+    EXPECT_EQ("", node.GetAttributeValue(3).ToString());
+    EXPECT_EQ(1, node.GetAttributeCount());
+}
+
+// The node stores text as given: entities belong to the file format (parser and writer).
+TEST(XmlNode, ContentIsStoredUnchanged)
+{
+    const std::string texts[] = {"a &lt; b", "&amp;amp;", "a < b & \"c\"", "&#65;", "plain"};
+    for (const std::string& text : texts) {
+        CXmlNode node;
+        node.SetContent(text);
+        EXPECT_EQ(text, node.GetContent());
+    }
+}
+
+TEST(XmlNode, DeletingTheRootDestroysEveryDescendantOnce)
+{
+    Tracked::live = 0;
+    CXmlNode* root = new CXmlNode;
+    int nodes = 0;
+    // Two levels of fan-out plus a chain, each node holding one tracked value.
+    for (int i = 0; i < 4; ++i) {
+        CXmlNode* child = new CXmlNode;
+        child->AddAttribute("t", CAnyContainer(Tracked()));
+        root->AddChild(child);
+        ++nodes;
+        CXmlNode* parent = child;
+        for (int j = 0; j < 3; ++j) {
+            CXmlNode* grandchild = new CXmlNode;
+            grandchild->AddAttribute("t", CAnyContainer(Tracked()));
+            parent->AddChild(grandchild);
+            parent = grandchild;
+            ++nodes;
+        }
+    }
+    EXPECT_EQ(nodes, Tracked::live);
+    delete root;
+    EXPECT_EQ(0, Tracked::live);
+}
+
+TEST(XmlNode, DeletingAVeryDeepTreeDoesNotRecurse)
+{
+    CXmlNode* root = new CXmlNode;
+    CXmlNode* node = root;
+    for (int i = 0; i < 300000; ++i) {
+        CXmlNode* child = new CXmlNode;
+        node->AddChild(child);
+        node = child;
+    }
+    delete root;
+}
+
+} // namespace

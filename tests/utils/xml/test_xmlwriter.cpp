@@ -1,0 +1,292 @@
+#include "tarn/utils/xml/cxmlnode.h"
+#include "tarn/utils/xml/cxmlparser.h"
+#include "tarn/utils/xml/cxmltreebuilder.h"
+#include "tarn/utils/xml/cxmlwriter.h"
+#include "tarn/utils/xml/xmlfile.h"
+
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarn::CAnyContainer;
+using tarn::CAnyContainerCast;
+using tarn::CXmlFileSys;
+using tarn::CXmlNode;
+
+CXmlNode* Element(const std::string& name, const std::string& content = "")
+{
+    CXmlNode* node = new CXmlNode;
+    node->SetName(name);
+    node->SetContent(content);
+    return node;
+}
+
+std::string Write(CXmlNode* node)
+{
+    std::ostringstream out;
+    tarn::CXmlWriter writer;
+    writer.WriteNode(node, out);
+    return out.str();
+}
+
+// Parses text given as lines of a string stream by way of ParseLine, the way ParseFile hands them on.
+CXmlNode* Parse(const std::string& text)
+{
+    tarn::CXmlTreeBuilder builder;
+    tarn::CXmlParser parser;
+    parser.SetHandler(&builder);
+    builder.StartDocument();
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        parser.ParseLine(line);
+    builder.EndDocument();
+    return builder.GetRoot();
+}
+
+std::string ReadFile(const std::string& file)
+{
+    std::ifstream in(file.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct CIntegerObject
+{
+    int integer = 0;
+    void Serialize(CXmlFileSys* filesys)
+    {
+        if (filesys->IsReading()) {
+            filesys->SetLine(__LINE__);
+            filesys->SetFile(__FILE__);
+            if (filesys->HasChild("integer"))
+                filesys->Read(integer, "integer");
+        } else if (filesys->IsWriting()) {
+            filesys->SetLine(__LINE__);
+            filesys->SetFile(__FILE__);
+            filesys->Write(integer, "integer");
+        }
+    }
+};
+
+struct CTextObject
+{
+    std::string text;
+    std::string other;
+    void Serialize(CXmlFileSys* filesys)
+    {
+        if (filesys->IsReading()) {
+            if (filesys->HasChild("text"))
+                filesys->Read(text, "text");
+            if (filesys->HasChild("other"))
+                filesys->Read(other, "other");
+        } else {
+            filesys->Write(text, "text");
+            filesys->Write(other, "other");
+        }
+    }
+};
+
+TEST(XmlWriter, SpriteWithOneIntegerByteForByte)
+{
+    CXmlNode* root = Element("Sprite");
+    root->AddChild(Element("integer", "5"));
+    EXPECT_EQ("<Sprite>\n  <integer>\n    5\n  </integer>\n</Sprite>\n", Write(root));
+    delete root;
+}
+
+TEST(XmlWriter, Forms)
+{
+    struct Case
+    {
+        std::string what;
+        CXmlNode* node;
+        std::string expected;
+    };
+    CXmlNode* attributes = Element("rect");
+    attributes->AddAttribute("y", CAnyContainer(4));
+    attributes->AddAttribute("x", CAnyContainer(3));
+    attributes->AddAttribute("h", CAnyContainer(2));
+    attributes->AddAttribute("W", CAnyContainer(std::string("capital")));
+
+    CXmlNode* nested = Element("a", "top");
+    CXmlNode* b = Element("b");
+    b->AddChild(Element("c", "deep"));
+    nested->AddChild(b);
+    nested->AddChild(Element("d"));
+
+    CXmlNode* escaped = Element("t", "a < b && \"c\" > 'd'");
+    escaped->AddAttribute("v", CAnyContainer(std::string("<\"q\" & 'r'>")));
+
+    const Case cases[] = {
+        {"empty element", Element("e"), "<e>\n</e>\n"},
+        {"attributes in byte order of names, blank before >", attributes,
+         "<rect W=\"capital\" h=\"2\" x=\"3\" y=\"4\" >\n</rect>\n"},
+        {"nesting", nested, "<a>\n  top\n  <b>\n    <c>\n      deep\n    </c>\n  </b>\n  <d>\n  </d>\n</a>\n"},
+        {"escaping", escaped,
+         "<t v=\"&lt;&quot;q&quot; &amp; 'r'&gt;\" >\n  a &lt; b &amp;&amp; \"c\" &gt; 'd'\n</t>\n"},
+        {"content with a line break is written as it is", Element("m", "one\ntwo"), "<m>\n  one\ntwo\n</m>\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = Write(c.node);
+        EXPECT_EQ(c.expected, got) << c.what << ": expected\n" << c.expected << "got\n" << got;
+        delete c.node;
+    }
+}
+
+TEST(XmlWriter, KeepsTheNodesOwnAttributeValues)
+{
+    CXmlNode* node = Element("p");
+    node->AddAttribute("x", CAnyContainer(12));
+    Write(node);
+    Write(node);
+    EXPECT_EQ(12, CAnyContainerCast<int>(node->GetAttribute("x")));
+    EXPECT_EQ(typeid(int), node->GetAttribute("x").GetType());
+    delete node;
+}
+
+TEST(XmlWriter, DeepTreeIsWrittenWithoutRecursion)
+{
+    CXmlNode* root = Element("a");
+    CXmlNode* node = root;
+    const int depth = 2000;
+    for (int i = 1; i < depth; ++i) {
+        CXmlNode* child = Element("a");
+        node->AddChild(child);
+        node = child;
+    }
+    const std::string text = Write(root);
+    EXPECT_NE(std::string::npos, text.find("\n" + std::string(2 * (depth - 1), ' ') + "<a>\n"));
+    CXmlNode* back = Parse(text);
+    int levels = 0;
+    for (CXmlNode* n = back; n; n = n->GetChildCount() ? n->GetChild(0) : nullptr)
+        ++levels;
+    EXPECT_EQ(depth, levels);
+    delete back;
+    delete root;
+}
+
+// What the writer writes, the parser reads back into the same tree.
+TEST(XmlWriter, ParseThenWriteRoundTrips)
+{
+    const std::string documents[] = {
+        "<Sprite>\n  <integer>\n    5\n  </integer>\n</Sprite>\n",
+        "<Sprite type=\"text\" >\n  <rect h=\"20\" w=\"10\" x=\"-1\" y=\"2\" >\n  </rect>\n  <list>\n    one two\n"
+        "  </list>\n  <list>\n    &lt;&amp;&gt; \"'\n  </list>\n</Sprite>\n",
+        "<a v=\"&quot;&lt;&gt;&amp;\" w=\"\" >\n  <b>\n    <c>\n    </c>\n  </b>\n</a>\n",
+    };
+    for (const std::string& document : documents) {
+        CXmlNode* root = Parse(document);
+        const std::string again = Write(root);
+        EXPECT_EQ(document, again) << "expected\n" << document << "got\n" << again;
+        delete root;
+    }
+}
+
+// Text holding each of the characters that mean something to the format survives save and load.
+TEST(XmlWriter, TextSurvivesSaveAndLoad)
+{
+    tarn::test::ScratchDir scratch;
+    const std::string texts[] = {
+        "a & b", "a < b", "a > b", "say \"hi\"", "it's", "&amp;", "&lt;tag&gt;", "<a x=\"1\"/>", "x</text>y",
+        "<!-- c -->", "&", "a &amp; b",
+    };
+    for (const std::string& text : texts) {
+        CTextObject saved;
+        saved.text = text;
+        saved.other = "after";
+        tarn::XmlSaveToFile(saved, "text.xml", "Root");
+        CTextObject loaded;
+        tarn::XmlLoadFromFile(loaded, "text.xml", "Root");
+        EXPECT_EQ(text, loaded.text) << "expected \"" << text << "\", got \"" << loaded.text << "\"";
+        EXPECT_EQ("after", loaded.other) << "after \"" << text << "\"";
+    }
+}
+
+// Content is trimmed of blanks and tabs at both ends and its lines are joined.
+TEST(XmlWriter, TextLosesOuterBlanksAndLineBreaks)
+{
+    tarn::test::ScratchDir scratch;
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {{"  x  ", "x"}, {"\tx y\t", "x y"}, {"one\ntwo", "onetwo"}, {"one \n two", "onetwo"}};
+    for (const Case& c : cases) {
+        CTextObject saved;
+        saved.text = c.text;
+        tarn::XmlSaveToFile(saved, "text.xml", "Root");
+        CTextObject loaded;
+        tarn::XmlLoadFromFile(loaded, "text.xml", "Root");
+        EXPECT_EQ(c.expected, loaded.text) << "expected \"" << c.expected << "\", got \"" << loaded.text << "\"";
+    }
+}
+
+TEST(XmlWriter, AttributeValuesSurviveAWriteAndARead)
+{
+    const std::string values[] = {"a & b", "<x>", "\"q\"", "it's", "two words", " padded ", "a=b", "&amp;", ""};
+    for (const std::string& value : values) {
+        CXmlNode* node = Element("e");
+        node->AddAttribute("v", CAnyContainer(value));
+        node->AddAttribute("w", CAnyContainer(std::string("next")));
+        CXmlNode* back = Parse(Write(node));
+        ASSERT_NE(nullptr, back);
+        ASSERT_TRUE(back->HasAttribute("v")) << value;
+        const std::string got = CAnyContainerCast<std::string>(back->GetAttribute("v"));
+        EXPECT_EQ(value, got) << "expected \"" << value << "\", got \"" << got << "\"";
+        EXPECT_EQ("next", CAnyContainerCast<std::string>(back->GetAttribute("w"))) << value;
+        delete back;
+        delete node;
+    }
+}
+
+TEST(XmlFile, SaveWritesTheFileAndLoadReadsIt)
+{
+    tarn::test::ScratchDir scratch;
+    CIntegerObject saved;
+    saved.integer = 5;
+    tarn::XmlSaveToFile(saved, "test_xml.xml", "Sprite");
+    EXPECT_EQ("<Sprite>\n  <integer>\n    5\n  </integer>\n</Sprite>\n", ReadFile("test_xml.xml"));
+
+    // The root's name is not compared.
+    const std::string roots[] = {"Sprite", "gprite"};
+    for (const std::string& root : roots) {
+        CIntegerObject loaded;
+        tarn::XmlLoadFromFile(loaded, "test_xml.xml", root);
+        EXPECT_EQ(5, loaded.integer) << "root name " << root;
+    }
+
+    // Saving again empties the file first.
+    saved.integer = -12;
+    tarn::XmlSaveToFile(saved, "test_xml.xml", "Other");
+    EXPECT_EQ("<Other>\n  <integer>\n    -12\n  </integer>\n</Other>\n", ReadFile("test_xml.xml"));
+}
+
+TEST(XmlFile, UnreadableAndUnwritableFilesChangeNothing)
+{
+    tarn::test::ScratchDir scratch;
+    CIntegerObject object;
+    object.integer = 9;
+    tarn::XmlLoadFromFile(object, "missing.xml", "Sprite");
+    EXPECT_EQ(9, object.integer);
+
+    tarn::XmlSaveToFile(object, "no/such/folder/out.xml", "Sprite");
+    std::ifstream in("no/such/folder/out.xml");
+    EXPECT_FALSE(in.good());
+
+    // A file holding no element leaves the object alone too.
+    { std::ofstream("text.xml") << "just text\n"; }
+    tarn::XmlLoadFromFile(object, "text.xml", "Sprite");
+    EXPECT_EQ(9, object.integer);
+}
+
+} // namespace
