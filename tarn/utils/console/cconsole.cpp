@@ -1,0 +1,344 @@
+#include "tarn/utils/console/cconsole.h"
+
+#include "tarn/utils/containers/anycontainer/cnamedvalue.h"
+#include "tarn/utils/string/stringutils.h"
+
+#include <fstream>
+#include <memory>
+
+namespace tarn {
+
+namespace {
+
+const std::string::size_type npos = std::string::npos;
+
+// ---------------------------------------------------------------------------------------------------
+// The budget of a top-level line. Lines run inside lines (arguments, right sides of assignments, pieces
+// of compound lines, namespace lines), in this console or others; without a limit a nested line can
+// recurse once per parenthesis and cost several times more per nested assignment. The counts are shared
+// by every console: the program has one thread, and a line that reaches another console is still part
+// of the line that started it.
+
+struct CLineBudget
+{
+    int running;    // lines executing right now, the top-level one included
+    int executions; // nested lines the current top-level line has started
+};
+
+CLineBudget g_budget = {0, 0};
+
+// One line's claim on the budget, for the time it runs.
+class CLineScope
+{
+public:
+    CLineScope() : myAllowed(true)
+    {
+        if (g_budget.running == 0)
+            g_budget.executions = 0;
+        else if (g_budget.running > CConsole::MaxNestingDepth ||
+                 g_budget.executions >= CConsole::MaxNestedExecutions)
+            myAllowed = false;
+        else
+            ++g_budget.executions;
+        if (myAllowed)
+            ++g_budget.running;
+    }
+    ~CLineScope()
+    {
+        if (myAllowed)
+            --g_budget.running;
+    }
+    CLineScope(const CLineScope&) = delete;
+    CLineScope& operator=(const CLineScope&) = delete;
+
+    bool IsAllowed() const { return myAllowed; }
+
+private:
+    bool myAllowed;
+};
+
+// A script's lines are top-level lines of their own, however deep the line that runs the script.
+class CScriptBudget
+{
+public:
+    CScriptBudget() : mySaved(g_budget) {}
+    ~CScriptBudget() { g_budget = mySaved; }
+    CScriptBudget(const CScriptBudget&) = delete;
+    CScriptBudget& operator=(const CScriptBudget&) = delete;
+
+    void StartLine() { g_budget = CLineBudget{0, 0}; }
+
+private:
+    CLineBudget mySaved;
+};
+
+bool Contains(const std::string& line, const char* needle)
+{
+    return FindOutsideQuotes(needle, line, 0) != npos;
+}
+
+// The line without the comment that starts at the first "//" outside quotes.
+std::string CutComment(const std::string& line)
+{
+    return line.substr(0, FindOutsideQuotes("//", line, 0));
+}
+
+} // namespace
+
+CConsole::CConsole() : myCaseSensitive(false)
+{
+}
+
+CConsole::~CConsole()
+{
+    for (VariableMap::value_type& entry : myVariables)
+        delete entry.second;
+    myVariables.clear();
+    myCommands.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Dispatching. The order matters and is kept: compound lines first; then the arguments are executed
+// (before the command is looked up, whether or not it exists); then the command, or else the line as a
+// variable.
+
+std::string CConsole::ExecuteLine(const std::string& line, bool echo)
+{
+    (void)echo;
+    CLineScope scope;
+    if (!scope.IsAllowed())
+        return Trim(line);
+
+    if (IsCompoundLine(line))
+        return ExecuteCompound(line);
+
+    const std::string name = GetCommandName(line);
+    std::unique_ptr<CParameterList> args(ParseParameters(line));
+
+    ICommand* command = FindCommand(Trim(name));
+    if (!command)
+        return EvaluateVariable(line);
+    if (args)
+        return command->Execute(args.get());
+    return command->Execute();
+}
+
+std::string CConsole::ExecuteInNamespace(const std::string& name, const std::string& line)
+{
+    (void)name;
+    return ExecuteLine(line, false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cutting a line.
+
+std::string CConsole::GetCommandName(const std::string& line)
+{
+    return line.substr(0, line.find('('));
+}
+
+bool CConsole::IsCompoundLine(const std::string& line)
+{
+    return Contains(line, "::") || Contains(line, ";") || Contains(line, "//") || Trim(line).empty();
+}
+
+std::string CConsole::ExecuteCompound(const std::string& line)
+{
+    // Blank lines and lines that start with a comment.
+    if (Trim(line).empty() || line.compare(0, 2, "//") == 0)
+        return std::string();
+
+    // A ";" or "::" in the comment still chooses the form; the pieces come from the text before it.
+    const std::string code = CutComment(line);
+
+    if (Contains(line, ";"))
+    {
+        std::string results;
+        for (const std::string& piece : SplitQuoted(";", code))
+            results += ExecuteLine(piece, false) + "\n";
+        return results;
+    }
+
+    if (Contains(line, "::"))
+    {
+        const std::vector<std::string> pieces = SplitQuoted("::", code);
+        if (pieces.size() < 2)
+            return std::string();
+        return ExecuteInNamespace(pieces[0], pieces[1]);
+    }
+
+    // Text followed by a comment.
+    return ExecuteLine(code, false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Building the argument list.
+
+CParameterList* CConsole::ParseParameters(const std::string& line)
+{
+    const std::string::size_type open = line.find('(');
+    const std::string::size_type close = line.rfind(')');
+    if (open == npos || close == npos)
+        return nullptr;
+
+    // Parentheses are not matched: the text runs from the first "(" to the last ")", or to the end of
+    // the line when that ")" comes first.
+    const std::string inside =
+        close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
+
+    CParameterList* args = new CParameterList;
+    for (const std::string& piece : SplitQuoted(",", inside))
+        AddArgument(args, Trim(ExecuteLine(piece, false)));
+    return args;
+}
+
+void CConsole::AddArgument(CParameterList* args, std::string result)
+{
+    const bool isString = !result.empty() && result.find_first_not_of("0123456789.+-") != npos;
+    if (isString)
+    {
+        if (result.front() == '"' && result.back() == '"')
+            result = result.size() < 2 ? std::string() : result.substr(1, result.size() - 2);
+        args->AddString(result);
+        return;
+    }
+    // An empty or unreadable number ("", "+", ".") counts as 0.
+    double value = 0.0;
+    CNumberParameter::NumberFromText(result, value);
+    args->AddNumber(value);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Variables.
+
+std::string CConsole::EvaluateVariable(const std::string& line)
+{
+    if (!Contains(line, "="))
+    {
+        const std::string word = Trim(line);
+        return FindVariable(word) ? GetVariable(word) : word;
+    }
+
+    const std::vector<std::string> pieces = SplitQuotedMax("=", line, 2);
+    const std::string name = pieces.empty() ? std::string() : Trim(pieces[0]);
+    const std::string value = pieces.size() < 2 ? std::string() : Trim(ExecuteLine(pieces[1], false));
+    SetVariable(name, value);
+    return GetVariable(name);
+}
+
+void CConsole::AddVariable(const std::string& name, INamedValue* value)
+{
+    // Storing the variable that is already there must not delete it.
+    if (FindVariable(name) == value)
+        return;
+    RemoveVariable(name);
+    myVariables[LookupName(name)] = value;
+}
+
+void CConsole::RemoveVariable(const std::string& name)
+{
+    VariableMap::iterator it = myVariables.find(LookupName(name));
+    if (it == myVariables.end())
+        return;
+    INamedValue* doomed = it->second;
+    myVariables.erase(it);
+    delete doomed;
+}
+
+void CConsole::SetVariable(const std::string& name, const std::string& value)
+{
+    INamedValue* variable = FindVariable(name);
+    if (!variable)
+    {
+        variable = new CStringVariable(name, false);
+        AddVariable(name, variable);
+    }
+    variable->SetFromString(value);
+}
+
+std::string CConsole::GetVariable(const std::string& name)
+{
+    INamedValue* variable = FindVariable(name);
+    return variable ? variable->ToString() : std::string();
+}
+
+INamedValue* CConsole::FindVariable(const std::string& name)
+{
+    VariableMap::iterator it = myVariables.find(LookupName(name));
+    return it == myVariables.end() ? nullptr : it->second;
+}
+
+template <class T>
+void CConsole::RegisterVar(const std::string& name, T* address)
+{
+    AddVariable(name, new CNamedValue<T>(name, address, false));
+}
+
+template void CConsole::RegisterVar<bool>(const std::string& name, bool* address);
+template void CConsole::RegisterVar<int>(const std::string& name, int* address);
+
+// ---------------------------------------------------------------------------------------------------
+// Commands.
+
+void CConsole::AddCommand(const std::string& name, ICommand* command)
+{
+    RemoveCommand(name);
+    myCommands[LookupName(name)] = command;
+}
+
+void CConsole::RemoveCommand(const std::string& name)
+{
+    myCommands.erase(LookupName(name));
+}
+
+ICommand* CConsole::FindCommand(const std::string& name)
+{
+    CommandMap::iterator it = myCommands.find(LookupName(name));
+    return it == myCommands.end() ? nullptr : it->second;
+}
+
+void CConsole::SetCaseSensitive(bool caseSensitive)
+{
+    myCaseSensitive = caseSensitive;
+}
+
+bool CConsole::IsCaseSensitive()
+{
+    return myCaseSensitive;
+}
+
+CConsole::CommandMap CConsole::GetCommands()
+{
+    return myCommands;
+}
+
+std::string CConsole::LookupName(const std::string& name) const
+{
+    return myCaseSensitive ? name : Uppercase(name);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scripts.
+
+std::string CConsole::ExecuteFile(const std::string& file)
+{
+    std::ifstream in(file.c_str());
+    if (!in.is_open())
+        return std::string();
+
+    CScriptBudget budget;
+    std::string line;
+    while (in.good())
+    {
+        std::getline(in, line);
+        // Scripts written on Windows end their lines with "\r\n".
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        budget.StartLine();
+        ExecuteLine(line, false);
+    }
+    in.close();
+    return std::string();
+}
+
+} // namespace tarn

@@ -1,0 +1,34 @@
+#include "tarn/utils/console/cparameter.h"
+
+#include "tarn/utils/containers/anycontainer/valuetext.h"
+
+namespace tarn {
+
+std::string CNumberParameter::NumberToText(double value)
+{
+    return ValueToText(value);
+}
+
+bool CNumberParameter::NumberFromText(const std::string& text, double& value)
+{
+    return FloatFromText(text, value);
+}
+
+void CNumberParameter::SetString(const std::string& text)
+{
+    NumberFromText(text, myValue);
+}
+
+double CStringParameter::GetNumber() const
+{
+    double value = 0.0;
+    CNumberParameter::NumberFromText(myText, value);
+    return value;
+}
+
+void CStringParameter::SetNumber(double value)
+{
+    myText = CNumberParameter::NumberToText(value);
+}
+
+} // namespace tarn
