@@ -25,9 +25,8 @@ public:
 
     static void Delete()
     {
-        T* doomed = s_instance;
+        delete s_instance;
         s_instance = nullptr;
-        delete doomed;
     }
 
 protected:
