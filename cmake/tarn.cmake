@@ -81,8 +81,11 @@ function(tarn_test)
   endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
   file(MAKE_DIRECTORY ${work})
+  # The environment goes in through env(1) as the test's launcher: a list-valued ENVIRONMENT property
+  # does not survive the generated test script.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${TARN_TEST_ENV}")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${work}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${TARN_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -1,0 +1,11 @@
+#include "tarn/debug/cbugreportsettings.h"
+
+namespace tarn {
+
+CBugReportSettings& GetBugReportSettings()
+{
+    static CBugReportSettings settings;
+    return settings;
+}
+
+} // namespace tarn

@@ -1,0 +1,81 @@
+// The basic commands: the command group "basic", attached to the root console. They start and control
+// tasks and load scripts:
+//
+//     quit                                   "bye bye"; the main loop ends after the current pass
+//     load(file)                             runs the script in the root console
+//     taskload(library)                      registers a library's task types ("sdl", "sdl_mixer")
+//     starttask(type [, name] [, priority] [, start-up arguments...])
+//                                            "type started" or "failed to start type"; the name
+//                                            defaults to the type, the priority to 100
+//     pausetask(name)  resumetask(name)  stoptask(name)
+//
+// Each command but quit, called without parentheses, with no argument or with a number first, answers
+// its error text and does nothing else. One object of each command lives for the whole process.
+#pragma once
+
+#include "tarn/utils/console/icommand.h"
+
+#include <string>
+
+namespace tarn
+{
+
+class CQuitCommand : public ICommand
+{
+public:
+    std::string Execute() override;
+};
+
+class CLoadCommand : public ICommand
+{
+public:
+    // Scripts loading scripts (also themselves) stop at this depth with an error line.
+    static const int MaxLoadDepth = 16;
+
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+};
+
+class CTaskLoadCommand : public ICommand
+{
+public:
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+};
+
+class CStartTaskCommand : public ICommand
+{
+public:
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+
+    // A priority argument as an int: truncated toward zero, clamped into the int range.
+    static int ToPriority(double value);
+};
+
+class CPauseTaskCommand : public ICommand
+{
+public:
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+};
+
+class CResumeTaskCommand : public ICommand
+{
+public:
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+};
+
+class CStopTaskCommand : public ICommand
+{
+public:
+    std::string Execute(CParameterList* args) override;
+    std::string Execute() override;
+};
+
+// Adds one object of each basic command to the command group "basic"; only the first call does
+// anything.
+void RegisterBasicCommands();
+
+} // namespace tarn

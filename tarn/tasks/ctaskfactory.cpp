@@ -1,0 +1,173 @@
+#include "tarn/tasks/ctaskfactory.h"
+
+#include "tarn/tasks/ccommandsystem.h"
+#include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/ctask.h"
+#include "tarn/utils/logger/clogger.h"
+
+#include <algorithm>
+
+namespace tarn
+{
+
+// The kernel and the logger are reached through their accessors on every use: both are deleted at
+// shutdown, while the factory lives on.
+CTaskFactory::CTaskFactory()
+{
+    CKernel::GetSingletonPtr();
+    CCommandSystem::GetSingletonPtr()->GetLogger();
+}
+
+CTaskFactory::~CTaskFactory()
+{
+    for (CreatorMap::value_type& entry : myCreators)
+        delete entry.second;
+    myCreators.clear();
+    myStarted.clear();
+    std::list<CTask*> doomed;
+    doomed.swap(myOwned);
+    for (CTask* task : doomed)
+        delete task;
+}
+
+void CTaskFactory::InsertCreator(const std::string& type, ITaskCreator* creator)
+{
+    if (!myCreators.insert(CreatorMap::value_type(type, creator)).second)
+        delete creator;
+}
+
+bool CTaskFactory::StartTask(const std::string& type, const std::string& name, int priority,
+                             CParameterList* args)
+{
+    CreatorMap::iterator it = myCreators.find(type);
+    CTask* task = it == myCreators.end() ? nullptr : it->second->Create();
+    if (!task)
+    {
+        GetLogger()->Printf("[ERROR] Trying to start a task %s that doesn't exist.\n", type.c_str());
+        return false;
+    }
+
+    task->SetPriority(priority);
+    task->SetName(name);
+    myOwned.push_back(task);
+    // A name already taken keeps its first task.
+    myStarted.insert(TaskMap::value_type(name, task));
+    CKernel::GetSingletonPtr()->AddTask(task, args);
+    return true;
+}
+
+void CTaskFactory::PauseTask(const std::string& name)
+{
+    CTask* task = FindTask(name);
+    if (task)
+        CKernel::GetSingletonPtr()->PauseTask(task);
+    else
+        GetLogger()->Printf("[ERROR] Trying to pause a task %s that doesn't exist.\n", name.c_str());
+}
+
+void CTaskFactory::ResumeTask(const std::string& name)
+{
+    CTask* task = FindTask(name);
+    if (task)
+        CKernel::GetSingletonPtr()->ResumeTask(task);
+    else
+        GetLogger()->Printf("[ERROR] Trying to resume a task %s that doesn't exist.\n", name.c_str());
+}
+
+void CTaskFactory::StopTask(const std::string& name)
+{
+    *GetLogger() << "CTaskFactory::StopTask() called" << std::endl;
+    CTask* task = FindTask(name);
+    if (task)
+        CKernel::GetSingletonPtr()->StopTask(task);
+    else
+        GetLogger()->Printf("[ERROR] Trying to stop a task %s that doesn't exist.\n", name.c_str());
+}
+
+bool CTaskFactory::CommandToTask(const std::string& name, const std::string& line)
+{
+    CTask* task = FindTask(name);
+    if (!task)
+    {
+        GetLogger()->Printf("[ERROR] Sorry the namespace or task %s doesn't exist.\n", name.c_str());
+        return false;
+    }
+    return task->ExecuteCommand(line);
+}
+
+CTask* CTaskFactory::FindTask(const std::string& name)
+{
+    TaskMap::iterator it = myStarted.find(name);
+    return it == myStarted.end() ? nullptr : it->second;
+}
+
+void CTaskFactory::RemoveTask(CTask* task)
+{
+    TaskMap::iterator found = myStarted.end();
+    for (TaskMap::iterator it = myStarted.begin(); it != myStarted.end(); ++it)
+        if (it->second == task)
+            found = it;
+    if (found == myStarted.end())
+    {
+        GetLogger()->Printf("[ERROR] You tried to remove a task that doesn't exist.\n");
+        return;
+    }
+    myStarted.erase(found);
+}
+
+void CTaskFactory::PurgeKilledTasks()
+{
+    for (TaskMap::iterator it = myStarted.begin(); it != myStarted.end();)
+    {
+        if (it->second->IsKilled())
+            it = myStarted.erase(it);
+        else
+            ++it;
+    }
+    for (std::list<CTask*>::iterator it = myOwned.begin(); it != myOwned.end();)
+    {
+        CTask* task = *it;
+        if (task->IsKilled())
+        {
+            it = myOwned.erase(it);
+            delete task;
+        }
+        else
+            ++it;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Task libraries: a fixed table of names. A library's task types are registered by its row; loading a
+// library again changes nothing, since the first creators stay.
+
+namespace
+{
+
+// The SDL window, event and gfx tasks register here once they exist.
+void LoadSDLTasks(CTaskFactory*) {}
+
+// The SDL_mixer audio task registers here once it exists.
+void LoadSDLMixerTasks(CTaskFactory*) {}
+
+struct CTaskLibrary
+{
+    const char* name;
+    void (*load)(CTaskFactory* factory);
+};
+
+const CTaskLibrary g_libraries[] = {
+    {"sdl", &LoadSDLTasks},
+    {"sdl_mixer", &LoadSDLMixerTasks},
+};
+
+} // namespace
+
+void LoadTaskLibrary(const std::string& library)
+{
+    for (const CTaskLibrary& row : g_libraries)
+        if (library == row.name)
+            row.load(CTaskFactory::GetSingletonPtr());
+}
+
+} // namespace tarn

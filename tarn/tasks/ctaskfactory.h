@@ -1,0 +1,79 @@
+// CTaskFactory: the task types by type name and the started tasks by task name (both exact and
+// case-sensitive). Scripts start, pause, resume and stop tasks by name through it, and a line
+// "Name::Command(...)" reaches the started task called Name through CommandToTask.
+//
+//     CTaskFactory::GetSingletonPtr()->Register<CMyTask>("mytask", nullptr);
+//     CTaskFactory::GetSingletonPtr()->StartTask("mytask", "Mine", 100, args);   // args may be null
+//     CTaskFactory::GetSingletonPtr()->CommandToTask("Mine", "DoThis(1)");
+//
+// A CStaticSingleton that nothing deletes. It owns its creators and every task it creates, also a task
+// started under a name already taken (which cannot be reached by name). Creating the factory creates
+// the kernel and the command system. Messages about unknown names are "[ERROR] ..." log lines.
+#pragma once
+
+#include "tarn/designpatterns/singleton/csingleton.h"
+#include "tarn/tasks/itaskcreator.h"
+
+#include <list>
+#include <map>
+#include <string>
+
+namespace tarn
+{
+
+class CParameterList;
+class CTask;
+
+class CTaskFactory : public CStaticSingleton<CTaskFactory>
+{
+public:
+    // The prototype only selects T; it may be null and is not used.
+    template <class T> void Register(const std::string& type, T* prototype)
+    {
+        (void)prototype;
+        AddCreator<T>(type);
+    }
+
+    template <class T> void AddCreator(const std::string& type) { InsertCreator(type, new CTaskCreator<T>); }
+
+    // A type name already registered keeps its first creator; the new one is deleted.
+    void InsertCreator(const std::string& type, ITaskCreator* creator);
+
+    // Creates a task of the type, gives it the name and priority and hands it to the kernel, which
+    // starts it (StartWithArgs(args), or Start() when args is null). True also when the task's own start
+    // fails and it waits; false only for an unknown type.
+    bool StartTask(const std::string& type, const std::string& name, int priority, CParameterList* args);
+    void PauseTask(const std::string& name);
+    void ResumeTask(const std::string& name);
+    // The task is killed in the kernel and stays in the started table.
+    void StopTask(const std::string& name);
+    // The started task's ExecuteCommand(line); false when there is no task of that name.
+    bool CommandToTask(const std::string& name, const std::string& line);
+    CTask* FindTask(const std::string& name);
+    // Forgets the name entry of the task (the last in name order); the task is neither stopped nor
+    // deleted.
+    void RemoveTask(CTask* task);
+    // Deletes every task of this factory that is killed and forgets its name.
+    void PurgeKilledTasks();
+
+private:
+    friend class CStaticSingleton<CTaskFactory>;
+    CTaskFactory();
+    ~CTaskFactory() override;
+    CTaskFactory(const CTaskFactory&) = delete;
+    CTaskFactory& operator=(const CTaskFactory&) = delete;
+
+    typedef std::map<std::string, ITaskCreator*> CreatorMap;
+    typedef std::map<std::string, CTask*> TaskMap;
+
+    CreatorMap myCreators;
+    TaskMap myStarted;
+    // Every task the factory created, in creation order.
+    std::list<CTask*> myOwned;
+};
+
+// The body of the taskload command: registers the task types of a library given by name ("sdl",
+// "sdl_mixer"); any other name registers nothing. Nothing is ever loaded from disk.
+void LoadTaskLibrary(const std::string& library);
+
+} // namespace tarn

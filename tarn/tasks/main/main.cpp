@@ -1,0 +1,57 @@
+// The program's entry on Linux. SDL 1.2 here neither renames main nor redirects output, so this does
+// what its start-up library does elsewhere: standard output and error go to "stdout.txt" and
+// "stderr.txt" (removed at exit when empty), SDL starts without its crash handler and without any
+// subsystem (the tasks start what they need), and SDL shuts down at exit. Then the program's main
+// function runs.
+#include "tarn/tasks/capplication.h"
+#include "tarn/utils/logger/clogger.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace
+{
+
+const char* const StdoutFile = "stdout.txt";
+const char* const StderrFile = "stderr.txt";
+
+void RemoveIfEmpty(const char* file)
+{
+    struct stat info;
+    if (stat(file, &info) == 0 && info.st_size == 0)
+        std::remove(file);
+}
+
+void CleanUpOutputFiles()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    RemoveIfEmpty(StdoutFile);
+    RemoveIfEmpty(StderrFile);
+}
+
+void RedirectOutput()
+{
+    if (!std::freopen(StdoutFile, "w", stdout))
+        return;
+    if (std::freopen(StderrFile, "w", stderr))
+        setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RedirectOutput();
+    SDL_Init(SDL_INIT_NOPARACHUTE);
+    // Registered first so that it runs last, after SDL's shutdown has written what it had to say.
+    std::atexit(&CleanUpOutputFiles);
+    std::atexit(&SDL_Quit);
+
+    // The log header is written before the script runs, whatever the script does.
+    tarn::GetLogger();
+    return tarn::SDL_main(argc, argv);
+}

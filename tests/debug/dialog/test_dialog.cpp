@@ -1,0 +1,175 @@
+// The assertion dialog on a real X server: xdotool waits for the window and clicks its buttons.
+#define TARN_ASSERTIONS 1
+#include "tarn/debug/cassert.h"
+
+#include "tarn/debug/casserthandler.h"
+#include "tarn/debug/cassertrecord.h"
+#include "tarn/debug/cbugreportsettings.h"
+#include "tests/debug/debugtestsupport.h"
+#include "tests/support/scratch.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace tarn;
+
+namespace {
+
+// Centres of the buttons for a record with one watched value.
+struct CPoint2
+{
+    int x, y;
+};
+const CPoint2 kIgnore = {47, 190};
+const CPoint2 kIgnoreAll = {127, 190};
+const CPoint2 kSendMail = {207, 190};
+const CPoint2 kContinue = {47, 215};
+const CPoint2 kDescription = {150, 120};
+
+// An xdotool run in the background that waits for the dialog and then performs the given actions.
+class CClicker
+{
+public:
+    explicit CClicker(const std::vector<std::string>& actions)
+    {
+        std::vector<std::string> args = {"xdotool", "search", "--sync", "--onlyvisible", "--name", "CAssert error"};
+        args.insert(args.end(), actions.begin(), actions.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        if (posix_spawnp(&myPid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+            myPid = -1;
+    }
+    // Waits for xdotool; true when it found the window and did everything.
+    bool Finish()
+    {
+        if (myPid <= 0)
+            return false;
+        int status = 0;
+        waitpid(myPid, &status, 0);
+        myPid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~CClicker()
+    {
+        if (myPid > 0)
+        {
+            kill(myPid, SIGTERM);
+            Finish();
+        }
+    }
+
+private:
+    pid_t myPid = -1;
+};
+
+std::vector<std::string> Click(CPoint2 at)
+{
+    return {"mousemove", "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"};
+}
+
+int FailHere(int value)
+{
+    tarn_assert(value < 0).tarn_value(value);
+    return __LINE__ - 1;
+}
+
+int FailThere(int value)
+{
+    tarn_assert(value < 0).tarn_value(value);
+    return __LINE__ - 1;
+}
+
+bool IsIgnoredAt(int line)
+{
+    CAssertRecord at;
+    at.SetHeader("", "", __FILE__, line);
+    return at.IsIgnored();
+}
+
+struct AssertDialogX11 : ::testing::Test
+{
+    void SetUp() override
+    {
+        // A dialog that no click closes would block for ever: end the process instead.
+        alarm(20);
+        ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+        ASSERT_EQ(&DefaultAssertHandler, GetAssertHandler());
+    }
+    void TearDown() override
+    {
+        alarm(0);
+        g_ignoreAllAsserts = false;
+    }
+};
+
+} // namespace
+
+TEST_F(AssertDialogX11, ContinueClosesTheDialogAndChangesNothing)
+{
+    test::CLogRecorder log;
+    CClicker clicker(Click(kContinue));
+    const int line = FailHere(1);
+    EXPECT_TRUE(clicker.Finish()) << "xdotool found no dialog";
+    EXPECT_FALSE(IsIgnoredAt(line));
+    EXPECT_FALSE(g_ignoreAllAsserts);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ("        Handled", log.lines.back());
+}
+
+TEST_F(AssertDialogX11, IgnoreSilencesThatPositionOnly)
+{
+    CClicker ignore(Click(kIgnore));
+    const int line = FailHere(1);
+    EXPECT_TRUE(ignore.Finish()) << "xdotool found no dialog";
+    EXPECT_TRUE(IsIgnoredAt(line));
+
+    // The same position again returns without a dialog (it would block here otherwise).
+    test::CLogRecorder log;
+    FailHere(2);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ("        Handled", log.lines.back());
+
+    // Another position still opens one.
+    CClicker next(Click(kContinue));
+    FailThere(3);
+    EXPECT_TRUE(next.Finish()) << "xdotool found no dialog for another line";
+}
+
+TEST_F(AssertDialogX11, IgnoreAllSilencesEveryPosition)
+{
+    CClicker clicker(Click(kIgnoreAll));
+    FailHere(1);
+    EXPECT_TRUE(clicker.Finish()) << "xdotool found no dialog";
+    EXPECT_TRUE(g_ignoreAllAsserts);
+    FailThere(2); // returns without a dialog
+}
+
+TEST_F(AssertDialogX11, SendMailCarriesWhatWasTyped)
+{
+    test::ScratchDir scratch;
+    test::CSmtpPeer peer(scratch.Path());
+    ASSERT_NE(0, peer.Port()) << "the SMTP peer did not start";
+    GetBugReportSettings().recipient = "bugs@127.0.0.1";
+    GetBugReportSettings().sender = "tarn@127.0.0.1";
+    GetBugReportSettings().port = peer.Port();
+
+    // Six BackSpaces take "button" off the preset text; then "crash!" is typed.
+    std::vector<std::string> actions = Click(kDescription);
+    for (const char* key : {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "c", "r",
+                            "a", "s", "h", "exclam"})
+        actions.insert(actions.end(), {"key", key});
+    for (const std::string& a : Click(kSendMail))
+        actions.push_back(a);
+    CClicker clicker(actions);
+    FailHere(5);
+    EXPECT_TRUE(clicker.Finish()) << "xdotool found no dialog";
+
+    const std::string mail = peer.Message(1);
+    const std::string tail = "the mail crash!\r\n\r\n\r\n\r\n";
+    ASSERT_GE(mail.size(), tail.size()) << "no mail arrived";
+    EXPECT_EQ(tail, mail.substr(mail.size() - tail.size())) << mail;
+    EXPECT_NE(std::string::npos, mail.find(" value = 5\r\n")) << mail;
+    GetBugReportSettings() = CBugReportSettings();
+}

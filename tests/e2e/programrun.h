@@ -1,0 +1,140 @@
+// Runs the real program: copies it, the start-up script and any fixtures into a fresh scratch folder,
+// runs it there with a timeout and returns its exit status and the lines of its "log.txt". A failed run
+// prints the program's "stderr.txt" (and any sanitizer report) so that the cause shows.
+#pragma once
+
+#include "tests/support/scratch.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarn
+{
+namespace test
+{
+
+struct ProgramResult
+{
+    // The exit code, or 128 + the signal that ended the program; 124 after the timeout.
+    int status;
+    // "log.txt" without line ends.
+    std::vector<std::string> log;
+};
+
+class ProgramRun
+{
+public:
+    // Seconds before the program is stopped.
+    static const int Timeout = 30;
+
+    ProgramRun() { Copy(TARN_PROGRAM, myDir.File("tarn")); }
+
+    void WriteFile(const std::string& name, const std::string& text)
+    {
+        std::ofstream out(myDir.File(name).c_str(), std::ios::binary);
+        out << text;
+    }
+
+    bool Exists(const std::string& name) const
+    {
+        struct stat info;
+        return stat(myDir.File(name).c_str(), &info) == 0;
+    }
+
+    // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
+    ProgramResult Run(const char* script)
+    {
+        if (script)
+            WriteFile("autoexec.txt", script);
+        ProgramResult result;
+        result.status = Execute();
+        result.log = ReadLines(myDir.File("log.txt"));
+        if (result.status != 0)
+            PrintDiagnostics(result.status);
+        return result;
+    }
+
+private:
+    static void Copy(const std::string& from, const std::string& to)
+    {
+        std::ifstream in(from.c_str(), std::ios::binary);
+        std::ofstream out(to.c_str(), std::ios::binary);
+        out << in.rdbuf();
+        out.close();
+        chmod(to.c_str(), 0755);
+    }
+
+    int Execute()
+    {
+        const std::string sanitizerLog = myDir.File("sanitizer");
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            if (chdir(myDir.Path().c_str()) != 0)
+                _exit(126);
+            // A sanitizer that reports at exit writes after the program has cleaned up "stderr.txt".
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options =
+                std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
+            const std::string seconds = std::to_string(Timeout);
+            execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (child < 0)
+            return -1;
+        int status = 0;
+        if (waitpid(child, &status, 0) != child)
+            return -1;
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status);
+        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    }
+
+    static std::vector<std::string> ReadLines(const std::string& file)
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(file.c_str(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+
+    void PrintDiagnostics(int status) const
+    {
+        std::cerr << "the program ended with status " << status << " in " << myDir.Path() << "\n";
+        std::vector<std::string> files = {"stderr.txt"};
+        if (DIR* dir = opendir(myDir.Path().c_str()))
+        {
+            while (dirent* entry = readdir(dir))
+                if (std::string(entry->d_name).compare(0, 9, "sanitizer") == 0)
+                    files.push_back(entry->d_name);
+            closedir(dir);
+        }
+        for (const std::string& name : files)
+        {
+            std::ifstream in(myDir.File(name).c_str(), std::ios::binary);
+            if (!in)
+                continue;
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::cerr << "---- " << name << " ----\n" << text.str() << "\n";
+        }
+    }
+
+    ScratchDir myDir;
+};
+
+} // namespace test
+} // namespace tarn

@@ -1,0 +1,185 @@
+// The task factory: task types, started tasks by name, the messages for unknown names, ownership.
+#include "tests/tasks/programsupport.h"
+
+#include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/ctaskregistrar.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+// A type registered by a static registration object, before main runs.
+class StaticProbeTask : public ProbeTask
+{
+};
+CTaskRegistrar g_registerStaticProbe("staticprobe", static_cast<StaticProbeTask*>(nullptr));
+
+class TaskFactoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramEvents().clear();
+        RegisterProbeTypes();
+        factory = CTaskFactory::GetSingletonPtr();
+    }
+    CTaskFactory* factory = nullptr;
+};
+
+} // namespace
+
+TEST_F(TaskFactoryTest, UnknownNamesLogTheirErrorLines)
+{
+    const std::string longName(5000, 'n');
+    SilentTask stranger;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"start",
+         [&] { EXPECT_FALSE(factory->StartTask("gfx", "gfx", 100, nullptr)); },
+         {"[ERROR] Trying to start a task gfx that doesn't exist."}},
+        {"pause",
+         [&] { factory->PauseTask("Ghost"); },
+         {"[ERROR] Trying to pause a task Ghost that doesn't exist."}},
+        {"resume",
+         [&] { factory->ResumeTask("Ghost"); },
+         {"[ERROR] Trying to resume a task Ghost that doesn't exist."}},
+        {"stop",
+         [&] { factory->StopTask("Ghost"); },
+         {"CTaskFactory::StopTask() called", "[ERROR] Trying to stop a task Ghost that doesn't exist."}},
+        {"command",
+         [&] { EXPECT_FALSE(factory->CommandToTask("Nobody", "Hello(1)")); },
+         {"[ERROR] Sorry the namespace or task Nobody doesn't exist."}},
+        {"remove",
+         [&] { factory->RemoveTask(&stranger); },
+         {"[ERROR] You tried to remove a task that doesn't exist."}},
+        // Names typed in scripts can be far longer than the logger's formatting buffer.
+        {"long name",
+         [&] { factory->PauseTask(longName); },
+         {"[ERROR] Trying to pause a task " + longName + " that doesn't exist."}},
+    };
+    for (const Case& c : cases)
+    {
+        LogRecorder log;
+        c.call();
+        EXPECT_EQ(c.expected, log.lines) << c.what;
+    }
+}
+
+TEST_F(TaskFactoryTest, StartTaskGivesTheNameAndPriorityAndStartsWithTheArguments)
+{
+    CParameterList args;
+    args.AddNumber(800);
+    args.AddString("x");
+    ASSERT_TRUE(factory->StartTask("probe", "Main", 5, &args));
+    ASSERT_TRUE(factory->StartTask("probe", "Plain", 7, nullptr));
+
+    CTask* main = factory->FindTask("Main");
+    ASSERT_NE(nullptr, main);
+    EXPECT_EQ("Main", main->GetName());
+    EXPECT_EQ(5, main->GetPriority());
+    EXPECT_EQ("Main.args(800,x)", ProgramEvents().at(0));
+    // Without arguments the kernel calls Start, not StartWithArgs.
+    EXPECT_EQ(1u, ProgramEvents().size());
+    EXPECT_EQ(7, factory->FindTask("Plain")->GetPriority());
+}
+
+TEST_F(TaskFactoryTest, NamesAreCaseSensitive)
+{
+    ASSERT_TRUE(factory->StartTask("probe", "Audio", 100, nullptr));
+    EXPECT_NE(nullptr, factory->FindTask("Audio"));
+    EXPECT_EQ(nullptr, factory->FindTask("audio"));
+    LogRecorder log;
+    EXPECT_FALSE(factory->StartTask("Probe", "x", 100, nullptr));
+    EXPECT_EQ(std::vector<std::string>{"[ERROR] Trying to start a task Probe that doesn't exist."},
+              log.lines);
+}
+
+TEST_F(TaskFactoryTest, ATakenNameKeepsTheFirstTaskAndTheFactoryOwnsBoth)
+{
+    ASSERT_TRUE(factory->StartTask("probe", "Twin", 1, nullptr));
+    CTask* first = factory->FindTask("Twin");
+    ASSERT_TRUE(factory->StartTask("probe", "Twin", 2, nullptr));
+    EXPECT_EQ(first, factory->FindTask("Twin"));
+
+    // Both were started and both run.
+    CKernel::GetSingletonPtr()->RunOnce();
+    EXPECT_EQ("Twin.update Twin.update", ProgramEventText());
+
+    // The unreachable one is the factory's too: purging killed tasks deletes both.
+    ProgramEvents().clear();
+    CKernel::GetSingletonPtr()->KillAllTasks();
+    factory->PurgeKilledTasks();
+    EXPECT_EQ("Twin.stop Twin.stop Twin.deleted Twin.deleted", ProgramEventText());
+    EXPECT_EQ(nullptr, factory->FindTask("Twin"));
+}
+
+TEST_F(TaskFactoryTest, AStoppedTaskKeepsItsNameAndItsConsole)
+{
+    ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
+    factory->StopTask("P");
+    EXPECT_EQ("P.stop", ProgramEventText());
+    EXPECT_TRUE(factory->CommandToTask("P", "Hello(1, two)"));
+    EXPECT_EQ("P.stop P.Hello(1,two)", ProgramEventText());
+}
+
+TEST_F(TaskFactoryTest, PauseAndResumeMoveTheTaskBetweenTheKernelsLists)
+{
+    // Keeps the running list from running empty.
+    ASSERT_TRUE(factory->StartTask("silent", "Keep", 200, nullptr));
+    ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
+    factory->PauseTask("P");
+    CKernel::GetSingletonPtr()->RunOnce();
+    EXPECT_EQ("Keep.update", ProgramEventText());
+    factory->ResumeTask("P");
+    CKernel::GetSingletonPtr()->RunOnce();
+    EXPECT_EQ("Keep.update P.update Keep.update", ProgramEventText());
+}
+
+TEST_F(TaskFactoryTest, ATaskWithoutConsoleTakesNoLineAndLogsNothing)
+{
+    ASSERT_TRUE(factory->StartTask("silent", "S", 100, nullptr));
+    LogRecorder log;
+    EXPECT_FALSE(factory->CommandToTask("S", "Hello"));
+    EXPECT_TRUE(log.lines.empty()) << log.Text();
+}
+
+TEST_F(TaskFactoryTest, TheFirstCreatorOfATypeStays)
+{
+    factory->Register<SilentTask>("probe", nullptr);
+    ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<ProbeTask*>(factory->FindTask("P")));
+}
+
+TEST_F(TaskFactoryTest, AStaticRegistrationMakesTheTypeStartable)
+{
+    ASSERT_TRUE(factory->StartTask("staticprobe", "SP", 100, nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<StaticProbeTask*>(factory->FindTask("SP")));
+}
+
+TEST_F(TaskFactoryTest, RemoveTaskForgetsTheNameWithoutDeleting)
+{
+    ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
+    CTask* task = factory->FindTask("P");
+    factory->RemoveTask(task);
+    EXPECT_EQ(nullptr, factory->FindTask("P"));
+    CKernel::GetSingletonPtr()->RunOnce();
+    EXPECT_EQ("P.update", ProgramEventText());
+}
+
+TEST_F(TaskFactoryTest, TaskLibrariesOfAnyNameLoadSilently)
+{
+    LogRecorder log;
+    for (const char* library : {"sdl", "sdl_mixer", "SDL", "nosuch", ""})
+        LoadTaskLibrary(library);
+    EXPECT_TRUE(log.lines.empty()) << log.Text();
+}
