@@ -51,7 +51,7 @@ public:
     bool CommandToTask(const std::string& name, const std::string& line);
     CTask* FindTask(const std::string& name);
     // Forgets the name entry of the task (the last in name order); the task is neither stopped nor
-    // deleted.
+    // deleted, and it stays the factory's.
     void RemoveTask(CTask* task);
     // Deletes every task of this factory that is killed and forgets its name.
     void PurgeKilledTasks();

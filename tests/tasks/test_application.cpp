@@ -76,11 +76,14 @@ TEST_F(ApplicationTest, TheMainLoopRunsUntilNoRunningTaskIsLeft)
 
 TEST_F(ApplicationTest, ShutdownDeletesTheKernelAndTheCommandSystemButNoTask)
 {
-    const std::string quitFirst = "x = 5\nstarttask(probe, P)\nquit\n";
+    const std::string quitFirst = "x = 5\nstarttask(probe, P)\nstarttask(waiter, W)\nquit\n";
     EXPECT_EQ(0, RunProgram(quitFirst.c_str()));
-    EXPECT_EQ("P.args() P.update P.stop", ProgramEventText());
-    // The task is still the factory's and reachable by name; the root console is a fresh one.
+    EXPECT_EQ("P.args() W.args() P.update P.stop", ProgramEventText());
+    // The tasks are still the factory's and reachable by name; the kernel is a fresh one that knows
+    // none of them (the old one listed W as waiting), and so is the root console.
     EXPECT_NE(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("P"));
+    EXPECT_NE(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("W"));
+    EXPECT_EQ(nullptr, CKernel::GetSingletonPtr()->FindTask("W"));
     EXPECT_EQ("", CCommandSystem::GetSingletonPtr()->GetBasicConsole()->GetVariable("x"));
 }
 

@@ -180,6 +180,8 @@ TEST_F(CommandSystemTest, EchoWritesTheOuterLineAndANonEmptyResult)
         std::vector<std::string> log;
     } cases[] = {
         {"quit", {"quit", "bye bye"}},
+        // An empty result adds no line of its own.
+        {"taskload(nosuch)", {"taskload(nosuch)"}},
         {"pausetask(Ghost)",
          {"pausetask(Ghost)", "[ERROR] Trying to pause a task Ghost that doesn't exist."}},
         {"load()", {"load()", "Error: Load() You need to give a filename as a parameter."}},

@@ -34,7 +34,7 @@ CVector2 ClosestPointOnSegment(const CVector2& a, const CVector2& b, const CVect
     CVector2 d = b - a;
     const float length = d.Length();
     if (length != 0.0f)
-        d *= 1.0f / length;
+        d = CVector2(d.x / length, d.y / length);
     // t: how far along the segment the projection of p falls.
     const float t = Dot(d, v);
     if (t < 0.0f)

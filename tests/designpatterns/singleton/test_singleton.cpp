@@ -1,5 +1,6 @@
 #include "tarn/designpatterns/singleton/csingleton.h"
 #include "tarn/debug/cassert.h"
+#include "tests/designpatterns/singleton/earlysingletons.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,31 @@ TEST(Singleton, FirstUseFromStaticInitialiserSurvives)
     EXPECT_EQ(g_earlyStatic->seen, 42);
     EXPECT_EQ(EarlyOwned::GetSingletonPtr(), g_earlyOwned) << "a later initialiser must not empty the holder";
     EXPECT_EQ(g_earlyOwned->seen, 43);
+}
+
+TEST(Singleton, FirstUseFromAnotherFilesStaticInitialiserSurvives)
+{
+    struct Case
+    {
+        const char* name;
+        const void* seenEarly;
+        const void* now;
+        int constructions;
+        std::string mark;
+    };
+    const Case cases[] = {
+        {"CStaticSingleton", EarlyStaticSeen(), OtherFileStatic::GetSingletonPtr(), OtherFileStatic::constructions,
+         OtherFileStatic::GetSingletonPtr()->mark},
+        {"CSingleton", EarlyOwnedSeen(), OtherFileOwned::GetSingletonPtr(), OtherFileOwned::constructions,
+         OtherFileOwned::GetSingletonPtr()->mark},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(nullptr, c.seenEarly) << c.name;
+        EXPECT_EQ(c.seenEarly, c.now) << c.name << ": expected the instance made during static initialisation";
+        EXPECT_EQ(1, c.constructions) << c.name << ": expected 1 construction, got " << c.constructions;
+        EXPECT_EQ("set during static initialisation", c.mark) << c.name;
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 
 namespace tarn {
@@ -299,6 +300,12 @@ TEST(MathVector, ClosestPointOnSegment)
     for (const Case& c : cases)
         EXPECT_TRUE(Near(c.expected, tarn::ClosestPointOnSegment(c.a, c.b, c.p)))
             << "ClosestPointOnSegment(" << c.a << ", " << c.b << ", " << c.p << ")";
+
+    // The direction is divided by its length, not multiplied by the reciprocal: the last bit shows it
+    // ((0.160000011, 1.12000012) with the reciprocal).
+    const CVector2 got = tarn::ClosestPointOnSegment(CVector2(0, 0), CVector2(1, 7), CVector2(1, 1));
+    EXPECT_TRUE(got.x == 0x1.47ae14p-3f && got.y == 0x1.1eb85p+0f)
+        << "expected (0.159999996, 1.11999989), got " << std::setprecision(9) << got.x << ", " << got.y;
 }
 
 TEST(MathMatrix, RotationTransposeInvert)
