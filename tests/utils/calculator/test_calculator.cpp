@@ -150,6 +150,12 @@ TEST(Calculator, StackSurvivesBetweenEvaluations)
         const double v = calc.Calculate(s.infix);
         EXPECT_DOUBLE_EQ(v, s.value) << "'" << s.infix << "': expected " << s.value << ", got " << v;
     }
+
+    // The same on the evaluator alone: '2 3' leaves 2, which '5 +' then adds to.
+    CPostfix<float> postfix;
+    EXPECT_FLOAT_EQ(postfix.Evaluate("2 3"), 3);
+    EXPECT_FLOAT_EQ(postfix.Evaluate("5 +"), 7) << "expected the 2 left below '2 3' to be the left operand";
+    EXPECT_FLOAT_EQ(postfix.Evaluate("5 +"), 5) << "expected an empty stack after the 7 was taken";
 }
 
 TEST(Calculator, LongRunsOfSignsAndBracketsEvaluate)

@@ -83,6 +83,9 @@ TEST_F(ConsoleLines, BlankLinesAndComments)
                    {"", "", ""},
                    {" \t ", "", ""},
                    {"// starttask(gfx)", "", ""},
+                   // A leading comment wins over the ";" and "::" forms.
+                   {"//cmd; cmd", "", ""},
+                   {"//ns::cmd", "", ""},
                    {"starttask(gfx) // comment", "started", "starttask[s:gfx]"},
                    // A comment after blanks: the text before it is blank.
                    {"  // cmd", "", ""},
