@@ -65,17 +65,17 @@ CAssertDialog::CAssertDialog(CAssertRecord* record)
         {
             myValueControls.push_back(Add(MakeControl(CAssertDialogControl::kEdit, text, 115, y, 100, 20, 2 * row,
                                                       CAssertDialogControl::kClientEdge)));
-            myValueControls.push_back(AddButton("Change", 220, y, 2 * row + 1));
+            myValueControls.push_back(AddButton("Change", 220, y, 50, 2 * row + 1));
         }
     }
 
     const int n = static_cast<int>(count);
-    AddButton("Ignore", 10, 155 + 25 * n, kIgnore);
-    AddButton("Ignore All", 90, 155 + 25 * n, kIgnoreAll);
-    AddButton("Send mail", 170, 155 + 25 * n, kSendMail);
-    AddButton("Continue", 10, 180 + 25 * n, kContinue);
-    AddButton("Debug", 90, 180 + 25 * n, kDebug);
-    AddButton("Abort", 170, 180 + 25 * n, kAbort);
+    AddButton("Ignore", 10, 155 + 25 * n, 75, kIgnore);
+    AddButton("Ignore All", 90, 155 + 25 * n, 75, kIgnoreAll);
+    AddButton("Send mail", 170, 155 + 25 * n, 75, kSendMail);
+    AddButton("Continue", 10, 180 + 25 * n, 75, kContinue);
+    AddButton("Debug", 90, 180 + 25 * n, 75, kDebug);
+    AddButton("Abort", 170, 180 + 25 * n, 75, kAbort);
 }
 
 int CAssertDialog::Add(const CAssertDialogControl& control)
@@ -84,9 +84,8 @@ int CAssertDialog::Add(const CAssertDialogControl& control)
     return static_cast<int>(myControls.size()) - 1;
 }
 
-int CAssertDialog::AddButton(const char* text, int x, int y, int id)
+int CAssertDialog::AddButton(const char* text, int x, int y, int width, int id)
 {
-    const int width = id >= kContinue && id <= kSendMail ? 75 : 50;
     const int index = Add(MakeControl(CAssertDialogControl::kButton, text, x, y, width, 20, id, CAssertDialogControl::kNoEdge));
     // A later button with the same id takes the id over, as a later child window would.
     myButtons[id] = index;

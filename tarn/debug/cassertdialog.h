@@ -94,7 +94,7 @@ public:
 
 private:
     int Add(const CAssertDialogControl& control);
-    int AddButton(const char* text, int x, int y, int id);
+    int AddButton(const char* text, int x, int y, int width, int id);
 
     CAssertRecord* myRecord;
     int myHeight;

@@ -240,6 +240,26 @@ TEST(CAssertDialog, FiftyOneValuesMakeAValueIdMeetAButtonId)
     EXPECT_EQ(98, apart.GetControls()[apart.GetValueControls()[2 * 49]].id) << "50 values stay below 101";
 }
 
+// Row 50's "Change" gets id 101: it keeps the size of a "Change" button, and a press of 101 is "Continue".
+TEST(CAssertDialog, AChangeButtonSharingAButtonIdKeepsItsSize)
+{
+    CAssertRecord record;
+    FillRecord(record, 50);
+    int last = 1;
+    AddWritable(record, "last", last);
+    CAssertDialog dialog(&record);
+    const int change = dialog.GetValueControls()[2 * 50 + 1];
+    ASSERT_NE(CAssertDialog::kNoControl, change);
+    const CAssertDialogControl& button = dialog.GetControls()[static_cast<std::size_t>(change)];
+    EXPECT_EQ(101, button.id);
+    EXPECT_EQ("Change", button.text);
+    EXPECT_EQ(220, button.x);
+    EXPECT_EQ(50, button.width) << "expected the 50 x 20 of a Change button, got " << button.width;
+    EXPECT_EQ(20, button.height);
+    EXPECT_EQ("Continue", Button(dialog, 101).text);
+    EXPECT_TRUE(dialog.Command(101)) << "id 101 acts as Continue";
+}
+
 TEST(CAssertDialog, SendMailSendsTheDescriptionBox)
 {
     struct Case
