@@ -55,6 +55,33 @@ TEST_F(Kernel, RunsTasksInPriorityOrderWithNewTasksBeforeEqualOnes)
     }
 }
 
+TEST_F(Kernel, TaskOrderUsesOnlyThisTasksTimer)
+{
+    struct Case
+    {
+        int priority, timer, otherPriority, otherTimer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {5, 0, 10, 0, true},
+        {10, 0, 5, 0, false},
+        {-1, 0, 1, 0, true},   // priorities compare signed
+        {99, 20, 1, 30, true}, // a timed task orders by period, priorities aside
+        {1, -1, 99, 30, false}, // periods compare unsigned: -1 is the longest
+        {99, 20, 1, 0, false},  // the other's timer 0 counts as a period of 0
+        {1, 0, 99, 5, true},    // an ordinary task looks at priorities only
+    };
+    for (const Case& k : cases) {
+        RecordingTask a(k.priority, "a"), b(k.otherPriority, "b");
+        a.SetTimer(k.timer);
+        b.SetTimer(k.otherTimer);
+        bool got = a < b;
+        EXPECT_EQ(got, k.expected) << "priority " << k.priority << " timer " << k.timer << " < priority "
+                                   << k.otherPriority << " timer " << k.otherTimer << ": expected "
+                                   << k.expected << ", got " << got;
+    }
+}
+
 TEST_F(Kernel, FailedStartWaitsUntilResumed)
 {
     RecordingTask high(1, "high", false), low(50, "low");
@@ -221,6 +248,25 @@ TEST_F(Kernel, DestroyedTaskLeavesEveryList)
     kernel->RequestQuit();
     kernel->Run();
     EXPECT_EQ(CallText(), "a c a.stop c.stop");
+}
+
+TEST_F(Kernel, KilledWaitingTaskResumedIsListedButNeverUpdated)
+{
+    RecordingTask a(1, "a"), w(2, "w", false);
+    kernel->AddTask(&a, nullptr);
+    kernel->AddTask(&w, nullptr);
+    kernel->KillTask(&w);
+    kernel->RunOnce(); // purges; w was never in the running list
+    Calls().clear();
+    kernel->ResumeTask(&w);
+    kernel->RunOnce();
+    EXPECT_EQ(CallText(), "w.resume a") << "back in the running list, skipped by the walk";
+    EXPECT_EQ(kernel->FindTask("w"), &w);
+
+    Calls().clear();
+    kernel->RequestQuit();
+    kernel->Run();
+    EXPECT_EQ(CallText(), "a a.stop") << "a killed task gets no second Stop";
 }
 
 TEST_F(Kernel, TaskNeverGivenToTheKernelOnlyMarksItDirty)

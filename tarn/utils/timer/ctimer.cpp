@@ -202,8 +202,9 @@ void CTimer::Serialize(CXmlFileSys* filesys)
             filesys->SetFile(__FILE__);
             filesys->Read(myPaused, "pause");
         }
+        // A paused timer holds its running reading: the loaded time, or 0 when that was above the base.
         if (myPaused)
-            myPauseTime = static_cast<std::int32_t>(base - myStart);
+            myPauseTime = base < myStart ? 0 : static_cast<std::int32_t>(base - myStart);
     } else if (filesys->IsWriting()) {
         filesys->SetLine(__LINE__);
         filesys->SetFile(__FILE__);

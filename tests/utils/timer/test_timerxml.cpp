@@ -74,6 +74,7 @@ TEST(TimerXml, LoadsBothWays)
         {"running 700 into a running timer", "700", true, false, false, 700, 800},
         {"time 700 into a paused timer stays paused", "700", true, false, true, 700, 700},
         {"time above the clock reads 0", "9000", true, false, false, 0, 0},
+        {"paused time above the clock holds 0", "9000", true, true, false, 0, 0},
         {"pause alone holds the running reading", "", false, true, false, 40, 40},
         {"nothing keeps the timer", "", false, false, false, 40, 140},
         {"unreadable time keeps the reading", "soon", true, false, false, 40, 140},
