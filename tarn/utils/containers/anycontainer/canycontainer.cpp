@@ -20,7 +20,7 @@ CAnyContainer::CAnyContainer(const CAnyContainer& other) : myTypedValue(nullptr)
 {
     if (!other.myTypedValue)
     {
-        MarkReleased(); // nothing to hold
+        other.MarkReleased(); // the copy owns nothing, like its source
     }
     else if (!other.IsReleased())
     {
@@ -51,7 +51,7 @@ CAnyContainer& CAnyContainer::operator=(const CAnyContainer& other)
     bool handOver = false;
     if (!other.myTypedValue)
     {
-        // An empty source leaves this container empty.
+        handOver = true; // an empty source leaves this container an owner of nothing
     }
     else if (!other.IsReleased())
     {
@@ -74,8 +74,6 @@ CAnyContainer& CAnyContainer::operator=(const CAnyContainer& other)
     myNamedValue = named;
     if (handOver)
         other.MarkReleased();
-    if (!myTypedValue)
-        MarkReleased();
     return *this;
 }
 
@@ -124,11 +122,6 @@ void CAnyContainer::MarkReleased() const
 void CAnyContainer::UnmarkReleased() const
 {
     myReleasedList().remove(this);
-}
-
-std::ostream& operator<<(std::ostream& out, const CAnyContainer& container)
-{
-    return out << container.ToString();
 }
 
 } // namespace tarn

@@ -40,6 +40,20 @@ template <class T>
 using CAnyStoredType =
     std::conditional_t<IsTextCharPointer<std::decay_t<T>>, std::string, std::remove_cv_t<T>>;
 
+// A null C text is held as the empty string.
+template <class T> CAnyStoredType<T> ToStoredValue(const T& value)
+{
+    if constexpr (IsTextCharPointer<std::decay_t<T>>)
+    {
+        const char* text = value;
+        return text ? std::string(text) : std::string();
+    }
+    else
+    {
+        return value;
+    }
+}
+
 template <class T>
 constexpr bool IsAnyContainer = std::is_same_v<std::remove_cv_t<std::remove_reference_t<T>>, CAnyContainer>;
 
@@ -52,7 +66,7 @@ public:
     template <class T, std::enable_if_t<!IsAnyContainer<T>, int> = 0>
     CAnyContainer(const T& value) : myTypedValue(nullptr), myNamedValue(nullptr)
     {
-        MakeHolders(CAnyStoredType<T>(value), myTypedValue, myNamedValue);
+        MakeHolders(ToStoredValue(value), myTypedValue, myNamedValue);
     }
 
     ~CAnyContainer();
@@ -64,7 +78,7 @@ public:
         // Build first: the value may live inside the holders that are about to go.
         ITypedValue* typed = nullptr;
         INamedValue* named = nullptr;
-        MakeHolders(CAnyStoredType<T>(value), typed, named);
+        MakeHolders(ToStoredValue(value), typed, named);
         ReleaseHolders();
         myTypedValue = typed;
         myNamedValue = named;
@@ -79,6 +93,13 @@ public:
     std::string ToString() const;
 
     template <class T> T Get() const { return CAnyContainerCast<T>(*this); }
+
+    // Writes ToString(). Found only for containers themselves: a free operator would also take any
+    // engine type through the converting constructor, and printing such a value would recurse.
+    friend std::ostream& operator<<(std::ostream& out, const CAnyContainer& container)
+    {
+        return out << container.ToString();
+    }
 
     bool IsReleased() const;
     void MarkReleased() const;
@@ -136,7 +157,5 @@ template <class T> T CAnyContainerConvert(const CAnyContainer& container, T*)
 {
     return CAnyContainerCast<T>(container);
 }
-
-std::ostream& operator<<(std::ostream& out, const CAnyContainer& container);
 
 } // namespace tarn

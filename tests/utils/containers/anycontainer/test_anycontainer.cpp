@@ -171,6 +171,46 @@ TEST(AnyContainer, ColourCastIsOpaqueBlackUnlessAColourIsHeld)
     }
 }
 
+TEST(AnyContainer, EngineTypeWithoutWriterHasNoText)
+{
+    // A colour lives in the engine's namespace and has no stream writer: its text is empty. Printing it
+    // must not go back through the container's own stream insertion (that recursed until the stack ran out).
+    typedef CColor<unsigned char> Colour;
+    const CAnyContainer held(Colour(10, 20, 30, 40));
+    CAnyContainer copy(held);
+    std::ostringstream out;
+    out << "[" << held << "|" << copy << "]";
+    struct Case
+    {
+        const char* what;
+        std::string got;
+    };
+    const Case cases[] = {
+        {"ToString", held.ToString()},
+        {"string cast", CAnyContainerCast<std::string>(held)},
+        {"copy's ToString", copy.ToString()},
+        {"int cast as text", std::to_string(CAnyContainerCast<int>(copy))},
+    };
+    const std::string expected[] = {"", "", "", "0"};
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+        EXPECT_EQ(cases[i].got, expected[i])
+            << cases[i].what << ": expected \"" << expected[i] << "\", got \"" << cases[i].got << "\"";
+    EXPECT_EQ(out.str(), "[|]");
+    EXPECT_EQ(CAnyContainerCast<Colour>(copy).Get32(), Colour(10, 20, 30, 40).Get32());
+}
+
+TEST(AnyContainer, NullCTextIsHeldAsEmptyString)
+{
+    const char* none = nullptr;
+    CAnyContainer c(none);
+    EXPECT_TRUE(c.GetType() == typeid(std::string)) << "got " << c.GetType().name();
+    EXPECT_EQ(c.ToString(), "");
+    c = 4;
+    c = none;
+    EXPECT_EQ(CAnyContainerCast<std::string>(c), "");
+    EXPECT_EQ(CAnyContainerCast<int>(c), 0);
+}
+
 TEST(AnyContainer, TypeDescriptorsAndNames)
 {
     struct Case
@@ -328,11 +368,19 @@ TEST(AnyContainer, CopyFromReleasedContainerNeverSharesOwnership)
     EXPECT_EQ(Tracked::live, 0);
 
     {
-        // Copies of an empty container stay empty and own nothing.
+        // Copies of an empty container stay empty; like every copy target they count as owners (of
+        // nothing), while the source stays released.
         CAnyContainer empty;
         CAnyContainer copy(empty);
-        EXPECT_TRUE(copy.IsReleased());
+        EXPECT_FALSE(copy.IsReleased());
+        EXPECT_TRUE(empty.IsReleased());
         EXPECT_EQ(copy.ToString(), "");
+        CAnyContainer assigned(3);
+        assigned = empty;
+        EXPECT_FALSE(assigned.IsReleased());
+        EXPECT_TRUE(assigned.GetType() == typeid(void));
+        assigned = 4;
+        EXPECT_EQ(CAnyContainerCast<int>(assigned), 4);
     }
 
     {
