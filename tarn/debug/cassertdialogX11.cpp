@@ -93,7 +93,7 @@ public:
             XFreeFont(myDisplay, myFont);
         XFreeGC(myDisplay, myGC);
         XDestroyWindow(myDisplay, myWindow);
-        XFlush(myDisplay);
+        XSync(myDisplay, False); // gone at the server before the caller goes on
     }
 
     CX11Window(const CX11Window&) = delete;

@@ -26,42 +26,58 @@ const CPoint2 kSendMail = {207, 190};
 const CPoint2 kContinue = {47, 215};
 const CPoint2 kDescription = {150, 120};
 
-// An xdotool run in the background that waits for the dialog and then performs the given actions.
+// xdotool in the background: waits for the dialog and performs the given actions, again every half
+// second until stopped (a click that lands while the server is busy with an earlier window is retried).
 class CClicker
 {
 public:
     explicit CClicker(const std::vector<std::string>& actions)
     {
-        std::vector<std::string> args = {"xdotool", "search", "--sync", "--onlyvisible", "--name", "CAssert error"};
-        args.insert(args.end(), actions.begin(), actions.end());
+        char tmpl[] = "/tmp/tarn-clicker-XXXXXX";
+        const int fd = mkstemp(tmpl);
+        if (fd >= 0)
+            close(fd);
+        myMarker = tmpl;
+        unlink(tmpl);
+        std::string script = "while :; do xdotool search --sync --onlyvisible --name 'CAssert error'";
+        for (const std::string& a : actions)
+            script += " '" + a + "'";
+        script += " && touch '" + myMarker + "'; sleep 0.5; done";
+        std::vector<std::string> args = {"sh", "-c", script};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
         argv.push_back(nullptr);
-        if (posix_spawnp(&myPid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setpgroup(&attr, 0); // its own group, so stopping it also stops xdotool
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        if (posix_spawnp(&myPid, "sh", nullptr, &attr, argv.data(), environ) != 0)
             myPid = -1;
+        posix_spawnattr_destroy(&attr);
     }
-    // Waits for xdotool; true when it found the window and did everything.
+    // Stops the clicker; true when xdotool found the window and did everything at least once.
     bool Finish()
     {
-        if (myPid <= 0)
-            return false;
-        int status = 0;
-        waitpid(myPid, &status, 0);
-        myPid = -1;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    ~CClicker()
-    {
+        // The dialog may close before xdotool has exited: give it a moment to report.
+        for (int i = 0; i < 100 && myPid > 0 && access(myMarker.c_str(), F_OK) != 0; ++i)
+            usleep(50 * 1000);
         if (myPid > 0)
         {
-            kill(myPid, SIGTERM);
-            Finish();
+            kill(-myPid, SIGTERM);
+            int status = 0;
+            waitpid(myPid, &status, 0);
+            myPid = -1;
         }
+        const bool done = access(myMarker.c_str(), F_OK) == 0;
+        unlink(myMarker.c_str());
+        return done;
     }
+    ~CClicker() { Finish(); }
 
 private:
     pid_t myPid = -1;
+    std::string myMarker;
 };
 
 std::vector<std::string> Click(CPoint2 at)
