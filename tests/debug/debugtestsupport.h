@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tarn/utils/logger/clogger.h"
+#include "tests/support/logrecorder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,30 +19,6 @@ extern char** environ;
 
 namespace tarn {
 namespace test {
-
-// Records every finished line (without its "\n") while it lives.
-class CLogRecorder : public CLogListener
-{
-public:
-    CLogRecorder() { GetLogger()->AddListener(this); }
-    ~CLogRecorder() override { GetLogger()->RemoveListener(this); }
-    void Print(const std::string& text, int level) override
-    {
-        if (text.empty())
-            return;
-        lines.push_back(text.substr(0, text.size() - 1));
-        levels.push_back(level);
-    }
-    bool Has(const std::string& line) const
-    {
-        for (const std::string& l : lines)
-            if (l == line)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-    std::vector<int> levels;
-};
 
 inline std::string ReadFile(const std::string& name)
 {

@@ -8,6 +8,7 @@
 #include "tarn/utils/console/cconsole.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
+#include "tests/support/logrecorder.h"
 
 #include <memory>
 #include <string>
@@ -137,40 +138,7 @@ inline void RegisterProbeTypes()
     factory->Register<SilentTask>("silent", nullptr);
 }
 
-// Collects the log's lines (without their "\n") while it lives.
-class LogRecorder : public CLogListener
-{
-public:
-    LogRecorder() { GetLogger()->AddListener(this); }
-    ~LogRecorder() override { Detach(); }
-    void Detach()
-    {
-        if (myAttached)
-            GetLogger()->RemoveListener(this);
-        myAttached = false;
-    }
-    void Print(const std::string& text, int level) override
-    {
-        if (level < 0)
-            return;
-        std::string line = text;
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    std::string Text() const
-    {
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "|";
-        return out;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    bool myAttached = true;
-};
+using LogRecorder = CLogRecorder;
 
 } // namespace test
 } // namespace tarn

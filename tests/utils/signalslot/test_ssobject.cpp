@@ -1,3 +1,4 @@
+#include "tests/support/logrecorder.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/signalslot/csignal.h"
 #include "tarn/utils/signalslot/cslot.h"
@@ -109,19 +110,7 @@ void WriteFile(const std::string& name, const std::string& text)
     out << text;
 }
 
-// Records every line the logger hands on while it lives.
-class CLogRecorder : public tarn::CLogListener
-{
-public:
-    CLogRecorder() { tarn::GetLogger()->AddListener(this); }
-    ~CLogRecorder() override { tarn::GetLogger()->RemoveListener(this); }
-    void Print(const std::string& text, int level) override
-    {
-        if (level >= 0)
-            lines.push_back(text);
-    }
-    std::vector<std::string> lines;
-};
+using tarn::test::CLogRecorder;
 
 const char kSavedTestSlot[] = "<rootelement>\n"
                               "  <Slot function=\"TestSlot\" target=\"test1\" >\n"
@@ -394,7 +383,7 @@ TEST(SSObjectTest, SaveLoadEmitReachesTheNewObject)
     signal.Emit();
     EXPECT_EQ(1, tester.myCalls);
     EXPECT_EQ(0, other.myCalls);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.texts.empty());
 }
 
 TEST(SSObjectTest, LoadingConnectsOnlyWhatItCanFind)
@@ -442,7 +431,7 @@ TEST(SSObjectTest, LoadingConnectsOnlyWhatItCanFind)
         EXPECT_EQ(c.expectedCalls, got) << c.what << ": expected test1/test2 calls " << c.expectedCalls[0]
                                         << "/" << c.expectedCalls[1] << ", got " << got[0] << "/" << got[1];
         EXPECT_EQ(1, before.myCalls) << c.what;
-        EXPECT_TRUE(log.lines.empty()) << c.what << ": logged " << log.lines.front();
+        EXPECT_TRUE(log.texts.empty()) << c.what << ": logged " << log.texts.front();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/logrecorder.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/math/crect.h"
@@ -25,19 +26,7 @@ using tarn::XmlConvertTo;
 const int kRead = 0;
 const int kWrite = 1;
 
-// Records the lines the logger hands on, for the lifetime of the fixture.
-class CLogRecorder : public tarn::CLogListener
-{
-public:
-    CLogRecorder() { tarn::GetLogger()->AddListener(this); }
-    ~CLogRecorder() override { tarn::GetLogger()->RemoveListener(this); }
-    void Print(const std::string& text, int level) override
-    {
-        if (level >= 0)
-            lines.push_back(text);
-    }
-    std::vector<std::string> lines;
-};
+using tarn::test::CLogRecorder;
 
 std::string Show(const std::vector<std::string>& lines)
 {
@@ -145,7 +134,7 @@ TEST(XmlFileSys, WritesAndReadsAnObjectSilently)
     CTestObject loaded;
     XmlConvertFrom(root, &loaded);
     EXPECT_EQ(5, loaded.integer);
-    EXPECT_TRUE(log.lines.empty()) << Show(log.lines);
+    EXPECT_TRUE(log.texts.empty()) << Show(log.texts);
     delete root;
 }
 
@@ -157,7 +146,7 @@ TEST(XmlFileSys, MissingFieldKeepsItsValue)
     object.integer = 77;
     XmlConvertFrom(root, &object);
     EXPECT_EQ(77, object.integer);
-    EXPECT_TRUE(log.lines.empty()) << Show(log.lines);
+    EXPECT_TRUE(log.texts.empty()) << Show(log.texts);
 
     XmlConvertFrom(static_cast<CXmlNode*>(nullptr), &object);
     EXPECT_EQ(77, object.integer);
@@ -205,7 +194,7 @@ TEST(XmlFileSys, ReadOrderAndItsWarnings)
             got.push_back(value);
         }
         EXPECT_EQ(c.values, got) << c.what;
-        EXPECT_EQ(c.log, log.lines) << c.what << ": expected\n" << Show(c.log) << "got\n" << Show(log.lines);
+        EXPECT_EQ(c.log, log.texts) << c.what << ": expected\n" << Show(c.log) << "got\n" << Show(log.texts);
         delete root;
     }
 }
@@ -222,7 +211,7 @@ TEST(XmlFileSys, HasChildLooksEverywhereWithoutMovingTheCursor)
     EXPECT_EQ(root->GetChild(0), filesys.FindChild("a"));
     EXPECT_EQ(root->GetChild(1), filesys.FindChild("b"));
     EXPECT_EQ(nullptr, filesys.FindChild("c"));
-    EXPECT_EQ(1u, log.lines.size()) << Show(log.lines);
+    EXPECT_EQ(1u, log.texts.size()) << Show(log.texts);
     delete root;
 }
 
@@ -387,7 +376,7 @@ TEST(XmlFileSys, VectorsAndListsAreRepeatedElements)
     std::vector<float> none;
     filesys.Read(none, "nothing");
     EXPECT_TRUE(none.empty());
-    EXPECT_TRUE(log.lines.empty()) << Show(log.lines);
+    EXPECT_TRUE(log.texts.empty()) << Show(log.texts);
     delete root;
 
     CXmlNode* out = Element("Obj");
@@ -425,7 +414,7 @@ TEST(XmlFileSys, NestedObjectsGetTheirOwnElementAndCursor)
     EXPECT_EQ((std::vector<int>{4, 5}), loaded.inner.vector);
     EXPECT_EQ((std::list<std::string>{"six"}), loaded.inner.list);
     EXPECT_EQ(0.25f, loaded.scale);
-    EXPECT_TRUE(log.lines.empty()) << Show(log.lines);
+    EXPECT_TRUE(log.texts.empty()) << Show(log.texts);
     delete root;
 }
 
@@ -443,7 +432,7 @@ TEST(XmlFileSys, StartAndEndNode)
     {
         CLogRecorder log;
         EXPECT_EQ(root, filesys.EndNode("Slot"));
-        EXPECT_TRUE(log.lines.empty()) << Show(log.lines);
+        EXPECT_TRUE(log.texts.empty()) << Show(log.texts);
     }
     ASSERT_EQ(1, root->GetChildCount());
     CXmlNode* slot = root->GetChild(0);
@@ -456,7 +445,7 @@ TEST(XmlFileSys, StartAndEndNode)
         EXPECT_EQ(root, filesys.EndNode("B"));
         const std::vector<std::string> expected = {
             "Xml warning, trying to end a different node: B should end: A in file: signal.cpp at line 12\n"};
-        EXPECT_EQ(expected, log.lines) << Show(log.lines);
+        EXPECT_EQ(expected, log.texts) << Show(log.texts);
     }
 
     // Past the root there is no current node: writes are dropped, nothing breaks.
