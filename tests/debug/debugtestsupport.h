@@ -4,6 +4,7 @@
 
 #include "tarn/utils/logger/clogger.h"
 #include "tests/support/logrecorder.h"
+#include "tarn/debug/cbugreportsettings.h"
 
 #include <csignal>
 #include <cstdio>
@@ -90,6 +91,14 @@ private:
     pid_t myPid;
     unsigned short myPort = 0;
 };
+
+// Points the bug report at a loopback peer, from and to addresses on 127.0.0.1.
+inline void SendBugReportsTo(const CSmtpPeer& peer)
+{
+    GetBugReportSettings().recipient = "bugs@127.0.0.1";
+    GetBugReportSettings().sender = "tarn@127.0.0.1";
+    GetBugReportSettings().port = peer.Port();
+}
 
 } // namespace test
 } // namespace tarn

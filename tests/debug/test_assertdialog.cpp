@@ -276,9 +276,7 @@ TEST(CAssertDialog, SendMailSendsTheDescriptionBox)
         test::ScratchDir scratch;
         test::CSmtpPeer peer(scratch.Path());
         ASSERT_NE(0, peer.Port()) << "the SMTP peer did not start";
-        GetBugReportSettings().recipient = "bugs@127.0.0.1";
-        GetBugReportSettings().sender = "tarn@127.0.0.1";
-        GetBugReportSettings().port = peer.Port();
+        test::SendBugReportsTo(peer);
         CAssertRecord record;
         FillRecord(record, 1);
         CAssertDialog dialog(&record);

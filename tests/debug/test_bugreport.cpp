@@ -45,10 +45,8 @@ TEST_F(CBugReportFixture, MailHasTheReportLayout)
         test::ScratchDir scratch;
         test::CSmtpPeer peer(scratch.Path());
         ASSERT_NE(0, peer.Port()) << "the SMTP peer did not start";
-        GetBugReportSettings().recipient = "bugs@127.0.0.1";
-        GetBugReportSettings().sender = "tarn@127.0.0.1";
+        test::SendBugReportsTo(peer);
         GetBugReportSettings().greetingHost = "reporter.local";
-        GetBugReportSettings().port = peer.Port();
         CAssertRecord record;
         FillRecord(record);
 

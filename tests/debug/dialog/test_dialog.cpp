@@ -167,9 +167,7 @@ TEST_F(AssertDialogX11, SendMailCarriesWhatWasTyped)
     test::ScratchDir scratch;
     test::CSmtpPeer peer(scratch.Path());
     ASSERT_NE(0, peer.Port()) << "the SMTP peer did not start";
-    GetBugReportSettings().recipient = "bugs@127.0.0.1";
-    GetBugReportSettings().sender = "tarn@127.0.0.1";
-    GetBugReportSettings().port = peer.Port();
+    test::SendBugReportsTo(peer);
 
     // Six BackSpaces take "button" off the preset text; then "crash!" is typed.
     std::vector<std::string> actions = Click(kDescription);
