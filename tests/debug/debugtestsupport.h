@@ -2,6 +2,7 @@
 // on loopback (smtp_peer.py over aiosmtpd) that writes every message it receives into a folder.
 #pragma once
 
+#include "tests/support/files.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tests/support/logrecorder.h"
 #include "tarn/debug/cbugreportsettings.h"
@@ -21,13 +22,6 @@ extern char** environ;
 namespace tarn {
 namespace test {
 
-inline std::string ReadFile(const std::string& name)
-{
-    std::ifstream file(name.c_str(), std::ios::in | std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 inline bool FileExists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 

@@ -1,4 +1,5 @@
 // The command system: the root console with the basic commands, echo, namespace routing, load.
+#include "tests/support/files.h"
 #include "tests/tasks/programsupport.h"
 
 #include "tarn/tasks/basiccommands.h"
@@ -30,11 +31,7 @@ protected:
     CConsole* console = nullptr;
 };
 
-void WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream out(name.c_str(), std::ios::binary);
-    out << text;
-}
+using tarn::test::WriteFile;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "tests/support/files.h"
 #include "tarn/utils/logger/clogfilewriter.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/logger/cloglistenerforfile.h"
@@ -39,19 +40,9 @@ struct Recorder : CLogListener
     std::string name;
 };
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name.c_str(), std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using tarn::test::ReadFile;
 
-void WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream out(name.c_str(), std::ios::binary);
-    out << text;
-}
+using tarn::test::WriteFile;
 
 // The file without its five header lines; the whole text when it has none.
 std::string Body(const std::string& content)

@@ -1,3 +1,4 @@
+#include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/signalslot/csignal.h"
@@ -96,19 +97,9 @@ CSlotRegistrar<CTwoSlots> s_slotC1("CTwoSlots", "C",
 CSlotRegistrar<CTwoSlots> s_slotC2("CTwoSlots", "C",
                                    new CSlot(static_cast<CTwoSlots*>(nullptr), &CTwoSlots::C2));
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tarn::test::ReadFile;
 
-void WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream out(name.c_str(), std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using tarn::test::WriteFile;
 
 using tarn::test::CLogRecorder;
 

@@ -1,3 +1,4 @@
+#include "tests/support/files.h"
 #include "tarn/utils/xml/cxmlnode.h"
 #include "tarn/utils/xml/cxmlparser.h"
 #include "tarn/utils/xml/cxmltreebuilder.h"
@@ -51,13 +52,7 @@ CXmlNode* Parse(const std::string& text)
     return builder.GetRoot();
 }
 
-std::string ReadFile(const std::string& file)
-{
-    std::ifstream in(file.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tarn::test::ReadFile;
 
 struct CIntegerObject
 {
