@@ -11,8 +11,6 @@
 
 namespace tarn {
 
-CKernel* CKernel::ourDying = nullptr;
-
 void CKernelWindowListener::OnResize(int, int) {}
 
 void CKernelWindowListener::OnActive(bool gained)
@@ -35,19 +33,17 @@ CKernel::CKernel()
 
 CKernel::~CKernel()
 {
-    ourDying = this;
     delete myWindowListener;
     myWindowListener = nullptr;
-    // The runner's task destructor reports to this kernel (through ourDying) while it goes.
+    // The runner's task destructor reports to this kernel, which the accessor still gives while it goes.
     CTimedTasks* runner = myTimedTasks;
     myTimedTasks = nullptr;
     delete runner;
-    ourDying = nullptr;
 }
 
 void CKernel::TaskDestroyed(CTask* task)
 {
-    CKernel* kernel = ourDying ? ourDying : GetSingletonPtr();
+    CKernel* kernel = GetSingletonPtr();
     kernel->KillTask(task);
     kernel->ForgetTask(task);
 }

@@ -100,10 +100,6 @@ private:
     bool myWalking;
     TaskList::iterator myWalkPos;
     bool myWalkAdvanced;
-
-    // Set while the kernel is being destroyed, so that the destructor of its own runner does not build
-    // a second kernel through the accessor.
-    static CKernel* ourDying;
 };
 
 } // namespace tarn
