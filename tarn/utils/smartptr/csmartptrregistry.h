@@ -6,9 +6,7 @@
 #pragma once
 
 #include "tarn/designpatterns/singleton/csingleton.h"
-
-#include <list>
-#include <map>
+#include "tarn/utils/containers/map/cmaphelper.h"
 
 namespace tarn {
 
@@ -16,7 +14,8 @@ template <class T>
 class CSmartPtrReference;
 
 template <class T>
-class CSmartPtrRegistry : public CStaticSingleton<CSmartPtrRegistry<T>>
+class CSmartPtrRegistry : public CStaticSingleton<CSmartPtrRegistry<T>>,
+                          private CMapHelper<T*, CSmartPtrReference<T>*>
 {
 public:
     typedef CSmartPtrReference<T> Reference;
@@ -24,38 +23,28 @@ public:
     CSmartPtrRegistry() {}
 
     // Appends the reference to the object's list; the object's key is created when missing.
-    void AddReference(T* object, Reference* reference) { myReferences[object].push_back(reference); }
+    void AddReference(T* object, Reference* reference) { this->Insert(object, reference); }
 
     // Removes every entry equal to the reference from the object's list, erasing the key once the list is
     // empty; then deletes the object when it has no key any more and is not null.
     void RemoveReference(T* object, Reference* reference)
     {
-        typename Map::iterator it = myReferences.find(object);
-        if (it != myReferences.end())
-        {
-            it->second.remove(reference);
-            if (it->second.empty())
-                myReferences.erase(it);
-        }
+        this->Remove(object, reference);
         // No iterator is held across the delete: the object's destructor may release smart pointers of
         // the same type and so re-enter this registry.
-        if (object && myReferences.find(object) == myReferences.end())
+        if (object && !this->HasKey(object))
             delete object;
     }
 
     // Number of references registered for the address (0 when it is not a key).
     int CountReferences(const T* object) const
     {
-        typename Map::const_iterator it = myReferences.find(const_cast<T*>(object));
-        return it == myReferences.end() ? 0 : static_cast<int>(it->second.size());
+        auto it = this->myMap.find(const_cast<T*>(object));
+        return it == this->myMap.end() ? 0 : static_cast<int>(it->second.size());
     }
 
     // True when no address has a reference registered.
-    bool IsEmpty() const { return myReferences.empty(); }
-
-private:
-    typedef std::map<T*, std::list<Reference*>> Map;
-    Map myReferences;
+    bool IsEmpty() const { return this->myMap.empty(); }
 };
 
 } // namespace tarn
