@@ -7,14 +7,16 @@
 
 #include <sstream>
 
-namespace tarn {
+namespace tarn
+{
 
 template CAssertHelper& CAssertHelper::AddValue<unsigned int>(const unsigned int&, const char*);
 template CAssertHelper& CAssertHelper::AddValue<int>(const int&, const char*);
 template CAssertHelper& CAssertHelper::AddValue<unsigned char>(const unsigned char&, const char*);
 template CAssertHelper& CAssertHelper::AddValue<std::string>(const std::string&, const char*);
 
-namespace {
+namespace
+{
 // The report being built. Plain pointers, so they are null before any static initialiser runs.
 CAssertHelper* s_shared = nullptr;
 CAssertRecord* s_record = nullptr;

@@ -19,7 +19,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertValue;
 
@@ -31,8 +32,7 @@ public:
     CAssertHelper(const CAssertHelper&) = delete;
     CAssertHelper& operator=(const CAssertHelper&) = delete;
 
-    template <class T>
-    CAssertHelper& AddValue(const T& value, const char* name);
+    template <class T> CAssertHelper& AddValue(const T& value, const char* name);
     CAssertHelper& Message(const char* text);
 
 private:
@@ -50,9 +50,14 @@ extern template CAssertHelper& CAssertHelper::AddValue<std::string>(const std::s
 
 } // namespace tarn
 
-#define tarn_assert(cond)                                                                                  \
-    if constexpr (!TARN_ASSERTIONS) {}                                                                     \
-    else if (cond) {}                                                                                      \
-    else ::tarn::CAssertHelper(#cond, __FILE__, __LINE__)
+#define tarn_assert(cond)                                                                                    \
+    if constexpr (!TARN_ASSERTIONS)                                                                          \
+    {                                                                                                        \
+    }                                                                                                        \
+    else if (cond)                                                                                           \
+    {                                                                                                        \
+    }                                                                                                        \
+    else                                                                                                     \
+        ::tarn::CAssertHelper(#cond, __FILE__, __LINE__)
 
 #define tarn_value(v) AddValue((v), #v)

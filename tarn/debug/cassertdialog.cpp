@@ -3,14 +3,16 @@
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"
 
-namespace tarn {
+namespace tarn
+{
 
 const char* const CAssertDialog::kClassName = "CAssertError";
 const char* const CAssertDialog::kTitle = "CAssert error";
 const char* const CAssertDialog::kPresetDescription =
     "Write a little description on what happened and then press the mail button";
 
-namespace {
+namespace
+{
 const std::size_t kValueTextLimit = 255;
 
 CAssertDialogControl MakeControl(CAssertDialogControl::Kind kind, const std::string& text, int x, int y,
@@ -35,12 +37,13 @@ CAssertDialog::CAssertDialog(CAssertRecord* record)
     const std::size_t count = record ? record->GetValues().size() : 0;
     myHeight = 240 + 25 * static_cast<int>(count);
 
-    CAssertDialogControl report = MakeControl(CAssertDialogControl::kStatic, record ? record->GetReportText() : "",
-                                              10, 10, 280, 90, -1, CAssertDialogControl::kNoEdge);
+    CAssertDialogControl report =
+        MakeControl(CAssertDialogControl::kStatic, record ? record->GetReportText() : "", 10, 10, 280, 90, -1,
+                    CAssertDialogControl::kNoEdge);
     report.transparent = true;
     myReportText = Add(report);
-    CAssertDialogControl description = MakeControl(CAssertDialogControl::kEdit, kPresetDescription, 10, 95, 280,
-                                                   50, -1, CAssertDialogControl::kStaticEdge);
+    CAssertDialogControl description = MakeControl(CAssertDialogControl::kEdit, kPresetDescription, 10, 95,
+                                                   280, 50, -1, CAssertDialogControl::kStaticEdge);
     description.multiline = true;
     myDescription = Add(description);
 
@@ -50,21 +53,21 @@ CAssertDialog::CAssertDialog(CAssertRecord* record)
         const CAssertValue* value = record->GetValues()[k];
         const int row = static_cast<int>(myValueControls.size() / 2);
         const int y = 150 + 25 * row;
-        const std::string label =
-            std::string(value->IsConst() ? "const " : "") + value->GetTypeName() + " " + value->GetName() + " = ";
+        const std::string label = std::string(value->IsConst() ? "const " : "") + value->GetTypeName() + " " +
+                                  value->GetName() + " = ";
         const std::string text = value->GetHolder() ? value->GetHolder()->ToString() : std::string();
-        myLabelControls.push_back(
-            Add(MakeControl(CAssertDialogControl::kStatic, label, 10, y, 100, 20, -1, CAssertDialogControl::kClientEdge)));
+        myLabelControls.push_back(Add(MakeControl(CAssertDialogControl::kStatic, label, 10, y, 100, 20, -1,
+                                                  CAssertDialogControl::kClientEdge)));
         if (value->IsConst())
         {
-            myValueControls.push_back(Add(MakeControl(CAssertDialogControl::kStatic, text, 115, y, 100, 20, 2 * row,
-                                                      CAssertDialogControl::kClientEdge)));
+            myValueControls.push_back(Add(MakeControl(CAssertDialogControl::kStatic, text, 115, y, 100, 20,
+                                                      2 * row, CAssertDialogControl::kClientEdge)));
             myValueControls.push_back(kNoControl);
         }
         else
         {
-            myValueControls.push_back(Add(MakeControl(CAssertDialogControl::kEdit, text, 115, y, 100, 20, 2 * row,
-                                                      CAssertDialogControl::kClientEdge)));
+            myValueControls.push_back(Add(MakeControl(CAssertDialogControl::kEdit, text, 115, y, 100, 20,
+                                                      2 * row, CAssertDialogControl::kClientEdge)));
             myValueControls.push_back(AddButton("Change", 220, y, 50, 2 * row + 1));
         }
     }
@@ -86,7 +89,8 @@ int CAssertDialog::Add(const CAssertDialogControl& control)
 
 int CAssertDialog::AddButton(const char* text, int x, int y, int width, int id)
 {
-    const int index = Add(MakeControl(CAssertDialogControl::kButton, text, x, y, width, 20, id, CAssertDialogControl::kNoEdge));
+    const int index = Add(
+        MakeControl(CAssertDialogControl::kButton, text, x, y, width, 20, id, CAssertDialogControl::kNoEdge));
     // A later button with the same id takes the id over, as a later child window would.
     myButtons[id] = index;
     return index;

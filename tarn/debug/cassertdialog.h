@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertRecord;
 

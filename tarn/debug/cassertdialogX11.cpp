@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 struct CColors
 {
@@ -22,7 +24,8 @@ struct CColors
     unsigned long shadow;
 };
 
-unsigned long Color(Display* display, unsigned short r, unsigned short g, unsigned short b, unsigned long fallback)
+unsigned long Color(Display* display, unsigned short r, unsigned short g, unsigned short b,
+                    unsigned long fallback)
 {
     XColor color;
     color.red = static_cast<unsigned short>(r * 257);
@@ -253,8 +256,8 @@ private:
     void DrawControl(int index)
     {
         const CAssertDialogControl& c = myDialog.GetControls()[static_cast<std::size_t>(index)];
-        XRectangle clip = {static_cast<short>(c.x), static_cast<short>(c.y), static_cast<unsigned short>(c.width),
-                           static_cast<unsigned short>(c.height)};
+        XRectangle clip = {static_cast<short>(c.x), static_cast<short>(c.y),
+                           static_cast<unsigned short>(c.width), static_cast<unsigned short>(c.height)};
         XSetClipRectangles(myDisplay, myGC, 0, 0, &clip, 1, Unsorted);
 
         const bool edit = c.kind == CAssertDialogControl::kEdit;
@@ -293,7 +296,8 @@ private:
                 first = lines.size() - static_cast<std::size_t>(fit);
             int y = c.y + 2 + Ascent();
             for (std::size_t i = first; i < lines.size(); ++i, y += LineHeight())
-                XDrawString(myDisplay, myWindow, myGC, c.x + 3, y, lines[i].data(), static_cast<int>(lines[i].size()));
+                XDrawString(myDisplay, myWindow, myGC, c.x + 3, y, lines[i].data(),
+                            static_cast<int>(lines[i].size()));
             if (edit && index == myFocus && !lines.empty())
             {
                 const int caretX = c.x + 3 + TextWidth(lines.back());

@@ -9,7 +9,8 @@
 // The front end only borrows the dialog; all X resources live inside Run().
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertDialog;
 

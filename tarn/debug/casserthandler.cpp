@@ -5,9 +5,11 @@
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/utils/logger/clogger.h"
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 // Constant-initialised, so a static initialiser's failing assertion finds it set.
 AssertHandler s_handler = &DefaultAssertHandler;
 } // namespace
@@ -22,9 +24,13 @@ void DefaultAssertHandler(CAssertRecord* record)
         GetLogger()->Warning() << "No display: the assertion dialog cannot be shown, continuing" << std::endl;
 }
 
-AssertHandler GetAssertHandler() { return s_handler; }
+AssertHandler GetAssertHandler()
+{
+    return s_handler;
+}
 
-namespace test {
+namespace test
+{
 AssertHandler SetAssertHandler(AssertHandler handler)
 {
     AssertHandler previous = s_handler;

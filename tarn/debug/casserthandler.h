@@ -5,7 +5,8 @@
 // Tests replace the handler with test::SetAssertHandler so that no window opens.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertRecord;
 
@@ -16,7 +17,8 @@ void DefaultAssertHandler(CAssertRecord* record);
 // The handler that failed assertions are handed to.
 AssertHandler GetAssertHandler();
 
-namespace test {
+namespace test
+{
 // For tests only: installs a handler (null restores the default) and returns the previous one.
 AssertHandler SetAssertHandler(AssertHandler handler);
 } // namespace test

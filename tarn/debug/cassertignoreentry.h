@@ -4,14 +4,18 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 struct CAssertIgnoreEntry
 {
     std::string file;
     int line = 0;
 
-    bool operator==(const CAssertIgnoreEntry& other) const { return line == other.line && file == other.file; }
+    bool operator==(const CAssertIgnoreEntry& other) const
+    {
+        return line == other.line && file == other.file;
+    }
 };
 
 } // namespace tarn

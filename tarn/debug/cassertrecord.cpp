@@ -11,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace tarn {
+namespace tarn
+{
 
 bool g_ignoreAllAsserts = false;
 
@@ -61,7 +62,10 @@ void CAssertRecord::Ignore()
     GetAssertIgnoreList().push_back(entry);
 }
 
-void CAssertRecord::IgnoreAll() { g_ignoreAllAsserts = true; }
+void CAssertRecord::IgnoreAll()
+{
+    g_ignoreAllAsserts = true;
+}
 
 void CAssertRecord::Debug()
 {
@@ -73,7 +77,10 @@ void CAssertRecord::Debug()
     std::raise(SIGTRAP);
 }
 
-void CAssertRecord::Abort() { std::abort(); }
+void CAssertRecord::Abort()
+{
+    std::abort();
+}
 
 std::string CAssertRecord::BugReportBody(const std::string& description) const
 {

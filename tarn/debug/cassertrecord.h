@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertValue;
 

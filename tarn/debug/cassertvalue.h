@@ -17,7 +17,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CAssertValue
 {
@@ -43,11 +44,12 @@ private:
 };
 
 // A copy of a watched value, shown through a read-only CNamedValue over the copy.
-template <class T>
-class CAssertValueCopy : public INamedValue
+template <class T> class CAssertValueCopy : public INamedValue
 {
 public:
-    CAssertValueCopy(const std::string& name, const T& value) : myValue(value), myView(name, &myValue, true) {}
+    CAssertValueCopy(const std::string& name, const T& value) : myValue(value), myView(name, &myValue, true)
+    {
+    }
     CAssertValueCopy(const CAssertValueCopy&) = delete;
     CAssertValueCopy& operator=(const CAssertValueCopy&) = delete;
 
@@ -62,8 +64,7 @@ private:
     CNamedValue<T> myView;
 };
 
-template <class T>
-CAssertHelper& CAssertHelper::AddValue(const T& value, const char* name)
+template <class T> CAssertHelper& CAssertHelper::AddValue(const T& value, const char* name)
 {
     if (!name)
         name = "";

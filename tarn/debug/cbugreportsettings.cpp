@@ -1,6 +1,7 @@
 #include "tarn/debug/cbugreportsettings.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CBugReportSettings& GetBugReportSettings()
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CMailAddress
 {
@@ -30,7 +31,10 @@ class CMailAddressList
 {
 public:
     CMailAddressList() {}
-    CMailAddressList(const std::string& address, const std::string& name) { Add(CMailAddress(address, name)); }
+    CMailAddressList(const std::string& address, const std::string& name)
+    {
+        Add(CMailAddress(address, name));
+    }
 
     void Add(const CMailAddress& address) { myAddresses.push_back(address); }
     void Add(const CMailAddressList& other)

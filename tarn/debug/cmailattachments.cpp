@@ -3,7 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-namespace tarn {
+namespace tarn
+{
 
 bool CMailAttachments::Encode(std::size_t i)
 {
@@ -32,7 +33,8 @@ std::string CMailAttachments::Base64(const std::string& bytes)
     const std::size_t lineLength = 76;
     std::string out;
     std::size_t column = 0;
-    auto put = [&](char c) {
+    auto put = [&](char c)
+    {
         out += c;
         if (++column == lineLength)
         {

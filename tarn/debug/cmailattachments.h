@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CMailAttachments
 {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 // Text that a mail takes as one header.
 class CMailText

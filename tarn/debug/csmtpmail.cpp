@@ -17,9 +17,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 const char* const kBoundary = "stringiboundi";
 // A reply longer than this is not a reply.
@@ -52,7 +54,8 @@ std::string Format(const char* format, ...)
 // Milliseconds left until the deadline, never negative.
 int Remaining(std::chrono::steady_clock::time_point deadline)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -160,15 +163,42 @@ CSmtpMail& CSmtpMail::operator<<(std::ostream& (*manipulator)(std::ostream&))
     return *this;
 }
 
-void CSmtpMail::AddRecipient(const std::string& address) { myRecipients.Add(CMailAddress(address, "")); }
-void CSmtpMail::SetSender(const std::string& address) { mySenderAddress = address; }
-void CSmtpMail::SetBody(const std::string& body) { myBody = body; }
-void CSmtpMail::SetServerHost(const std::string& host) { myServerHost = host; }
-void CSmtpMail::SetServerPort(unsigned short port) { myServerPort = port; }
-void CSmtpMail::SetGreetingHost(const std::string& host) { myGreetingHost = host; }
-void CSmtpMail::SetTimeout(int milliseconds) { myTimeout = milliseconds > 0 ? milliseconds : 0; }
-void CSmtpMail::AddAttachment(const std::string& fileName) { myAttachments.Add(fileName); }
-void CSmtpMail::AddAttachments(const std::vector<std::string>& fileNames) { myAttachments.Add(fileNames); }
+void CSmtpMail::AddRecipient(const std::string& address)
+{
+    myRecipients.Add(CMailAddress(address, ""));
+}
+void CSmtpMail::SetSender(const std::string& address)
+{
+    mySenderAddress = address;
+}
+void CSmtpMail::SetBody(const std::string& body)
+{
+    myBody = body;
+}
+void CSmtpMail::SetServerHost(const std::string& host)
+{
+    myServerHost = host;
+}
+void CSmtpMail::SetServerPort(unsigned short port)
+{
+    myServerPort = port;
+}
+void CSmtpMail::SetGreetingHost(const std::string& host)
+{
+    myGreetingHost = host;
+}
+void CSmtpMail::SetTimeout(int milliseconds)
+{
+    myTimeout = milliseconds > 0 ? milliseconds : 0;
+}
+void CSmtpMail::AddAttachment(const std::string& fileName)
+{
+    myAttachments.Add(fileName);
+}
+void CSmtpMail::AddAttachments(const std::vector<std::string>& fileNames)
+{
+    myAttachments.Add(fileNames);
+}
 
 bool CSmtpMail::Send()
 {
@@ -251,7 +281,8 @@ bool CSmtpMail::Connect(const std::string& host)
     {
         int flags = fcntl(mySocket, F_GETFL, 0);
         fcntl(mySocket, F_SETFL, flags | O_NONBLOCK);
-        int result = connect(mySocket, reinterpret_cast<const sockaddr*>(&myServerAddress), sizeof(myServerAddress));
+        int result =
+            connect(mySocket, reinterpret_cast<const sockaddr*>(&myServerAddress), sizeof(myServerAddress));
         if (result == 0)
             connected = true;
         else if (errno == EINPROGRESS)
@@ -405,7 +436,8 @@ std::string CSmtpMail::QuotedPrintable(const std::string& text)
     const std::string lines = WithCrlf(text);
     std::string out;
     std::size_t column = 0;
-    auto emit = [&](const std::string& token) {
+    auto emit = [&](const std::string& token)
+    {
         if (column + token.size() > 75)
         {
             out += "=\r\n";

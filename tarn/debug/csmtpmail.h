@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CSmtpMail
 {
@@ -37,8 +38,7 @@ public:
     CSmtpMail& operator<<(const CMailAddressList& recipients);
     CSmtpMail& operator<<(const CMailSubject& subject);
     // Any other value is written through a text stream and appended to the body.
-    template <class T>
-    CSmtpMail& operator<<(const T& value)
+    template <class T> CSmtpMail& operator<<(const T& value)
     {
         std::ostringstream text;
         text << value;

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-namespace tarn {
+namespace tarn
+{
 
 // The listener interfaces unregister themselves, so the dispatcher never calls a destroyed listener.
 IWindowListener::~IWindowListener()
@@ -33,7 +34,8 @@ CInputDispatcher::~CInputDispatcher()
 
 void CInputDispatcher::KeyDown(int key, char ch)
 {
-    for (auto it = myKeyListeners.begin(); it != myKeyListeners.end();) {
+    for (auto it = myKeyListeners.begin(); it != myKeyListeners.end();)
+    {
         IRawKeyListener* listener = *it++;
         listener->SetChar(ch);
         listener->OnKeyDown(key);
@@ -42,7 +44,8 @@ void CInputDispatcher::KeyDown(int key, char ch)
 
 void CInputDispatcher::KeyUp(int key, char ch)
 {
-    for (auto it = myKeyListeners.begin(); it != myKeyListeners.end();) {
+    for (auto it = myKeyListeners.begin(); it != myKeyListeners.end();)
+    {
         IRawKeyListener* listener = *it++;
         listener->SetChar(ch);
         listener->OnKeyUp(key);
@@ -51,7 +54,8 @@ void CInputDispatcher::KeyUp(int key, char ch)
 
 void CInputDispatcher::MouseMove(int x, int y, int dx, int dy)
 {
-    for (auto it = myMouseListeners.begin(); it != myMouseListeners.end();) {
+    for (auto it = myMouseListeners.begin(); it != myMouseListeners.end();)
+    {
         IRawMouseListener* listener = *it++;
         listener->OnMouseMove(x, y);
         listener->OnMouseMotion(dx, dy);
@@ -129,11 +133,15 @@ std::string CInputDispatcher::AddressKey(const void* address)
 
 void CInputDispatcher::RemoveResizeKey(const std::string& key)
 {
-    for (auto it = myResizeConnections.begin(); it != myResizeConnections.end();) {
-        if (it->first == key) {
+    for (auto it = myResizeConnections.begin(); it != myResizeConnections.end();)
+    {
+        if (it->first == key)
+        {
             delete it->second;
             it = myResizeConnections.erase(it);
-        } else {
+        }
+        else
+        {
             ++it;
         }
     }

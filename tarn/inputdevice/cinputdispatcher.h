@@ -24,7 +24,8 @@
 #include <string>
 #include <utility>
 
-namespace tarn {
+namespace tarn
+{
 
 class CInputDispatcher : public CStaticSingleton<CInputDispatcher>
 {
@@ -53,8 +54,7 @@ public:
 
     // Connects target: a new entry keyed by the target's address text, appended (or put in front when
     // CResizeFunctor<T>::goesFirst). Connecting one object twice gives two entries.
-    template <class T>
-    void AddResizeListener(T* target)
+    template <class T> void AddResizeListener(T* target)
     {
         Entry entry(AddressKey(target), new CResizeFunctor<T>(target));
         if (CResizeFunctor<T>::goesFirst)
@@ -64,11 +64,7 @@ public:
     }
 
     // Removes every entry whose key is the target's address text, whatever its target type.
-    template <class T>
-    void RemoveResizeListener(T* target)
-    {
-        RemoveResizeKey(AddressKey(target));
-    }
+    template <class T> void RemoveResizeListener(T* target) { RemoveResizeKey(AddressKey(target)); }
 
     // The event task sets itself here at its start and clears it (null) at its stop.
     void SetCursorController(ICursorController* controller) { myCursorController = controller; }

@@ -10,7 +10,8 @@
 
 #include "tarn/utils/math/crect.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class IResizeFunctor
 {
@@ -19,8 +20,7 @@ public:
     virtual void Call(int w, int h) = 0;
 };
 
-template <class T>
-class CResizeFunctor : public IResizeFunctor
+template <class T> class CResizeFunctor : public IResizeFunctor
 {
 public:
     static constexpr bool goesFirst = false;
@@ -32,8 +32,7 @@ private:
     T* myTarget;
 };
 
-template <>
-class CResizeFunctor<CRect> : public IResizeFunctor
+template <> class CResizeFunctor<CRect> : public IResizeFunctor
 {
 public:
     static constexpr bool goesFirst = false;

@@ -2,7 +2,8 @@
 // dispatcher forwards ShowCursor/HideCursor/SetCursor/GrabInput to it while it is set.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class ICursorController
 {

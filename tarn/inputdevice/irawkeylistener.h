@@ -4,7 +4,8 @@
 // unregisters it.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class IRawKeyListener
 {

@@ -4,7 +4,8 @@
 // the destructor unregisters it. A listener may remove itself from inside OnButtonUp.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class IRawMouseListener
 {
@@ -13,7 +14,11 @@ public:
     virtual ~IRawMouseListener();
 
     virtual void OnMouseMove(int x, int y) = 0;
-    virtual void OnMouseMotion(int dx, int dy) { (void)dx; (void)dy; }
+    virtual void OnMouseMotion(int dx, int dy)
+    {
+        (void)dx;
+        (void)dy;
+    }
     virtual void OnButtonDown(int mask) = 0;
     virtual void OnButtonUp(int mask) = 0;
 

@@ -4,7 +4,8 @@
 // connection order), OnActive through the window listener set (in address order).
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class IWindowListener
 {

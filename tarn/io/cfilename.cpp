@@ -2,9 +2,11 @@
 
 #include "tarn/io/cfilesystem.h"
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 std::string After(const std::string& text, char mark)
 {
@@ -20,14 +22,29 @@ CFileName::CFileName(const char* text) : CPath(text) {}
 CFileName::CFileName(const CPath& path) : CPath(path) {}
 CFileName::CFileName(const CFileName& other) : CPath(other) {}
 
-bool CFileName::Exists() const { return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).exists; }
+bool CFileName::Exists() const
+{
+    return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).exists;
+}
 
-int CFileName::GetSize() const { return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).size; }
+int CFileName::GetSize() const
+{
+    return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).size;
+}
 
-int CFileName::GetWriteTime() const { return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).writeTime; }
+int CFileName::GetWriteTime() const
+{
+    return CFileSystem::GetSingletonPtr()->GetFileInfo(*this).writeTime;
+}
 
-std::string CFileName::GetFilename() const { return After(GetRelativeToRoot(), '/'); }
+std::string CFileName::GetFilename() const
+{
+    return After(GetRelativeToRoot(), '/');
+}
 
-std::string CFileName::GetExtension() const { return After(GetRelativeToRoot(), '.'); }
+std::string CFileName::GetExtension() const
+{
+    return After(GetRelativeToRoot(), '.');
+}
 
 } // namespace tarn

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 // What the file system knows of a file. Write time: seconds since 1970. Cleared: {0, 0, false}.
 struct CFileInfo

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CFileStreamHandle
 {

@@ -1,10 +1,14 @@
 #include "tarn/io/cfilesystem.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CFileSystem::CFileSystem() {}
 
-void CFileSystem::SetImplementation(const CSmartPtr<IFileSystemImpl>& impl) { myImpl = impl; }
+void CFileSystem::SetImplementation(const CSmartPtr<IFileSystemImpl>& impl)
+{
+    myImpl = impl;
+}
 
 CFileName CFileSystem::MakeFileName(const CPath& path, const CPath& root)
 {

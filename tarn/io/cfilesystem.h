@@ -10,7 +10,8 @@
 #include "tarn/io/ifilesystemimpl.h"
 #include "tarn/utils/smartptr/csmartptr.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CFileSystem : public CStaticSingleton<CFileSystem>
 {

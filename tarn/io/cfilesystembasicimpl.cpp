@@ -3,7 +3,8 @@
 #include "tarn/io/cfilesystem.h"
 #include "tarn/io/posixfiles.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CFileSystemBasicImpl::CFileSystemBasicImpl()
 {
@@ -12,7 +13,10 @@ CFileSystemBasicImpl::CFileSystemBasicImpl()
         SetCurrentRoot(buffer);
 }
 
-CFileName CFileSystemBasicImpl::MakeFileName(const CPath& path, const CPath& /*root*/) { return CFileName(path); }
+CFileName CFileSystemBasicImpl::MakeFileName(const CPath& path, const CPath& /*root*/)
+{
+    return CFileName(path);
+}
 
 CFileInfo CFileSystemBasicImpl::GetFileInfo(const CFileName& file)
 {
@@ -46,9 +50,13 @@ void CFileSystemBasicImpl::Read(const CSmartPtr<CFileStreamHandle>& handle, char
     handle->GetStream().read(buffer, size);
 }
 
-void CFileSystemBasicImpl::Close(CSmartPtr<CFileStreamHandle>& handle) { handle.Release(); }
+void CFileSystemBasicImpl::Close(CSmartPtr<CFileStreamHandle>& handle)
+{
+    handle.Release();
+}
 
-namespace {
+namespace
+{
 
 // Start-up installation: the working directory becomes the current root, and the file system gets its
 // implementation before main runs.
@@ -56,7 +64,8 @@ struct CBasicImplInstaller
 {
     CBasicImplInstaller()
     {
-        CFileSystem::GetSingletonPtr()->SetImplementation(CSmartPtr<IFileSystemImpl>(new CFileSystemBasicImpl));
+        CFileSystem::GetSingletonPtr()->SetImplementation(
+            CSmartPtr<IFileSystemImpl>(new CFileSystemBasicImpl));
     }
 };
 CBasicImplInstaller g_basicImplInstaller;

@@ -6,7 +6,8 @@
 
 #include "tarn/io/ifilesystemimpl.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CFileSystemBasicImpl : public IFileSystemImpl
 {

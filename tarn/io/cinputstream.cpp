@@ -2,7 +2,8 @@
 
 #include "tarn/io/ifilesystemimpl.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CInputStream::CInputStream() {}
 
@@ -20,9 +21,15 @@ CInputStream& CInputStream::operator=(const CInputStream& other)
     return *this;
 }
 
-CInputStream::~CInputStream() { Close(); }
+CInputStream::~CInputStream()
+{
+    Close();
+}
 
-bool CInputStream::IsOpen() const { return myImpl.IsValid(); }
+bool CInputStream::IsOpen() const
+{
+    return myImpl.IsValid();
+}
 
 void CInputStream::Read(char* buffer, int size)
 {

@@ -7,7 +7,8 @@
 #include "tarn/io/cfilestreamhandle.h"
 #include "tarn/utils/smartptr/csmartptr.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class IFileSystemImpl;
 

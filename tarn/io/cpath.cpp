@@ -4,9 +4,11 @@
 
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 // Reached from static initialisers (the file system is installed during start-up): a function-local
 // static, so it exists before its first use.
@@ -16,7 +18,10 @@ std::string& CurrentRoot()
     return root;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool IsDrive(const std::string& component)
 {
@@ -40,7 +45,10 @@ std::string ConvertBackslashes(std::string text)
     return text;
 }
 
-void SetCurrentRoot(const std::string& text) { CurrentRoot() = ConvertBackslashes(text); }
+void SetCurrentRoot(const std::string& text)
+{
+    CurrentRoot() = ConvertBackslashes(text);
+}
 
 bool IsAbsolutePath(const std::string& text)
 {
@@ -52,7 +60,10 @@ bool IsAbsolutePath(const std::string& text)
     return IsDrive(t);
 }
 
-bool IsPathComponent(const std::string& text) { return !text.empty() && Trim(text) != "."; }
+bool IsPathComponent(const std::string& text)
+{
+    return !text.empty() && Trim(text) != ".";
+}
 
 std::string NormalizePath(const std::string& path)
 {
@@ -103,7 +114,10 @@ std::string MakeAbsolutePath(const std::string& path, const std::string& root)
     return NormalizePath(root + "/" + p);
 }
 
-std::string GetFirstComponent(const std::string& text) { return text.substr(0, text.find('/')); }
+std::string GetFirstComponent(const std::string& text)
+{
+    return text.substr(0, text.find('/'));
+}
 
 std::string MakeRelativePath(const std::string& target, const std::string& base)
 {
@@ -131,8 +145,7 @@ std::string MakeRelativePath(const std::string& target, const std::string& base)
     return result.empty() ? "." : result;
 }
 
-CPath::CPath()
-    : myText(), myRoot(CurrentRoot()), myAbsolute(MakeAbsolutePath(CurrentRoot(), CurrentRoot()))
+CPath::CPath() : myText(), myRoot(CurrentRoot()), myAbsolute(MakeAbsolutePath(CurrentRoot(), CurrentRoot()))
 {
 }
 
@@ -170,25 +183,49 @@ CPath CPath::operator+(const CPath& other) const
     return result;
 }
 
-bool CPath::operator==(const CPath& other) const { return GetAbsolute() == other.GetAbsolute(); }
+bool CPath::operator==(const CPath& other) const
+{
+    return GetAbsolute() == other.GetAbsolute();
+}
 
-bool CPath::operator!=(const CPath& other) const { return !(*this == other); }
+bool CPath::operator!=(const CPath& other) const
+{
+    return !(*this == other);
+}
 
-std::string CPath::GetRelativeToRoot() const { return MakeRelativePath(myAbsolute, myRoot); }
+std::string CPath::GetRelativeToRoot() const
+{
+    return MakeRelativePath(myAbsolute, myRoot);
+}
 
-std::string CPath::GetAbsolute() const { return myAbsolute; }
+std::string CPath::GetAbsolute() const
+{
+    return myAbsolute;
+}
 
 std::string CPath::GetRelativeTo(const CPath& base) const
 {
     return MakeRelativePath(myAbsolute, base.GetAbsolute());
 }
 
-bool operator==(const std::string& text, const CPath& path) { return CPath(text) == path; }
+bool operator==(const std::string& text, const CPath& path)
+{
+    return CPath(text) == path;
+}
 
-bool operator!=(const std::string& text, const CPath& path) { return CPath(text) != path; }
+bool operator!=(const std::string& text, const CPath& path)
+{
+    return CPath(text) != path;
+}
 
-CPath operator+(const std::string& text, const CPath& path) { return CPath(text) + path; }
+CPath operator+(const std::string& text, const CPath& path)
+{
+    return CPath(text) + path;
+}
 
-CPath operator+(const char* text, const CPath& path) { return CPath(text) + path; }
+CPath operator+(const char* text, const CPath& path)
+{
+    return CPath(text) + path;
+}
 
 } // namespace tarn

@@ -11,7 +11,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 // Every "\" replaced by "/".
 std::string ConvertBackslashes(std::string text);

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 int ClampToInt(long long value)
 {

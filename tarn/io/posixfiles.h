@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 struct CFoundFile
 {

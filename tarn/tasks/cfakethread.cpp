@@ -1,8 +1,10 @@
 #include "tarn/tasks/cfakethread.h"
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 // The position of the UpdateAll walk in progress, or null.
 CInstanceList<CFakeThread>::List::iterator* ourWalkPos = nullptr;
@@ -88,11 +90,14 @@ void CFakeThread::UpdateAll(unsigned budget_ms)
     CTimer stopwatch;
     List::iterator pos;
     WalkGuard guard(&pos);
-    for (;;) {
+    for (;;)
+    {
         // One walk in creation order, up to the first object that is paused or not yet due.
-        for (pos = GetList().begin(); pos != GetList().end();) {
+        for (pos = GetList().begin(); pos != GetList().end();)
+        {
             CFakeThread* thread = *pos;
-            if (thread->myDead) {
+            if (thread->myDead)
+            {
                 ++pos;
                 delete thread;
                 if (IsListNull() || pos == GetList().end())
@@ -106,7 +111,8 @@ void CFakeThread::UpdateAll(unsigned budget_ms)
             thread->myNextDue = thread->myTimer.GetTime() + static_cast<types::ticks>(thread->myInterval);
 
             bool deleted = false;
-            if (thread->myDead) {
+            if (thread->myDead)
+            {
                 // It killed itself: delete it now and go on with the entry after it.
                 ++pos;
                 delete thread;

@@ -14,7 +14,8 @@
 #include "tarn/tasks/cinstancelist.h"
 #include "tarn/utils/timer/ctimer.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CFakeThread : public CInstanceList<CFakeThread>
 {

@@ -10,10 +10,10 @@
 
 #include <list>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class CInstanceList
+template <class T> class CInstanceList
 {
 public:
     typedef std::list<T*> List;
@@ -38,7 +38,8 @@ protected:
     virtual ~CInstanceList()
     {
         ourList->erase(myEntry);
-        if (ourList->empty()) {
+        if (ourList->empty())
+        {
             delete ourList;
             ourList = nullptr;
         }
@@ -50,7 +51,6 @@ private:
     static List* ourList;
 };
 
-template <class T>
-typename CInstanceList<T>::List* CInstanceList<T>::ourList = nullptr;
+template <class T> typename CInstanceList<T>::List* CInstanceList<T>::ourList = nullptr;
 
 } // namespace tarn

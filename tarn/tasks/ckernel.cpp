@@ -9,7 +9,8 @@
 #include <iterator>
 #include <thread>
 
-namespace tarn {
+namespace tarn
+{
 
 void CKernelWindowListener::OnResize(int, int) {}
 
@@ -50,7 +51,8 @@ void CKernel::TaskDestroyed(CTask* task)
 
 void CKernel::AddTask(CTask* task, CParameterList* args)
 {
-    if (task->IsTimed()) {
+    if (task->IsTimed())
+    {
         myTimedTasks->AddTask(task);
         return;
     }
@@ -71,7 +73,8 @@ void CKernel::InsertSorted(CTask* task)
 
 void CKernel::KillTask(CTask* task)
 {
-    if (task->IsTimed()) {
+    if (task->IsTimed())
+    {
         if (myTimedTasks)
             myTimedTasks->KillTask(task);
         return;
@@ -84,7 +87,8 @@ void CKernel::KillTask(CTask* task)
 
 void CKernel::KillAllTasks()
 {
-    while (!myRunning.empty()) {
+    while (!myRunning.empty())
+    {
         CTask* task = myRunning.front();
         KillTask(task);
         // Stop may have changed the list; take out the front only when it is still this task.
@@ -95,7 +99,8 @@ void CKernel::KillAllTasks()
 
 void CKernel::PauseTask(CTask* task)
 {
-    if (!InList(myRunning, task)) {
+    if (!InList(myRunning, task))
+    {
         if (myTimedTasks)
             myTimedTasks->PauseTask(task);
         return;
@@ -107,7 +112,8 @@ void CKernel::PauseTask(CTask* task)
 
 void CKernel::ResumeTask(CTask* task)
 {
-    if (!InList(myWaiting, task)) {
+    if (!InList(myWaiting, task))
+    {
         if (myTimedTasks)
             myTimedTasks->ResumeTask(task);
         return;
@@ -126,7 +132,8 @@ void CKernel::PurgeKilledTasks()
 
 int CKernel::Run()
 {
-    while (!myRunning.empty()) {
+    while (!myRunning.empty())
+    {
         Pass();
         if (IsWindowInactive())
             std::this_thread::yield(); // the zero-length sleep: give up the rest of the time slice
@@ -138,10 +145,13 @@ int CKernel::Run()
 
 bool CKernel::RunOnce()
 {
-    if (myRunning.empty()) {
+    if (myRunning.empty())
+    {
         myQuit = true;
         PurgeKilledTasks();
-    } else {
+    }
+    else
+    {
         Pass();
     }
     return !myRunning.empty();
@@ -157,7 +167,8 @@ void CKernel::Pass()
     // removal of the entry it stands on moves it on to the next entry (RemoveFromRunning).
     myWalking = true;
     myWalkAdvanced = false;
-    for (myWalkPos = myRunning.begin(); myWalkPos != myRunning.end();) {
+    for (myWalkPos = myRunning.begin(); myWalkPos != myRunning.end();)
+    {
         CTask* task = *myWalkPos;
         if (!task->IsKilled())
             task->Update();
@@ -199,7 +210,8 @@ void CKernel::PauseInactiveTasks()
 
 void CKernel::ResumeInactiveTasks()
 {
-    while (!myInactive.empty()) {
+    while (!myInactive.empty())
+    {
         CTask* task = myInactive.front();
         ResumeTask(task);
         if (!myInactive.empty() && myInactive.front() == task)
@@ -214,7 +226,8 @@ bool CKernel::InList(const TaskList& list, const CTask* task) const
 
 CKernel::TaskList::iterator CKernel::EraseRunning(TaskList::iterator it)
 {
-    if (myWalking && it == myWalkPos) {
+    if (myWalking && it == myWalkPos)
+    {
         ++myWalkPos;
         myWalkAdvanced = true;
     }

@@ -19,7 +19,8 @@
 #include <list>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CKernel;
 class CParameterList;

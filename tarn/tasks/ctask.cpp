@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn
+{
 
 CTask::CTask() : myName("AnonymousTask"), myPriority(10), myKilled(false), myTimer(0) {}
 

@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CParameterList;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <iterator>
 
-namespace tarn {
+namespace tarn
+{
 
-CTimedTasks::CTimedTasks()
-    : CTask(100, "TimedTasks"), myDirty(false), myUpdating(false), myCurrentGone(false)
+CTimedTasks::CTimedTasks() : CTask(100, "TimedTasks"), myDirty(false), myUpdating(false), myCurrentGone(false)
 {
 }
 
@@ -29,10 +29,12 @@ void CTimedTasks::Update()
         return;
 
     // Catch up: the front task runs once per period it owes (an entry due exactly now waits).
-    while (!mySchedule.empty() && mySchedule.front().due < GetTicks()) {
+    while (!mySchedule.empty() && mySchedule.front().due < GetTicks())
+    {
         Schedule_t::iterator entry = mySchedule.begin();
         CTask* task = entry->task;
-        if (task->IsKilled()) {
+        if (task->IsKilled())
+        {
             // Killed during this round: never run again, drop it now.
             PurgeKilledTasks();
             continue;
@@ -46,7 +48,8 @@ void CTimedTasks::Update()
         if (myCurrentGone || task->IsKilled())
             continue;
         int period = task->GetTimer();
-        if (period <= 0) {
+        if (period <= 0)
+        {
             // No period to catch up with: wait for a later pass instead of looping for ever.
             entry->due = GetTicks();
             Sort();
@@ -88,7 +91,8 @@ void CTimedTasks::KillTask(CTask* task)
 
 void CTimedTasks::KillAllTasks()
 {
-    while (!mySchedule.empty()) {
+    while (!mySchedule.empty())
+    {
         CTask* task = mySchedule.front().task;
         KillTask(task);
         if (!mySchedule.empty() && mySchedule.front().task == task)

@@ -9,7 +9,8 @@
 
 #include <list>
 
-namespace tarn {
+namespace tarn
+{
 
 struct CTimedTaskEntry
 {

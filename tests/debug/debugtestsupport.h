@@ -2,28 +2,32 @@
 // on loopback (smtp_peer.py over aiosmtpd) that writes every message it receives into a folder.
 #pragma once
 
-#include "tests/support/files.h"
-#include "tarn/utils/logger/clogger.h"
-#include "tests/support/logrecorder.h"
 #include "tarn/debug/cbugreportsettings.h"
+#include "tarn/utils/logger/clogger.h"
+#include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <vector>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
-
-inline bool FileExists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+inline bool FileExists(const std::string& name)
+{
+    return access(name.c_str(), F_OK) == 0;
+}
 
 // The SMTP peer, started in the given folder and terminated on destruction.
 class CSmtpPeer

@@ -10,7 +10,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 const char* const kReport = "[ERROR] Assertion failed in file: a.cpp at line: 7\n\nExpression: 'x < 3'\n\n";
 
@@ -21,15 +22,16 @@ void FillRecord(CAssertRecord& record, int n)
     for (int k = 0; k < n; ++k)
     {
         const std::string name = "v" + std::to_string(k);
-        record.AddValue(new CAssertValue(typeid(int).name(), name, true, new CAssertValueCopy<int>(name, 10 + k)));
+        record.AddValue(
+            new CAssertValue(typeid(int).name(), name, true, new CAssertValueCopy<int>(name, 10 + k)));
     }
 }
 
 // Adds a writable row over the caller's variable.
-template <class T>
-void AddWritable(CAssertRecord& record, const std::string& name, T& variable)
+template <class T> void AddWritable(CAssertRecord& record, const std::string& name, T& variable)
 {
-    record.AddValue(new CAssertValue(typeid(T).name(), name, false, new CNamedValue<T>(name, &variable, false)));
+    record.AddValue(
+        new CAssertValue(typeid(T).name(), name, false, new CNamedValue<T>(name, &variable, false)));
 }
 
 const CAssertDialogControl& Button(const CAssertDialog& dialog, int id)
@@ -69,14 +71,17 @@ TEST(CAssertDialog, LayoutFollowsTheNumberOfValues)
             const CAssertDialogControl& value = dialog.GetControls()[dialog.GetValueControls()[2 * k]];
             EXPECT_EQ(c.rows[k], label.y) << "row " << k << " of " << c.values;
             EXPECT_EQ(c.rows[k], value.y) << "row " << k << " of " << c.values;
-            EXPECT_EQ(CAssertDialog::kNoControl, dialog.GetValueControls()[2 * k + 1]) << "read-only row has no button";
+            EXPECT_EQ(CAssertDialog::kNoControl, dialog.GetValueControls()[2 * k + 1])
+                << "read-only row has no button";
         }
         const int top[] = {CAssertDialog::kIgnore, CAssertDialog::kIgnoreAll, CAssertDialog::kSendMail};
         const int bottom[] = {CAssertDialog::kContinue, CAssertDialog::kDebug, CAssertDialog::kAbort};
         for (int id : top)
-            EXPECT_EQ(c.firstButtonRow, Button(dialog, id).y) << "button " << id << " with " << c.values << " values";
+            EXPECT_EQ(c.firstButtonRow, Button(dialog, id).y)
+                << "button " << id << " with " << c.values << " values";
         for (int id : bottom)
-            EXPECT_EQ(c.secondButtonRow, Button(dialog, id).y) << "button " << id << " with " << c.values << " values";
+            EXPECT_EQ(c.secondButtonRow, Button(dialog, id).y)
+                << "button " << id << " with " << c.values << " values";
     }
 }
 
@@ -137,11 +142,9 @@ TEST(CAssertDialog, ChangeReadsTheTextIntoTheHolderAndShowsItBack)
         const char* expectedText;
     };
     const Case cases[] = {
-        {"-7", 3, -7, "-7"},
-        {" 12 ", 3, 12, "12"},
-        {"40", 2, 40, "40"},
-        {"abc", 3, 5, "5"},           // unreadable: the variable keeps its value
-        {"3000000000", 3, 5, "5"},    // out of range
+        {"-7", 3, -7, "-7"},       {" 12 ", 3, 12, "12"},
+        {"40", 2, 40, "40"},       {"abc", 3, 5, "5"}, // unreadable: the variable keeps its value
+        {"3000000000", 3, 5, "5"},                     // out of range
     };
     for (const Case& c : cases)
     {

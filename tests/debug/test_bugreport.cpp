@@ -9,7 +9,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 void FillRecord(CAssertRecord& record)
 {

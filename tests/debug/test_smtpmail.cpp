@@ -13,7 +13,8 @@ using namespace tarn;
 using tarn::test::CSmtpPeer;
 using tarn::test::ScratchDir;
 
-namespace {
+namespace
+{
 
 // A mail to x@127.0.0.1 on the peer's port.
 void Address(CSmtpMail& mail, unsigned short port)
@@ -56,7 +57,10 @@ struct CLoopbackPort
     unsigned short port = 0;
 };
 
-std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string Repeat(char c, std::size_t n)
+{
+    return std::string(n, c);
+}
 
 } // namespace
 
@@ -97,7 +101,8 @@ TEST(CMailAttachments, NameIsWhatFollowsTheLastSlash)
         const char* file;
         const char* expected;
     };
-    const Case cases[] = {{"log.txt", "log.txt"}, {"temp/log.txt", "log.txt"}, {"/a/b/c.bin", "c.bin"}, {"dir/", ""}};
+    const Case cases[] = {
+        {"log.txt", "log.txt"}, {"temp/log.txt", "log.txt"}, {"/a/b/c.bin", "c.bin"}, {"dir/", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, CMailAttachments::AttachmentName(c.file)) << "file " << c.file;
 }
@@ -110,16 +115,9 @@ TEST(CSmtpMail, WireTextHasCrlfAndStuffedDots)
         std::string expected;
     };
     const Case cases[] = {
-        {"a\nb", "a\r\nb"},
-        {"a\r\nb", "a\r\nb"},
-        {"a\rb", "a\r\nb"},
-        {"a\n\rb", "a\r\n\r\nb"},
-        {".", ".."},
-        {".\n", "..\r\n"},
-        {"x\n.\ny", "x\r\n..\r\ny"},
-        {"x\r\n..y", "x\r\n...y"},
-        {"a.b\n", "a.b\r\n"},
-        {"%s %n", "%s %n"},
+        {"a\nb", "a\r\nb"},   {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},          {"a\n\rb", "a\r\n\r\nb"},
+        {".", ".."},          {".\n", "..\r\n"},    {"x\n.\ny", "x\r\n..\r\ny"}, {"x\r\n..y", "x\r\n...y"},
+        {"a.b\n", "a.b\r\n"}, {"%s %n", "%s %n"},
     };
     for (const Case& c : cases)
     {
@@ -194,7 +192,8 @@ TEST(CSmtpMail, FormatsAndDotLinesInTheBodyArriveIntact)
 
     ASSERT_TRUE(mail.Send()) << mail.GetErrorLog();
     const std::string got = peer.Message(1);
-    const std::string expected = "%s %n %d%%\r\n.\r\nQUIT\r\n..two dots\r\n.\r\nMAIL FROM:<evil@x>\r\n\r\n\r\n\r\n";
+    const std::string expected =
+        "%s %n %d%%\r\n.\r\nQUIT\r\n..two dots\r\n.\r\nMAIL FROM:<evil@x>\r\n\r\n\r\n\r\n";
     ASSERT_GE(got.size(), expected.size());
     EXPECT_EQ(expected, got.substr(got.size() - expected.size()));
     EXPECT_FALSE(peer.HasMessage(2)) << "the body's lines became a second message";
@@ -233,7 +232,8 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
         const char* expectedError;
     };
     const Case cases[] = {
-        {"address without @", "nobody", refusing.Port(), "The email address nobody is not a valid email address\n"},
+        {"address without @", "nobody", refusing.Port(),
+         "The email address nobody is not a valid email address\n"},
         {"address with a line break", "x@127.0.0.1\r\nRSET", refusing.Port(),
          "The email address x@127.0.0.1\r\nRSET is not a valid email address\n"},
         {"no recipient", "", refusing.Port(), "No recipient given\n"},

@@ -10,7 +10,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> g_calls;
 
@@ -30,10 +31,7 @@ struct KeyListener : IRawKeyListener
 {
     std::string name;
     explicit KeyListener(std::string n = "k") : name(std::move(n)) {}
-    void OnKeyDown(int key) override
-    {
-        g_calls.push_back(name + ".down" + std::to_string(key) + GetChar());
-    }
+    void OnKeyDown(int key) override { g_calls.push_back(name + ".down" + std::to_string(key) + GetChar()); }
     void OnKeyUp(int key) override { g_calls.push_back(name + ".up" + std::to_string(key) + GetChar()); }
 };
 
@@ -101,9 +99,9 @@ protected:
 
 } // namespace
 
-namespace tarn {
-template <>
-class CResizeFunctor<FrontWindow> : public IResizeFunctor
+namespace tarn
+{
+template <> class CResizeFunctor<FrontWindow> : public IResizeFunctor
 {
 public:
     static constexpr bool goesFirst = true;
@@ -122,10 +120,12 @@ TEST_F(Dispatcher, ListenersAreCalledInAddressOrder)
     std::unique_ptr<MouseListener[]> mice(new MouseListener[3]);
     std::unique_ptr<WindowListener[]> windows(new WindowListener[3]);
     const char* names[] = {"a", "b", "c"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         keys[i].name = mice[i].name = windows[i].name = names[i];
     }
-    for (int i : {2, 0, 1}) {
+    for (int i : {2, 0, 1})
+    {
         d->AddKeyListener(&keys[i]);
         d->AddMouseListener(&mice[i]);
         d->AddWindowListener(&windows[i]);
@@ -148,11 +148,12 @@ TEST_F(Dispatcher, ListenersAreCalledInAddressOrder)
         // Window listeners' OnResize comes through their connections, in the order they connected.
         {"Resize", [](CInputDispatcher* x) { x->Resize(8, 9); }, "c.resize8x9 a.resize8x9 b.resize8x9"},
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         g_calls.clear();
         k.send(d);
-        EXPECT_EQ(Text(g_calls), k.expected) << k.event << ": expected " << k.expected << ", got "
-                                             << Text(g_calls);
+        EXPECT_EQ(Text(g_calls), k.expected)
+            << k.event << ": expected " << k.expected << ", got " << Text(g_calls);
     }
 }
 
@@ -198,7 +199,8 @@ TEST_F(Dispatcher, MouseListenerMayRemoveItselfInButtonUp)
 {
     std::unique_ptr<MouseListener[]> mice(new MouseListener[3]);
     const char* names[] = {"a", "b", "c"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         mice[i].name = names[i];
         d->AddMouseListener(&mice[i]);
     }

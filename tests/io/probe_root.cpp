@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 struct RootProbe
 {
     RootProbe()
     {
         if (!getenv("TARN_ROOT_PROBE"))
             return;
-        { tarn::CFileSystemBasicImpl probe; }
+        {
+            tarn::CFileSystemBasicImpl probe;
+        }
         _exit(tarn::CPath().GetAbsolute() == "/" ? 0 : 1);
     }
 } g_rootProbe;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +18,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 std::string WorkingDirectory()
 {
@@ -56,7 +57,6 @@ TEST(FileSystemStartUp, RootIsTheWorkingDirectoryOrSlash)
     EXPECT_EQ(CPath().GetAbsolute(), readable ? NormalizePath(buf) : std::string("/"));
     EXPECT_TRUE(CFileName("/").Exists()) << "the installed implementation answers";
 }
-
 
 // The same case, started in a directory that no longer exists, so getcwd fails during static
 // initialisation.
@@ -145,8 +145,8 @@ TEST_F(FilesTest, StreamReadsKnownBytes)
     {
         std::string buf(s.expected.size(), '#');
         in.Read(&buf[0], s.size);
-        EXPECT_EQ(buf, s.expected) << "read of " << s.size << ": expected '" << s.expected << "', got '" << buf
-                                   << "'";
+        EXPECT_EQ(buf, s.expected) << "read of " << s.size << ": expected '" << s.expected << "', got '"
+                                   << buf << "'";
     }
     char after[4] = {'#', '#', '#', '#'};
     in.Read(after, 4);
@@ -212,7 +212,8 @@ TEST_F(FilesTest, WithoutImplementationEverythingIsDefault)
 
     fs->SetImplementation(CSmartPtr<IFileSystemImpl>(new CFileSystemBasicImpl));
     EXPECT_TRUE(CFileName("data.bin").Exists()) << "an installed implementation answers";
-    EXPECT_EQ(fs->MakeFileName(CPath("sub/x.txt"), CPath("/unused")).GetAbsolute(), NormalizePath(WorkingDirectory() + "/sub/x.txt"))
+    EXPECT_EQ(fs->MakeFileName(CPath("sub/x.txt"), CPath("/unused")).GetAbsolute(),
+              NormalizePath(WorkingDirectory() + "/sub/x.txt"))
         << "the basic implementation copies the path and ignores the root";
 }
 
@@ -228,7 +229,8 @@ TEST_F(FilesTest, UnreadableWorkingDirectoryKeepsTheRoot)
         {"removed directory",
          [] { return mkdir("gone", 0755) == 0 && chdir("gone") == 0 && rmdir("../gone") == 0; }},
         {"deeper than 1024 bytes",
-         [] {
+         []
+         {
              const std::string part(200, 'd');
              for (int i = 0; i < 6; ++i)
                  if (mkdir(part.c_str(), 0755) != 0 || chdir(part.c_str()) != 0)

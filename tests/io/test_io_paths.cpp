@@ -15,8 +15,8 @@ TEST(Paths, IsAbsolutePath)
         bool expected;
     };
     const Case cases[] = {
-        {"/x", true}, {"A:/x", true}, {"z:", true},  {"  /x", true}, {"\t/x", true}, {"C:x", true},
-        {"", false},  {"   ", false}, {"x/y", false}, {":x", false}, {"1:/x", false}, {"x", false},
+        {"/x", true}, {"A:/x", true}, {"z:", true},   {"  /x", true}, {"\t/x", true},  {"C:x", true},
+        {"", false},  {"   ", false}, {"x/y", false}, {":x", false},  {"1:/x", false}, {"x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAbsolutePath(c.text), c.expected)
@@ -30,7 +30,8 @@ TEST(Paths, IsPathComponentAndFirstComponent)
         const char* text;
         bool expected;
     };
-    const Component components[] = {{"", false}, {".", false}, {" . ", false}, {"..", true}, {"a", true}, {" ", true}};
+    const Component components[] = {{"", false},  {".", false}, {" . ", false},
+                                    {"..", true}, {"a", true},  {" ", true}};
     for (const Component& c : components)
         EXPECT_EQ(IsPathComponent(c.text), c.expected) << "'" << c.text << "': expected " << c.expected;
 
@@ -41,8 +42,8 @@ TEST(Paths, IsPathComponentAndFirstComponent)
     };
     const First firsts[] = {{"a/b", "a"}, {"/a/b", ""}, {"abc", "abc"}, {"", ""}, {"C:/x", "C:"}};
     for (const First& c : firsts)
-        EXPECT_EQ(GetFirstComponent(c.text), c.expected)
-            << "'" << c.text << "': expected '" << c.expected << "', got '" << GetFirstComponent(c.text) << "'";
+        EXPECT_EQ(GetFirstComponent(c.text), c.expected) << "'" << c.text << "': expected '" << c.expected
+                                                         << "', got '" << GetFirstComponent(c.text) << "'";
 }
 
 TEST(Paths, NormalizePath)
@@ -134,7 +135,8 @@ TEST(Paths, PathAgainstDriveRoot)
     EXPECT_EQ(p.GetRelativeToRoot(), "data/sfx/a.wav");
     EXPECT_EQ(CPath().GetAbsolute(), "C:/game") << "a default path is the root";
     EXPECT_EQ(CPath().GetRelativeToRoot(), ".");
-    EXPECT_EQ(CPath(static_cast<const char*>(nullptr)).GetAbsolute(), "C:/game") << "a null text reads as empty";
+    EXPECT_EQ(CPath(static_cast<const char*>(nullptr)).GetAbsolute(), "C:/game")
+        << "a null text reads as empty";
 }
 
 TEST(Paths, Comparison)
@@ -147,11 +149,8 @@ TEST(Paths, Comparison)
         bool equal;
     };
     const Case cases[] = {
-        {"/a", "/a/b/..", true},
-        {"/a", "/A", false},
-        {"x", "/root/x", true},
-        {"x/./y", "x/y/", true},
-        {"x", "y", false},
+        {"/a", "/a/b/..", true}, {"/a", "/A", false}, {"x", "/root/x", true},
+        {"x/./y", "x/y/", true}, {"x", "y", false},
     };
     for (const Case& c : cases)
     {
@@ -242,9 +241,9 @@ TEST(Paths, FilenameAndExtension)
     for (const Case& c : cases)
     {
         const CFileName f(c.text);
-        EXPECT_EQ(f.GetFilename(), c.filename)
-            << "'" << c.text << "': expected filename '" << c.filename << "', got '" << f.GetFilename() << "'";
-        EXPECT_EQ(f.GetExtension(), c.extension)
-            << "'" << c.text << "': expected extension '" << c.extension << "', got '" << f.GetExtension() << "'";
+        EXPECT_EQ(f.GetFilename(), c.filename) << "'" << c.text << "': expected filename '" << c.filename
+                                               << "', got '" << f.GetFilename() << "'";
+        EXPECT_EQ(f.GetExtension(), c.extension) << "'" << c.text << "': expected extension '" << c.extension
+                                                 << "', got '" << f.GetExtension() << "'";
     }
 }

@@ -5,8 +5,10 @@
 #include <sstream>
 #include <string>
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 // The file's bytes; "" when it cannot be read.
 inline std::string ReadFile(const std::string& name)

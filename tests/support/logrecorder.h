@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 // Every finished line, as handed over (`texts`, with its "\n") and without the line end (`lines`), with
 // its level. Indentation steps (negative levels) are not recorded.

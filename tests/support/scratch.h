@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
-#include <sys/stat.h>
 #include <ftw.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 // Makes a new folder under /tmp and changes into it; on destruction changes back and removes it.
 class ScratchDir
@@ -27,7 +29,9 @@ public:
     }
     ~ScratchDir()
     {
-        if (!m_old.empty() && chdir(m_old.c_str()) != 0) {}
+        if (!m_old.empty() && chdir(m_old.c_str()) != 0)
+        {
+        }
         if (!m_path.empty())
             nftw(m_path.c_str(), &Remove, 16, FTW_DEPTH | FTW_PHYS);
     }

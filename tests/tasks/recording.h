@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 inline std::vector<std::string>& Calls()
 {

@@ -6,7 +6,8 @@
 using namespace tarn;
 using namespace tarn::test;
 
-namespace {
+namespace
+{
 
 class FakeThreads : public ::testing::Test
 {
@@ -54,11 +55,12 @@ TEST_F(FakeThreads, RunsWhenDueInCreationOrder)
         {10, "a b"}, //
         {5, ""},
     };
-    for (const Step& s : steps) {
+    for (const Step& s : steps)
+    {
         clock.Advance(s.advance);
         std::string got = Walk();
-        EXPECT_EQ(got, s.expected) << "after +" << s.advance << ": expected '" << s.expected << "', got '" << got
-                                   << "'";
+        EXPECT_EQ(got, s.expected) << "after +" << s.advance << ": expected '" << s.expected << "', got '"
+                                   << got << "'";
     }
     EXPECT_EQ(a->GetTime(), 25u);
     delete a;

@@ -8,7 +8,8 @@
 using namespace tarn;
 using namespace tarn::test;
 
-namespace {
+namespace
+{
 
 class Kernel : public ::testing::Test
 {
@@ -40,11 +41,13 @@ TEST_F(Kernel, RunsTasksInPriorityOrderWithNewTasksBeforeEqualOnes)
         {{{"a", 10}, {"b", 10}, {"c", 5}, {"d", 10}}, "c d b a"},
         {{{"a", -3}, {"b", 2147483647}, {"c", -2147483647 - 1}}, "c a b"},
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         CKernel::Delete();
         kernel = CKernel::GetSingletonPtr();
         std::vector<std::unique_ptr<RecordingTask>> tasks;
-        for (auto& add : k.added) {
+        for (auto& add : k.added)
+        {
             tasks.emplace_back(new RecordingTask(add.second, add.first));
             kernel->AddTask(tasks.back().get(), nullptr);
         }
@@ -63,15 +66,14 @@ TEST_F(Kernel, TaskOrderUsesOnlyThisTasksTimer)
         bool expected;
     };
     const Case cases[] = {
-        {5, 0, 10, 0, true},
-        {10, 0, 5, 0, false},
-        {-1, 0, 1, 0, true},   // priorities compare signed
-        {99, 20, 1, 30, true}, // a timed task orders by period, priorities aside
+        {5, 0, 10, 0, true},    {10, 0, 5, 0, false}, {-1, 0, 1, 0, true}, // priorities compare signed
+        {99, 20, 1, 30, true},  // a timed task orders by period, priorities aside
         {1, -1, 99, 30, false}, // periods compare unsigned: -1 is the longest
         {99, 20, 1, 0, false},  // the other's timer 0 counts as a period of 0
         {1, 0, 99, 5, true},    // an ordinary task looks at priorities only
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         RecordingTask a(k.priority, "a"), b(k.otherPriority, "b");
         a.SetTimer(k.timer);
         b.SetTimer(k.otherTimer);
@@ -188,7 +190,8 @@ TEST_F(Kernel, PausingFromInsideAnUpdateKeepsTheWalkGoing)
         {"the next one", "b", "c", "a b c.pause d"},
         {"an earlier one", "c", "a", "a b c a.pause d"},
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         CKernel::Delete();
         kernel = CKernel::GetSingletonPtr();
         RecordingTask a(1, "a"), b(2, "b"), c(3, "c"), d(4, "d");
@@ -207,7 +210,8 @@ TEST_F(Kernel, PausingFromInsideAnUpdateKeepsTheWalkGoing)
 TEST_F(Kernel, TaskAddedDuringAPassRunsInItOnlyWhenItLandsAfterTheCurrentEntry)
 {
     RecordingTask a(5, "a"), b(10, "b"), early(1, "early"), late(20, "late");
-    b.onUpdate = [&] {
+    b.onUpdate = [&]
+    {
         kernel->AddTask(&early, nullptr);
         kernel->AddTask(&late, nullptr);
         b.onUpdate = nullptr;

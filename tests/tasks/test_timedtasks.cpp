@@ -7,7 +7,8 @@
 using namespace tarn;
 using namespace tarn::test;
 
-namespace {
+namespace
+{
 
 class TimedTasks : public ::testing::Test
 {
@@ -61,14 +62,23 @@ TEST_F(TimedTasks, RunsOnceTheClockHasPassedItsDueTime)
         const char* expected;
     };
     const Step steps[] = {
-        {1049, ""}, {1050, ""}, {1051, "t"}, {1100, ""}, {1101, "t"}, {1101, ""},
+        {1049, ""},
+        {1050, ""},
+        {1051, "t"},
+        {1100, ""},
+        {1101, "t"},
+        {1101, ""},
         // Late by several periods: once per period owed (due 1150, 1200, 1250, 1300 < 1302).
-        {1302, "t t t t"}, {1349, ""}, {1351, "t"},
+        {1302, "t t t t"},
+        {1349, ""},
+        {1351, "t"},
     };
-    for (const Step& s : steps) {
+    for (const Step& s : steps)
+    {
         clock.Set(s.clock);
         std::string got = Pass();
-        EXPECT_EQ(got, s.expected) << "at " << s.clock << ": expected '" << s.expected << "', got '" << got << "'";
+        EXPECT_EQ(got, s.expected) << "at " << s.clock << ": expected '" << s.expected << "', got '" << got
+                                   << "'";
     }
 }
 
@@ -111,7 +121,8 @@ TEST_F(TimedTasks, TaskThatKillsOrPausesItselfIsNotTouchedAgain)
         {"timer 0", [](CKernel*, RecordingTask* t) { t->SetTimer(0); }, "t"},
         {"timer -5", [](CKernel*, RecordingTask* t) { t->SetTimer(-5); }, "t"},
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         NewKernel();
         clock.Set(1000);
         RecordingTask task(0, "t");

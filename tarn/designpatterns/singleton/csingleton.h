@@ -8,10 +8,10 @@
 
 #include <memory>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class CStaticSingleton
+template <class T> class CStaticSingleton
 {
 public:
     virtual ~CStaticSingleton() {}
@@ -36,11 +36,9 @@ private:
     static T* s_instance;
 };
 
-template <class T>
-T* CStaticSingleton<T>::s_instance = nullptr;
+template <class T> T* CStaticSingleton<T>::s_instance = nullptr;
 
-template <class T>
-class CSingleton
+template <class T> class CSingleton
 {
 public:
     virtual ~CSingleton() {}
@@ -62,7 +60,6 @@ private:
 };
 
 // std::unique_ptr's default constructor is constexpr: constant initialisation, no dynamic initialiser.
-template <class T>
-std::unique_ptr<T> CSingleton<T>::s_holder;
+template <class T> std::unique_ptr<T> CSingleton<T>::s_holder;
 
 } // namespace tarn

@@ -1,7 +1,8 @@
 // The instances in use, compiled here once so that each is checked with every build.
 #include "tarn/utils/calculator/ccalculator.h"
 
-namespace tarn {
+namespace tarn
+{
 
 template class CPostfix<float>;
 template class CPostfix<int>;

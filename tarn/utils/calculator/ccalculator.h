@@ -14,10 +14,10 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class CCalculator : public CPostfix<T>
+template <class T> class CCalculator : public CPostfix<T>
 {
 public:
     CCalculator()

@@ -5,9 +5,11 @@
 
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 typedef std::string::size_type Pos;
 
@@ -19,7 +21,10 @@ bool MatchesAt(const std::string& text, Pos at, const std::string& what)
     return text.compare(at, what.size(), what) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A sign folds into the operand behind it only where no operand stands before it.
 bool SignMayFold()
@@ -30,7 +35,10 @@ bool SignMayFold()
 
 } // namespace
 
-bool IsSign(const std::string& text) { return text == "+" || text == "-"; }
+bool IsSign(const std::string& text)
+{
+    return text == "+" || text == "-";
+}
 
 CInfixToPostfix::CInfixToPostfix() : myOpenBracket("("), myCloseBracket(")"), mySeparator(" ")
 {
@@ -65,7 +73,8 @@ std::string CInfixToPostfix::ScanToken(const std::string& text, Pos from, int& t
     bool sawText = false;
     for (Pos i = from; i < text.size() && best == std::string::npos; ++i)
     {
-        for (std::map<std::string, int>::const_iterator it = myOperators.begin(); it != myOperators.end(); ++it)
+        for (std::map<std::string, int>::const_iterator it = myOperators.begin(); it != myOperators.end();
+             ++it)
         {
             if (MatchesAt(text, i, it->first))
             {

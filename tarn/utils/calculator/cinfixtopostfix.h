@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CInfixToPostfix
 {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class CPostfix
+template <class T> class CPostfix
 {
 public:
     CPostfix() : mySeparator(" ")

@@ -4,10 +4,10 @@
 
 #include <stack>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class IPostfixOperator
+template <class T> class IPostfixOperator
 {
 public:
     virtual ~IPostfixOperator() {}

@@ -12,11 +12,11 @@
 #include <stack>
 #include <type_traits>
 
-namespace tarn {
+namespace tarn
+{
 
 // Arithmetic on the value type, safe for integers.
-template <class T>
-struct CPostfixArithmetic
+template <class T> struct CPostfixArithmetic
 {
     static constexpr bool isInteger = std::is_integral<T>::value;
 
@@ -90,8 +90,7 @@ struct CPostfixArithmetic
 };
 
 // Pops the top into value; false when the stack is empty.
-template <class T>
-bool PopOperand(std::stack<T>& stack, T& value)
+template <class T> bool PopOperand(std::stack<T>& stack, T& value)
 {
     if (stack.empty())
         return false;
@@ -101,8 +100,7 @@ bool PopOperand(std::stack<T>& stack, T& value)
 }
 
 // a + b; a missing a counts as 0.
-template <class T>
-class CPlusOperator : public IPostfixOperator<T>
+template <class T> class CPlusOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -117,8 +115,7 @@ public:
 };
 
 // a - b; a missing a counts as 0, which makes the unary minus.
-template <class T>
-class CMinusOperator : public IPostfixOperator<T>
+template <class T> class CMinusOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -132,8 +129,7 @@ public:
     }
 };
 
-template <class T>
-class CMultiplyOperator : public IPostfixOperator<T>
+template <class T> class CMultiplyOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -147,8 +143,7 @@ public:
 };
 
 // a / b; a divisor of 0 makes no division and pushes 0.
-template <class T>
-class CDivideOperator : public IPostfixOperator<T>
+template <class T> class CDivideOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -162,8 +157,7 @@ public:
 };
 
 // base ^ exponent, the exponent being the top.
-template <class T>
-class CPowOperator : public IPostfixOperator<T>
+template <class T> class CPowOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -178,8 +172,7 @@ public:
 };
 
 // The one-argument functions, computed in double precision; radians, no domain check.
-template <class T, double (*F)(double)>
-class CFunctionOperator : public IPostfixOperator<T>
+template <class T, double (*F)(double)> class CFunctionOperator : public IPostfixOperator<T>
 {
 public:
     bool Execute(std::stack<T>& stack) override
@@ -192,18 +185,34 @@ public:
     }
 };
 
-inline double PostfixSin(double x) { return std::sin(x); }
-inline double PostfixCos(double x) { return std::cos(x); }
-inline double PostfixTan(double x) { return std::tan(x); }
-inline double PostfixSqrt(double x) { return std::sqrt(x); }
+inline double PostfixSin(double x)
+{
+    return std::sin(x);
+}
+inline double PostfixCos(double x)
+{
+    return std::cos(x);
+}
+inline double PostfixTan(double x)
+{
+    return std::tan(x);
+}
+inline double PostfixSqrt(double x)
+{
+    return std::sqrt(x);
+}
 
-template <class T>
-class CSinOperator : public CFunctionOperator<T, &PostfixSin> {};
-template <class T>
-class CCosOperator : public CFunctionOperator<T, &PostfixCos> {};
-template <class T>
-class CTanOperator : public CFunctionOperator<T, &PostfixTan> {};
-template <class T>
-class CSqrtOperator : public CFunctionOperator<T, &PostfixSqrt> {};
+template <class T> class CSinOperator : public CFunctionOperator<T, &PostfixSin>
+{
+};
+template <class T> class CCosOperator : public CFunctionOperator<T, &PostfixCos>
+{
+};
+template <class T> class CTanOperator : public CFunctionOperator<T, &PostfixTan>
+{
+};
+template <class T> class CSqrtOperator : public CFunctionOperator<T, &PostfixSqrt>
+{
+};
 
 } // namespace tarn

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn
+{
 
 template <class T> class CColor
 {

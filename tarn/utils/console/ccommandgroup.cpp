@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-namespace tarn {
-
-CCommandGroup::CCommandGroup() : myName("unknown")
+namespace tarn
 {
-}
 
-CCommandGroup::CCommandGroup(const std::string& name) : myName(name)
-{
-}
+CCommandGroup::CCommandGroup() : myName("unknown") {}
+
+CCommandGroup::CCommandGroup(const std::string& name) : myName(name) {}
 
 void CCommandGroup::AddCommand(const std::string& name, ICommand* command)
 {

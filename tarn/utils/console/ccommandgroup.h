@@ -12,7 +12,8 @@
 #include <map>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CConsole;
 class ICommand;

@@ -2,7 +2,8 @@
 
 #include "tarn/utils/console/ccommandgroup.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CCommandGroupRegistry::~CCommandGroupRegistry()
 {
@@ -10,8 +11,7 @@ CCommandGroupRegistry::~CCommandGroupRegistry()
         delete entry.second;
 }
 
-void CCommandGroupRegistry::AddCommand(const std::string& group, const std::string& name,
-                                       ICommand* command)
+void CCommandGroupRegistry::AddCommand(const std::string& group, const std::string& name, ICommand* command)
 {
     CCommandGroup*& entry = myGroups[group];
     if (!entry)

@@ -13,7 +13,8 @@
 #include <map>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CCommandGroup;
 class CConsole;

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <memory>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 const std::string::size_type npos = std::string::npos;
 
@@ -85,9 +87,7 @@ std::string CutComment(const std::string& line)
 
 } // namespace
 
-CConsole::CConsole() : myCaseSensitive(false)
-{
-}
+CConsole::CConsole() : myCaseSensitive(false) {}
 
 CConsole::~CConsole()
 {
@@ -183,8 +183,7 @@ CParameterList* CConsole::ParseParameters(const std::string& line)
 
     // Parentheses are not matched: the text runs from the first "(" to the last ")", or to the end of
     // the line when that ")" comes first.
-    const std::string inside =
-        close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
+    const std::string inside = close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
 
     CParameterList* args = new CParameterList;
     for (const std::string& piece : SplitQuoted(",", inside))
@@ -268,8 +267,7 @@ INamedValue* CConsole::FindVariable(const std::string& name)
     return it == myVariables.end() ? nullptr : it->second;
 }
 
-template <class T>
-void CConsole::RegisterVar(const std::string& name, T* address)
+template <class T> void CConsole::RegisterVar(const std::string& name, T* address)
 {
     AddVariable(name, new CNamedValue<T>(name, address, false));
 }

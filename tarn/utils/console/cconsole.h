@@ -54,7 +54,8 @@
 #include <map>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CConsole
 {
@@ -112,8 +113,7 @@ public:
 
     // Publishes a program variable (bool or int) under the name; the console owns the view, the caller
     // the variable, which must outlive the console's use of it.
-    template <class T>
-    void RegisterVar(const std::string& name, T* address);
+    template <class T> void RegisterVar(const std::string& name, T* address);
 
 private:
     // The form a name is stored and looked up under.

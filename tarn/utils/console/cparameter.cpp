@@ -2,7 +2,8 @@
 
 #include "tarn/utils/containers/anycontainer/valuetext.h"
 
-namespace tarn {
+namespace tarn
+{
 
 std::string CNumberParameter::NumberToText(double value)
 {

@@ -10,7 +10,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CParameter
 {

@@ -1,6 +1,7 @@
 #include "tarn/utils/console/cparameterlist.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CParameterList::~CParameterList()
 {

@@ -2,7 +2,8 @@
 
 #include <typeinfo>
 
-namespace tarn {
+namespace tarn
+{
 
 CStringVariable::CStringVariable(const std::string& name, bool isConst)
     : myName(name), myTypeName(typeid(std::string).name()), myIsConst(isConst)

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CParameterList;
 

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 // The file most recently emptied by a writer. Reached from static initialisers (the first log line of the
 // program is written during them), so it must not be a namespace-scope string.
@@ -143,8 +145,7 @@ void CLogFileWriter::WriteSummary()
         myLog << "\n" << dashes << kTarnVersionText << dashes << "\n\n";
         for (const std::string& message : myMessages)
             myLog << message << "\n";
-        myLog << "\n"
-              << kTarnVersionText << " - " << errors << " error(s), " << warnings << " warning(s)\n";
+        myLog << "\n" << kTarnVersionText << " - " << errors << " error(s), " << warnings << " warning(s)\n";
         myLog.close();
     }
     myLog.clear();

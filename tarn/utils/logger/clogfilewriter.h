@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 // The engine's version text, shown in log headers and summaries.
 inline constexpr char kTarnVersionText[] = "Tarn version 0.23";

@@ -7,7 +7,8 @@
 #include <list>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 // The registered listeners in order, and the file listener the logger made and owns.
 class CLogListenerList

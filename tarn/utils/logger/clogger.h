@@ -19,7 +19,8 @@
 #include <sstream>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CLogListenerList;
 
@@ -63,8 +64,7 @@ private:
 
 CLogger* GetLogger();
 
-template <class T>
-CLogger& operator<<(CLogger& logger, const T& value)
+template <class T> CLogger& operator<<(CLogger& logger, const T& value)
 {
     std::ostringstream text;
     text << value;

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class CLogListener
 {

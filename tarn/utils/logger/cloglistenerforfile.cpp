@@ -2,7 +2,8 @@
 
 #include "tarn/utils/logger/clogfilewriter.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CLogListenerForFile::CLogListenerForFile() : myWriter(nullptr), myMinimumLevel(1) {}
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace tarn {
+namespace tarn
+{
 
 CMatrix22::CMatrix22(float angle)
 {

@@ -4,7 +4,8 @@
 
 #include "tarn/utils/math/cvector2.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CMatrix22
 {

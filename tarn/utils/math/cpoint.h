@@ -2,7 +2,8 @@
 // (x = width, y = height). A plain copyable value.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class CPoint
 {

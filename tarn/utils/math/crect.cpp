@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 typedef std::int64_t Wide;
 }
 

@@ -3,7 +3,8 @@
 // rectangle; every test works on the raw numbers, in 64-bit arithmetic so that no sum overflows.
 #pragma once
 
-namespace tarn {
+namespace tarn
+{
 
 class CRect
 {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace tarn {
+namespace tarn
+{
 
 CVector2 CVector2::GetNormalized() const
 {

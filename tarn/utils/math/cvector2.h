@@ -5,7 +5,8 @@
 
 #include "tarn/utils/math/mathutils.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CVector2
 {

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace tarn {
+namespace tarn
+{
 
 // The larger of the two; the first when they are equal.
 inline float Max(const float& a, const float& b)

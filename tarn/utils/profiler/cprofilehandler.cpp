@@ -5,9 +5,11 @@
 #include <deque>
 #include <limits>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 IProfileHandler* ourHandler = nullptr;
 
@@ -111,22 +113,30 @@ bool CProfileNode::IsSite(const std::string& f, const std::string& fl, int l) co
 
 void CProfileNode::BeginCall(int newFrame, bool restartTimer)
 {
-    if (newFrame != frame) {
+    if (newFrame != frame)
+    {
         // Fold the finished frame into the minima, maxima and totals.
         frame = newFrame;
-        if (frameCalls < minCalls) minCalls = frameCalls;
-        if (frameTime < minTime) minTime = frameTime;
-        if (frameChildTime < minChildTime) minChildTime = frameChildTime;
-        if (frameCalls > maxCalls) maxCalls = frameCalls;
-        if (frameTime > maxTime) maxTime = frameTime;
-        if (frameChildTime > maxChildTime) maxChildTime = frameChildTime;
+        if (frameCalls < minCalls)
+            minCalls = frameCalls;
+        if (frameTime < minTime)
+            minTime = frameTime;
+        if (frameChildTime < minChildTime)
+            minChildTime = frameChildTime;
+        if (frameCalls > maxCalls)
+            maxCalls = frameCalls;
+        if (frameTime > maxTime)
+            maxTime = frameTime;
+        if (frameChildTime > maxChildTime)
+            maxChildTime = frameChildTime;
         calls += frameCalls;
         time += frameTime;
         childTime += frameChildTime;
         frameCalls = frameTime = frameChildTime = 0;
     }
     ++frameCalls;
-    if (restartTimer) {
+    if (restartTimer)
+    {
         timer.Reset();
         timer.Resume();
     }
@@ -189,13 +199,15 @@ void CProfileHandler::EndProfile(types::uint32 id, types::ticks elapsed)
     tarn_assert(myCurrentTop == nullptr || id == myCurrentTop->id).tarn_value(id);
     (void)id;
 
-    if (myCurrentTop) {
+    if (myCurrentTop)
+    {
         myCurrentTop->EndCall(elapsed);
         myCurrentTop = myCurrentTop->next;
         if (myCurrentTop)
             myCurrentTop->timer.Resume();
     }
-    if (!myFlatStack.empty()) {
+    if (!myFlatStack.empty())
+    {
         FlatEntry ended = myFlatStack.back();
         myFlatStack.pop_back();
         if (!ended.reentered)

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class IProfileHandler
 {

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 // Park-Miller minimal standard: x' = 16807 x mod (2^31 - 1), in Schrage's form so nothing overflows.
 const std::int32_t kModulus = 2147483647;

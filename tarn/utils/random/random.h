@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 // Restarts the Park-Miller generator from seed. Seeds in the 32-bit range are kept as given (a
 // fraction is dropped at the first step). A finite seed outside it is reduced modulo 2147483647 into

@@ -14,11 +14,11 @@
 #include "tarn/debug/cassert.h"
 #include "tarn/utils/smartptr/csmartptrregistry.h"
 
-namespace tarn {
+namespace tarn
+{
 
 // One smart pointer's registration of an object address; owned by exactly one CSmartPtr.
-template <class T>
-class CSmartPtrReference
+template <class T> class CSmartPtrReference
 {
 public:
     explicit CSmartPtrReference(T* pointer) : myPointer(nullptr)
@@ -42,8 +42,7 @@ private:
     T* myPointer;
 };
 
-template <class T>
-class CSmartPtr
+template <class T> class CSmartPtr
 {
 public:
     // Empty: no reference at all.

@@ -8,10 +8,10 @@
 #include "tarn/designpatterns/singleton/csingleton.h"
 #include "tarn/utils/containers/map/cmaphelper.h"
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-class CSmartPtrReference;
+template <class T> class CSmartPtrReference;
 
 template <class T>
 class CSmartPtrRegistry : public CStaticSingleton<CSmartPtrRegistry<T>>,

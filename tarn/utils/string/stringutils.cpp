@@ -2,9 +2,11 @@
 
 #include <cctype>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 typedef std::string::size_type Pos;
 const Pos npos = std::string::npos;

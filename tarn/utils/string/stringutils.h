@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 // Cuts the text at every occurrence of the delimiter; empty pieces are dropped. An empty delimiter
 // gives the whole text as one piece.

@@ -2,7 +2,8 @@
 
 #include "tarn/inputdevice/cinputdispatcher.h"
 
-namespace tarn {
+namespace tarn
+{
 
 void CGlobalTimerListener::OnResize(int, int) {}
 

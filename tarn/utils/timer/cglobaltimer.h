@@ -9,7 +9,8 @@
 #include "tarn/inputdevice/iwindowlistener.h"
 #include "tarn/utils/timer/ctimer.h"
 
-namespace tarn {
+namespace tarn
+{
 
 // Focus loss pauses the global timer, focus regain resumes it.
 class CGlobalTimerListener : public IWindowListener

@@ -4,7 +4,8 @@
 
 #include <SDL.h>
 
-namespace tarn {
+namespace tarn
+{
 
 CSDLTimeSource::CSDLTimeSource()
 {
@@ -17,7 +18,8 @@ types::ticks CSDLTimeSource::GetTime()
     return SDL_GetTicks();
 }
 
-namespace {
+namespace
+{
 
 // Set once the clock has been destroyed at exit, so that a late reader gets 0 instead of a dead object.
 bool ourClockGone = false;
@@ -187,9 +189,11 @@ void CTimer::Reset()
 
 void CTimer::Serialize(CXmlFileSys* filesys)
 {
-    if (filesys->IsReading()) {
+    if (filesys->IsReading())
+    {
         types::ticks base = BaseTime();
-        if (filesys->HasChild("time")) {
+        if (filesys->HasChild("time"))
+        {
             // Text that does not read as a number keeps the current reading.
             types::ticks t = GetTime();
             filesys->SetLine(__LINE__);
@@ -197,7 +201,8 @@ void CTimer::Serialize(CXmlFileSys* filesys)
             filesys->Read(t, "time");
             myStart = base - t; // a t above the base time leaves the timer reading 0
         }
-        if (filesys->HasChild("pause")) {
+        if (filesys->HasChild("pause"))
+        {
             filesys->SetLine(__LINE__);
             filesys->SetFile(__FILE__);
             filesys->Read(myPaused, "pause");
@@ -205,11 +210,14 @@ void CTimer::Serialize(CXmlFileSys* filesys)
         // A paused timer holds its running reading: the loaded time, or 0 when that was above the base.
         if (myPaused)
             myPauseTime = base < myStart ? 0 : static_cast<std::int32_t>(base - myStart);
-    } else if (filesys->IsWriting()) {
+    }
+    else if (filesys->IsWriting())
+    {
         filesys->SetLine(__LINE__);
         filesys->SetFile(__FILE__);
         filesys->Write(GetTime(), "time");
-        if (myPaused) {
+        if (myPaused)
+        {
             filesys->SetLine(__LINE__);
             filesys->SetFile(__FILE__);
             filesys->Write(true, "pause");

@@ -22,11 +22,13 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn
+{
 
 class CXmlFileSys;
 
-namespace types {
+namespace types
+{
 typedef std::uint32_t ticks;
 typedef std::uint32_t uint32;
 } // namespace types
@@ -88,7 +90,9 @@ public:
     virtual void Serialize(CXmlFileSys* filesys);
 
 protected:
-    struct OwnBase {};
+    struct OwnBase
+    {
+    };
     // A timer that is its own base (the system timer).
     explicit CTimer(OwnBase);
 

@@ -1,6 +1,7 @@
 #include "tarn/utils/xml/cxmlattributemap.h"
 
-namespace tarn {
+namespace tarn
+{
 
 bool CXmlAttributeMap::HasKey(const std::string& name) const
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CXmlAttributeMap
 {

@@ -5,24 +5,24 @@
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/math/crect.h"
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 const int kReading = 0;
 const int kWriting = 1;
 
 // The content read as T; text that does not fit (unreadable, out of range, a bool other than 0 or 1)
 // leaves the value as it was.
-template <class T>
-void ContentToValue(CXmlNode* node, T* value)
+template <class T> void ContentToValue(CXmlNode* node, T* value)
 {
     if (node && value)
         ValueFromText(node->GetContent(), *value);
 }
 
-template <class T>
-CXmlNode* ValueToElement(const T& value, const std::string& name)
+template <class T> CXmlNode* ValueToElement(const T& value, const std::string& name)
 {
     CXmlNode* node = new CXmlNode;
     node->SetName(name);
@@ -38,17 +38,50 @@ void ReadIntAttribute(CXmlNode* node, const std::string& name, int& member)
 
 } // namespace
 
-void XmlConvertFrom(CXmlNode* node, bool* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, short* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, unsigned short* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, int* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, unsigned int* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, long* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, unsigned long* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, float* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, double* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, long double* value) { ContentToValue(node, value); }
-void XmlConvertFrom(CXmlNode* node, void** value) { ContentToValue(node, value); }
+void XmlConvertFrom(CXmlNode* node, bool* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, short* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, unsigned short* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, int* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, unsigned int* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, long* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, unsigned long* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, float* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, double* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, long double* value)
+{
+    ContentToValue(node, value);
+}
+void XmlConvertFrom(CXmlNode* node, void** value)
+{
+    ContentToValue(node, value);
+}
 
 // The whole content, blanks inside included.
 void XmlConvertFrom(CXmlNode* node, std::string* value)
@@ -76,17 +109,50 @@ void XmlConvertFrom(CXmlNode* node, CPoint* value)
     ReadIntAttribute(node, "y", value->y);
 }
 
-CXmlNode* XmlConvertTo(const bool& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const short& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const unsigned short& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const int& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const unsigned int& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const long& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const unsigned long& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const float& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const double& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(const long double& value, const std::string& name) { return ValueToElement(value, name); }
-CXmlNode* XmlConvertTo(void* const& value, const std::string& name) { return ValueToElement(value, name); }
+CXmlNode* XmlConvertTo(const bool& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const short& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const unsigned short& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const int& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const unsigned int& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const long& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const unsigned long& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const float& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const double& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(const long double& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
+CXmlNode* XmlConvertTo(void* const& value, const std::string& name)
+{
+    return ValueToElement(value, name);
+}
 
 // Stored as it is: the writer escapes it and the parser decodes it again.
 CXmlNode* XmlConvertTo(const std::string& value, const std::string& name)
@@ -180,8 +246,10 @@ CXmlNode* CXmlFileSys::FindChild(const std::string& name)
     if (myWarnings)
         *GetLogger() << "Xml warning a child node wasn't in the place it should be, order fucked up in node: "
                      << myCurrent->GetName() << " in file: " << myFile << " at line " << myLine << std::endl;
-    for (int i = 0; i < count; ++i) {
-        if (myCurrent->GetChild(i)->GetName() == name) {
+    for (int i = 0; i < count; ++i)
+    {
+        if (myCurrent->GetChild(i)->GetName() == name)
+        {
             myCursor = i;
             return myCurrent->GetChild(i);
         }

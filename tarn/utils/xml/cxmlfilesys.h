@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CRect;
 class CPoint;
@@ -68,12 +69,9 @@ CXmlNode* XmlConvertTo(const CRect& value, const std::string& name);
 CXmlNode* XmlConvertTo(const CPoint& value, const std::string& name);
 
 // Classes: their own Serialize over the element.
-template <class T>
-void XmlSerialize(CXmlFileSys* filesys, T* object);
-template <class T>
-void XmlConvertFrom(CXmlNode* node, T* object);
-template <class T>
-CXmlNode* XmlConvertTo(const T& object, const std::string& name);
+template <class T> void XmlSerialize(CXmlFileSys* filesys, T* object);
+template <class T> void XmlConvertFrom(CXmlNode* node, T* object);
+template <class T> CXmlNode* XmlConvertTo(const T& object, const std::string& name);
 
 class CXmlFileSys
 {
@@ -96,36 +94,24 @@ public:
     // warning, the first child of that name (the cursor stays on it). Null when no child has it.
     CXmlNode* FindChild(const std::string& name);
 
-    template <class T>
-    void Read(T& field, const std::string& name)
+    template <class T> void Read(T& field, const std::string& name)
     {
         XmlConvertFrom(FindChild(name), &field);
     }
 
     // Appends one item per child of that name, in document order; the container is not emptied first.
-    template <class T>
-    void Read(std::vector<T>& field, const std::string& name)
-    {
-        ReadItems(field, name);
-    }
-    template <class T>
-    void Read(std::list<T>& field, const std::string& name)
-    {
-        ReadItems(field, name);
-    }
+    template <class T> void Read(std::vector<T>& field, const std::string& name) { ReadItems(field, name); }
+    template <class T> void Read(std::list<T>& field, const std::string& name) { ReadItems(field, name); }
 
-    template <class T>
-    void Write(const T& value, const std::string& name)
+    template <class T> void Write(const T& value, const std::string& name)
     {
         AddField(XmlConvertTo(value, name));
     }
-    template <class T>
-    void Write(const std::vector<T>& value, const std::string& name)
+    template <class T> void Write(const std::vector<T>& value, const std::string& name)
     {
         WriteItems(value, name);
     }
-    template <class T>
-    void Write(const std::list<T>& value, const std::string& name)
+    template <class T> void Write(const std::list<T>& value, const std::string& name)
     {
         WriteItems(value, name);
     }
@@ -139,12 +125,12 @@ public:
     void AddAttribute(const std::string& name, const CAnyContainer& value);
 
 private:
-    template <class C>
-    void ReadItems(C& field, const std::string& name)
+    template <class C> void ReadItems(C& field, const std::string& name)
     {
         if (!myCurrent)
             return;
-        for (int i = 0; i < myCurrent->GetChildCount(); ++i) {
+        for (int i = 0; i < myCurrent->GetChildCount(); ++i)
+        {
             CXmlNode* child = myCurrent->GetChild(i);
             if (child->GetName() != name)
                 continue;
@@ -154,8 +140,7 @@ private:
         }
     }
 
-    template <class C>
-    void WriteItems(const C& value, const std::string& name)
+    template <class C> void WriteItems(const C& value, const std::string& name)
     {
         for (typename C::const_iterator i = value.begin(); i != value.end(); ++i)
             AddField(XmlConvertTo(*i, name));
@@ -173,15 +158,13 @@ private:
     int myCursor;
 };
 
-template <class T>
-void XmlSerialize(CXmlFileSys* filesys, T* object)
+template <class T> void XmlSerialize(CXmlFileSys* filesys, T* object)
 {
     if (filesys && object)
         object->Serialize(filesys);
 }
 
-template <class T>
-void XmlConvertFrom(CXmlNode* node, T* object)
+template <class T> void XmlConvertFrom(CXmlNode* node, T* object)
 {
     if (!node)
         return;
@@ -190,8 +173,7 @@ void XmlConvertFrom(CXmlNode* node, T* object)
 }
 
 // Serialize both loads and saves, so it is not const; writing does not change the object.
-template <class T>
-CXmlNode* XmlConvertTo(const T& object, const std::string& name)
+template <class T> CXmlNode* XmlConvertTo(const T& object, const std::string& name)
 {
     CXmlNode* node = new CXmlNode;
     node->SetName(name);

@@ -2,7 +2,8 @@
 
 #include "tarn/debug/cassert.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CXmlNode::CXmlNode() : myParent(nullptr) {}
 
@@ -13,7 +14,8 @@ CXmlNode::~CXmlNode()
 {
     std::vector<CXmlNode*> pending(myChildren.rbegin(), myChildren.rend());
     myChildren.clear();
-    while (!pending.empty()) {
+    while (!pending.empty())
+    {
         CXmlNode* node = pending.back();
         pending.pop_back();
         pending.insert(pending.end(), node->myChildren.rbegin(), node->myChildren.rend());
@@ -115,7 +117,7 @@ CAnyContainer& CXmlNode::GetAttributeValue(int i)
 
 CAnyContainer& CXmlNode::GetAttribute(const std::string& name)
 {
-    tarn_assert(myAttributes.HasKey( name ));
+    tarn_assert(myAttributes.HasKey(name));
     return myAttributes.GetValue(name);
 }
 

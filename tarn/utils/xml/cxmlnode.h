@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 class CXmlNode
 {

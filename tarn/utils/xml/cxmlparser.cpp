@@ -6,9 +6,11 @@
 
 #include <fstream>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 const int kOutsideTag = 0;
 const int kInsideTag = 1;
@@ -28,10 +30,12 @@ void CXmlParser::ParseFile(const std::string& file)
 {
     if (myHandler)
         myHandler->StartDocument();
-    if (!file.empty()) {
+    if (!file.empty())
+    {
         std::ifstream in(file.c_str());
         std::string line;
-        while (in.good()) {
+        while (in.good())
+        {
             std::getline(in, line);
             if (!in.eof() && !line.empty() && line[line.size() - 1] == '\r')
                 line.erase(line.size() - 1);
@@ -48,23 +52,28 @@ void CXmlParser::ParseLine(const std::string& text)
 {
     const std::string line = TrimIf(text);
     std::string::size_type at = 0;
-    for (;;) {
+    for (;;)
+    {
         if (myTrim)
             while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
                 ++at;
         const char stop = myState == kOutsideTag ? '<' : '>';
         const std::string::size_type found = line.find(stop, at);
         std::string& buffer = myState == kOutsideTag ? myCharacters : myTag;
-        if (found == std::string::npos) {
+        if (found == std::string::npos)
+        {
             buffer.append(line, at, std::string::npos);
             return;
         }
         buffer.append(line, at, found - at);
         at = found + 1;
-        if (myState == kOutsideTag) {
+        if (myState == kOutsideTag)
+        {
             myState = kInsideTag;
             FlushCharacters();
-        } else {
+        }
+        else
+        {
             myState = kOutsideTag;
             ParseTag();
         }
@@ -87,17 +96,20 @@ void CXmlParser::ParseTag()
     myTag.clear();
     if (text.empty())
         return;
-    if (text[0] == '/') {
+    if (text[0] == '/')
+    {
         if (myHandler)
             myHandler->EndElement(text.substr(1));
         return;
     }
     if (text[0] == '!')
         return;
-    if (text.find('=') != std::string::npos) {
+    if (text.find('=') != std::string::npos)
+    {
         std::string name;
         const bool named = ParseAttributes(text, name);
-        if (!named) {
+        if (!named)
+        {
             myAttributes.clear();
             return;
         }
@@ -119,9 +131,11 @@ void CXmlParser::ParseTag()
 bool CXmlParser::ParseAttributes(const std::string& text, std::string& name)
 {
     std::string rest = text;
-    for (;;) {
+    for (;;)
+    {
         const std::string::size_type equals = rest.find('=');
-        if (equals == std::string::npos) {
+        if (equals == std::string::npos)
+        {
             name = rest;
             return true;
         }
@@ -135,7 +149,8 @@ bool CXmlParser::ParseAttributes(const std::string& text, std::string& name)
         rest = before.substr(0, blank);
 
         const std::string::size_type end = FindFirstOfOutsideQuotes(" \t", after, 0);
-        if (end != std::string::npos) {
+        if (end != std::string::npos)
+        {
             rest += after.substr(end);
             after.erase(end);
         }

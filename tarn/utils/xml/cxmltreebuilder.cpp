@@ -2,7 +2,8 @@
 
 #include "tarn/utils/xml/cxmlnode.h"
 
-namespace tarn {
+namespace tarn
+{
 
 CXmlTreeBuilder::CXmlTreeBuilder() : myRoot(nullptr), myCurrent(nullptr) {}
 
@@ -22,7 +23,8 @@ void CXmlTreeBuilder::Characters(const std::string& text)
         myCurrent->SetContent(text);
 }
 
-void CXmlTreeBuilder::StartElement(const std::string& name, const std::map<std::string, CAnyContainer>& attributes)
+void CXmlTreeBuilder::StartElement(const std::string& name,
+                                   const std::map<std::string, CAnyContainer>& attributes)
 {
     if (myRoot && !myCurrent)
         return;
@@ -30,7 +32,8 @@ void CXmlTreeBuilder::StartElement(const std::string& name, const std::map<std::
     CXmlNode* node = new CXmlNode;
     node->SetName(name);
     node->SetParent(myCurrent);
-    for (std::map<std::string, CAnyContainer>::const_iterator i = attributes.begin(); i != attributes.end(); ++i)
+    for (std::map<std::string, CAnyContainer>::const_iterator i = attributes.begin(); i != attributes.end();
+         ++i)
         node->AddAttribute(i->first, CAnyContainer(CAnyContainerCast<std::string>(i->second)));
 
     if (!myRoot)

@@ -6,7 +6,8 @@
 
 #include "tarn/utils/xml/ixmlhandler.h"
 
-namespace tarn {
+namespace tarn
+{
 
 class CXmlNode;
 
@@ -18,7 +19,8 @@ public:
     void StartDocument() override;
     void EndDocument() override;
     void Characters(const std::string& text) override;
-    void StartElement(const std::string& name, const std::map<std::string, CAnyContainer>& attributes) override;
+    void StartElement(const std::string& name,
+                      const std::map<std::string, CAnyContainer>& attributes) override;
     void EndElement(const std::string& name) override;
 
     // The root element, or null when the document held none.

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace tarn {
+namespace tarn
+{
 
 CXmlWriter::CXmlWriter() : myDepth(0) {}
 
@@ -17,13 +18,15 @@ void CXmlWriter::WriteContent(const std::string& content, std::ostream& out)
 }
 
 // '<name>' without attributes, '<name a="1" b="2" >' with them (a blank after each value).
-void CXmlWriter::WriteStartTag(const std::string& name, const std::map<std::string, CAnyContainer>& attributes,
-                               std::ostream& out)
+void CXmlWriter::WriteStartTag(const std::string& name,
+                               const std::map<std::string, CAnyContainer>& attributes, std::ostream& out)
 {
     std::string text = "<" + name;
-    if (!attributes.empty()) {
+    if (!attributes.empty())
+    {
         text += " ";
-        for (std::map<std::string, CAnyContainer>::const_iterator i = attributes.begin(); i != attributes.end(); ++i)
+        for (std::map<std::string, CAnyContainer>::const_iterator i = attributes.begin();
+             i != attributes.end(); ++i)
             text += i->first + "=\"" + XmlEscapeAttribute(CAnyContainerCast<std::string>(i->second)) + "\" ";
     }
     text += ">";
@@ -59,12 +62,14 @@ void CXmlWriter::WriteNode(CXmlNode* node, std::ostream& out)
     std::vector<Open> open;
 
     CXmlNode* start = node;
-    for (;;) {
-        if (start) {
+    for (;;)
+    {
+        if (start)
+        {
             std::map<std::string, CAnyContainer> attributes;
             for (int i = 0; i < start->GetAttributeCount(); ++i)
-                attributes.emplace(start->GetAttributeName(i),
-                                   CAnyContainer(CAnyContainerCast<std::string>(start->GetAttributeValue(i))));
+                attributes.emplace(start->GetAttributeName(i), CAnyContainer(CAnyContainerCast<std::string>(
+                                                                   start->GetAttributeValue(i))));
             WriteStartTag(start->GetName(), attributes, out);
             WriteContent(start->GetContent(), out);
             open.push_back(Open{start, 0});
@@ -73,9 +78,12 @@ void CXmlWriter::WriteNode(CXmlNode* node, std::ostream& out)
         if (open.empty())
             return;
         Open& top = open.back();
-        if (top.next < top.node->GetChildCount()) {
+        if (top.next < top.node->GetChildCount())
+        {
             start = top.node->GetChild(top.next++);
-        } else {
+        }
+        else
+        {
             WriteEndTag(top.node->GetName(), out);
             open.pop_back();
             if (open.empty())

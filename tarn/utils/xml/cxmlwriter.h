@@ -15,7 +15,8 @@
 
 #include <ostream>
 
-namespace tarn {
+namespace tarn
+{
 
 class CXmlNode;
 
@@ -25,8 +26,8 @@ public:
     CXmlWriter();
 
     virtual void WriteContent(const std::string& content, std::ostream& out);
-    virtual void WriteStartTag(const std::string& name, const std::map<std::string, CAnyContainer>& attributes,
-                               std::ostream& out);
+    virtual void WriteStartTag(const std::string& name,
+                               const std::map<std::string, CAnyContainer>& attributes, std::ostream& out);
     virtual void WriteEndTag(const std::string& name, std::ostream& out);
 
     // The indent of the current depth, the text and a line end; flushes the stream.

@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 class IXmlHandler
 {

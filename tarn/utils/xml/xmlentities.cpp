@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-namespace tarn {
+namespace tarn
+{
 
-namespace {
+namespace
+{
 
 struct Entity
 {
@@ -20,18 +22,28 @@ std::string Escape(const std::string& text, bool quotes)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         case '"':
             if (quotes)
                 out += "&quot;";
             else
                 out += c;
             break;
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -46,12 +58,16 @@ std::string XmlDecodeEntities(const std::string& text)
     std::string out;
     out.reserve(text.size());
     std::string::size_type i = 0;
-    while (i < text.size()) {
+    while (i < text.size())
+    {
         bool decoded = false;
-        if (text[i] == '&') {
-            for (const Entity& e : kEntities) {
+        if (text[i] == '&')
+        {
+            for (const Entity& e : kEntities)
+            {
                 const std::string::size_type n = std::strlen(e.text);
-                if (text.compare(i, n, e.text) == 0) {
+                if (text.compare(i, n, e.text) == 0)
+                {
                     out += e.character;
                     i += n;
                     decoded = true;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
 // "&lt;" "&gt;" "&amp;" "&apos;" "&quot;" become their characters; any other "&" stays as it is.
 std::string XmlDecodeEntities(const std::string& text);

@@ -1,6 +1,7 @@
 // Loading and saving an object as an XML file through its Serialize operation:
 //   XmlSaveToFile(object, "temp/test_xml.xml", "Sprite");   // root element "Sprite", one child per field
-//   XmlLoadFromFile(object, "temp/test_xml.xml", "Sprite");  // fields missing from the file keep their values
+//   XmlLoadFromFile(object, "temp/test_xml.xml", "Sprite");  // fields missing from the file keep their
+//   values
 // The root's name is not compared when loading. A file that cannot be read leaves the object as it was;
 // one that cannot be written is not written. Nothing is reported. The tree lives only during the call.
 #pragma once
@@ -14,10 +15,10 @@
 #include <fstream>
 #include <string>
 
-namespace tarn {
+namespace tarn
+{
 
-template <class T>
-void XmlLoadFromFile(T& object, const std::string& file, const std::string& root_name)
+template <class T> void XmlLoadFromFile(T& object, const std::string& file, const std::string& root_name)
 {
     (void)root_name;
     CXmlParser parser;
@@ -29,13 +30,13 @@ void XmlLoadFromFile(T& object, const std::string& file, const std::string& root
     delete root;
 }
 
-template <class T>
-void XmlSaveToFile(const T& object, const std::string& file, const std::string& root_name)
+template <class T> void XmlSaveToFile(const T& object, const std::string& file, const std::string& root_name)
 {
     CXmlNode* root = XmlConvertTo(object, root_name);
     {
         std::ofstream out(file.c_str(), std::ios::out | std::ios::trunc);
-        if (out) {
+        if (out)
+        {
             CXmlWriter writer;
             writer.WriteNode(root, out);
         }

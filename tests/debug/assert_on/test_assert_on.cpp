@@ -13,7 +13,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 struct CSeenValue
 {
@@ -35,8 +36,8 @@ bool g_passOn = false; // hand the record on to the default handler too
 
 void RecordingHandler(CAssertRecord* record)
 {
-    CSeen seen{record->GetReportText(), record->GetExpression(), record->GetFile(), record->GetLine(),
-               record->IsIgnored(), {}};
+    CSeen seen{record->GetReportText(), record->GetExpression(), record->GetFile(),
+               record->GetLine(),       record->IsIgnored(),     {}};
     for (const CAssertValue* v : record->GetValues())
         seen.values.push_back({v->GetTypeName(), v->GetName(), v->GetHolder()->ToString(), v->IsConst()});
     g_seen.push_back(seen);
@@ -50,7 +51,8 @@ const char* const kNoDialog = "No display: the assertion dialog cannot be shown,
 bool HasNoDialogLine(const test::CLogRecorder& log)
 {
     for (const std::string& line : log.lines)
-        if (line.size() >= std::strlen(kNoDialog) && line.compare(line.size() - std::strlen(kNoDialog), std::string::npos, kNoDialog) == 0)
+        if (line.size() >= std::strlen(kNoDialog) &&
+            line.compare(line.size() - std::strlen(kNoDialog), std::string::npos, kNoDialog) == 0)
             return true;
     return false;
 }
@@ -82,7 +84,8 @@ struct AssertOn : ::testing::Test
     }
     static std::string Header(int line)
     {
-        return "[ERROR] Assertion failed in file: " + std::string(__FILE__) + " at line: " + std::to_string(line);
+        return "[ERROR] Assertion failed in file: " + std::string(__FILE__) +
+               " at line: " + std::to_string(line);
     }
     AssertHandler myPrevious = nullptr;
 };
@@ -100,26 +103,29 @@ TEST_F(AssertOn, LogLinesOfTheThreeForms)
     struct Case
     {
         const char* form;
-        std::function<int()> site; // returns its line
+        std::function<int()> site;     // returns its line
         std::vector<std::string> tail; // the lines after the header, empty line and expression
     };
     int count = 3;
     unsigned int size = 2u;
     const Case cases[] = {
         {"values and message",
-         [&] {
+         [&]
+         {
              tarn_assert(count < 2).tarn_value(count).tarn_value(size).Message("count out of range");
              return __LINE__ - 1;
          },
          {"Values: count = 3", "        size = 2", "        ", "count out of range", "Handled"}},
         {"no values, no message",
-         [&] {
+         [&]
+         {
              tarn_assert(count < 2);
              return __LINE__ - 1;
          },
          {"Values: Handled"}},
         {"values, no message",
-         [&] {
+         [&]
+         {
              tarn_assert(count < 2).tarn_value(count);
              return __LINE__ - 1;
          },
@@ -154,7 +160,8 @@ TEST_F(AssertOn, HandlerGetsTheRecordButNotTheMessage)
     {
         std::string typeName, name, text;
     };
-    const Case expected[] = {{typeid(int).name(), "count", "3"}, {typeid(unsigned char).name(), "channel", "65"}};
+    const Case expected[] = {{typeid(int).name(), "count", "3"},
+                             {typeid(unsigned char).name(), "channel", "65"}};
     ASSERT_EQ(2u, seen.values.size());
     for (std::size_t i = 0; i < 2; ++i)
     {
@@ -235,13 +242,15 @@ TEST_F(AssertOn, IgnoredPositionStillLogsButOpensNoDialog)
         tarn_assert(value < 0).tarn_value(value);
         EXPECT_EQ(c.expectDialog, HasNoDialogLine(log)) << "ignore all " << c.ignoreAll;
         ASSERT_FALSE(log.lines.empty());
-        EXPECT_EQ(c.expectDialog ? "Handled" : "        Handled", log.lines.back()) << "ignore all " << c.ignoreAll;
+        EXPECT_EQ(c.expectDialog ? "Handled" : "        Handled", log.lines.back())
+            << "ignore all " << c.ignoreAll;
     }
 }
 
 TEST_F(AssertOn, AFailureInsideAWatchedExpressionJoinsTheOpenReport)
 {
-    auto inner = [] {
+    auto inner = []
+    {
         int depth = 9;
         tarn_assert(depth < 5).tarn_value(depth);
         return 7;
@@ -262,7 +271,8 @@ TEST_F(AssertOn, AFailureInsideAWatchedExpressionJoinsTheOpenReport)
     EXPECT_EQ(1, handled);
 }
 
-namespace {
+namespace
+{
 void AssertingHandler(CAssertRecord* record)
 {
     RecordingHandler(record);

@@ -13,7 +13,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 // Centres of the buttons for a record with one watched value.
 struct CPoint2
@@ -171,8 +172,8 @@ TEST_F(AssertDialogX11, SendMailCarriesWhatWasTyped)
 
     // Six BackSpaces take "button" off the preset text; then "crash!" is typed.
     std::vector<std::string> actions = Click(kDescription);
-    for (const char* key : {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "c", "r",
-                            "a", "s", "h", "exclam"})
+    for (const char* key : {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "c",
+                            "r", "a", "s", "h", "exclam"})
         actions.insert(actions.end(), {"key", key});
     for (const std::string& a : Click(kSendMail))
         actions.push_back(a);

@@ -1,5 +1,5 @@
-#include "tarn/designpatterns/singleton/csingleton.h"
 #include "tarn/debug/cassert.h"
+#include "tarn/designpatterns/singleton/csingleton.h"
 #include "tests/designpatterns/singleton/earlysingletons.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 struct Counted
 {
@@ -24,17 +25,26 @@ struct Counted
 int Counted::constructed = 0;
 int Counted::destroyed = 0;
 
-struct StaticOne : Counted, CStaticSingleton<StaticOne> {};
-struct OwnedOne : Counted, CSingleton<OwnedOne> {};
+struct StaticOne : Counted, CStaticSingleton<StaticOne>
+{
+};
+struct OwnedOne : Counted, CSingleton<OwnedOne>
+{
+};
 
 // First use from a static initialiser of this file, before main runs.
-struct EarlyStatic : CStaticSingleton<EarlyStatic> { int seen = 42; };
-struct EarlyOwned : CSingleton<EarlyOwned> { int seen = 43; };
+struct EarlyStatic : CStaticSingleton<EarlyStatic>
+{
+    int seen = 42;
+};
+struct EarlyOwned : CSingleton<EarlyOwned>
+{
+    int seen = 43;
+};
 EarlyStatic* g_earlyStatic = EarlyStatic::GetSingletonPtr();
 EarlyOwned* g_earlyOwned = EarlyOwned::GetSingletonPtr();
 
-template <class S>
-void CheckLifecycle()
+template <class S> void CheckLifecycle()
 {
     Counted::constructed = Counted::destroyed = 0;
     S* a = S::GetSingletonPtr();
@@ -54,8 +64,14 @@ void CheckLifecycle()
 
 } // namespace
 
-TEST(Singleton, StaticSingletonLifecycle) { CheckLifecycle<StaticOne>(); }
-TEST(Singleton, OwnedSingletonLifecycle) { CheckLifecycle<OwnedOne>(); }
+TEST(Singleton, StaticSingletonLifecycle)
+{
+    CheckLifecycle<StaticOne>();
+}
+TEST(Singleton, OwnedSingletonLifecycle)
+{
+    CheckLifecycle<OwnedOne>();
+}
 
 TEST(Singleton, FirstUseFromStaticInitialiserSurvives)
 {
@@ -77,30 +93,42 @@ TEST(Singleton, FirstUseFromAnotherFilesStaticInitialiserSurvives)
         std::string mark;
     };
     const Case cases[] = {
-        {"CStaticSingleton", EarlyStaticSeen(), OtherFileStatic::GetSingletonPtr(), OtherFileStatic::constructions,
-         OtherFileStatic::GetSingletonPtr()->mark},
+        {"CStaticSingleton", EarlyStaticSeen(), OtherFileStatic::GetSingletonPtr(),
+         OtherFileStatic::constructions, OtherFileStatic::GetSingletonPtr()->mark},
         {"CSingleton", EarlyOwnedSeen(), OtherFileOwned::GetSingletonPtr(), OtherFileOwned::constructions,
          OtherFileOwned::GetSingletonPtr()->mark},
     };
     for (const Case& c : cases)
     {
         ASSERT_NE(nullptr, c.seenEarly) << c.name;
-        EXPECT_EQ(c.seenEarly, c.now) << c.name << ": expected the instance made during static initialisation";
+        EXPECT_EQ(c.seenEarly, c.now)
+            << c.name << ": expected the instance made during static initialisation";
         EXPECT_EQ(1, c.constructions) << c.name << ": expected 1 construction, got " << c.constructions;
         EXPECT_EQ("set during static initialisation", c.mark) << c.name;
     }
 }
 
-namespace {
+namespace
+{
 // Writes its tag to a pipe when destroyed, so the parent sees which destructors ran at exit.
 int g_pipe = -1;
 struct ExitStatic : CStaticSingleton<ExitStatic>
 {
-    ~ExitStatic() override { if (write(g_pipe, "S", 1) != 1) {} }
+    ~ExitStatic() override
+    {
+        if (write(g_pipe, "S", 1) != 1)
+        {
+        }
+    }
 };
 struct ExitOwned : CSingleton<ExitOwned>
 {
-    ~ExitOwned() override { if (write(g_pipe, "O", 1) != 1) {} }
+    ~ExitOwned() override
+    {
+        if (write(g_pipe, "O", 1) != 1)
+        {
+        }
+    }
 };
 } // namespace
 
@@ -132,7 +160,11 @@ TEST(Singleton, OnlyOwnedInstancesAreDestroyedAtExit)
 TEST(Assert, SwitchOffEvaluatesNothing)
 {
     int evaluated = 0;
-    auto sideEffect = [&] { ++evaluated; return false; };
+    auto sideEffect = [&]
+    {
+        ++evaluated;
+        return false;
+    };
     tarn_assert(sideEffect()).tarn_value(evaluated).Message("never");
     EXPECT_EQ(evaluated, 0);
 }

@@ -2,7 +2,8 @@
 // link order decides) the other test file's own initialisers.
 #include "tests/designpatterns/singleton/earlysingletons.h"
 
-namespace {
+namespace
+{
 
 OtherFileStatic* Touch(OtherFileStatic* instance)
 {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Reads every argument and answers a text built from them.
 class CRecordCommand : public tarn::ICommand

@@ -11,7 +11,8 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 tarn::CXmlNode* Parse(const std::string& text)
 {
@@ -20,7 +21,8 @@ tarn::CXmlNode* Parse(const std::string& text)
     parser.SetHandler(&builder);
     builder.StartDocument();
     std::string::size_type start = 0;
-    while (start <= text.size()) {
+    while (start <= text.size())
+    {
         std::string::size_type end = text.find('\n', start);
         const bool last = end == std::string::npos;
         if (last)
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     tarn::CXmlNode* root = Parse(text);
-    if (root) {
+    if (root)
+    {
         std::ostringstream out;
         tarn::CXmlWriter writer;
         writer.WriteNode(root, out);

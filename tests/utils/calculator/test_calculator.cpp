@@ -10,7 +10,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 // A converter with the calculator's function names.
 CInfixToPostfix CalculatorConverter()
@@ -41,11 +42,16 @@ std::string TypeName(int type)
 {
     switch (type)
     {
-    case CInfixToPostfix::type_none: return "none";
-    case CInfixToPostfix::type_operator: return "operator";
-    case CInfixToPostfix::type_open_bracket: return "open bracket";
-    case CInfixToPostfix::type_close_bracket: return "close bracket";
-    case CInfixToPostfix::type_operand: return "operand";
+    case CInfixToPostfix::type_none:
+        return "none";
+    case CInfixToPostfix::type_operator:
+        return "operator";
+    case CInfixToPostfix::type_open_bracket:
+        return "open bracket";
+    case CInfixToPostfix::type_close_bracket:
+        return "close bracket";
+    case CInfixToPostfix::type_operand:
+        return "operand";
     }
     return std::to_string(type);
 }
@@ -114,8 +120,8 @@ TEST(Calculator, ExpressionsGiveTheirPostfixFormAndValue)
     {
         CInfixToPostfix conv = converter;
         const std::string postfix = conv.Convert(c.infix);
-        EXPECT_EQ(postfix, c.postfix) << "'" << c.infix << "': expected postfix '" << c.postfix << "', got '"
-                                      << postfix << "'";
+        EXPECT_EQ(postfix, c.postfix)
+            << "'" << c.infix << "': expected postfix '" << c.postfix << "', got '" << postfix << "'";
         CCalculator<double> calcDouble;
         const double d = calcDouble.Calculate(c.infix);
         EXPECT_DOUBLE_EQ(d, c.value) << "'" << c.infix << "' (double): expected " << c.value << ", got " << d;
@@ -143,7 +149,8 @@ TEST(Calculator, StackSurvivesBetweenEvaluations)
         double value;
     };
     // '2 3' leaves 2 below its result; the next operator without a left operand finds it.
-    const Step steps[] = {{"2 3", 3}, {"* 5", 10}, {"", 0}, {"t", 0}, {"4 5 6", 6}, {"", 0}, {"-1", -1}, {"+", 9}, {"+", 0}};
+    const Step steps[] = {{"2 3", 3}, {"* 5", 10}, {"", 0},  {"t", 0}, {"4 5 6", 6},
+                          {"", 0},    {"-1", -1},  {"+", 9}, {"+", 0}};
     CCalculator<double> calc;
     for (const Step& s : steps)
     {
@@ -162,7 +169,8 @@ TEST(Calculator, LongRunsOfSignsAndBracketsEvaluate)
 {
     // A run of signs in front of an operand folds into one token that reads as no number.
     const std::string run(1000000, '-');
-    const std::string spacedRun = [] {
+    const std::string spacedRun = []
+    {
         std::string s;
         for (int i = 0; i < 200000; ++i)
             s += "- ";
@@ -178,7 +186,7 @@ TEST(Calculator, LongRunsOfSignsAndBracketsEvaluate)
         {run + "3", 0},
         {"1 " + run + "3", 1},
         {"1 " + spacedRun + "3", 1},
-        {std::string(20000, '-'), 0},   // signs with nothing after them stay operators
+        {std::string(20000, '-'), 0}, // signs with nothing after them stay operators
         {std::string(20000, '+') + "(2)", 2},
         {deep, 7},
         {"2 *" + deep, 14},
@@ -280,25 +288,10 @@ TEST(Calculator, PostfixTokens)
         float value;
     };
     const Case cases[] = {
-        {"", 0},
-        {"5 -", -5},
-        {"5 +", 5},
-        {"2 *", 0},
-        {"2 /", 0},
-        {"7 2 /", 3.5f},
-        {"+3", 3},
-        {"1.5.2", 1.5f},
-        {"4-", 4},
-        {".", 0},
-        {"--3", 0},
-        {"+-3", 0},
-        {"\t", 0},
-        {"1  2   +", 3},
-        {"1 2 + x", 3},
-        {"1 ( 2 +", 3},
-        {"1e5", 0},
-        {"9 0 /", 0},
-        {"9 -0 /", 0},
+        {"", 0},         {"5 -", -5}, {"5 +", 5},      {"2 *", 0},      {"2 /", 0},
+        {"7 2 /", 3.5f}, {"+3", 3},   {"1.5.2", 1.5f}, {"4-", 4},       {".", 0},
+        {"--3", 0},      {"+-3", 0},  {"\t", 0},       {"1  2   +", 3}, {"1 2 + x", 3},
+        {"1 ( 2 +", 3},  {"1e5", 0},  {"9 0 /", 0},    {"9 -0 /", 0},
     };
     for (const Case& c : cases)
     {
@@ -351,8 +344,8 @@ TEST(Calculator, OperatorsTakeTheirOperandsFromTheTop)
             stack.push(v);
         const bool tooFew = c.op->Execute(stack);
         const std::vector<float> after = Contents(stack);
-        EXPECT_EQ(after, c.after) << "'" << c.name << "' on " << Show(c.before) << ": expected " << Show(c.after)
-                                  << ", got " << Show(after);
+        EXPECT_EQ(after, c.after) << "'" << c.name << "' on " << Show(c.before) << ": expected "
+                                  << Show(c.after) << ", got " << Show(after);
         EXPECT_EQ(tooFew, c.tooFew) << "'" << c.name << "' on " << Show(c.before) << ": expected too few "
                                     << c.tooFew << ", got " << tooFew;
     }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 typedef tarn::CColor<unsigned char> Color;
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 typedef std::vector<std::string> CallLog;
 
@@ -23,9 +25,15 @@ inline std::string DescribeArgs(const CParameterList& args)
             out += " ";
         switch (args.GetType(i))
         {
-        case CParameter::TypeString: out += "s:" + args.GetString(i); break;
-        case CParameter::TypeNumber: out += "n:" + args.GetString(i); break;
-        default: out += "e"; break;
+        case CParameter::TypeString:
+            out += "s:" + args.GetString(i);
+            break;
+        case CParameter::TypeNumber:
+            out += "n:" + args.GetString(i);
+            break;
+        default:
+            out += "e";
+            break;
         }
     }
     return out;

@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using tarn::CCommandGroup;
 using tarn::CCommandGroupRegistry;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::CConsole;
 using tarn::test::CallLog;
@@ -282,12 +283,12 @@ TEST(ConsoleVariables, TypedAndConstantVariables)
         console.AddVariable("limit", new tarn::CNamedValue<int>("limit", &limit, true));
         const std::string got = console.ExecuteLine(c.line, false);
         EXPECT_EQ(c.result, got) << Show(c.line) << ": expected " << Show(c.result) << ", got " << Show(got);
-        EXPECT_EQ(c.rectsSize, rectsSize) << Show(c.line) << ": expected the int " << c.rectsSize << ", got "
-                                          << rectsSize;
-        EXPECT_EQ(c.debugRects, debugRects) << Show(c.line) << ": expected the bool " << c.debugRects
-                                            << ", got " << debugRects;
-        EXPECT_EQ(c.calls, Join(calls)) << Show(c.line) << ": expected calls " << Show(c.calls) << ", got "
-                                        << Show(Join(calls));
+        EXPECT_EQ(c.rectsSize, rectsSize)
+            << Show(c.line) << ": expected the int " << c.rectsSize << ", got " << rectsSize;
+        EXPECT_EQ(c.debugRects, debugRects)
+            << Show(c.line) << ": expected the bool " << c.debugRects << ", got " << debugRects;
+        EXPECT_EQ(c.calls, Join(calls))
+            << Show(c.line) << ": expected calls " << Show(c.calls) << ", got " << Show(Join(calls));
     }
     EXPECT_EQ(7, limit);
 }
@@ -395,8 +396,8 @@ TEST(ConsoleCommands, GetCommandNameAndIsCompoundLine)
         {"cmd(1)", "cmd"}, {" cmd (1)", " cmd "}, {"cmd", "cmd"}, {"\"a(\"b", "\"a"}, {"", ""},
     };
     for (const NameCase& c : names)
-        EXPECT_EQ(c.name, console.GetCommandName(c.line))
-            << Show(c.line) << ": expected " << Show(c.name) << ", got " << Show(console.GetCommandName(c.line));
+        EXPECT_EQ(c.name, console.GetCommandName(c.line)) << Show(c.line) << ": expected " << Show(c.name)
+                                                          << ", got " << Show(console.GetCommandName(c.line));
 
     struct CompoundCase
     {
@@ -404,8 +405,8 @@ TEST(ConsoleCommands, GetCommandNameAndIsCompoundLine)
         bool compound;
     };
     const CompoundCase compounds[] = {
-        {"a;b", true},    {"a::b", true},   {"a // b", true},    {"", true},          {" \t", true},
-        {"\"a;b\"", false}, {"a:b", false}, {"a / b", false},    {"cmd(1)", false},   {"\"a\";", true},
+        {"a;b", true},      {"a::b", true}, {"a // b", true}, {"", true},        {" \t", true},
+        {"\"a;b\"", false}, {"a:b", false}, {"a / b", false}, {"cmd(1)", false}, {"\"a\";", true},
     };
     for (const CompoundCase& c : compounds)
         EXPECT_EQ(c.compound, console.IsCompoundLine(c.line))
@@ -495,8 +496,8 @@ TEST(ConsoleScripts, ExecuteFileRunsEveryLine)
         CConsole console;
         console.AddCommand("cmd", &cmd);
         EXPECT_EQ("", console.ExecuteFile("script.txt"));
-        EXPECT_EQ(c.calls, Join(calls)) << Show(c.content) << ": expected calls " << Show(c.calls) << ", got "
-                                        << Show(Join(calls));
+        EXPECT_EQ(c.calls, Join(calls))
+            << Show(c.content) << ": expected calls " << Show(c.calls) << ", got " << Show(Join(calls));
         EXPECT_EQ(c.a, console.GetVariable("a")) << Show(c.content) << ": expected a = " << Show(c.a)
                                                  << ", got " << Show(console.GetVariable("a"));
     }

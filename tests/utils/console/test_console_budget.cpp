@@ -9,7 +9,8 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 using tarn::CConsole;
 using tarn::test::CallLog;
@@ -65,9 +66,8 @@ TEST(ConsoleBudget, DeepParenthesesStopAtTheDepth)
     // The top-level call and one per allowed level; the piece below the last is passed as text.
     ASSERT_EQ(static_cast<size_t>(CConsole::MaxNestingDepth + 1), calls.size());
     const std::string deepest = calls.front();
-    const std::string expected =
-        "f[s:" + Repeat("f(", levels - CConsole::MaxNestingDepth - 1) + "1" +
-        Repeat(")", levels - CConsole::MaxNestingDepth - 1) + "]";
+    const std::string expected = "f[s:" + Repeat("f(", levels - CConsole::MaxNestingDepth - 1) + "1" +
+                                 Repeat(")", levels - CConsole::MaxNestingDepth - 1) + "]";
     EXPECT_EQ(expected.size(), deepest.size()) << "expected the deepest piece as its own text";
     EXPECT_EQ(expected, deepest);
     EXPECT_EQ("f[s:r]", calls.back());
@@ -88,8 +88,8 @@ TEST(ConsoleBudget, NestedAssignmentsReturnFast)
     const std::string line = Repeat("v=f(", levels) + "1" + Repeat(")", levels);
     const std::string result = console.ExecuteLine(line, false);
     EXPECT_GT(f.calls, 0);
-    EXPECT_LE(f.calls, CConsole::MaxNestedExecutions) << "expected at most the budget of lines, got "
-                                                       << f.calls << " calls";
+    EXPECT_LE(f.calls, CConsole::MaxNestedExecutions)
+        << "expected at most the budget of lines, got " << f.calls << " calls";
     // The arguments spend the whole budget, so the right side is stored as its own text.
     EXPECT_EQ(line.substr(2), result);
     EXPECT_EQ(result, console.GetVariable("v"));

@@ -7,7 +7,8 @@
 #include <string>
 #include <typeinfo>
 
-namespace {
+namespace
+{
 
 using tarn::CNumberParameter;
 using tarn::CParameter;
@@ -40,12 +41,15 @@ TEST(ConsoleParameter, EachKindAnswersAsTextAndNumber)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.type, c.p.GetType()) << c.what << ": expected type " << c.type << ", got " << c.p.GetType();
+        EXPECT_EQ(c.type, c.p.GetType())
+            << c.what << ": expected type " << c.type << ", got " << c.p.GetType();
         for (int t = 0; t < 3; ++t)
-            EXPECT_EQ(t == c.type, c.p.IsType(t)) << c.what << ": IsType(" << t << ") expected " << (t == c.type);
-        EXPECT_EQ(c.text, c.p.GetString()) << c.what << ": expected text " << c.text << ", got " << c.p.GetString();
-        EXPECT_DOUBLE_EQ(c.number, c.p.GetNumber()) << c.what << ": expected number " << c.number << ", got "
-                                                    << c.p.GetNumber();
+            EXPECT_EQ(t == c.type, c.p.IsType(t))
+                << c.what << ": IsType(" << t << ") expected " << (t == c.type);
+        EXPECT_EQ(c.text, c.p.GetString())
+            << c.what << ": expected text " << c.text << ", got " << c.p.GetString();
+        EXPECT_DOUBLE_EQ(c.number, c.p.GetNumber())
+            << c.what << ": expected number " << c.number << ", got " << c.p.GetNumber();
     }
 }
 
@@ -57,16 +61,21 @@ TEST(ConsoleParameter, SettersKeepTheKind)
         double expected; // the number parameter starts at 9
     };
     const Case cases[] = {
-        {"7.5", 7.5}, {"  -2", -2.0}, {"3abc", 3.0},
+        {"7.5", 7.5},
+        {"  -2", -2.0},
+        {"3abc", 3.0},
         // Unreadable or out of range: the value stays.
-        {"abc", 9.0}, {"", 9.0}, {"+", 9.0}, {"1e999", 9.0},
+        {"abc", 9.0},
+        {"", 9.0},
+        {"+", 9.0},
+        {"1e999", 9.0},
     };
     for (const Case& c : cases)
     {
         CNumberParameter n(9);
         n.SetString(c.text);
-        EXPECT_DOUBLE_EQ(c.expected, n.GetNumber()) << "SetString(\"" << c.text << "\"): expected " << c.expected
-                                                    << ", got " << n.GetNumber();
+        EXPECT_DOUBLE_EQ(c.expected, n.GetNumber())
+            << "SetString(\"" << c.text << "\"): expected " << c.expected << ", got " << n.GetNumber();
         EXPECT_EQ(2, n.GetType());
     }
 

@@ -1,7 +1,7 @@
-#include "tests/support/files.h"
 #include "tarn/utils/logger/clogfilewriter.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/logger/cloglistenerforfile.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 typedef std::pair<std::string, int> Line;
 typedef std::vector<Line> Lines;
@@ -116,7 +117,8 @@ TEST_F(LoggerTest, LineAssembly)
          [](CLogger& l) { l.Error() << "first\nsecond\n"; },
          {{"first\n", 3}, {"second\n", 1}}},
         {"fragments join, level from before the first fragment",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.Warning() << "start ";
              l << "and end" << std::endl;
          },
@@ -131,17 +133,20 @@ TEST_F(LoggerTest, LineAssembly)
          {{"ab\n", 1}, {"cd\n", 1}}},
         {"empty line is delivered", [](CLogger& l) { l.Debug() << std::endl; }, {{"\n", 0}}},
         {"level resets after every line",
-         [](CLogger& l) { l.Error() << "a" << std::endl << "b" << std::endl; },
+         [](CLogger& l) { l.Error() << "a" << std::endl
+                                    << "b" << std::endl; },
          {{"a\n", 3}, {"b\n", 1}}},
         {"last selector wins", [](CLogger& l) { l.Error().Debug() << "x\n"; }, {{"x\n", 0}}},
         {"text after the last line end waits",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l << "done\nwai";
              l << "ting" << std::endl;
          },
          {{"done\n", 1}, {"waiting\n", 1}}},
         {"LF at the very end, CR in the next write",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l << "a\n";
              l << "\rb\n";
          },
@@ -160,7 +165,11 @@ TEST_F(LoggerTest, LineAssembly)
 
 TEST_F(LoggerTest, ValuesFormatLikeAFreshStream)
 {
-    enum GraphicsType { kSomeType = 0, kOtherType = 7 };
+    enum GraphicsType
+    {
+        kSomeType = 0,
+        kOtherType = 7
+    };
     char buffer[16] = "buf\0hidden";
     const char* pointer = "ptr";
     int object = 0;
@@ -214,17 +223,22 @@ TEST_F(LoggerTest, PrintfAndFormat)
     };
     const std::vector<Case> cases = {
         {"Printf", [](CLogger& l) { l.Printf("%d-%s|%5.2f\n", 42, "ab", 3.14159); }, {{"42-ab| 3.14\n", 1}}},
-        {"Printf keeps the selected level", [](CLogger& l) { l.Warning().Printf("w%u\n", 9u); }, {{"w9\n", 2}}},
+        {"Printf keeps the selected level",
+         [](CLogger& l) { l.Warning().Printf("w%u\n", 9u); },
+         {{"w9\n", 2}}},
         {"Printf without line end waits",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.Printf("%s", "half");
              l << " whole" << std::endl;
          },
          {{"half whole\n", 1}}},
-        {"Format returns the logger", [](CLogger& l) { l.Format("%03d", 7) << " more" << std::endl; },
+        {"Format returns the logger",
+         [](CLogger& l) { l.Format("%03d", 7) << " more" << std::endl; },
          {{"007 more\n", 1}}},
         {"text longer than the buffer is logged whole",
-         [&](CLogger& l) { l.Printf("<%s>\n", longText.c_str()); }, {{"<" + longText + ">\n", 1}}},
+         [&](CLogger& l) { l.Printf("<%s>\n", longText.c_str()); },
+         {{"<" + longText + ">\n", 1}}},
         {"expansion of exactly 1023 characters",
          [](CLogger& l) { l.Format("%s", std::string(1022, 'y').c_str()) << std::endl; },
          {{std::string(1022, 'y') + "\n", 1}}},
@@ -277,7 +291,13 @@ TEST_F(LoggerTest, ListenerList)
     };
     const std::vector<Case> cases = {
         {"null is ignored", [](CLogger& l) { l.AddListener(nullptr); }, {}},
-        {"order of registration", [&](CLogger& l) { l.AddListener(&a); l.AddListener(&b); }, {"a:x\n", "b:x\n"}},
+        {"order of registration",
+         [&](CLogger& l)
+         {
+             l.AddListener(&a);
+             l.AddListener(&b);
+         },
+         {"a:x\n", "b:x\n"}},
         {"added twice, called twice", [&](CLogger& l) { l.AddListener(&a); }, {"a:x\n", "b:x\n", "a:x\n"}},
         {"remove takes the first entry", [&](CLogger& l) { l.RemoveListener(&a); }, {"b:x\n", "a:x\n"}},
         {"remove the last one of a", [&](CLogger& l) { l.RemoveListener(&a); }, {"b:x\n"}},
@@ -314,10 +334,12 @@ TEST_F(LoggerTest, FirstLoggerWritesTheHeader)
     const std::string late = "( ) New log created on " + Strftime(after, "%a,%b %d,%I:%M %p");
     EXPECT_TRUE(lines[1] == early || lines[1] == late) << "expected " << early << ", got " << lines[1];
     EXPECT_EQ("( ) Using Tarn version 0.23", lines[2]);
-    EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(\( \) Build in .+ at [A-Z][a-z]{2} [ 123]\d \d{4} \d\d:\d\d:\d\d)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[3], std::regex(R"(\( \) Build in .+ at [A-Z][a-z]{2} [ 123]\d \d{4} \d\d:\d\d:\d\d)")))
         << "got " << lines[3];
     EXPECT_EQ("( ) " + dashes, lines[4]);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[1], std::regex(R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)")))
         << "got " << lines[1];
 }
 
@@ -331,7 +353,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
     };
     const std::vector<Case> cases = {
         {"marks of the four line levels",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l << "normal" << std::endl;
              l.Debug() << "debug" << std::endl;
              l.Warning() << "warning" << std::endl;
@@ -339,7 +362,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
          },
          "( ) normal\n(d) debug\n(!) warning\n<!> error\n"},
         {"two spaces per step",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.Indent();
              l.Warning() << "w" << std::endl;
              l.Indent();
@@ -349,7 +373,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
          },
          "(!)   w\n<!>     e\n( ) back\n"},
         {"guard scope",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              {
                  CLogIndentGuard guard(l);
                  l << "in" << std::endl;
@@ -360,7 +385,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
         {"empty line keeps its mark", [](CLogger& l) { l << "a\r\n"; }, "( ) a\n( ) \n"},
         {"error level on the first line only", [](CLogger& l) { l.Error() << "a\nb\n"; }, "<!> a\n( ) b\n"},
         {"indent while a line is pending",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l << "ab";
              l.Indent();
              l << "cd" << std::endl;
@@ -368,14 +394,16 @@ TEST_F(LoggerTest, FileLinesByteForByte)
          },
          "( )   abcd\n"},
         {"unindent at depth 0 goes to -1, indent back to 0",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.Unindent();
              l.Indent();
              l << "flat" << std::endl;
          },
          "( ) flat\n"},
         {"a line at negative depth resets it to 0",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.Unindent().Unindent();
              l << "flat" << std::endl;
              l.Indent();
@@ -383,7 +411,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
          },
          "( ) flat\n( )   one\n"},
         {"minimum level 2 keeps warnings and errors, indentation still counts",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.SetLogLevel(2);
              l.Debug() << "d" << std::endl;
              l << "n" << std::endl;
@@ -393,7 +422,8 @@ TEST_F(LoggerTest, FileLinesByteForByte)
          },
          "(!)   w\n<!>   e\n"},
         {"minimum level 0 keeps everything",
-         [](CLogger& l) {
+         [](CLogger& l)
+         {
              l.SetLogLevel(0);
              l.Debug() << "d" << std::endl;
          },
@@ -421,8 +451,8 @@ TEST(LogFileWriter, MarksAndIndentOfDirectWrites)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {0, "(d) t\n"},   {1, "( ) t\n"},  {2, "(!) t\n"}, {3, "<!> t\n"},
-        {-2, "(+)   t\n"}, {-1, "(-) t\n"}, {7, "t\n"},    {-5, "t\n"},
+        {0, "(d) t\n"},    {1, "( ) t\n"},  {2, "(!) t\n"}, {3, "<!> t\n"},
+        {-2, "(+)   t\n"}, {-1, "(-) t\n"}, {7, "t\n"},     {-5, "t\n"},
     };
     int number = 0;
     for (const Case& c : cases)
@@ -512,7 +542,7 @@ TEST(LogListenerForFile, MinimumLevelFilter)
         bool written;
     };
     const std::vector<Case> cases = {
-        {1, 0, false}, {1, 1, true}, {1, 3, true},  {2, 1, false}, {2, 2, true},
+        {1, 0, false}, {1, 1, true},  {1, 3, true},  {2, 1, false}, {2, 2, true},
         {3, 2, false}, {5, -2, true}, {5, -1, true}, {0, 0, true},
     };
     int number = 0;
@@ -570,12 +600,17 @@ TEST(LogFileWriter, SummaryOfWarningsAndErrors)
         {"one warning and one error",
          {{"w1\n", 2}, {"e1\n", 3}, {"n\n", 1}, {"d\n", 0}, {"", -2}, {"", -1}},
          "(!) w1\n<!> e1\n( ) n\n(d) d\n",
-         head + "hh:mm:ss [WARNING] w1\n\nhh:mm:ss [ERROR] e1\n\n\nTarn version 0.23 - 1 error(s), 1 warning(s)\n"},
-        {"nothing collected", {{"n\n", 1}}, "( ) n\n", head + "\nTarn version 0.23 - 0 error(s), 0 warning(s)\n"},
+         head + "hh:mm:ss [WARNING] w1\n\nhh:mm:ss [ERROR] e1\n\n\nTarn version 0.23 - 1 error(s), 1 "
+                "warning(s)\n"},
+        {"nothing collected",
+         {{"n\n", 1}},
+         "( ) n\n",
+         head + "\nTarn version 0.23 - 0 error(s), 0 warning(s)\n"},
         {"two errors",
          {{"e1\n", 3}, {"e2\n", 3}},
          "<!> e1\n<!> e2\n",
-         head + "hh:mm:ss [ERROR] e1\n\nhh:mm:ss [ERROR] e2\n\n\nTarn version 0.23 - 2 error(s), 0 warning(s)\n"},
+         head + "hh:mm:ss [ERROR] e1\n\nhh:mm:ss [ERROR] e2\n\n\nTarn version 0.23 - 2 error(s), 0 "
+                "warning(s)\n"},
     };
     int number = 0;
     for (const Case& c : cases)

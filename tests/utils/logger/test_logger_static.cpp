@@ -10,7 +10,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 struct Recorder : CLogListener
 {

@@ -11,7 +11,8 @@
 #include <iomanip>
 #include <ostream>
 
-namespace tarn {
+namespace tarn
+{
 
 std::ostream& operator<<(std::ostream& out, const CRect& r)
 {
@@ -25,7 +26,8 @@ std::ostream& operator<<(std::ostream& out, const CVector2& v)
 
 } // namespace tarn
 
-namespace {
+namespace
+{
 
 using tarn::CMatrix22;
 using tarn::CPoint;

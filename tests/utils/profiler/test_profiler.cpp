@@ -10,7 +10,8 @@
 using namespace tarn;
 using tarn::test::FakeClock;
 
-namespace {
+namespace
+{
 
 // Records what the scopes report.
 struct RecordingHandler : IProfileHandler
@@ -21,8 +22,8 @@ struct RecordingHandler : IProfileHandler
     types::uint32 StartProfile(const std::string& file, int line, const std::string& function,
                                const std::string& extra) override
     {
-        calls.push_back("start '" + file + "' " + std::to_string(line) + " " + function + " '" + extra + "' -> " +
-                        std::to_string(nextId));
+        calls.push_back("start '" + file + "' " + std::to_string(line) + " " + function + " '" + extra +
+                        "' -> " + std::to_string(nextId));
         return nextId++;
     }
     void EndProfile(types::uint32 id, types::ticks elapsed) override
@@ -35,7 +36,10 @@ struct RecordingHandler : IProfileHandler
 struct Installed
 {
     IProfileHandler* previous;
-    explicit Installed(IProfileHandler* handler) : previous(GetProfileHandler()) { SetProfileHandler(handler); }
+    explicit Installed(IProfileHandler* handler) : previous(GetProfileHandler())
+    {
+        SetProfileHandler(handler);
+    }
     ~Installed() { SetProfileHandler(previous); }
 };
 
@@ -55,8 +59,7 @@ protected:
     Installed installed{&handler};
 
     // Runs `function`, spending `own` ms in it before calling `body`.
-    template <class Body>
-    void Site(const char* function, types::ticks own, Body body)
+    template <class Body> void Site(const char* function, types::ticks own, Body body)
     {
         CProfileScope scope(function);
         clock.Advance(own);
@@ -73,7 +76,9 @@ protected:
 TEST(ProfileScope, ReportsToTheCurrentHandlerOnly)
 {
     FakeClock clock(0);
-    { CProfileScope silent("nobody listens"); }
+    {
+        CProfileScope silent("nobody listens");
+    }
 
     RecordingHandler recorder;
     {
@@ -87,8 +92,12 @@ TEST(ProfileScope, ReportsToTheCurrentHandlerOnly)
         }
     }
     const std::vector<std::string> expected = {
-        "start '' 0 Physics '' -> 40", "start '' 0 Physics '' -> 41", "start '' 0 Render 'layer 2' -> 42",
-        "end 42 3", "end 41 3", "end 40 15",
+        "start '' 0 Physics '' -> 40",
+        "start '' 0 Physics '' -> 41",
+        "start '' 0 Render 'layer 2' -> 42",
+        "end 42 3",
+        "end 41 3",
+        "end 40 15",
     };
     EXPECT_EQ(recorder.calls, expected);
     EXPECT_EQ(GetProfileHandler(), nullptr);
@@ -96,11 +105,13 @@ TEST(ProfileScope, ReportsToTheCurrentHandlerOnly)
 
 TEST_F(Profiler, SameSiteFromOneCallerSharesATreeNodeAndFromTwoCallersAFlatNode)
 {
-    Site("main", 0, [&] {
-        Site("a", 1, [&] { Site("leaf", 2); });
-        Site("a", 1, [&] { Site("leaf", 2); });
-        Site("b", 1, [&] { Site("leaf", 2); });
-    });
+    Site("main", 0,
+         [&]
+         {
+             Site("a", 1, [&] { Site("leaf", 2); });
+             Site("a", 1, [&] { Site("leaf", 2); });
+             Site("b", 1, [&] { Site("leaf", 2); });
+         });
     ASSERT_EQ(handler.GetRootList().size(), 1u);
     CProfileNode* main = handler.GetRootList().front();
     CProfileNode* a = Find(main->children, "a");
@@ -125,10 +136,13 @@ TEST_F(Profiler, SameSiteFromOneCallerSharesATreeNodeAndFromTwoCallersAFlatNode)
         {"flat leaf", Find(handler.GetFlatList(), "leaf"), 3, 6, 0},
         {"flat a", Find(handler.GetFlatList(), "a"), 2, 6, 4},
     };
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         ASSERT_NE(k.got, nullptr) << k.node;
-        EXPECT_EQ(k.got->frameCalls, k.calls) << k.node << " calls: expected " << k.calls << ", got " << k.got->frameCalls;
-        EXPECT_EQ(k.got->frameTime, k.time) << k.node << " time: expected " << k.time << ", got " << k.got->frameTime;
+        EXPECT_EQ(k.got->frameCalls, k.calls)
+            << k.node << " calls: expected " << k.calls << ", got " << k.got->frameCalls;
+        EXPECT_EQ(k.got->frameTime, k.time)
+            << k.node << " time: expected " << k.time << ", got " << k.got->frameTime;
         EXPECT_EQ(k.got->frameChildTime, k.childTime)
             << k.node << " child time: expected " << k.childTime << ", got " << k.got->frameChildTime;
     }
@@ -199,12 +213,14 @@ TEST_F(Profiler, PoolGrowsWithoutMovingNodesAndHandsEachOutOnce)
 {
     // 150 sites take 300 nodes (a tree and a flat node each): the pool grows past its first 200.
     std::vector<CProfileNode*> first;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 150; ++i)
+    {
         Site(("site" + std::to_string(i)).c_str(), 1);
         first.push_back(handler.GetRootList().back());
     }
     int i = 0;
-    for (CProfileNode* node : handler.GetRootList()) {
+    for (CProfileNode* node : handler.GetRootList())
+    {
         EXPECT_EQ(node, first[i]) << "node " << i << " moved";
         EXPECT_EQ(node->function, "site" + std::to_string(i));
         EXPECT_EQ(node->frameCalls, 1u);
@@ -218,7 +234,8 @@ TEST_F(Profiler, PoolGrowsWithoutMovingNodesAndHandsEachOutOnce)
         Site(("site" + std::to_string(j)).c_str(), 1);
     SetProfileHandler(&handler);
     std::set<CProfileNode*> all;
-    for (CProfileHandler* h : {&handler, &other}) {
+    for (CProfileHandler* h : {&handler, &other})
+    {
         all.insert(h->GetRootList().begin(), h->GetRootList().end());
         all.insert(h->GetFlatList().begin(), h->GetFlatList().end());
     }

@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::CRandom;
 using tarn::SetRandomSeed;

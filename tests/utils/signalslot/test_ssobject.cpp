@@ -1,5 +1,3 @@
-#include "tests/support/files.h"
-#include "tests/support/logrecorder.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/signalslot/csignal.h"
 #include "tarn/utils/signalslot/cslot.h"
@@ -10,6 +8,8 @@
 #include "tarn/utils/signalslot/cssobjectbase.h"
 #include "tarn/utils/signalslot/issobject.h"
 #include "tarn/utils/xml/xmlfile.h"
+#include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,8 @@
 
 using namespace tarn;
 
-namespace {
+namespace
+{
 
 // Records every delete, and how many references the registry still listed for the object right then.
 struct Tracked
@@ -23,7 +24,10 @@ std::vector<std::string> Tracked::deleted;
 typedef CSmartPtr<Tracked> Ptr;
 typedef CSmartPtrRegistry<Tracked> Registry;
 
-int Refs(const Tracked* t) { return Registry::GetSingletonPtr()->CountReferences(t); }
+int Refs(const Tracked* t)
+{
+    return Registry::GetSingletonPtr()->CountReferences(t);
+}
 
 std::string Join(const std::vector<std::string>& v)
 {
@@ -57,7 +61,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
     };
     const Case cases[] = {
         {"two pointers built from one raw pointer",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Tracked* raw = new Tracked("a");
              Ptr first(raw);
              {
@@ -69,7 +74,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[]", "[a]"},
         {"copies and assignments share",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr a(new Tracked("a"));
              Ptr b(a);
              Ptr c;
@@ -82,7 +88,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[]", "[a]"},
         {"self-assignment, raw and smart",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr a(new Tracked("a"));
              Ptr b(a);
              Ptr& alias = a;
@@ -95,7 +102,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[]", "[a]"},
         {"sole holder assigned itself",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr a(new Tracked("a"));
              Ptr& alias = a;
              a = alias;
@@ -106,7 +114,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[]", "[a]"},
         {"successive new objects on one pointer",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr p(new Tracked("a"));
              p = new Tracked("b");
              p = Ptr(new Tracked("c"));
@@ -115,7 +124,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[a,b,c]", "[a,b,c,d]"},
         {"a still shared old object survives reassignment",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr p(new Tracked("a"));
              Ptr keep(p);
              p = new Tracked("b");
@@ -124,7 +134,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
          },
          "[]", "[a,b]"}, // keep is destroyed before p
         {"release then reassign the same pointer object",
-         [](std::vector<std::string>& cp) {
+         [](std::vector<std::string>& cp)
+         {
              Ptr p(new Tracked("a"));
              p.Release();
              p.Release();
@@ -148,7 +159,8 @@ TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
 
 // The old object goes before the new one is registered: at the old one's delete the new one has no
 // reference yet.
-namespace {
+namespace
+{
 struct Probe
 {
     static const Probe* watched;
@@ -168,7 +180,8 @@ TEST_F(SmartPtrTest, AssignmentDeletesOldObjectBeforeRegisteringNewOne)
     Probe* next = new Probe;
     Probe::watched = next;
     p = next;
-    EXPECT_EQ(Probe::refsOfWatchedAtDelete, 0) << "expected the new object unregistered when the old one died";
+    EXPECT_EQ(Probe::refsOfWatchedAtDelete, 0)
+        << "expected the new object unregistered when the old one died";
     EXPECT_EQ(CSmartPtrRegistry<Probe>::GetSingletonPtr()->CountReferences(next), 1);
     Probe::watched = nullptr;
     p.Release();
@@ -186,8 +199,21 @@ TEST_F(SmartPtrTest, EmptyAndNullPointers)
     const Case cases[] = {
         {"default constructed", [] { return Ptr(); }, 0},
         {"built from null", [] { return Ptr(static_cast<Tracked*>(nullptr)); }, 1},
-        {"copy of an empty pointer", [] { Ptr empty; return Ptr(empty); }, 1},
-        {"empty assigned null", [] { Ptr p; p = static_cast<Tracked*>(nullptr); return p; }, 0},
+        {"copy of an empty pointer",
+         []
+         {
+             Ptr empty;
+             return Ptr(empty);
+         },
+         1},
+        {"empty assigned null",
+         []
+         {
+             Ptr p;
+             p = static_cast<Tracked*>(nullptr);
+             return p;
+         },
+         0},
     };
     for (const Case& c : cases)
     {
@@ -238,7 +264,8 @@ TEST_F(SmartPtrTest, Comparisons)
 
 // An object whose destructor releases other smart pointers of the same type re-enters the registry
 // while it is deleting: a chain must unwind completely.
-namespace {
+namespace
+{
 struct Node
 {
     static int deleted;
@@ -268,7 +295,8 @@ TEST_F(SmartPtrTest, ChainOfOwnersUnwindsThroughRegistry)
 }
 
 // Registries outlive everything, so a static smart pointer destroyed at exit still finds its own.
-namespace {
+namespace
+{
 struct Early
 {
     int value = 5;

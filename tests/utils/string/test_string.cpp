@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::FindFirstOfOutsideQuotes;
 using tarn::FindOutsideQuotes;

@@ -5,8 +5,10 @@
 
 #include "tarn/utils/timer/ctimer.h"
 
-namespace tarn {
-namespace test {
+namespace tarn
+{
+namespace test
+{
 
 class CFakeTimeSource : public ITimeSource
 {

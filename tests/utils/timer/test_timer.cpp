@@ -1,6 +1,6 @@
+#include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/utils/timer/cglobaltimer.h"
 #include "tarn/utils/timer/ctimer.h"
-#include "tarn/inputdevice/cinputdispatcher.h"
 #include "tests/utils/timer/fakeclock.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 using namespace tarn;
 using tarn::test::FakeClock;
 
-namespace {
+namespace
+{
 
 // Read during static initialisation, before main and before anybody initialised SDL.
 types::ticks g_ticksAtStaticInit = GetTicks();
@@ -31,36 +32,131 @@ TEST(Timer, ReadingsFollowTheBase)
         {"new timer", [](CTimer&, FakeClock&) {}, 0},
         {"runs with the clock", [](CTimer&, FakeClock& c) { c.Advance(100); }, 100},
         {"pause holds the reading",
-         [](CTimer& t, FakeClock& c) { c.Advance(250); t.Pause(); c.Advance(500); }, 250},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(250);
+             t.Pause();
+             c.Advance(500);
+         },
+         250},
         {"resume goes on from the held reading",
-         [](CTimer& t, FakeClock& c) { c.Advance(250); t.Pause(); c.Advance(500); t.Resume(); c.Advance(100); },
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(250);
+             t.Pause();
+             c.Advance(500);
+             t.Resume();
+             c.Advance(100);
+         },
          350},
         {"second pause keeps the first reading",
-         [](CTimer& t, FakeClock& c) {
-             c.Advance(100); t.Pause(); c.Advance(50); t.Pause(); c.Advance(50); t.Resume(); c.Advance(10);
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(100);
+             t.Pause();
+             c.Advance(50);
+             t.Pause();
+             c.Advance(50);
+             t.Resume();
+             c.Advance(10);
          },
          110},
         {"resume of a running timer changes nothing",
-         [](CTimer& t, FakeClock& c) { c.Advance(40); t.Resume(); c.Advance(2); }, 42},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(40);
+             t.Resume();
+             c.Advance(2);
+         },
+         42},
         {"set while paused holds the new value",
-         [](CTimer& t, FakeClock& c) { c.Advance(300); t.Pause(); t.SetTime(120); c.Advance(80); }, 120},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(300);
+             t.Pause();
+             t.SetTime(120);
+             c.Advance(80);
+         },
+         120},
         {"set while paused, then resume",
-         [](CTimer& t, FakeClock& c) { t.Pause(); t.SetTime(120); c.Advance(80); t.Resume(); c.Advance(5); }, 125},
+         [](CTimer& t, FakeClock& c)
+         {
+             t.Pause();
+             t.SetTime(120);
+             c.Advance(80);
+             t.Resume();
+             c.Advance(5);
+         },
+         125},
         {"set while running goes on from there",
-         [](CTimer& t, FakeClock& c) { c.Advance(300); t.SetTime(120); c.Advance(7); }, 127},
-        {"reset while running", [](CTimer& t, FakeClock& c) { c.Advance(300); t.Reset(); c.Advance(9); }, 9},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(300);
+             t.SetTime(120);
+             c.Advance(7);
+         },
+         127},
+        {"reset while running",
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(300);
+             t.Reset();
+             c.Advance(9);
+         },
+         9},
         {"reset while paused stays paused at 0",
-         [](CTimer& t, FakeClock& c) { c.Advance(300); t.Pause(); t.Reset(); c.Advance(50); }, 0},
-        {"+= 50 on 200", [](CTimer& t, FakeClock& c) { c.Advance(200); t += 50; }, 150},
-        {"+= 50 on 30 would be negative", [](CTimer& t, FakeClock& c) { c.Advance(30); t += 50; }, 0},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(300);
+             t.Pause();
+             t.Reset();
+             c.Advance(50);
+         },
+         0},
+        {"+= 50 on 200",
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(200);
+             t += 50;
+         },
+         150},
+        {"+= 50 on 30 would be negative",
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(30);
+             t += 50;
+         },
+         0},
         {"+= 50 on 30 catches up after 20 more",
-         [](CTimer& t, FakeClock& c) { c.Advance(30); t += 50; c.Advance(25); }, 5},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(30);
+             t += 50;
+             c.Advance(25);
+         },
+         5},
         {"+= 50 on paused 30 (pause time -20)",
-         [](CTimer& t, FakeClock& c) { c.Advance(30); t.Pause(); t += 50; c.Advance(100); }, 0},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(30);
+             t.Pause();
+             t += 50;
+             c.Advance(100);
+         },
+         0},
         {"paused 30 += 50, resumed: 0 until 20 ms have passed",
-         [](CTimer& t, FakeClock& c) { c.Advance(30); t.Pause(); t += 50; t.Resume(); c.Advance(30); }, 10},
+         [](CTimer& t, FakeClock& c)
+         {
+             c.Advance(30);
+             t.Pause();
+             t += 50;
+             t.Resume();
+             c.Advance(30);
+         },
+         10},
         {"+= another timer's reading",
-         [](CTimer& t, FakeClock& c) {
+         [](CTimer& t, FakeClock& c)
+         {
              c.Advance(200);
              CTimer other;
              c.Advance(60);
@@ -69,12 +165,13 @@ TEST(Timer, ReadingsFollowTheBase)
          200},
         {"clock jumps back before the start", [](CTimer&, FakeClock& c) { c.Set(500); }, 0},
     };
-    for (const TimerCase& k : cases) {
+    for (const TimerCase& k : cases)
+    {
         FakeClock clock(1000);
         CTimer timer;
         k.steps(timer, clock);
-        EXPECT_EQ(timer.GetTime(), k.expected) << k.name << ": expected " << k.expected << ", got "
-                                               << timer.GetTime();
+        EXPECT_EQ(timer.GetTime(), k.expected)
+            << k.name << ": expected " << k.expected << ", got " << timer.GetTime();
     }
 }
 

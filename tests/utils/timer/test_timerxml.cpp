@@ -10,13 +10,15 @@
 using namespace tarn;
 using tarn::test::FakeClock;
 
-namespace {
+namespace
+{
 
 std::string Children(CXmlNode* node)
 {
     std::string out;
     for (int i = 0; i < node->GetChildCount(); ++i)
-        out += (out.empty() ? "" : " ") + node->GetChild(i)->GetName() + "=" + node->GetChild(i)->GetContent();
+        out +=
+            (out.empty() ? "" : " ") + node->GetChild(i)->GetName() + "=" + node->GetChild(i)->GetContent();
     return out;
 }
 
@@ -24,13 +26,15 @@ CXmlNode* Node(const std::string& time, bool withTime, const std::string& pause,
 {
     CXmlNode* node = new CXmlNode;
     node->SetName("Timer");
-    if (withTime) {
+    if (withTime)
+    {
         CXmlNode* child = new CXmlNode;
         child->SetName("time");
         child->SetContent(time);
         node->AddChild(child);
     }
-    if (withPause) {
+    if (withPause)
+    {
         CXmlNode* child = new CXmlNode;
         child->SetName("pause");
         child->SetContent(pause);
@@ -64,8 +68,8 @@ TEST(TimerXml, LoadsBothWays)
         std::string time;
         bool withTime;
         bool withPause;
-        bool startPaused;         // the timer loaded into
-        types::ticks expectedNow; // right after loading (clock at 5000, timer reading 40)
+        bool startPaused;           // the timer loaded into
+        types::ticks expectedNow;   // right after loading (clock at 5000, timer reading 40)
         types::ticks expectedLater; // 100 ms later
     };
     const Case cases[] = {
@@ -80,7 +84,8 @@ TEST(TimerXml, LoadsBothWays)
         {"unreadable time keeps the reading", "soon", true, false, false, 40, 140},
     };
     std::unique_ptr<CXmlNode> trueNode(XmlConvertTo(true, "pause"));
-    for (const Case& k : cases) {
+    for (const Case& k : cases)
+    {
         FakeClock clock(4960);
         CTimer timer;
         clock.Advance(40);
@@ -88,11 +93,11 @@ TEST(TimerXml, LoadsBothWays)
             timer.Pause();
         std::unique_ptr<CXmlNode> node(Node(k.time, k.withTime, trueNode->GetContent(), k.withPause));
         XmlConvertFrom(node.get(), &timer);
-        EXPECT_EQ(timer.GetTime(), k.expectedNow) << k.name << ": expected " << k.expectedNow << ", got "
-                                                  << timer.GetTime();
+        EXPECT_EQ(timer.GetTime(), k.expectedNow)
+            << k.name << ": expected " << k.expectedNow << ", got " << timer.GetTime();
         clock.Advance(100);
-        EXPECT_EQ(timer.GetTime(), k.expectedLater) << k.name << " (later): expected " << k.expectedLater
-                                                    << ", got " << timer.GetTime();
+        EXPECT_EQ(timer.GetTime(), k.expectedLater)
+            << k.name << " (later): expected " << k.expectedLater << ", got " << timer.GetTime();
     }
 }
 

@@ -1,9 +1,9 @@
-#include "tests/support/logrecorder.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/math/crect.h"
 #include "tarn/utils/xml/cxmlfilesys.h"
 #include "tarn/utils/xml/cxmlnode.h"
+#include "tests/support/logrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::CAnyContainer;
 using tarn::CAnyContainerCast;
@@ -63,7 +64,8 @@ struct CTestObject
     {
         if (!filesys)
             return;
-        if (filesys->IsReading()) {
+        if (filesys->IsReading())
+        {
             filesys->SetFile("xml_tester.cpp");
             filesys->SetLine(39);
             if (filesys->HasChild("integer"))
@@ -72,7 +74,9 @@ struct CTestObject
             filesys->Read(vector, "vector");
             filesys->SetLine(42);
             filesys->Read(list, "list");
-        } else if (filesys->IsWriting()) {
+        }
+        else if (filesys->IsWriting())
+        {
             filesys->SetFile("xml_tester.cpp");
             filesys->SetLine(39);
             filesys->Write(integer, "integer");
@@ -90,20 +94,22 @@ struct CNested
     float scale = 1.0f;
     void Serialize(CXmlFileSys* filesys)
     {
-        if (filesys->IsReading()) {
+        if (filesys->IsReading())
+        {
             if (filesys->HasChild("inner"))
                 filesys->Read(inner, "inner");
             if (filesys->HasChild("scale"))
                 filesys->Read(scale, "scale");
-        } else {
+        }
+        else
+        {
             filesys->Write(inner, "inner");
             filesys->Write(scale, "scale");
         }
     }
 };
 
-template <class T>
-std::string Written(const T& value)
+template <class T> std::string Written(const T& value)
 {
     CXmlNode* node = XmlConvertTo(value, "v");
     const std::string content = node->GetContent();
@@ -111,8 +117,7 @@ std::string Written(const T& value)
     return content;
 }
 
-template <class T>
-T ReadInto(T start, const std::string& content)
+template <class T> T ReadInto(T start, const std::string& content)
 {
     CXmlNode* node = Element("v", content);
     XmlConvertFrom(node, &start);
@@ -156,9 +161,11 @@ TEST(XmlFileSys, MissingFieldKeepsItsValue)
 // Fields are expected in the order they were written; each read found off the cursor warns once.
 TEST(XmlFileSys, ReadOrderAndItsWarnings)
 {
-    const std::string order = "Xml warning a child node wasn't in the place it should be, order fucked up in node: "
-                              "Obj in file: f.cpp at line ";
-    const std::string none = "Xml warning, ain't no childs left in the current node: Obj in file: f.cpp at line ";
+    const std::string order =
+        "Xml warning a child node wasn't in the place it should be, order fucked up in node: "
+        "Obj in file: f.cpp at line ";
+    const std::string none =
+        "Xml warning, ain't no childs left in the current node: Obj in file: f.cpp at line ";
     using Children = std::vector<std::pair<std::string, std::string>>;
     const Children abc = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
     struct Case
@@ -174,20 +181,29 @@ TEST(XmlFileSys, ReadOrderAndItsWarnings)
         // The cursor stays on b after the first read, so c is not at the cursor either.
         {"skipping the first", abc, {"b", "c"}, {"2", "3"}, {order + "1\n", order + "2\n"}},
         {"backwards", abc, {"c", "a"}, {"3", "1"}, {order + "1\n", order + "2\n"}},
-        {"again after the last", abc, {"a", "b", "c", "b"}, {"1", "2", "3", "2"}, {none + "4\n", order + "4\n"}},
-        {"again after the last, first of the name", {{"t", "x"}, {"t", "y"}}, {"t", "t", "t"}, {"x", "y", "x"},
+        {"again after the last",
+         abc,
+         {"a", "b", "c", "b"},
+         {"1", "2", "3", "2"},
+         {none + "4\n", order + "4\n"}},
+        {"again after the last, first of the name",
+         {{"t", "x"}, {"t", "y"}},
+         {"t", "t", "t"},
+         {"x", "y", "x"},
          {none + "3\n", order + "3\n"}},
         {"missing", abc, {"zz"}, {""}, {}},
         {"missing after the last", {{"a", "1"}}, {"a", "zz"}, {"1", ""}, {none + "2\n"}},
         {"no children", {}, {"a"}, {""}, {none + "1\n"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CLogRecorder log;
         CXmlNode* root = Parent("Obj", c.children);
         CXmlFileSys filesys(root, kRead);
         filesys.SetFile("f.cpp");
         std::vector<std::string> got;
-        for (size_t i = 0; i < c.reads.size(); ++i) {
+        for (size_t i = 0; i < c.reads.size(); ++i)
+        {
             filesys.SetLine(static_cast<int>(i) + 1);
             std::string value;
             filesys.Read(value, c.reads[i]);
@@ -243,7 +259,8 @@ TEST(XmlFileSys, ScalarsAreWrittenAsStreamText)
         {"string with blanks", Written(std::string("  x  ")), "  x  "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, c.got) << c.what << ": expected \"" << c.expected << "\", got \"" << c.got << "\"";
+        EXPECT_EQ(c.expected, c.got) << c.what << ": expected \"" << c.expected << "\", got \"" << c.got
+                                     << "\"";
 }
 
 // Text that does not read as the type leaves the field as it was.
@@ -277,7 +294,8 @@ TEST(XmlFileSys, ScalarsAreReadOrLeftUnchanged)
         {"-1 (bool)", 0, ReadInto(false, "-1")},
     };
     for (const Case& c : ints)
-        EXPECT_EQ(c.expected, c.got) << "\"" << c.content << "\": expected " << c.expected << ", got " << c.got;
+        EXPECT_EQ(c.expected, c.got) << "\"" << c.content << "\": expected " << c.expected << ", got "
+                                     << c.got;
 
     struct FloatCase
     {
@@ -296,7 +314,8 @@ TEST(XmlFileSys, ScalarsAreReadOrLeftUnchanged)
         {"-0.25 (long double)", -0.25, static_cast<double>(ReadInto(static_cast<long double>(9), "-0.25"))},
     };
     for (const FloatCase& c : floats)
-        EXPECT_EQ(c.expected, c.got) << "\"" << c.content << "\": expected " << c.expected << ", got " << c.got;
+        EXPECT_EQ(c.expected, c.got) << "\"" << c.content << "\": expected " << c.expected << ", got "
+                                     << c.got;
 
     EXPECT_EQ("  x y  ", ReadInto(std::string("old"), "  x y  "));
     EXPECT_EQ("", ReadInto(std::string("old"), ""));
@@ -312,7 +331,8 @@ TEST(XmlFileSys, RectAndPointAsAttributes)
     ASSERT_EQ(4, rect->GetAttributeCount());
     const char* names[] = {"x", "y", "w", "h"};
     const int values[] = {1, -2, 30, 40};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         EXPECT_EQ(names[i], rect->GetAttributeName(i));
         EXPECT_EQ(typeid(int), rect->GetAttributeValue(i).GetType()) << names[i];
         EXPECT_EQ(values[i], CAnyContainerCast<int>(rect->GetAttributeValue(i))) << names[i];
@@ -333,15 +353,16 @@ TEST(XmlFileSys, RectAndPointAsAttributes)
         {{{"h", "-3"}, {"w", "4"}}, CRect(9, 9, 4, -3)},
         {{}, CRect(9, 9, 9, 9)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CXmlNode* node = Element("rect");
         for (const auto& a : c.attributes)
             node->AddAttribute(a.first, CAnyContainer(a.second));
         CRect got(9, 9, 9, 9);
         XmlConvertFrom(node, &got);
-        EXPECT_TRUE(c.expected == got) << "expected (" << c.expected.x << "," << c.expected.y << ","
-                                       << c.expected.w << "," << c.expected.h << "), got (" << got.x << ","
-                                       << got.y << "," << got.w << "," << got.h << ")";
+        EXPECT_TRUE(c.expected == got)
+            << "expected (" << c.expected.x << "," << c.expected.y << "," << c.expected.w << ","
+            << c.expected.h << "), got (" << got.x << "," << got.y << "," << got.w << "," << got.h << ")";
         delete node;
     }
 
@@ -364,8 +385,12 @@ TEST(XmlFileSys, RectAndPointAsAttributes)
 TEST(XmlFileSys, VectorsAndListsAreRepeatedElements)
 {
     CLogRecorder log;
-    CXmlNode* root = Parent("Obj", {{"vector", "1"}, {"other", "x"}, {"vector", "2"}, {"list", "one two"},
-                                    {"list", ""}, {"vector", "bad"}});
+    CXmlNode* root = Parent("Obj", {{"vector", "1"},
+                                    {"other", "x"},
+                                    {"vector", "2"},
+                                    {"list", "one two"},
+                                    {"list", ""},
+                                    {"vector", "bad"}});
     CXmlFileSys filesys(root, kRead);
     std::vector<int> numbers = {7};
     filesys.Read(numbers, "vector");
@@ -387,7 +412,8 @@ TEST(XmlFileSys, VectorsAndListsAreRepeatedElements)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"vector", "1"}, {"vector", "2"}, {"list", "a"}, {"list", "b c"}, {"flag", "1"}, {"flag", "0"}};
     ASSERT_EQ(static_cast<int>(expected.size()), out->GetChildCount());
-    for (int i = 0; i < out->GetChildCount(); ++i) {
+    for (int i = 0; i < out->GetChildCount(); ++i)
+    {
         EXPECT_EQ(expected[i].first, out->GetChild(i)->GetName()) << "child " << i;
         EXPECT_EQ(expected[i].second, out->GetChild(i)->GetContent()) << "child " << i;
     }

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using tarn::CAnyContainer;
 using tarn::CAnyContainerCast;
@@ -36,7 +37,8 @@ TEST(XmlNode, ChildrenKeepTheirOrderAndParent)
 {
     CXmlNode root;
     const char* names[] = {"c", "a", "b"};
-    for (const char* name : names) {
+    for (const char* name : names)
+    {
         CXmlNode* child = new CXmlNode;
         child->SetName(name);
         root.AddChild(child);
@@ -91,7 +93,8 @@ TEST(XmlNode, ReadsWithBrokenRequirementsGiveAnEmptyValue)
 TEST(XmlNode, ContentIsStoredUnchanged)
 {
     const std::string texts[] = {"a &lt; b", "&amp;amp;", "a < b & \"c\"", "&#65;", "plain"};
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
+    {
         CXmlNode node;
         node.SetContent(text);
         EXPECT_EQ(text, node.GetContent());
@@ -104,13 +107,15 @@ TEST(XmlNode, DeletingTheRootDestroysEveryDescendantOnce)
     CXmlNode* root = new CXmlNode;
     int nodes = 0;
     // Two levels of fan-out plus a chain, each node holding one tracked value.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         CXmlNode* child = new CXmlNode;
         child->AddAttribute("t", CAnyContainer(Tracked()));
         root->AddChild(child);
         ++nodes;
         CXmlNode* parent = child;
-        for (int j = 0; j < 3; ++j) {
+        for (int j = 0; j < 3; ++j)
+        {
             CXmlNode* grandchild = new CXmlNode;
             grandchild->AddAttribute("t", CAnyContainer(Tracked()));
             parent->AddChild(grandchild);
@@ -127,7 +132,8 @@ TEST(XmlNode, DeletingAVeryDeepTreeDoesNotRecurse)
 {
     CXmlNode* root = new CXmlNode;
     CXmlNode* node = root;
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 300000; ++i)
+    {
         CXmlNode* child = new CXmlNode;
         node->AddChild(child);
         node = child;

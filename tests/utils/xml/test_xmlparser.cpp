@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::CAnyContainer;
 using tarn::CAnyContainerCast;
@@ -28,7 +29,8 @@ public:
     void StartDocument() override { events += "["; }
     void EndDocument() override { events += "]"; }
     void Characters(const std::string& text) override { events += "'" + text + "'"; }
-    void StartElement(const std::string& name, const std::map<std::string, CAnyContainer>& attributes) override
+    void StartElement(const std::string& name,
+                      const std::map<std::string, CAnyContainer>& attributes) override
     {
         events += "<" + name;
         for (const auto& a : attributes)
@@ -68,14 +70,16 @@ std::string Dump(const CXmlNode* node)
     std::string out = node->GetName();
     if (!node->GetContent().empty())
         out += "{" + node->GetContent() + "}";
-    if (node->GetAttributeCount() > 0) {
+    if (node->GetAttributeCount() > 0)
+    {
         out += "[";
         for (int i = 0; i < node->GetAttributeCount(); ++i)
             out += (i ? "," : "") + node->GetAttributeName(i) + "=" +
                    CAnyContainerCast<std::string>(const_cast<CXmlNode*>(node)->GetAttributeValue(i));
         out += "]";
     }
-    if (node->GetChildCount() > 0) {
+    if (node->GetChildCount() > 0)
+    {
         out += "(";
         for (int i = 0; i < node->GetChildCount(); ++i)
             out += (i ? " " : "") + Dump(node->GetChild(i));
@@ -107,7 +111,8 @@ struct Case
 
 void Check(const std::vector<Case>& cases, std::string (*run)(const std::vector<std::string>&))
 {
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string got = run(c.lines);
         EXPECT_EQ(c.expected, got) << Show(c.lines) << ": expected " << c.expected << ", got " << got;
     }
@@ -133,7 +138,8 @@ TEST(XmlEntities, DecodeInOneLeftToRightPass)
         {"no entity", "no entity"},
         {"", ""},
     };
-    for (const Entry& c : cases) {
+    for (const Entry& c : cases)
+    {
         const std::string got = tarn::XmlDecodeEntities(c.text);
         EXPECT_EQ(c.expected, got) << "\"" << c.text << "\": expected \"" << c.expected << "\", got \"" << got
                                    << "\"";
@@ -143,7 +149,8 @@ TEST(XmlEntities, DecodeInOneLeftToRightPass)
 TEST(XmlEntities, EscapingIsUndoneByDecoding)
 {
     const std::string texts[] = {"a & b", "<tag>", "\"quoted\" 'single'", "&amp;lt;", "&", "plain"};
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
+    {
         EXPECT_EQ(text, tarn::XmlDecodeEntities(tarn::XmlEscapeContent(text))) << text;
         EXPECT_EQ(text, tarn::XmlDecodeEntities(tarn::XmlEscapeAttribute(text))) << text;
     }
@@ -153,116 +160,122 @@ TEST(XmlEntities, EscapingIsUndoneByDecoding)
 
 TEST(XmlParser, TagForms)
 {
-    Check({
-              {{"<a/>"}, "[<a></a>]"},
-              {{"<a />"}, "[<a ></a >]"},
-              {{"<a x=\"1\" />"}, "[<a |x=1></a >]"},
-              // The slash travels with the last value: the element is started and stays open.
-              {{"<a x=\"1\"/>"}, "[<a|x=1\">]"},
-              {{"<a x=\"1\" y=\"two words\">"}, "[<a|x=1|y=two words>]"},
-              {{"<a x=1>"}, "[<a|x=>]"},
-              {{"<a x=abc>"}, "[<a|x=b>]"},
-              {{"<a x=\"1\" x=\"2\">"}, "[<a|x=1>]"},
-              {{"<a  x=\"1\">"}, "[<a |x=1>]"},
-              {{"<a\tx=\"1\">"}, "[<a|x=1>]"},
-              {{"<a x=\"1=2\" y=\"3\">"}, "[<a|x=1=2|y=3>]"},
-              {{"<a x=\" padded \">"}, "[<a|x= padded >]"},
-              {{"<?xml version=\"1.0\"?>"}, "[<?xml|version=1.0\">]"},
-              {{"<!-- note -->", "<!DOCTYPE x>"}, "[]"},
-              {{"<a><!-- a > b --></a>"}, "[<a>'b -->'</a>]"},
-              {{"<>"}, "[]"},
-              {{"</b>"}, "[</b>]"},
-              {{"</>"}, "[</>]"},
-              {{"<  a  >"}, "[<a>]"},
-          },
-          Events);
+    Check(
+        {
+            {{"<a/>"}, "[<a></a>]"},
+            {{"<a />"}, "[<a ></a >]"},
+            {{"<a x=\"1\" />"}, "[<a |x=1></a >]"},
+            // The slash travels with the last value: the element is started and stays open.
+            {{"<a x=\"1\"/>"}, "[<a|x=1\">]"},
+            {{"<a x=\"1\" y=\"two words\">"}, "[<a|x=1|y=two words>]"},
+            {{"<a x=1>"}, "[<a|x=>]"},
+            {{"<a x=abc>"}, "[<a|x=b>]"},
+            {{"<a x=\"1\" x=\"2\">"}, "[<a|x=1>]"},
+            {{"<a  x=\"1\">"}, "[<a |x=1>]"},
+            {{"<a\tx=\"1\">"}, "[<a|x=1>]"},
+            {{"<a x=\"1=2\" y=\"3\">"}, "[<a|x=1=2|y=3>]"},
+            {{"<a x=\" padded \">"}, "[<a|x= padded >]"},
+            {{"<?xml version=\"1.0\"?>"}, "[<?xml|version=1.0\">]"},
+            {{"<!-- note -->", "<!DOCTYPE x>"}, "[]"},
+            {{"<a><!-- a > b --></a>"}, "[<a>'b -->'</a>]"},
+            {{"<>"}, "[]"},
+            {{"</b>"}, "[</b>]"},
+            {{"</>"}, "[</>]"},
+            {{"<  a  >"}, "[<a>]"},
+        },
+        Events);
 }
 
 TEST(XmlParser, TextAndLines)
 {
-    Check({
-              {{"<a>", "hello", "world", "</a>"}, "[<a>'helloworld'</a>]"},
-              {{"<a>  x  </a>"}, "[<a>'x'</a>]"},
-              {{"\t <a> \t", "  x y  ", "</a>"}, "[<a>'x y'</a>]"},
-              {{"<a>x<b/>y</a>"}, "[<a>'x'<b></b>'y'</a>]"},
-              // A tag split over two lines: the pieces touch.
-              {{"<a x=\"1\"", "y=\"2\">"}, "[<a|x=1\"y=\"2>]"},
-              {{"<a", ">"}, "[<a>]"},
-              // What is left at the end of the input is dropped.
-              {{"<a>", "text after"}, "[<a>]"},
-              {{"<a>", "<b x=\"1\""}, "[<a>]"},
-              {{"only text"}, "[]"},
-              {{""}, "[]"},
-          },
-          Events);
+    Check(
+        {
+            {{"<a>", "hello", "world", "</a>"}, "[<a>'helloworld'</a>]"},
+            {{"<a>  x  </a>"}, "[<a>'x'</a>]"},
+            {{"\t <a> \t", "  x y  ", "</a>"}, "[<a>'x y'</a>]"},
+            {{"<a>x<b/>y</a>"}, "[<a>'x'<b></b>'y'</a>]"},
+            // A tag split over two lines: the pieces touch.
+            {{"<a x=\"1\"", "y=\"2\">"}, "[<a|x=1\"y=\"2>]"},
+            {{"<a", ">"}, "[<a>]"},
+            // What is left at the end of the input is dropped.
+            {{"<a>", "text after"}, "[<a>]"},
+            {{"<a>", "<b x=\"1\""}, "[<a>]"},
+            {{"only text"}, "[]"},
+            {{""}, "[]"},
+        },
+        Events);
 }
 
 TEST(XmlParser, EntitiesDecodedInTextAndValues)
 {
-    Check({
-              {{"<a>1 &lt; 2 &amp;&amp; 3 &gt; 2</a>"}, "[<a>'1 < 2 && 3 > 2'</a>]"},
-              {{"<a>&amp;lt;</a>"}, "[<a>'&lt;'</a>]"},
-              {{"<a>&amp;amp;</a>"}, "[<a>'&amp;'</a>]"},
-              {{"<a>it&apos;s &quot;x&quot;</a>"}, "[<a>'it's \"x\"'</a>]"},
-              {{"<a>&#65;</a>"}, "[<a>'&#65;'</a>]"},
-              // An entity split over two lines is joined before it is decoded.
-              {{"<a>&am", "p;</a>"}, "[<a>'&'</a>]"},
-              {{"<a v=\"&lt;b&gt; &quot;q&quot; &amp;amp;\" >"}, "[<a|v=<b> \"q\" &amp;>]"},
-              // Names are not decoded.
-              {{"<a&amp;>", "</a&amp;>"}, "[<a&amp;></a&amp;>]"},
-          },
-          Events);
+    Check(
+        {
+            {{"<a>1 &lt; 2 &amp;&amp; 3 &gt; 2</a>"}, "[<a>'1 < 2 && 3 > 2'</a>]"},
+            {{"<a>&amp;lt;</a>"}, "[<a>'&lt;'</a>]"},
+            {{"<a>&amp;amp;</a>"}, "[<a>'&amp;'</a>]"},
+            {{"<a>it&apos;s &quot;x&quot;</a>"}, "[<a>'it's \"x\"'</a>]"},
+            {{"<a>&#65;</a>"}, "[<a>'&#65;'</a>]"},
+            // An entity split over two lines is joined before it is decoded.
+            {{"<a>&am", "p;</a>"}, "[<a>'&'</a>]"},
+            {{"<a v=\"&lt;b&gt; &quot;q&quot; &amp;amp;\" >"}, "[<a|v=<b> \"q\" &amp;>]"},
+            // Names are not decoded.
+            {{"<a&amp;>", "</a&amp;>"}, "[<a&amp;></a&amp;>]"},
+        },
+        Events);
 }
 
 // The three limits of the format and broken input: no crash, no endless loop, nothing read out of range.
 TEST(XmlParser, LimitsAreHandled)
 {
-    Check({
-              // No element name before the attribute: the tag is ignored.
-              {{"<x=\"1\">"}, "[]"},
-              {{"<a =\"1\">"}, "[]"},
-              {{"<=>"}, "[]"},
-              {{"<a x=\"1\" =\"2\">"}, "[]"},
-              // An empty value.
-              {{"<a x=>"}, "[<a|x=>]"},
-              {{"<a x= y=\"2\">"}, "[<a|x==\"2>]"},
-              {{"<a x=\">"}, "[<a|x=>]"},
-              {{"<a x=\"1 y=2>"}, "[<a|x=1 y=>]"},
-              {{"<a x=\"\">"}, "[<a|x=>]"},
-              {{"<a/>", "<b>", "</c>", "</d>"}, "[<a></a><b></c></d>]"},
-              {{"<", "<", ">"}, "[<<>]"},
-              {{">>><<"}, "['>>>']"},
-          },
-          Events);
+    Check(
+        {
+            // No element name before the attribute: the tag is ignored.
+            {{"<x=\"1\">"}, "[]"},
+            {{"<a =\"1\">"}, "[]"},
+            {{"<=>"}, "[]"},
+            {{"<a x=\"1\" =\"2\">"}, "[]"},
+            // An empty value.
+            {{"<a x=>"}, "[<a|x=>]"},
+            {{"<a x= y=\"2\">"}, "[<a|x==\"2>]"},
+            {{"<a x=\">"}, "[<a|x=>]"},
+            {{"<a x=\"1 y=2>"}, "[<a|x=1 y=>]"},
+            {{"<a x=\"\">"}, "[<a|x=>]"},
+            {{"<a/>", "<b>", "</c>", "</d>"}, "[<a></a><b></c></d>]"},
+            {{"<", "<", ">"}, "[<<>]"},
+            {{">>><<"}, "['>>>']"},
+        },
+        Events);
 }
 
 TEST(XmlTreeBuilder, BuildsTheTree)
 {
-    Check({
-              {{"<Sprite type=\"text\" >", "<rect h=\"2\" w=\"1\" >", "</rect>", "<integer>", "5", "</integer>",
-                "</Sprite>"},
-               "Sprite[type=text](rect[h=2,w=1] integer{5})"},
-              {{"<a>x<b/>y</a>"}, "a{y}(b)"},
-              {{"<a>", "<b>", "</zzz>", "<c/>", "</a>"}, "a(b c)"},
-              {{"<?xml version=\"1.0\"?>", "<Sprite>", "<integer>5</integer>", "</Sprite>"},
-               "?xml[version=1.0\"](Sprite(integer{5}))"},
-              {{"<a x=\"1\"/>", "<b/>"}, "a[x=1\"](b)"},
-              {{"only text"}, "null"},
-              {{""}, "null"},
-          },
-          Tree);
+    Check(
+        {
+            {{"<Sprite type=\"text\" >", "<rect h=\"2\" w=\"1\" >", "</rect>", "<integer>", "5", "</integer>",
+              "</Sprite>"},
+             "Sprite[type=text](rect[h=2,w=1] integer{5})"},
+            {{"<a>x<b/>y</a>"}, "a{y}(b)"},
+            {{"<a>", "<b>", "</zzz>", "<c/>", "</a>"}, "a(b c)"},
+            {{"<?xml version=\"1.0\"?>", "<Sprite>", "<integer>5</integer>", "</Sprite>"},
+             "?xml[version=1.0\"](Sprite(integer{5}))"},
+            {{"<a x=\"1\"/>", "<b/>"}, "a[x=1\"](b)"},
+            {{"only text"}, "null"},
+            {{""}, "null"},
+        },
+        Tree);
 }
 
 // After the root has closed the document is complete: later tags and text have nowhere to go.
 TEST(XmlTreeBuilder, IgnoresWhatComesAfterTheRoot)
 {
-    Check({
-              {{"<a/>", "<b>", "text", "<c>", "</c>", "</b>"}, "a"},
-              {{"</x>", "<a>", "</a>", "</a>", "</a>", "<b/>"}, "a"},
-              {{"text before", "<a>", "</a>", "text after"}, "a"},
-              {{"<a>", "</a>", "<b x=\"1\" >"}, "a"},
-          },
-          Tree);
+    Check(
+        {
+            {{"<a/>", "<b>", "text", "<c>", "</c>", "</b>"}, "a"},
+            {{"</x>", "<a>", "</a>", "</a>", "</a>", "<b/>"}, "a"},
+            {{"text before", "<a>", "</a>", "text after"}, "a"},
+            {{"<a>", "</a>", "<b x=\"1\" >"}, "a"},
+        },
+        Tree);
 }
 
 TEST(XmlTreeBuilder, StartDocumentForgetsTheEarlierTree)
@@ -320,7 +333,8 @@ TEST(XmlParser, MissingFileIsAnEmptyDocument)
 {
     tarn::test::ScratchDir scratch;
     const std::string files[] = {"missing.xml", "", "."};
-    for (const std::string& file : files) {
+    for (const std::string& file : files)
+    {
         CEventRecorder recorder;
         CXmlParser parser;
         parser.SetHandler(&recorder);

@@ -1,9 +1,9 @@
-#include "tests/support/files.h"
 #include "tarn/utils/xml/cxmlnode.h"
 #include "tarn/utils/xml/cxmlparser.h"
 #include "tarn/utils/xml/cxmltreebuilder.h"
 #include "tarn/utils/xml/cxmlwriter.h"
 #include "tarn/utils/xml/xmlfile.h"
+#include "tests/support/files.h"
 
 #include "tests/support/scratch.h"
 
@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tarn::CAnyContainer;
 using tarn::CAnyContainerCast;
@@ -59,12 +60,15 @@ struct CIntegerObject
     int integer = 0;
     void Serialize(CXmlFileSys* filesys)
     {
-        if (filesys->IsReading()) {
+        if (filesys->IsReading())
+        {
             filesys->SetLine(__LINE__);
             filesys->SetFile(__FILE__);
             if (filesys->HasChild("integer"))
                 filesys->Read(integer, "integer");
-        } else if (filesys->IsWriting()) {
+        }
+        else if (filesys->IsWriting())
+        {
             filesys->SetLine(__LINE__);
             filesys->SetFile(__FILE__);
             filesys->Write(integer, "integer");
@@ -78,12 +82,15 @@ struct CTextObject
     std::string other;
     void Serialize(CXmlFileSys* filesys)
     {
-        if (filesys->IsReading()) {
+        if (filesys->IsReading())
+        {
             if (filesys->HasChild("text"))
                 filesys->Read(text, "text");
             if (filesys->HasChild("other"))
                 filesys->Read(other, "other");
-        } else {
+        }
+        else
+        {
             filesys->Write(text, "text");
             filesys->Write(other, "other");
         }
@@ -125,12 +132,15 @@ TEST(XmlWriter, Forms)
         {"empty element", Element("e"), "<e>\n</e>\n"},
         {"attributes in byte order of names, blank before >", attributes,
          "<rect W=\"capital\" h=\"2\" x=\"3\" y=\"4\" >\n</rect>\n"},
-        {"nesting", nested, "<a>\n  top\n  <b>\n    <c>\n      deep\n    </c>\n  </b>\n  <d>\n  </d>\n</a>\n"},
+        {"nesting", nested,
+         "<a>\n  top\n  <b>\n    <c>\n      deep\n    </c>\n  </b>\n  <d>\n  </d>\n</a>\n"},
         {"escaping", escaped,
          "<t v=\"&lt;&quot;q&quot; &amp; 'r'&gt;\" >\n  a &lt; b &amp;&amp; \"c\" &gt; 'd'\n</t>\n"},
-        {"content with a line break is written as it is", Element("m", "one\ntwo"), "<m>\n  one\ntwo\n</m>\n"},
+        {"content with a line break is written as it is", Element("m", "one\ntwo"),
+         "<m>\n  one\ntwo\n</m>\n"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string got = Write(c.node);
         EXPECT_EQ(c.expected, got) << c.what << ": expected\n" << c.expected << "got\n" << got;
         delete c.node;
@@ -153,7 +163,8 @@ TEST(XmlWriter, DeepTreeIsWrittenWithoutRecursion)
     CXmlNode* root = Element("a");
     CXmlNode* node = root;
     const int depth = 2000;
-    for (int i = 1; i < depth; ++i) {
+    for (int i = 1; i < depth; ++i)
+    {
         CXmlNode* child = Element("a");
         node->AddChild(child);
         node = child;
@@ -174,11 +185,13 @@ TEST(XmlWriter, ParseThenWriteRoundTrips)
 {
     const std::string documents[] = {
         "<Sprite>\n  <integer>\n    5\n  </integer>\n</Sprite>\n",
-        "<Sprite type=\"text\" >\n  <rect h=\"20\" w=\"10\" x=\"-1\" y=\"2\" >\n  </rect>\n  <list>\n    one two\n"
+        "<Sprite type=\"text\" >\n  <rect h=\"20\" w=\"10\" x=\"-1\" y=\"2\" >\n  </rect>\n  <list>\n    one "
+        "two\n"
         "  </list>\n  <list>\n    &lt;&amp;&gt; \"'\n  </list>\n</Sprite>\n",
         "<a v=\"&quot;&lt;&gt;&amp;\" w=\"\" >\n  <b>\n    <c>\n    </c>\n  </b>\n</a>\n",
     };
-    for (const std::string& document : documents) {
+    for (const std::string& document : documents)
+    {
         CXmlNode* root = Parse(document);
         const std::string again = Write(root);
         EXPECT_EQ(document, again) << "expected\n" << document << "got\n" << again;
@@ -191,10 +204,11 @@ TEST(XmlWriter, TextSurvivesSaveAndLoad)
 {
     tarn::test::ScratchDir scratch;
     const std::string texts[] = {
-        "a & b", "a < b", "a > b", "say \"hi\"", "it's", "&amp;", "&lt;tag&gt;", "<a x=\"1\"/>", "x</text>y",
-        "<!-- c -->", "&", "a &amp; b",
+        "a & b",       "a < b",        "a > b",     "say \"hi\"", "it's", "&amp;",
+        "&lt;tag&gt;", "<a x=\"1\"/>", "x</text>y", "<!-- c -->", "&",    "a &amp; b",
     };
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
+    {
         CTextObject saved;
         saved.text = text;
         saved.other = "after";
@@ -215,21 +229,26 @@ TEST(XmlWriter, TextLosesOuterBlanksAndLineBreaks)
         std::string text;
         std::string expected;
     };
-    const Case cases[] = {{"  x  ", "x"}, {"\tx y\t", "x y"}, {"one\ntwo", "onetwo"}, {"one \n two", "onetwo"}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {"  x  ", "x"}, {"\tx y\t", "x y"}, {"one\ntwo", "onetwo"}, {"one \n two", "onetwo"}};
+    for (const Case& c : cases)
+    {
         CTextObject saved;
         saved.text = c.text;
         tarn::XmlSaveToFile(saved, "text.xml", "Root");
         CTextObject loaded;
         tarn::XmlLoadFromFile(loaded, "text.xml", "Root");
-        EXPECT_EQ(c.expected, loaded.text) << "expected \"" << c.expected << "\", got \"" << loaded.text << "\"";
+        EXPECT_EQ(c.expected, loaded.text)
+            << "expected \"" << c.expected << "\", got \"" << loaded.text << "\"";
     }
 }
 
 TEST(XmlWriter, AttributeValuesSurviveAWriteAndARead)
 {
-    const std::string values[] = {"a & b", "<x>", "\"q\"", "it's", "two words", " padded ", "a=b", "&amp;", ""};
-    for (const std::string& value : values) {
+    const std::string values[] = {"a & b",    "<x>", "\"q\"", "it's", "two words",
+                                  " padded ", "a=b", "&amp;", ""};
+    for (const std::string& value : values)
+    {
         CXmlNode* node = Element("e");
         node->AddAttribute("v", CAnyContainer(value));
         node->AddAttribute("w", CAnyContainer(std::string("next")));
@@ -254,7 +273,8 @@ TEST(XmlFile, SaveWritesTheFileAndLoadReadsIt)
 
     // The root's name is not compared.
     const std::string roots[] = {"Sprite", "gprite"};
-    for (const std::string& root : roots) {
+    for (const std::string& root : roots)
+    {
         CIntegerObject loaded;
         tarn::XmlLoadFromFile(loaded, "test_xml.xml", root);
         EXPECT_EQ(5, loaded.integer) << "root name " << root;
@@ -279,7 +299,9 @@ TEST(XmlFile, UnreadableAndUnwritableFilesChangeNothing)
     EXPECT_FALSE(in.good());
 
     // A file holding no element leaves the object alone too.
-    { std::ofstream("text.xml") << "just text\n"; }
+    {
+        std::ofstream("text.xml") << "just text\n";
+    }
     tarn::XmlLoadFromFile(object, "text.xml", "Sprite");
     EXPECT_EQ(9, object.integer);
 }
