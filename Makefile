@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 
-.PHONY: deps build run test test-asan fuzz clean
+.PHONY: deps build run test test-asan fuzz bench clean
 
 deps:
 	@tools/install-deps
@@ -27,5 +28,12 @@ test-asan: deps
 fuzz: deps
 	tools/run-fuzz
 
+# Optimised (-O2, no sanitizers), not run by CI. Each benchmark prints its figures beside its comparator.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_BENCH=ON -DTARN_WERROR=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$$b" || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz

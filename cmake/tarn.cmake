@@ -89,3 +89,17 @@ function(tarn_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# tarn_bench(DEPS a/b ... [LIBS x y]): bench/<name>/*.cpp become the executable bench_<name>, linked with
+# the modules named (and their closure) and any extra libraries. `make bench` runs every one.
+function(tarn_bench)
+  cmake_parse_arguments(B "" "" "DEPS;LIBS" ${ARGN})
+  get_filename_component(name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(target bench_${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  tarn_link(${target} ${B_DEPS})
+  target_link_libraries(${target} PRIVATE ${B_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
