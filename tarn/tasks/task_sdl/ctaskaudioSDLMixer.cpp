@@ -1,11 +1,11 @@
 #include "tarn/tasks/task_sdl/ctaskaudioSDLMixer.h"
 
 #include "tarn/tasks/task_sdl/audioformat.h"
-#include "tarn/tasks/task_sdl/caudiocommands.h"
 #include "tarn/tasks/task_sdl/cSDLMixereffectdata.h"
 #include "tarn/tasks/task_sdl/cSDLMixereffectplayer.h"
 #include "tarn/tasks/task_sdl/cSDLMixermusicdata.h"
 #include "tarn/tasks/task_sdl/cSDLMixermusicplayer.h"
+#include "tarn/tasks/task_sdl/caudiocommands.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
 
