@@ -14,7 +14,8 @@ inline std::string ToneWav(int ms, int rate = 22050, double hz = 440.0, double a
 {
     const std::uint32_t frames = static_cast<std::uint32_t>(static_cast<long long>(rate) * ms / 1000);
     std::string bytes;
-    auto put = [&bytes](std::uint32_t value, int size) {
+    auto put = [&bytes](std::uint32_t value, int size)
+    {
         for (int i = 0; i < size; ++i)
             bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
     };

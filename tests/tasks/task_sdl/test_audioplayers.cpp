@@ -114,17 +114,32 @@ TEST_F(StartedAudioTask, PauseResumeAndStopActOnTheMixerOnlyFromTheRightState)
         int mixerPaused;
     } cases[] = {
         {"pause playing", {&CTaskAudioSDLMixer::PauseMusic}, 0, "PauseMusic|", 1},
-        {"pause twice", {&CTaskAudioSDLMixer::PauseMusic, &CTaskAudioSDLMixer::PauseMusic}, 0, "PauseMusic|", 1},
+        {"pause twice",
+         {&CTaskAudioSDLMixer::PauseMusic, &CTaskAudioSDLMixer::PauseMusic},
+         0,
+         "PauseMusic|",
+         1},
         {"resume playing", {&CTaskAudioSDLMixer::ResumeMusic}, 1, "", 0},
-        {"pause, resume", {&CTaskAudioSDLMixer::PauseMusic, &CTaskAudioSDLMixer::ResumeMusic}, 1,
-         "PauseMusic|ResumeMusic|", 0},
+        {"pause, resume",
+         {&CTaskAudioSDLMixer::PauseMusic, &CTaskAudioSDLMixer::ResumeMusic},
+         1,
+         "PauseMusic|ResumeMusic|",
+         0},
         {"stop paused: the mixer stays paused",
          {&CTaskAudioSDLMixer::PauseMusic, &CTaskAudioSDLMixer::StopMusic},
          2,
          "PauseMusic|",
          1},
-        {"pause stopped", {&CTaskAudioSDLMixer::StopMusic, &CTaskAudioSDLMixer::PauseMusic}, 2, "HaltMusic|", 0},
-        {"resume stopped", {&CTaskAudioSDLMixer::StopMusic, &CTaskAudioSDLMixer::ResumeMusic}, 2, "HaltMusic|", 0},
+        {"pause stopped",
+         {&CTaskAudioSDLMixer::StopMusic, &CTaskAudioSDLMixer::PauseMusic},
+         2,
+         "HaltMusic|",
+         0},
+        {"resume stopped",
+         {&CTaskAudioSDLMixer::StopMusic, &CTaskAudioSDLMixer::ResumeMusic},
+         2,
+         "HaltMusic|",
+         0},
     };
     for (const Case& c : cases)
     {
@@ -292,7 +307,8 @@ TEST_F(StartedAudioTask, PausingTheTaskPausesTheMusicAndEveryChannelAlsoThoseSta
     LoadTaskLibrary("sdl_mixer");
     CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
     ASSERT_TRUE(factory->StartTask("audio", "Audio", 100, nullptr));
-    CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine("Audio::PlayMusic( \"tone.wav\" );", false);
+    CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine("Audio::PlayMusic( \"tone.wav\" );",
+                                                                      false);
     EXPECT_EQ(1, Mix_PlayingMusic());
     Mix_Chunk* loop = Mix_LoadWAV("short.wav");
     ASSERT_NE(nullptr, loop);

@@ -16,10 +16,12 @@ TEST(AudioFormat, NamesAndCodesMatchInBothDirections)
         bool isName;
         std::uint16_t code;
     } cases[] = {
-        {"U8", false, true, 0x0008},     {"S8", false, true, 0x8008},     {"U16LSB", false, true, 0x0010},
-        {"S16LSB", false, true, 0x8010}, {"U16MSB", false, true, 0x1010}, {"S16MSB", false, true, 0x9010},
-        {"s16msb", true, true, 0x9010},  {"s16msb", false, false, 0},     {"S24", true, false, 0},
-        {"", true, false, 0},            {"S16LSB ", true, false, 0},
+        {"U8", false, true, 0x0008},     {"S8", false, true, 0x8008},
+        {"U16LSB", false, true, 0x0010}, {"S16LSB", false, true, 0x8010},
+        {"U16MSB", false, true, 0x1010}, {"S16MSB", false, true, 0x9010},
+        {"s16msb", true, true, 0x9010},  {"s16msb", false, false, 0},
+        {"S24", true, false, 0},         {"", true, false, 0},
+        {"S16LSB ", true, false, 0},
     };
     for (const Case& c : cases)
     {
@@ -56,8 +58,9 @@ Arg Str(const char* s)
 
 const char* const Warn1 = "Audio 1st start-up parameter (frequency) is of wrong type, should be a number";
 const char* const Warn2 = "Audio 2nd start-up parameter (format) is of wrong type, should be a string";
-const char* const Warn3 = "Audio 3rd start-up parameter (num_of_channels) is of wrong type, should be a number "
-                          "(1 = mono, 2 = stereo)";
+const char* const Warn3 =
+    "Audio 3rd start-up parameter (num_of_channels) is of wrong type, should be a number "
+    "(1 = mono, 2 = stereo)";
 const char* const Warn4 = "Audio 4th start-up parameter (chunk_size) is of wrong type, should be a number";
 const char* const Warn5 =
     "Audio 5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number";
@@ -79,10 +82,23 @@ TEST(AudioTask, StartupParametersOverrideTheDefaultsOrWarnAndKeepThem)
     } cases[] = {
         {"none", {}, 22050, 0x8010, 2, 1024, 8, ""},
         {"all five", {Num(44100), Str("U8"), Num(1), Num(512), Num(16)}, 44100, 0x0008, 1, 512, 16, ""},
-        {"truncated", {Num(44100.9), Str("s16msb"), Num(2.7), Num(2048.5), Num(3.9)}, 44100, 0x9010, 2, 2048, 3,
+        {"truncated",
+         {Num(44100.9), Str("s16msb"), Num(2.7), Num(2048.5), Num(3.9)},
+         44100,
+         0x9010,
+         2,
+         2048,
+         3,
          ""},
         {"frequency as text", {Str("22050"), Str("S8")}, 22050, 0x8008, 2, 1024, 8, std::string(Warn1) + "|"},
-        {"unknown format", {Num(11025), Str("S24"), Num(1)}, 11025, 0x8010, 1, 1024, 8, std::string(Warn2) + "|"},
+        {"unknown format",
+         {Num(11025), Str("S24"), Num(1)},
+         11025,
+         0x8010,
+         1,
+         1024,
+         8,
+         std::string(Warn2) + "|"},
         {"format as number", {Num(11025), Num(16)}, 11025, 0x8010, 2, 1024, 8, std::string(Warn2) + "|"},
         {"each wrong, in order",
          {Str("a"), Num(1), Str("b"), Str("c"), Str("d")},
@@ -92,21 +108,51 @@ TEST(AudioTask, StartupParametersOverrideTheDefaultsOrWarnAndKeepThem)
          1024,
          8,
          std::string(Warn1) + "|" + Warn2 + "|" + Warn3 + "|" + Warn4 + "|" + Warn5 + "|"},
-        {"beyond the fifth ignored", {Num(8000), Str("U8"), Num(1), Num(256), Num(4), Str("x"), Num(9)}, 8000, 0x0008,
-         1, 256, 4, ""},
+        {"beyond the fifth ignored",
+         {Num(8000), Str("U8"), Num(1), Num(256), Num(4), Str("x"), Num(9)},
+         8000,
+         0x0008,
+         1,
+         256,
+         4,
+         ""},
         {"rates at the limits", {Num(4000)}, 4000, 0x8010, 2, 1024, 8, ""},
         {"highest rate", {Num(192000)}, 192000, 0x8010, 2, 1024, 8, ""},
         {"rate of 1", {Num(1)}, 22050, 0x8010, 2, 1024, 8, std::string(Warn1) + "|"},
         {"rate below", {Num(3999)}, 22050, 0x8010, 2, 1024, 8, std::string(Warn1) + "|"},
         {"huge rate", {Num(1e12)}, 22050, 0x8010, 2, 1024, 8, std::string(Warn1) + "|"},
-        {"mixing channels at the limits", {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(0)}, 22050, 0x8010, 2,
-         1024, 0, ""},
-        {"most mixing channels", {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(1024)}, 22050, 0x8010, 2, 1024,
-         1024, ""},
-        {"a billion mixing channels", {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(1e9)}, 22050, 0x8010, 2,
-         1024, 8, std::string(Warn5) + "|"},
-        {"negative mixing channels", {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(-1)}, 22050, 0x8010, 2, 1024,
-         8, std::string(Warn5) + "|"},
+        {"mixing channels at the limits",
+         {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(0)},
+         22050,
+         0x8010,
+         2,
+         1024,
+         0,
+         ""},
+        {"most mixing channels",
+         {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(1024)},
+         22050,
+         0x8010,
+         2,
+         1024,
+         1024,
+         ""},
+        {"a billion mixing channels",
+         {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(1e9)},
+         22050,
+         0x8010,
+         2,
+         1024,
+         8,
+         std::string(Warn5) + "|"},
+        {"negative mixing channels",
+         {Num(22050), Str("S16LSB"), Num(2), Num(1024), Num(-1)},
+         22050,
+         0x8010,
+         2,
+         1024,
+         8,
+         std::string(Warn5) + "|"},
     };
     for (const Case& c : cases)
     {
@@ -155,9 +201,11 @@ TEST(AudioTask, AFailedOpenLeavesAWaitingTaskWhoseLinesAreHarmless)
     };
     for (size_t i = 0; i < head.size(); ++i)
         EXPECT_EQ(head[i], log.lines[i]);
-    EXPECT_EQ("Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 3, chunksize: 1024\t[failed]",
+    EXPECT_EQ("Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 3, chunksize: "
+              "1024\t[failed]",
               log.lines[4]);
-    EXPECT_EQ("Mix_OpenAudio failed with parameters frequency: 22050Hz, format: S16LSB, channels: 3, chunksize: 1024",
+    EXPECT_EQ("Mix_OpenAudio failed with parameters frequency: 22050Hz, format: S16LSB, channels: 3, "
+              "chunksize: 1024",
               log.lines[5]);
     EXPECT_EQ(0u, log.lines[6].find("Error description: ")) << log.lines[6];
     EXPECT_EQ(3, log.levels[5]);
@@ -193,11 +241,15 @@ TEST_F(StartedAudioTask, CommandsWarnOnWrongArgumentsAndDriveThePlayers)
     } cases[] = {
         {{}, "PlayMusic", "PlayMusic -command requires atleast one parameter|", ""},
         {{}, "PlayMusic()", "PlayMusic -command the 1st parameter is of wrong type, should be string|", ""},
-        {{}, "PlayMusic(5, \"tone.wav\")", "PlayMusic -command the 1st parameter is of wrong type, should be string|",
+        {{},
+         "PlayMusic(5, \"tone.wav\")",
+         "PlayMusic -command the 1st parameter is of wrong type, should be string|",
          ""},
         {{}, "playmusic(\"tone.wav\", 5)", "", "FadeInMusicPos(0,3000,0)|"},
         {{}, "PlayMusicFadeIn", "PlayMusicFadeIn -command requires atleast one parameter|", ""},
-        {{}, "PlayMusicFadeIn(500)", "PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string|",
+        {{},
+         "PlayMusicFadeIn(500)",
+         "PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string|",
          ""},
         {{},
          "PlayMusicFadeIn(\"tone.wav\")",
@@ -209,10 +261,15 @@ TEST_F(StartedAudioTask, CommandsWarnOnWrongArgumentsAndDriveThePlayers)
          "FadeInMusicPos(0,1000,0)|"},
         {{"PlayMusic(\"tone.wav\")"}, "PlayMusicFadeIn(\"tone.wav\", 250.7)", "", "FadeInMusicPos(0,250,0)|"},
         {{"PlayMusic(\"tone.wav\")"}, "StopMusic", "", "HaltMusic|"},
-        {{"PlayMusic(\"tone.wav\")"}, "StopMusic(1)", "StopMusic -command, no parameters needed|", "HaltMusic|"},
+        {{"PlayMusic(\"tone.wav\")"},
+         "StopMusic(1)",
+         "StopMusic -command, no parameters needed|",
+         "HaltMusic|"},
         {{}, "StopMusic()", "StopMusic -command, no parameters needed|", ""},
         {{}, "StopMusicFadeOut", "StopMusicFadeOut -command requires atleast one parameter|", ""},
-        {{}, "StopMusicFadeOut()", "StopMusicFadeOut -command the 1st parameter is of wrong type, should be number|",
+        {{},
+         "StopMusicFadeOut()",
+         "StopMusicFadeOut -command the 1st parameter is of wrong type, should be number|",
          ""},
         {{"PlayMusic(\"tone.wav\")"},
          "StopMusicFadeOut(\"500\")",
@@ -220,10 +277,16 @@ TEST_F(StartedAudioTask, CommandsWarnOnWrongArgumentsAndDriveThePlayers)
          ""},
         {{"PlayMusic(\"tone.wav\")"}, "StopMusicFadeOut(50.9)", "", "FadeOutMusic(50)|"},
         {{}, "PlayEffect", "PlayEffect -command requires atleast one parameter|", ""},
-        {{}, "PlayEffect(1)", "PlayEffect -command the 1st parameter is of wrong type, should be string|", ""},
+        {{},
+         "PlayEffect(1)",
+         "PlayEffect -command the 1st parameter is of wrong type, should be string|",
+         ""},
         {{}, "PLAYEFFECT( \"tone.wav\" );", "", "PlayChannelTimed(-1,0,-1)|"},
         {{}, "PreloadEffect", "PreloadEffect -command requires atleast one parameter|", ""},
-        {{}, "PreloadEffect()", "PreloadEffect -command the 1st parameter is of wrong type, should be string|", ""},
+        {{},
+         "PreloadEffect()",
+         "PreloadEffect -command the 1st parameter is of wrong type, should be string|",
+         ""},
         {{}, "PreloadEffect(\"tone.wav\")", "", ""},
     };
     for (const Case& c : cases)
