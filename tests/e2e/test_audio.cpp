@@ -61,8 +61,10 @@ TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAr
                          "Audio::StopMusicFadeOut( \"x\" )\n"
                          "Audio::PreloadEffect\n"
                          "Audio::PreloadEffect( 7 )\n"
+                         "Audio::PlayMusicFadeIn( \"missing.ogg\" )\n"
                          "Audio::PlayEffect( \"missing.wav\" );\n"
-                         "Audio::PlayEffect( \"missing.wav\" );\n";
+                         "Audio::PlayEffect( \"missing.wav\" );\n"
+                         "Audio::PlayMusic( \"tone.wav\" )\n";
     for (int i = 0; i < 9; ++i)
         script += "Audio::PlayEffect( \"tone.wav\" );\n";
     script += "quit\n";
@@ -75,7 +77,8 @@ TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAr
                                 "(d) freed CSDLMixerEffectData\n";
     const std::string expected =
         StartLines() +
-        "( )   Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 2, chunksize: 1024\t[OK]\n"
+        "( )   Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 2, chunksize: "
+        "1024\t[OK]\n"
         "( )   Audio device opened 1 times  with parameters frequency: 22050Hz, format: S16LSB, channels: 2\n"
         "( )   Using audiodriver: dummy\n"
         "( )   Number of audio channels allocated 8\n"
@@ -91,12 +94,19 @@ TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAr
         "(!) StopMusicFadeOut -command requires atleast one parameter\n"
         "(!) StopMusicFadeOut -command the 1st parameter is of wrong type, should be number\n"
         "(!) PreloadEffect -command requires atleast one parameter\n"
-        "(!) PreloadEffect -command the 1st parameter is of wrong type, should be string\n" +
+        "(!) PreloadEffect -command the 1st parameter is of wrong type, should be string\n"
+        "(!) PlayMusicFadeIn -command the 2nd parameter is of wrong type, should be a number\n"
+        "(d) new CSDLMixerMusicData( missing.ogg ) \n"
+        "<!> Could not load music-file  missing.ogg\n"
+        "<!> SDL_Mixer says: Couldn't open 'missing.ogg'\n"
+        "(d) freed CSDLMixerMusicData\n" +
         missing + missing +
+        "(d) new CSDLMixerMusicData( tone.wav ) \n"
         "(d) new CSDLMixerEffectData( tone.wav ) \n"
         "(!) Could not play the effect: tone.wav\n"
         "(!) SDL_Mixer says: No free channels available\n"
-        // At quit the task stops and its players free what is loaded.
+        // At quit the task stops: the music player goes first, then the effect player.
+        "(d) freed CSDLMixerMusicData\n"
         "(d) freed CSDLMixerEffectData\n";
     EXPECT_EQ(expected, Body(result));
 }
@@ -104,17 +114,20 @@ TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAr
 TEST(ProgramAudio, StartupParametersOfTheWrongTypeWarnAndTheOthersOpenTheDevice)
 {
     ProgramRun run;
-    const ProgramResult result = run.Run("taskload(sdl_mixer)\n"
-                                         "starttask(audio, Audio, 100, \"fast\", s16msb, \"two\", 512.9, 4000)\n"
-                                         "quit\n");
+    const ProgramResult result =
+        run.Run("taskload(sdl_mixer)\n"
+                "starttask(audio, Audio, 100, \"fast\", s16msb, \"two\", 512.9, 4000)\n"
+                "quit\n");
     EXPECT_EQ(0, result.status);
     const std::string expected =
         "(!) Audio 1st start-up parameter (frequency) is of wrong type, should be a number\n"
-        "(!) Audio 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, 2 = "
+        "(!) Audio 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, "
+        "2 = "
         "stereo)\n"
         "(!) Audio 5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number\n" +
         StartLines() +
-        "( )   Opening audio device with frequency: 22050Hz, format: S16MSB, channels: 2, chunksize: 512\t[OK]\n"
+        "( )   Opening audio device with frequency: 22050Hz, format: S16MSB, channels: 2, chunksize: "
+        "512\t[OK]\n"
         "( )   Audio device opened 1 times  with parameters frequency: 22050Hz, format: S16MSB, channels: 2\n"
         "( )   Using audiodriver: dummy\n"
         "( )   Number of audio channels allocated 8\n"
@@ -137,11 +150,11 @@ TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
                                          "resumetask(Audio)\n"
                                          "quit\n");
     EXPECT_EQ(0, result.status);
-    const std::string expected =
-        StartLines() +
-        "( )   Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 2, chunksize: 1024\t[failed]\n"
-        "<!>     Mix_OpenAudio failed with parameters frequency: 22050Hz, format: S16LSB, channels: 2, chunksize: "
-        "1024\n";
+    const std::string expected = StartLines() + "( )   Opening audio device with frequency: 22050Hz, format: "
+                                                "S16LSB, channels: 2, chunksize: 1024\t[failed]\n"
+                                                "<!>     Mix_OpenAudio failed with parameters frequency: "
+                                                "22050Hz, format: S16LSB, channels: 2, chunksize: "
+                                                "1024\n";
     const std::string body = Body(result);
     ASSERT_EQ(expected, body.substr(0, expected.size())) << body;
     EXPECT_EQ("<!>     Error description: ", body.substr(expected.size(), 27)) << body;
@@ -192,7 +205,8 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
             EXPECT_EQ(0, result.status) << c.what;
         else
             EXPECT_EQ(128 + 15, result.status) << c.what << ": without a window SIGTERM ends the process";
-        EXPECT_NE(std::string::npos, Body(result).find("Using audiodriver: disk")) << c.what << "\n" << Body(result);
+        EXPECT_NE(std::string::npos, Body(result).find("Using audiodriver: disk")) << c.what << "\n"
+                                                                                   << Body(result);
 
         ASSERT_GE(samples.size(), 4096u) << c.what << ": the disk driver wrote no chunk";
         int loudest = 0;
