@@ -1,4 +1,4 @@
-// CSDLMixerMusicData: one piece of music loaded with Mix_LoadMUS, shared by file name (see
+// CSDLMixerMusicData: one music track loaded with Mix_LoadMUS, shared by file name (see
 // CSDLMixerSound). The music player owns the objects: it deletes replaced music that is not kept and
 // every object when it goes.
 #pragma once

@@ -1,4 +1,4 @@
-// CSDLMixerMusicPlayer: plays one piece of music at a time on SDL_mixer's music channel.
+// CSDLMixerMusicPlayer: plays one music track at a time on SDL_mixer's music channel.
 //
 //     player.Play("data/sfx/theme.ogg");   // the first start fades in (over 3000 ms unless set)
 //     player.Update();                     // every pass: music that has ended starts again
