@@ -162,8 +162,9 @@ TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
 }
 
 // The disk driver writes the mix (S16LSB stereo) to a file, a chunk every 150 ms or so. The run is ended
-// by SIGTERM after a second: with the window and event tasks SDL turns it into a quit; without them the
-// signal ends the process, and the chunks written so far are in the file all the same.
+// by SIGTERM after a second and a half: with the window and event tasks SDL turns it into a quit; without
+// them the signal ends the process, and the chunks written so far are in the file all the same (a chunk of
+// the default size, 4096 bytes, fills a whole stdio block, so it goes straight to the file).
 TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -194,7 +195,7 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         {
             ProgramRun run;
             run.WriteFile("tone.wav", ToneWav(3000));
-            run.StopAfter("1");
+            run.StopAfter("1.5");
             result = run.Run(script.c_str());
             samples = run.Read("out.raw");
             windowed = Body(result).find("task window that doesn't exist") == std::string::npos;
