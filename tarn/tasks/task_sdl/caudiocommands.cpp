@@ -35,12 +35,18 @@ std::string CAudioCommand::Warn(const std::string& text)
     return std::string();
 }
 
-std::string CPlayMusicCommand::Execute(CParameterList* args)
+std::string CAudioCommand::WithFile(CParameterList* args, const char* command,
+                                    void (CTaskAudioSDLMixer::*operation)(const std::string& file))
 {
     if (!IsArgument(args, 0, CParameter::TypeString))
-        return Warn(NotAString("PlayMusic"));
-    myTask->PlayMusic(args->GetString(0));
+        return Warn(NotAString(command));
+    (myTask->*operation)(args->GetString(0));
     return std::string();
+}
+
+std::string CPlayMusicCommand::Execute(CParameterList* args)
+{
+    return WithFile(args, "PlayMusic", &CTaskAudioSDLMixer::PlayMusic);
 }
 
 std::string CPlayMusicCommand::Execute()
@@ -94,10 +100,7 @@ std::string CStopMusicFadeOutCommand::Execute()
 
 std::string CPlayEffectCommand::Execute(CParameterList* args)
 {
-    if (!IsArgument(args, 0, CParameter::TypeString))
-        return Warn(NotAString("PlayEffect"));
-    myTask->PlayEffect(args->GetString(0));
-    return std::string();
+    return WithFile(args, "PlayEffect", &CTaskAudioSDLMixer::PlayEffect);
 }
 
 std::string CPlayEffectCommand::Execute()
@@ -107,10 +110,7 @@ std::string CPlayEffectCommand::Execute()
 
 std::string CPreloadEffectCommand::Execute(CParameterList* args)
 {
-    if (!IsArgument(args, 0, CParameter::TypeString))
-        return Warn(NotAString("PreloadEffect"));
-    myTask->PreloadEffect(args->GetString(0));
-    return std::string();
+    return WithFile(args, "PreloadEffect", &CTaskAudioSDLMixer::PreloadEffect);
 }
 
 std::string CPreloadEffectCommand::Execute()

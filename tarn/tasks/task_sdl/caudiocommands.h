@@ -28,6 +28,9 @@ public:
 protected:
     // Logs the warning line; the command's result is "".
     static std::string Warn(const std::string& text);
+    // Calls the task's operation with the first argument, a file name; warns when it is not a string.
+    std::string WithFile(CParameterList* args, const char* command,
+                         void (CTaskAudioSDLMixer::*operation)(const std::string& file));
 
     CTaskAudioSDLMixer* myTask;
 };

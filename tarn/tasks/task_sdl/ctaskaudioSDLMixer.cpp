@@ -21,8 +21,8 @@ namespace
 {
 
 // The start-up parameters by position: the warning for a wrong one and, for numbers, the values kept.
-// SDL_mixer crashes on huge rates and channel counts and hangs at its close on rates of 1 or less, so
-// those keep their defaults outside a sane range.
+// SDL_mixer crashes on huge rates and mixing-channel counts and hangs at its close on rates of 1 or less,
+// so those keep their defaults outside a sane range.
 struct CStartupParameter
 {
     const char* warning;
