@@ -8,8 +8,6 @@
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
 
-#include <climits>
-
 namespace tarn
 {
 
@@ -76,13 +74,7 @@ std::string CTaskLoadCommand::Execute()
 
 int CStartTaskCommand::ToPriority(double value)
 {
-    if (value != value)
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
+    return CNumberParameter::TruncateToInt(value);
 }
 
 std::string CStartTaskCommand::Execute(CParameterList* args)

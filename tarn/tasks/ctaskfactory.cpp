@@ -3,6 +3,7 @@
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLMixer.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
@@ -147,8 +148,10 @@ namespace
 // The SDL window, event and gfx tasks register here once they exist.
 void LoadSDLTasks(CTaskFactory*) {}
 
-// The SDL_mixer audio task registers here once it exists.
-void LoadSDLMixerTasks(CTaskFactory*) {}
+void LoadSDLMixerTasks(CTaskFactory* factory)
+{
+    factory->Register<CTaskAudioSDLMixer>("audio", nullptr);
+}
 
 struct CTaskLibrary
 {

@@ -3,6 +3,7 @@
 // prints the program's "stderr.txt" (and any sanitizer report) so that the cause shows.
 #pragma once
 
+#include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
 #include <cstdlib>
@@ -50,6 +51,13 @@ public:
         return stat(myDir.File(name).c_str(), &info) == 0;
     }
 
+    // A file of the scratch folder; "" when it cannot be read.
+    std::string Read(const std::string& name) const { return ReadFile(myDir.File(name)); }
+
+    // Ends the next runs with SIGTERM after this many seconds (the status is then the program's own:
+    // 0 when it quit, 143 when the signal ended it); SIGKILL follows 5 seconds later if it hangs.
+    void StopAfter(const std::string& seconds) { myStopAfter = seconds; }
+
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
     {
@@ -87,6 +95,9 @@ private:
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
             const std::string seconds = std::to_string(Timeout);
+            if (!myStopAfter.empty())
+                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", "5", myStopAfter.c_str(),
+                      "./tarn", static_cast<char*>(nullptr));
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -134,6 +145,7 @@ private:
     }
 
     ScratchDir myDir;
+    std::string myStopAfter;
 };
 
 } // namespace test

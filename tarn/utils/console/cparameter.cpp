@@ -2,12 +2,25 @@
 
 #include "tarn/utils/containers/anycontainer/valuetext.h"
 
+#include <climits>
+
 namespace tarn
 {
 
 std::string CNumberParameter::NumberToText(double value)
 {
     return ValueToText(value);
+}
+
+int CNumberParameter::TruncateToInt(double value)
+{
+    if (value != value)
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 bool CNumberParameter::NumberFromText(const std::string& text, double& value)

@@ -66,6 +66,8 @@ public:
     // Reads a double from the start of the text into value; false, and value untouched, when the
     // stream cannot read one (or reads one out of range).
     static bool NumberFromText(const std::string& text, double& value);
+    // A number as an int: truncated toward zero, clamped into the int range; NaN gives 0.
+    static int TruncateToInt(double value);
 
 private:
     double myValue;

@@ -1,0 +1,105 @@
+#include "tarn/tasks/task_sdl/cSDLMixermusicplayer.h"
+
+#include "tarn/tasks/task_sdl/cSDLMixermusicdata.h"
+#include "tarn/tasks/task_sdl/iSDLMixer.h"
+#include "tarn/utils/logger/clogger.h"
+
+namespace tarn
+{
+
+CSDLMixerMusicPlayer::CSDLMixerMusicPlayer()
+    : myCurrent(nullptr), myState(Stopped), myFadeTime(3000), myFade(true), myVolume(1.0f),
+      myMasterVolume(1.0f), myReportedUnstartable(false)
+{
+}
+
+CSDLMixerMusicPlayer::~CSDLMixerMusicPlayer()
+{
+    GetSDLMixer()->HaltMusic();
+    myCurrent = nullptr;
+    myState = Stopped;
+    CSDLMixerMusicData::DeleteAll();
+}
+
+void CSDLMixerMusicPlayer::Play(const std::string& file)
+{
+    if (myState == Paused)
+        Resume();
+
+    CSDLMixerMusicData* data = CSDLMixerMusicData::FindOrLoad(file);
+    if (!data->GetHandle())
+    {
+        delete data;
+        return;
+    }
+
+    int result;
+    if (myFade)
+    {
+        result = GetSDLMixer()->FadeInMusicPos(data->GetHandle(), 0, myFadeTime, 0.0);
+        myFade = false;
+    }
+    else
+        result = GetSDLMixer()->PlayMusic(data->GetHandle(), 0);
+
+    if (result < 0)
+    {
+        // Update retries every pass, which would write these lines on every pass of the main loop.
+        if (!myReportedUnstartable || myUnstartable != file)
+        {
+            GetLogger()->Warning() << "Could not play music: " << file << std::endl;
+            GetLogger()->Warning() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
+        }
+        myUnstartable = file;
+        myReportedUnstartable = true;
+    }
+    else
+        myReportedUnstartable = false;
+
+    myState = Playing;
+    if (myCurrent && myCurrent != data && !myCurrent->IsKept())
+        delete myCurrent;
+    myCurrent = data;
+}
+
+void CSDLMixerMusicPlayer::Stop()
+{
+    if (myState == Playing)
+    {
+        if (myFade)
+            GetSDLMixer()->FadeOutMusic(myFadeTime);
+        else
+            GetSDLMixer()->HaltMusic();
+    }
+    myState = Stopped;
+}
+
+void CSDLMixerMusicPlayer::Pause()
+{
+    if (myState != Playing)
+        return;
+    myState = Paused;
+    GetSDLMixer()->PauseMusic();
+}
+
+void CSDLMixerMusicPlayer::Resume()
+{
+    if (myState != Paused)
+        return;
+    myState = Playing;
+    GetSDLMixer()->ResumeMusic();
+}
+
+void CSDLMixerMusicPlayer::SetVolume(float volume)
+{
+    myVolume = volume;
+    GetSDLMixer()->VolumeMusic(ToMixerVolume(myVolume, myMasterVolume));
+}
+
+void CSDLMixerMusicPlayer::Update()
+{
+    if (myState == Playing && GetSDLMixer()->PlayingMusic() == 0)
+        Play(myCurrent ? myCurrent->GetFileName() : std::string());
+}
+
+} // namespace tarn

@@ -1,0 +1,52 @@
+// ISDLMixer: the SDL_mixer calls through which the music and effect players drive playback. The
+// players reach them through GetSDLMixer(), which answers the real mixer (CSDLMixer) unless other calls
+// were installed with SetSDLMixer, as tests do to see what the players ask for and when music ends.
+// Loading and freeing sounds calls SDL_mixer directly.
+//
+//     GetSDLMixer()->PlayChannelTimed(-1, chunk, 0, -1);
+//     SetSDLMixer(&recorder);   // the caller keeps it; SetSDLMixer(nullptr) restores the real mixer
+#pragma once
+
+#include <SDL_mixer.h>
+
+namespace tarn
+{
+
+class ISDLMixer
+{
+public:
+    virtual ~ISDLMixer() {}
+
+    virtual int PlayMusic(Mix_Music* music, int loops) = 0;
+    virtual int FadeInMusicPos(Mix_Music* music, int loops, int ms, double position) = 0;
+    virtual int PlayingMusic() = 0;
+    virtual int FadeOutMusic(int ms) = 0;
+    virtual int HaltMusic() = 0;
+    virtual void PauseMusic() = 0;
+    virtual void ResumeMusic() = 0;
+    virtual int VolumeMusic(int volume) = 0;
+
+    virtual int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) = 0;
+    virtual int Playing(int channel) = 0;
+    virtual void Pause(int channel) = 0;
+    virtual void Resume(int channel) = 0;
+    virtual int Volume(int channel, int volume) = 0;
+    virtual int HaltChannel(int channel) = 0;
+};
+
+// A volume of 0 to 1 (times a master volume of 0 to 1) as the mixer's 0 to 128, truncated toward zero;
+// values outside are clamped (the mixer reads a negative volume as a query).
+inline int ToMixerVolume(float volume, float master)
+{
+    const double level = volume * master * 128.0;
+    if (!(level > 0.0))
+        return 0;
+    return level >= MIX_MAX_VOLUME ? MIX_MAX_VOLUME : static_cast<int>(level);
+}
+
+// The installed calls; the real mixer when none are installed.
+ISDLMixer* GetSDLMixer();
+// Installs calls the caller keeps alive while they are installed; null restores the real mixer.
+void SetSDLMixer(ISDLMixer* mixer);
+
+} // namespace tarn

@@ -1,0 +1,225 @@
+// The audio task in the real program: its log on the dummy driver, a driver that does not exist, and
+// the samples the disk driver writes.
+#include "tests/e2e/programrun.h"
+#include "tests/support/wavfile.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace tarn::test;
+
+namespace
+{
+
+const size_t HeaderLines = 5;
+
+std::string Body(const ProgramResult& result)
+{
+    std::string out;
+    for (size_t i = HeaderLines; i < result.log.size(); ++i)
+        out += result.log[i] + "\n";
+    return out;
+}
+
+std::string Version(int major, int minor, int patch)
+{
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
+// The start-up lines up to the opening of the device, whose result follows the tab.
+std::string StartLines()
+{
+    const SDL_version* linked = Mix_Linked_Version();
+    return "( ) Initializing audio [OK]\n"
+           "( ) Initializing mixer API\n"
+           "( )   Compiled with SDL_mixer version: " +
+           Version(SDL_MIXER_MAJOR_VERSION, SDL_MIXER_MINOR_VERSION, SDL_MIXER_PATCHLEVEL) +
+           "\n"
+           "( )   Running with SDL_mixer version: " +
+           Version(linked->major, linked->minor, linked->patch) + "\n";
+}
+
+} // namespace
+
+TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAreLoggedLineByLine)
+{
+    ProgramRun run;
+    run.WriteFile("tone.wav", ToneWav(2000));
+    std::string script = "taskload(sdl_mixer)\n"
+                         "starttask(audio, Audio)\n"
+                         "Audio::PlayEffect\n"
+                         "Audio::PlayEffect( 7 )\n"
+                         "Audio::PlayMusic\n"
+                         "Audio::PlayMusic()\n"
+                         "Audio::PlayMusicFadeIn\n"
+                         "Audio::PlayMusicFadeIn( 7, 7 )\n"
+                         "Audio::StopMusic( 1 )\n"
+                         "Audio::StopMusicFadeOut\n"
+                         "Audio::StopMusicFadeOut( \"x\" )\n"
+                         "Audio::PreloadEffect\n"
+                         "Audio::PreloadEffect( 7 )\n"
+                         "Audio::PlayMusicFadeIn( \"missing.ogg\" )\n"
+                         "Audio::PlayEffect( \"missing.wav\" );\n"
+                         "Audio::PlayEffect( \"missing.wav\" );\n"
+                         "Audio::PlayMusic( \"tone.wav\" )\n";
+    for (int i = 0; i < 9; ++i)
+        script += "Audio::PlayEffect( \"tone.wav\" );\n";
+    script += "quit\n";
+    const ProgramResult result = run.Run(script.c_str());
+    EXPECT_EQ(0, result.status);
+
+    const std::string missing = "(d) new CSDLMixerEffectData( missing.wav ) \n"
+                                "<!> Could not load effect-file  missing.wav\n"
+                                "<!> SDL_Mixer says: Couldn't open missing.wav\n"
+                                "(d) freed CSDLMixerEffectData\n";
+    const std::string expected =
+        StartLines() +
+        "( )   Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 2, chunksize: "
+        "1024\t[OK]\n"
+        "( )   Audio device opened 1 times  with parameters frequency: 22050Hz, format: S16LSB, channels: 2\n"
+        "( )   Using audiodriver: dummy\n"
+        "( )   Number of audio channels allocated 8\n"
+        "( ) Mixer API initialized succesfully\n"
+        "( ) \n"
+        "(!) PlayEffect -command requires atleast one parameter\n"
+        "(!) PlayEffect -command the 1st parameter is of wrong type, should be string\n"
+        "(!) PlayMusic -command requires atleast one parameter\n"
+        "(!) PlayMusic -command the 1st parameter is of wrong type, should be string\n"
+        "(!) PlayMusicFadeIn -command requires atleast one parameter\n"
+        "(!) PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string\n"
+        "(!) StopMusic -command, no parameters needed\n"
+        "(!) StopMusicFadeOut -command requires atleast one parameter\n"
+        "(!) StopMusicFadeOut -command the 1st parameter is of wrong type, should be number\n"
+        "(!) PreloadEffect -command requires atleast one parameter\n"
+        "(!) PreloadEffect -command the 1st parameter is of wrong type, should be string\n"
+        "(!) PlayMusicFadeIn -command the 2nd parameter is of wrong type, should be a number\n"
+        "(d) new CSDLMixerMusicData( missing.ogg ) \n"
+        "<!> Could not load music-file  missing.ogg\n"
+        "<!> SDL_Mixer says: Couldn't open 'missing.ogg'\n"
+        "(d) freed CSDLMixerMusicData\n" +
+        missing + missing +
+        "(d) new CSDLMixerMusicData( tone.wav ) \n"
+        "(d) new CSDLMixerEffectData( tone.wav ) \n"
+        "(!) Could not play the effect: tone.wav\n"
+        "(!) SDL_Mixer says: No free channels available\n"
+        // At quit the task stops: the music player goes first, then the effect player.
+        "(d) freed CSDLMixerMusicData\n"
+        "(d) freed CSDLMixerEffectData\n";
+    EXPECT_EQ(expected, Body(result));
+}
+
+TEST(ProgramAudio, StartupParametersOfTheWrongTypeWarnAndTheOthersOpenTheDevice)
+{
+    ProgramRun run;
+    const ProgramResult result =
+        run.Run("taskload(sdl_mixer)\n"
+                "starttask(audio, Audio, 100, \"fast\", s16msb, \"two\", 512.9, 4000)\n"
+                "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string expected =
+        "(!) Audio 1st start-up parameter (frequency) is of wrong type, should be a number\n"
+        "(!) Audio 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, "
+        "2 = "
+        "stereo)\n"
+        "(!) Audio 5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number\n" +
+        StartLines() +
+        "( )   Opening audio device with frequency: 22050Hz, format: S16MSB, channels: 2, chunksize: "
+        "512\t[OK]\n"
+        "( )   Audio device opened 1 times  with parameters frequency: 22050Hz, format: S16MSB, channels: 2\n"
+        "( )   Using audiodriver: dummy\n"
+        "( )   Number of audio channels allocated 8\n"
+        "( ) Mixer API initialized succesfully\n"
+        "( ) \n";
+    EXPECT_EQ(expected, Body(result));
+}
+
+TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
+{
+    setenv("SDL_AUDIODRIVER", "nosuch", 1);
+    ProgramRun run;
+    run.WriteFile("tone.wav", ToneWav(100));
+    const ProgramResult result = run.Run("taskload(sdl_mixer)\n"
+                                         "starttask(audio, Audio)\n"
+                                         "Audio::PlayEffect( \"tone.wav\" );\n"
+                                         "Audio::PlayMusic( \"tone.wav\" )\n"
+                                         "Audio::PlayEffect\n"
+                                         "pausetask(Audio)\n"
+                                         "resumetask(Audio)\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string expected = StartLines() + "( )   Opening audio device with frequency: 22050Hz, format: "
+                                                "S16LSB, channels: 2, chunksize: 1024\t[failed]\n"
+                                                "<!>     Mix_OpenAudio failed with parameters frequency: "
+                                                "22050Hz, format: S16LSB, channels: 2, chunksize: "
+                                                "1024\n";
+    const std::string body = Body(result);
+    ASSERT_EQ(expected, body.substr(0, expected.size())) << body;
+    EXPECT_EQ("<!>     Error description: ", body.substr(expected.size(), 27)) << body;
+    EXPECT_EQ(result.log.size(), HeaderLines + 7) << body;
+}
+
+// The disk driver writes the mix (S16LSB stereo) to a file, a chunk every 150 ms or so. The run is ended
+// by SIGTERM after a second and a half: with the window and event tasks SDL turns it into a quit; without
+// them the signal ends the process, and the chunks written so far are in the file all the same (a chunk of
+// the default size, 4096 bytes, fills a whole stdio block, so it goes straight to the file).
+TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+    struct Case
+    {
+        const char* what;
+        const char* line;
+        bool sounds;
+    } cases[] = {
+        {"effect", "Audio::PlayEffect( \"tone.wav\" );\n", true},
+        {"music", "Audio::PlayMusicFadeIn( \"tone.wav\", 0 );\n", true},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string script = std::string("taskload(sdl)\n"
+                                               "starttask(window)\n"
+                                               "starttask(event)\n"
+                                               "taskload(sdl_mixer)\n"
+                                               "starttask(audio, Audio)\n") +
+                                   c.line;
+        ProgramResult result;
+        std::string samples;
+        bool windowed = false;
+        // A SIGTERM can hang SDL's event loop; the run then ends by SIGKILL and is tried again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            ProgramRun run;
+            run.WriteFile("tone.wav", ToneWav(3000));
+            run.StopAfter("1.5");
+            result = run.Run(script.c_str());
+            samples = run.Read("out.raw");
+            windowed = Body(result).find("task window that doesn't exist") == std::string::npos;
+            if (result.status != 128 + 9)
+                break;
+        }
+        if (windowed)
+            EXPECT_EQ(0, result.status) << c.what;
+        else
+            EXPECT_EQ(128 + 15, result.status) << c.what << ": without a window SIGTERM ends the process";
+        EXPECT_NE(std::string::npos, Body(result).find("Using audiodriver: disk")) << c.what << "\n"
+                                                                                   << Body(result);
+
+        ASSERT_GE(samples.size(), 4096u) << c.what << ": the disk driver wrote no chunk";
+        int loudest = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2)
+        {
+            const int value = static_cast<std::int16_t>(static_cast<std::uint8_t>(samples[i]) |
+                                                        (static_cast<std::uint8_t>(samples[i + 1]) << 8));
+            loudest = std::max(loudest, std::abs(value));
+        }
+        if (c.sounds)
+            EXPECT_GT(loudest, 1000) << c.what;
+        else
+            EXPECT_EQ(0, loudest) << c.what;
+    }
+}

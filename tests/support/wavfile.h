@@ -1,0 +1,41 @@
+// Test helper: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace tarn
+{
+namespace test
+{
+
+inline std::string ToneWav(int ms, int rate = 22050, double hz = 440.0, double amplitude = 8000.0)
+{
+    const std::uint32_t frames = static_cast<std::uint32_t>(static_cast<long long>(rate) * ms / 1000);
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + frames * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(frames * 2, 4);
+    const double step = 2.0 * 3.14159265358979 * hz / rate;
+    for (std::uint32_t i = 0; i < frames; ++i)
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(step * i))), 2);
+    return bytes;
+}
+
+} // namespace test
+} // namespace tarn
