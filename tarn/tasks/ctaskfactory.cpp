@@ -3,7 +3,7 @@
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLMixer.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tarn/tasks/task_sdl/caudiocommands.h"
 
-#include "tarn/tasks/task_sdl/ctaskaudioSDLMixer.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
 

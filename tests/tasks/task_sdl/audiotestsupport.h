@@ -2,12 +2,12 @@
 // an audio task started on the dummy driver in a scratch folder holding tone fixtures.
 #pragma once
 
-#include "tarn/tasks/task_sdl/cSDLMixer.h"
-#include "tarn/tasks/task_sdl/cSDLMixereffectdata.h"
-#include "tarn/tasks/task_sdl/cSDLMixereffectplayer.h"
-#include "tarn/tasks/task_sdl/cSDLMixermusicdata.h"
-#include "tarn/tasks/task_sdl/cSDLMixermusicplayer.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLMixer.h"
+#include "tarn/tasks/task_sdl/cSDLmixer.h"
+#include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
+#include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"

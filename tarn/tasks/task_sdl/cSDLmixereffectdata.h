@@ -3,7 +3,7 @@
 // is quiet, and every object when it goes.
 #pragma once
 
-#include "tarn/tasks/task_sdl/cSDLMixersound.h"
+#include "tarn/tasks/task_sdl/cSDLmixersound.h"
 
 #include <SDL_mixer.h>
 

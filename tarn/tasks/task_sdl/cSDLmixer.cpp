@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/cSDLMixer.h"
+#include "tarn/tasks/task_sdl/cSDLmixer.h"
 
 namespace tarn
 {

@@ -1,7 +1,7 @@
-#include "tarn/tasks/task_sdl/cSDLMixermusicplayer.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 
-#include "tarn/tasks/task_sdl/cSDLMixermusicdata.h"
-#include "tarn/tasks/task_sdl/iSDLMixer.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
+#include "tarn/tasks/task_sdl/iSDLmixer.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn

@@ -1,7 +1,7 @@
-#include "tarn/tasks/task_sdl/cSDLMixereffectplayer.h"
+#include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
 
-#include "tarn/tasks/task_sdl/cSDLMixereffectdata.h"
-#include "tarn/tasks/task_sdl/iSDLMixer.h"
+#include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
+#include "tarn/tasks/task_sdl/iSDLmixer.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn

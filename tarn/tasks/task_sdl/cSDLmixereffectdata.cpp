@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/cSDLMixereffectdata.h"
+#include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
 
 namespace tarn
 {

@@ -2,7 +2,7 @@
 // to record a call and still let the mixer do it.
 #pragma once
 
-#include "tarn/tasks/task_sdl/iSDLMixer.h"
+#include "tarn/tasks/task_sdl/iSDLmixer.h"
 
 namespace tarn
 {

@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/cSDLMixermusicdata.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 
 namespace tarn
 {
