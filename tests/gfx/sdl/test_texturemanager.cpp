@@ -59,6 +59,7 @@ TEST(TextureManager, KeptEntriesStayAtCountZero)
     EXPECT_FALSE(tm->AddReference(a.surface));
     EXPECT_EQ(std::string(addReferenceError) + "kept|", log.Text());
     EXPECT_EQ(3, log.levels[0]);
+    SDL_FreeSurface(a.surface); // the share the manager keeps
 }
 
 TEST(TextureManager, FailuresLogTheirLinesAndLeaveTheMapAlone)
@@ -101,4 +102,8 @@ TEST(TextureManager, FailuresLogTheirLinesAndLeaveTheMapAlone)
     // A surface no entry holds is freed at once.
     tm->Release(loose.surface);
     EXPECT_TRUE(loose.Freed());
+    SDL_FreeSurface(second.surface); // neither registered nor freed by the manager
+    tm->Release(first.surface);
+    tm->Release(first.surface);
+    EXPECT_TRUE(first.Freed());
 }
