@@ -1,0 +1,34 @@
+// CGfxFactorySDL: the graphics factory over SDL 1.2. Buffers are surfaces in the display format (keyed,
+// or 32-bit with alpha and the raw-copy flag); pictures are read with SDL_image once per file name,
+// converted to the display format and shared through CTextureManager. Constructed with no arguments;
+// it owns its CSDLSurfaceCreator.
+#pragma once
+
+#include "tarn/gfx/cgfxfactory.h"
+
+#include <memory>
+
+namespace tarn
+{
+
+class CSDLSurfaceCreator;
+
+class CGfxFactorySDL : public CGfxFactory
+{
+public:
+    CGfxFactorySDL();
+    ~CGfxFactorySDL() override;
+
+    IPixel* NewBufferKeyed(int w, int h, const CColor<unsigned char>& colorKey) override;
+    IPixel* NewBufferAlpha(int w, int h) override;
+    IPixel* LoadImage(const std::string& file, const CColor<unsigned char>& colorKey) override;
+    IPixel* CopyImage(IPixel* image) override;
+    bool LockImage(IPixel*) override { return false; }
+    void FreeImage(IPixel* image) override;
+    void UnlockImage(IPixel*) override {}
+
+private:
+    std::unique_ptr<CSDLSurfaceCreator> myCreator;
+};
+
+} // namespace tarn

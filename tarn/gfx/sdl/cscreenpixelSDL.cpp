@@ -1,0 +1,116 @@
+#include "tarn/gfx/sdl/cscreenpixelSDL.h"
+
+#include "tarn/gfx/sdl/pixelroutinesSDL.h"
+#include "tarn/tasks/ccommandsystem.h"
+#include "tarn/utils/console/cconsole.h"
+#include "tarn/utils/logger/clogger.h"
+
+namespace tarn
+{
+namespace
+{
+
+// Module-wide, constant-initialised: the console holds their addresses for the rest of the run.
+bool gfx_flip_debug_rects = false;
+int gfx_flip_rects_size = 75;
+bool flipVariablesRegistered = false;
+
+} // namespace
+
+void CScreenPixelSDL::RegisterFlipVariables()
+{
+    if (flipVariablesRegistered)
+        return;
+    flipVariablesRegistered = true;
+    CConsole* console = CCommandSystem::GetSingletonPtr()->GetBasicConsole();
+    console->RegisterVar("gfx_flip_debug_rects", &gfx_flip_debug_rects);
+    console->RegisterVar("gfx_flip_rects_size", &gfx_flip_rects_size);
+}
+
+CScreenPixelSDL::CScreenPixelSDL() : myFullFlip(false), myDebugPixelIndex(0)
+{
+    RegisterFlipVariables();
+}
+
+CScreenPixelSDL::~CScreenPixelSDL()
+{
+    // The video surface belongs to SDL: neither it nor the texture manager is touched.
+    mySurface = myImageCopy = nullptr;
+}
+
+void CScreenPixelSDL::SetSurface(SDL_Surface* surface)
+{
+    AttachSurface(surface);
+    myScreenRect = CRect(0, 0, mySurfaceRect.w, mySurfaceRect.h);
+    myFullFlip = true;
+    *GetLogger() << "myWidth = " << myScreenRect.w << std::endl;
+    *GetLogger() << "myHeight = " << myScreenRect.h << std::endl;
+}
+
+void CScreenPixelSDL::AddDirtyRect(const CRect& rect)
+{
+    if (!mySurface || myFullFlip)
+        return;
+    if (rect == myScreenRect)
+    {
+        myFullFlip = true;
+        return;
+    }
+    CRect clipped = rect;
+    ClipRect(clipped, myScreenRect);
+    if (gfx_flip_rects_size != 0 && int(myDirtyRects.size()) >= gfx_flip_rects_size)
+    {
+        myFullFlip = true;
+        return;
+    }
+    myDirtyRects.push_back(clipped);
+}
+
+void CScreenPixelSDL::Flip()
+{
+    // SDL_Flip crashes without video (no surface, or after SDL_Quit).
+    if (!mySurface || !SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Flip(mySurface);
+    myDirtyRects.clear();
+    myFullFlip = false;
+}
+
+template <class F> void CScreenPixelSDL::VisitOutline(const CRect& r, F visit)
+{
+    if (!mySurface)
+        return;
+    auto onSurface = [&](int x, int y)
+    {
+        if (PointInRect(mySurfaceRect, x, y))
+            visit(x, y);
+    };
+    for (int x = r.x; x < r.x + r.w; ++x)
+    {
+        onSurface(x, r.y);
+        onSurface(x, r.y + r.h);
+    }
+    for (int y = r.y + 1; y < r.y + r.h - 1; ++y)
+    {
+        onSurface(r.x, y);
+        onSurface(r.x + r.w, y);
+    }
+}
+
+void CScreenPixelSDL::DrawOutline(const CRect& rect, Uint32 pixel)
+{
+    VisitOutline(rect, [&](int x, int y) { myDebugPixels.push_back(GetPixelRaw(mySurface, x, y)); });
+    VisitOutline(rect, [&](int x, int y) { PutPixelRaw(mySurface, x, y, pixel); });
+}
+
+void CScreenPixelSDL::RestoreOutline(const CRect& rect)
+{
+    VisitOutline(rect,
+                 [&](int x, int y)
+                 {
+                     if (myDebugPixelIndex < int(myDebugPixels.size()))
+                         PutPixelRaw(mySurface, x, y, myDebugPixels[myDebugPixelIndex++]);
+                 });
+}
+
+} // namespace tarn

@@ -1,0 +1,25 @@
+// Pixel and blit routines on SDL 1.2 surfaces, used by CPixelSDL. They go straight to the surface memory:
+// none clips against the surface or locks it, so callers check bounds first.
+//   PutPixelRaw / GetPixelRaw    a stored pixel value at 1, 2, 3 (lowest byte first) or 4 bytes per pixel
+//   PutPixelAlpha                blends the colour channels toward a mapped value by alpha (255 stores it)
+//   BlitRawCopy                  copies 32-bit values verbatim, alpha included
+//   BlitAccumulateAlpha          raises the target's alpha by the source's, nothing else
+// Both blits answer -1 unless both surfaces have 4 bytes per pixel.
+#pragma once
+
+#include "tarn/utils/math/crect.h"
+
+#include <SDL.h>
+
+namespace tarn
+{
+
+void PutPixelRaw(SDL_Surface* surface, int x, int y, Uint32 pixel);
+void PutPixelAlpha(SDL_Surface* surface, Sint16 x, Sint16 y, Uint32 pixel, Uint8 alpha);
+Uint32 GetPixelRaw(SDL_Surface* surface, int x, int y);
+int BlitRawCopy(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_Rect* to);
+int BlitAccumulateAlpha(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_Rect* to);
+// x and y as 16-bit signed, w and h as 16-bit unsigned (cut to 16 bits).
+SDL_Rect ToSDLRect(const CRect& rect);
+
+} // namespace tarn

@@ -1,0 +1,226 @@
+#include "tarn/gfx/cnullpixel.h"
+#include "tarn/gfx/gridtools.h"
+#include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/support/logrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+const std::string sheetFile = TARN_GFX_FIXTURES "/sheet.png";
+const std::string alphaFile = TARN_GFX_FIXTURES "/alpha.png";
+
+} // namespace
+
+TEST(GfxFacade, WithoutAFactoryEveryRequestYieldsTheNullImageAndWarnsOncePerCall)
+{
+    const std::string create = " - no GFXFactory given, cannot create graphics surface.";
+    IPixel* image = GetNullPixel();
+    struct Case
+    {
+        std::function<IPixel*()> call;
+        std::string line; // "" for none
+    };
+    const Case cases[] = {
+        {[] { return Gfx::LoadImage("a.png", DefaultColorKey); }, "Gfx::LoadImage()" + create},
+        {[] { return Gfx::NewBuffer(4, 4); }, "Gfx::NewBuffer()" + create},
+        {[&] { return Gfx::NewBuffer(image); }, "Gfx::NewBuffer()" + create},
+        {[] { return Gfx::NewBuffer(4, 4, DefaultColorKey); }, ""},
+        {[]
+         {
+             Gfx::FreeImage(GetNullPixel());
+             return GetNullPixel();
+         },
+         "Gfx::FreeImage() - no GFXFactory given, cannot free graphics surface."},
+        {[]
+         {
+             Gfx::ReleaseFactory();
+             return Gfx::LockImage(GetNullPixel()) ? nullptr : GetNullPixel();
+         },
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        EXPECT_EQ(GetNullPixel(), c.call());
+        if (c.line.empty())
+        {
+            EXPECT_EQ("", log.Text());
+            continue;
+        }
+        ASSERT_EQ(1u, log.lines.size()) << c.line;
+        EXPECT_EQ(c.line, log.lines[0]);
+        EXPECT_EQ(2, log.levels[0]);
+    }
+    // The screen image is the null image until set; null after clearing.
+    EXPECT_EQ(GetNullPixel(), Gfx::GetScreen());
+    Gfx::SetScreen(nullptr);
+    EXPECT_EQ(nullptr, Gfx::GetScreen());
+    EXPECT_TRUE(Gfx::GetScreenRect() == CRect());
+    EXPECT_EQ(32, Gfx::GetBitsPerPixel());
+    EXPECT_EQ(0u, Gfx::GetVideoFlags());
+}
+
+TEST_F(GfxTest, LoadsOfOnePictureShareOneSurfaceUntilTheLastIsFreed)
+{
+    CTextureManager* tm = CTextureManager::GetSingletonPtr();
+    IPixel* a = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    IPixel* b = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    ASSERT_FALSE(a->IsEmpty());
+    EXPECT_NE(a, b);
+    SDL_Surface* shared = static_cast<CPixelSDL*>(a)->GetRawSurface();
+    EXPECT_EQ(shared, static_cast<CPixelSDL*>(b)->GetRawSurface());
+    EXPECT_EQ(2, tm->GetReferenceCount(sheetFile));
+    EXPECT_EQ(sheetFile, a->GetFileName());
+    EXPECT_EQ(128, a->GetWidth());
+    // The picture's pixel (x, y) is (2x, 8y, 100).
+    EXPECT_EQ(ColorText(Color(70, 24, 100, 255)), ColorText(a->GetPixel(35, 3)));
+    // Converted with alpha, and keyed.
+    EXPECT_NE(0u, shared->format->Amask);
+    EXPECT_TRUE(shared->flags & SDL_SRCCOLORKEY);
+
+    // A copy of a loaded picture is a third share with the same image rect.
+    a->SetImageRect(CRect(32, 0, 32, 32));
+    IPixel* c = Gfx::NewBuffer(a);
+    EXPECT_EQ(shared, static_cast<CPixelSDL*>(c)->GetRawSurface());
+    EXPECT_TRUE(c->GetImageRect() == CRect(32, 0, 32, 32));
+    EXPECT_EQ(3, tm->GetReferenceCount(sheetFile));
+
+    Gfx::FreeImage(a);
+    Gfx::FreeImage(c);
+    EXPECT_TRUE(tm->Exists(sheetFile));
+    Gfx::FreeImage(b);
+    EXPECT_FALSE(tm->Exists(sheetFile));
+
+    // Loaded again afterwards, the file is read again.
+    IPixel* again = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    EXPECT_EQ(1, tm->GetReferenceCount(sheetFile));
+    Gfx::FreeImage(again);
+}
+
+TEST_F(GfxTest, PerPixelAlphaOfAPictureSurvivesLoading)
+{
+    IPixel* a = Gfx::LoadImage(alphaFile, DefaultColorKey);
+    EXPECT_EQ(ColorText(Color(255, 0, 0, 15)), ColorText(a->GetPixel(0, 5)));
+    EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(a->GetPixel(15, 5)));
+    Gfx::FreeImage(a);
+}
+
+TEST_F(GfxTest, AMissingPictureLogsOncePerAttemptAndIsNotRegistered)
+{
+    const std::string line = "CGfxFactorySDL::LoadImage() - Couldn't load image file: missing.png";
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        CLogRecorder log;
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", DefaultColorKey));
+        EXPECT_EQ(line + "|", log.Text());
+        EXPECT_EQ(3, log.levels[0]);
+    }
+    EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists("missing.png"));
+    LogImageLoadErrors = 0;
+    CLogRecorder log;
+    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", DefaultColorKey));
+    EXPECT_EQ("", log.Text());
+    LogImageLoadErrors = 1;
+}
+
+TEST_F(GfxTest, BuffersAndCopies)
+{
+    IPixel* alpha = Gfx::NewBuffer(4, 3);
+    ASSERT_FALSE(alpha->IsEmpty());
+    EXPECT_EQ(4, alpha->GetWidth());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(0u, static_cast<CPixelSDL*>(alpha)->GetPixel(x, y).Get32()) << x << ", " << y;
+    EXPECT_TRUE(static_cast<CPixelSDL*>(alpha)->IsRawCopy());
+
+    IPixel* keyed = Gfx::NewBuffer(4, 3, DefaultColorKey);
+    SDL_Surface* ks = static_cast<CPixelSDL*>(keyed)->GetRawSurface();
+    EXPECT_TRUE(ks->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(SDL_MapRGB(ks->format, 255, 0, 255), ks->format->colorkey);
+    EXPECT_EQ(ColorText(Color(0, 0, 0, 255)), ColorText(keyed->GetPixel(1, 1)));
+    EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(""));
+
+    // Copying a buffer gives a separate clone (and the manager says it does not know the surface).
+    keyed->PutPixel(1, 1, Color(9, 8, 7, 255));
+    CLogRecorder log;
+    IPixel* copy = Gfx::NewBuffer(keyed);
+    EXPECT_EQ(
+        "CTextureManager::AddReference() - trying add a reference to a pointer no longer in the memory: |",
+        log.Text());
+    EXPECT_NE(ks, static_cast<CPixelSDL*>(copy)->GetRawSurface());
+    EXPECT_EQ(ColorText(Color(9, 8, 7, 255)), ColorText(copy->GetPixel(1, 1)));
+    EXPECT_EQ(GetNullPixel(), Gfx::NewBuffer(GetNullPixel()));
+    EXPECT_EQ(GetNullPixel(), Gfx::NewBuffer(nullptr));
+
+    Gfx::FreeImage(GetNullPixel());
+    Gfx::FreeImage(alpha);
+    Gfx::FreeImage(keyed);
+    Gfx::FreeImage(copy);
+}
+
+TEST_F(GfxTest, GridToolsRepackCells)
+{
+    // Two 4 x 2 cells; the first has content in its columns 1 and 2, the second in column 3.
+    IPixel* sheet = Gfx::NewBuffer(8, 2);
+    for (int y = 0; y < 2; ++y)
+    {
+        sheet->PutPixel(1, y, Color(255, 0, 0, 255));
+        sheet->PutPixel(2, y, Color(0, 255, 0, 255));
+        sheet->PutPixel(7, y, Color(0, 0, 255, 255));
+    }
+    EXPECT_TRUE(FindContentColumns(sheet, CRect(0, 0, 4, 2), 0) == CRect(1, 0, 2, 2));
+    EXPECT_TRUE(FindContentColumns(sheet, CRect(4, 0, 4, 2), 0) == CRect(7, 0, 1, 2));
+    EXPECT_TRUE(FindContentColumns(sheet, CRect(3, 0, 1, 2), 0) == CRect());
+
+    IPixel* packed = PackGridCells(sheet, CPoint(4, 2), 1);
+    EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(packed->GetPixel(1, 0)));
+    EXPECT_EQ(ColorText(Color(0, 255, 0, 255)), ColorText(packed->GetPixel(2, 1)));
+    EXPECT_EQ(ColorText(Color(0, 0, 255, 255)), ColorText(packed->GetPixel(5, 0)));
+    EXPECT_EQ(0, packed->GetPixel(7, 0).a);
+
+    IPixel* regrid = RegridImage(sheet, CPoint(4, 2), CPoint(6, 3));
+    EXPECT_EQ(12, regrid->GetWidth());
+    EXPECT_EQ(3, regrid->GetHeight());
+    EXPECT_EQ(ColorText(Color(0, 0, 255, 255)), ColorText(regrid->GetPixel(9, 1)));
+    for (IPixel* i : {sheet, packed, regrid})
+        Gfx::FreeImage(i);
+}
+
+TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegistered)
+{
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
+    Gfx::SetFactory(new CGfxFactorySDL);
+    IPixel* buffer = Gfx::NewBuffer(4, 4);
+    IPixel* keyed = Gfx::NewBuffer(4, 4, DefaultColorKey);
+    IPixel* picture = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    for (IPixel* i : {buffer, keyed, picture})
+    {
+        EXPECT_FALSE(i->IsNull());
+        EXPECT_TRUE(i->IsEmpty());
+        EXPECT_TRUE(i->Blit(buffer)); // an SDL image, so the blit "succeeds" and draws nothing
+        i->PutPixel(0, 0, Color(1, 2, 3, 255));
+        i->Fill(CRect(0, 0, 2, 2));
+        EXPECT_EQ(ColorText(Color(0, 0, 0, 255)), ColorText(i->GetPixel(0, 0)));
+        IPixel* clone = i->Clone();
+        EXPECT_TRUE(clone->IsEmpty());
+        Gfx::FreeImage(clone);
+    }
+    // Not registered: a later load, with video, tries the file again.
+    EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(sheetFile));
+    for (IPixel* i : {buffer, keyed, picture})
+        Gfx::FreeImage(i);
+    ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE));
+    IPixel* loaded = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    EXPECT_FALSE(loaded->IsEmpty());
+    Gfx::FreeImage(loaded);
+    Gfx::ReleaseFactory();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -1,0 +1,357 @@
+#include "tarn/gfx/cnullpixel.h"
+#include "tarn/gfx/gfx_macro.h"
+#include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+const Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255),
+    black(0, 0, 0, 255), magenta(255, 0, 255, 255);
+
+// Every case runs on a 32-bit surface with the red mask 0x00FF0000 and on a 16-bit 565 one.
+class Pixel : public GfxTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    std::unique_ptr<CPixelSDL> Image(int w, int h)
+    {
+        return std::unique_ptr<CPixelSDL>(new CPixelSDL(MakeSurface(w, h, GetParam())));
+    }
+};
+
+} // namespace
+
+TEST_P(Pixel, WritesReadBackThroughTheSurfaceFormat)
+{
+    auto image = Image(8, 4);
+    image->SetImageRect(CRect(2, 1, 4, 2));
+    struct Case
+    {
+        int x, y;
+        Color written;
+        bool stored;
+    };
+    const Case cases[] = {
+        {0, 0, red, true},  {3, 1, green, true}, {1, 1, blue, true},  {2, 0, white, true},
+        {4, 0, red, false}, {0, 2, red, false},  {-1, 0, red, false}, {0, -1, red, false},
+    };
+    for (const Case& c : cases)
+    {
+        FillSurface(image->GetRawSurface(), black);
+        image->PutPixel(c.x, c.y, c.written);
+        Color expected = c.stored ? c.written : black;
+        EXPECT_EQ(ColorText(expected), ColorText(image->GetPixel(c.x, c.y))) << "at " << c.x << ", " << c.y;
+        // The write landed at the image rect's origin plus (x, y) of the surface, or nowhere.
+        int written = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                written += !(SurfacePixel(image->GetRawSurface(), x, y) == black);
+        EXPECT_EQ(c.stored && !(c.written == black) ? 1 : 0, written);
+        if (c.stored)
+        {
+            EXPECT_EQ(ColorText(c.written),
+                      ColorText(SurfacePixel(image->GetRawSurface(), c.x + 2, c.y + 1)));
+        }
+    }
+}
+
+TEST_P(Pixel, BlendedWriteMovesEachChannelByAlpha)
+{
+    auto image = Image(2, 2);
+    FillSurface(image->GetRawSurface(), black);
+    image->PutPixel(0, 0, Color(255, 0, 255, 128));
+    Color got = image->GetPixel(0, 0);
+    // 255 * 128 >> 8 = 127, then through the surface's channel precision.
+    EXPECT_NEAR(127, got.r, 8);
+    EXPECT_EQ(0, got.g);
+    EXPECT_NEAR(127, got.b, 8);
+}
+
+TEST_P(Pixel, FillIsCutToTheImageRectAndNeedsFourBytesPerPixel)
+{
+    auto image = Image(8, 8);
+    FillSurface(image->GetRawSurface(), black);
+    image->SetImageRect(CRect(2, 2, 4, 4));
+    image->SetParam(4, CAnyContainer(red));
+    image->Fill(CRect(2, 2, 10, 10)); // half outside
+    int filled = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            bool isRed = SurfacePixel(image->GetRawSurface(), x, y) == red;
+            filled += isRed;
+            if (isRed)
+            {
+                EXPECT_TRUE(x >= 4 && x < 6 && y >= 4 && y < 6) << x << ", " << y;
+            }
+        }
+    EXPECT_EQ(GetParam() == 32 ? 4 : 0, filled);
+}
+
+TEST_P(Pixel, SubImageOfASheetIsBlittedAndCopiedFromItsRect)
+{
+    // A 128 x 32 sheet whose pixel (x, y) is (2x, 8y, 96).
+    SDL_Surface* sheetSurface = MakeSurface(128, 32, GetParam());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            SDL_Rect r = {Sint16(x), Sint16(y), 1, 1};
+            SDL_FillRect(sheetSurface, &r, SDL_MapRGB(sheetSurface->format, Uint8(2 * x), Uint8(8 * y), 96));
+        }
+    CPixelSDL sheet(sheetSurface);
+    sheet.SetImageRect(CRect(32, 0, 32, 32));
+    EXPECT_TRUE(sheet.IsSubRect());
+    EXPECT_EQ(32, sheet.GetWidth());
+
+    auto target = Image(40, 40);
+    FillSurface(target->GetRawSurface(), black);
+    target->SetImageRect(CRect(4, 4, 36, 36));
+    ASSERT_TRUE(sheet.Blit(target.get()));
+    Color expect = SurfacePixel(sheetSurface, 32, 0);
+    EXPECT_EQ(ColorText(expect), ColorText(SurfacePixel(target->GetRawSurface(), 4, 4)));
+    EXPECT_EQ(ColorText(SurfacePixel(sheetSurface, 63, 31)),
+              ColorText(SurfacePixel(target->GetRawSurface(), 35, 35)));
+    EXPECT_EQ(ColorText(black), ColorText(SurfacePixel(target->GetRawSurface(), 36, 4)));
+
+    // BlitRect takes both rectangles relative to the image rects.
+    FillSurface(target->GetRawSurface(), black);
+    ASSERT_TRUE(sheet.BlitRect(target.get(), CRect(1, 2, 3, 3), CRect(10, 10, 3, 3)));
+    EXPECT_EQ(ColorText(SurfacePixel(sheetSurface, 33, 2)),
+              ColorText(SurfacePixel(target->GetRawSurface(), 14, 14)));
+
+    SDL_Surface* copy = sheet.GetSDLSurface();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(sheetSurface, copy);
+    EXPECT_EQ(32, copy->w);
+    EXPECT_EQ(ColorText(expect), ColorText(SurfacePixel(copy, 0, 0)));
+    // Another rect of the same size keeps the first copy.
+    sheet.SetImageRect(CRect(64, 0, 32, 32));
+    EXPECT_EQ(copy, sheet.GetSDLSurface());
+
+    // A clone has the full surface size and the same sub-rect, and holds the same pixels.
+    sheet.SetImageRect(CRect(32, 0, 32, 32));
+    std::unique_ptr<IPixel> clone(sheet.Clone());
+    EXPECT_EQ(128, clone->GetSurfaceWidth());
+    EXPECT_EQ(32, clone->GetSurfaceHeight());
+    EXPECT_TRUE(clone->GetImageRect() == CRect(32, 0, 32, 32));
+    EXPECT_TRUE(ColorNear(expect, clone->GetPixel(0, 0), 3));
+    EXPECT_TRUE(ColorNear(SurfacePixel(sheetSurface, 40, 9), clone->GetPixel(8, 9), 3));
+}
+
+TEST_P(Pixel, ColourKeyAndSurfaceAlphaBlits)
+{
+    auto target = Image(4, 1);
+    struct Case
+    {
+        bool keyed;
+        int surfaceAlpha; // -1: none
+        Color expected;
+    };
+    const Case cases[] = {
+        {false, -1, magenta}, // no key: the magenta pixel is drawn
+        {true, -1, white},    // keyed: it is not
+        {false, 128, Color(255, 128, 255, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        FillSurface(target->GetRawSurface(), white);
+        SDL_Surface* s = MakeSurface(1, 1, GetParam());
+        FillSurface(s, magenta);
+        std::unique_ptr<CPixelSDL> source(c.keyed ? new CPixelSDL(s, DefaultColorKey, "") : new CPixelSDL(s));
+        if (c.surfaceAlpha >= 0)
+            SDL_SetAlpha(s, SDL_SRCALPHA, Uint8(c.surfaceAlpha));
+        ASSERT_TRUE(source->Blit(target.get()));
+        EXPECT_TRUE(ColorNear(c.expected, SurfacePixel(target->GetRawSurface(), 0, 0), 8))
+            << "keyed " << c.keyed << " alpha " << c.surfaceAlpha;
+    }
+}
+
+TEST_P(Pixel, CloneAndWithAlphaCopyThePixels)
+{
+    // A surface without an alpha channel: its pixels come out opaque, its keyed pixels transparent.
+    SDL_Surface* s = MakeSurface(3, 1, GetParam());
+    FillSurface(s, green);
+    SDL_Rect keyed = {2, 0, 1, 1};
+    SDL_FillRect(s, &keyed, SDL_MapRGB(s->format, 255, 0, 255));
+    CPixelSDL image(s, DefaultColorKey, "");
+    std::unique_ptr<IPixel> clone(image.Clone());
+    std::unique_ptr<IPixel> faded(image.WithAlpha(128));
+    struct Case
+    {
+        IPixel* image;
+        int x;
+        Color expected;
+    };
+    const Case cases[] = {
+        {clone.get(), 0, green},
+        {clone.get(), 2, Color(0, 0, 0, 0)},
+        {faded.get(), 1, Color(0, 255, 0, 128)},
+        {faded.get(), 2, Color(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_FALSE(c.image->IsEmpty());
+        EXPECT_TRUE(ColorNear(c.expected, c.image->GetPixel(c.x, 0), 3)) << "x " << c.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Pixel, ::testing::Values(32, 16));
+
+TEST_F(GfxTest, WithAlphaScalesAlphaAndKeepsZeroPixels)
+{
+    CPixelSDL image(MakeSurface(3, 1, 32, true));
+    Uint32* p = static_cast<Uint32*>(image.GetRawSurface()->pixels);
+    p[0] = 0xffff0000; // opaque red
+    p[1] = 0;          // nothing
+    p[2] = 0x80ff0000; // half red
+    std::unique_ptr<IPixel> faded(image.WithAlpha(128));
+    EXPECT_EQ(ColorText(Color(255, 0, 0, 128)), ColorText(faded->GetPixel(0, 0)));
+    EXPECT_EQ(ColorText(Color(0, 0, 0, 0)), ColorText(faded->GetPixel(1, 0)));
+    EXPECT_EQ(64, faded->GetPixel(2, 0).a);
+}
+
+TEST_F(GfxTest, RawCopyAndAccumulatingTargetsIgnoreKeyAndBlending)
+{
+    CPixelSDL source(MakeSurface(2, 1, 32, true), DefaultColorKey, "");
+    Uint32* s = static_cast<Uint32*>(source.GetRawSurface()->pixels);
+    s[0] = SDL_MapRGBA(source.GetRawSurface()->format, 255, 0, 255, 255); // the key colour
+    s[1] = SDL_MapRGBA(source.GetRawSurface()->format, 10, 20, 30, 100);
+
+    struct Case
+    {
+        int param;
+        Color first, second;
+    };
+    const Case cases[] = {
+        // Raw copy: both pixels verbatim, the keyed one too.
+        {0, magenta, Color(10, 20, 30, 100)},
+        // Accumulation over alpha 50: 50 + 255/255 * 205 = 255; 100 > 50: 50 + 100/255 * 50 = 69.
+        {1, Color(1, 2, 3, 255), Color(1, 2, 3, 69)},
+    };
+    for (const Case& c : cases)
+    {
+        CPixelSDL target(MakeSurface(2, 1, 32, true));
+        FillSurface(target.GetRawSurface(), Color(1, 2, 3, 50));
+        target.SetParam(c.param, true);
+        ASSERT_TRUE(source.Blit(&target));
+        EXPECT_EQ(ColorText(c.first), ColorText(target.GetPixel(0, 0))) << "param " << c.param;
+        EXPECT_EQ(ColorText(c.second), ColorText(target.GetPixel(1, 0))) << "param " << c.param;
+    }
+
+    // A raw-copy target takes nothing from a surface that is not 32-bit, and still answers true.
+    CPixelSDL narrow(MakeSurface(2, 1, 16));
+    FillSurface(narrow.GetRawSurface(), white);
+    CPixelSDL target(MakeSurface(2, 1, 32, true));
+    target.SetParam(0, true);
+    EXPECT_TRUE(narrow.Blit(&target));
+    EXPECT_EQ(0, target.GetPixel(0, 0).r);
+}
+
+TEST_F(GfxTest, ResizeAndRotateMakeNewImagesOfTheImageRect)
+{
+    CPixelSDL sheet(MakeSurface(128, 32, 32, true));
+    FillSurface(sheet.GetRawSurface(), red);
+    sheet.SetImageRect(CRect(32, 0, 32, 32));
+    std::unique_ptr<IPixel> big(sheet.Resize(64, 16));
+    EXPECT_EQ(64, big->GetWidth());
+    EXPECT_EQ(16, big->GetHeight());
+    // The sub-image keeps its alpha through the copy.
+    EXPECT_EQ(ColorText(red), ColorText(big->GetPixel(32, 8)));
+    std::unique_ptr<IPixel> turned(sheet.Rotate(90));
+    EXPECT_NEAR(32, turned->GetWidth(), 2);
+    EXPECT_EQ(255, turned->GetPixel(turned->GetWidth() / 2, turned->GetHeight() / 2).a);
+
+    CPixelSDL empty;
+    std::unique_ptr<IPixel> none(empty.Resize(4, 4));
+    EXPECT_TRUE(none->IsEmpty());
+    EXPECT_FALSE(none->IsNull());
+}
+
+TEST_F(GfxTest, SaveChoosesTheFormatByTheLastThreeCharacters)
+{
+    ScratchDir dir;
+    CPixelSDL image(MakeSurface(3, 2, 32));
+    struct Case
+    {
+        std::string file;
+        std::string magic;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a.tga", std::string("\0\0\2", 3), true},
+        {"b.TGA", "BM", true},
+        {"c.bmp", "BM", true},
+        {"tg", "BM", true},
+        {"missing/d.tga", "", false},
+        {"missing/d.bmp", "", false},
+        {"/dev/full", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.saved, image.Save(c.file)) << c.file;
+        if (c.saved)
+        {
+            EXPECT_EQ(c.magic, ReadFile(c.file).substr(0, c.magic.size())) << c.file;
+        }
+    }
+    // A symlink ending in tga to a full disk: the TGA write fails and reports it.
+    ASSERT_EQ(0, symlink("/dev/full", "full.tga"));
+    EXPECT_FALSE(image.Save("full.tga"));
+}
+
+TEST_F(GfxTest, TheNullImageAnswersNothingEverywhere)
+{
+    IPixel* null = GetNullPixel();
+    CPixelSDL target(MakeSurface(2, 2, 32));
+    EXPECT_TRUE(null->IsNull());
+    EXPECT_TRUE(null->IsEmpty());
+    EXPECT_EQ(0, null->GetType());
+    EXPECT_EQ(ColorText(magenta), ColorText(null->GetPixel(0, 0)));
+    EXPECT_EQ(null, null->Resize(2, 2));
+    EXPECT_EQ(null, null->Rotate(10));
+    EXPECT_EQ(null, null->WithAlpha(3));
+    EXPECT_EQ(null, null->Clone());
+    EXPECT_FALSE(null->Blit(&target));
+    EXPECT_FALSE(null->BlitRect(&target, CRect(0, 0, 1, 1), CRect(0, 0, 1, 1)));
+    EXPECT_FALSE(target.Blit(null));
+    EXPECT_FALSE(null->Save("x.tga"));
+    EXPECT_EQ("", null->GetFileName());
+    EXPECT_TRUE(null->GetImageRect() == CRect());
+    EXPECT_EQ(0, null->GetWidth() + null->GetHeight() + null->GetSurfaceWidth() + null->GetImageX());
+    EXPECT_EQ(nullptr, CastToPixelSDL(null));
+    EXPECT_EQ(&target, CastToPixelSDL(&target));
+    EXPECT_EQ(1, target.GetType());
+    // SetParam with an unknown id changes nothing.
+    target.SetParam(7, 1);
+    EXPECT_FALSE(target.IsRawCopy());
+}
+
+TEST_F(GfxTest, ToSurfaceRectCutsOnlyAtTheRightAndBottom)
+{
+    CPixelSDL image(MakeSurface(64, 64, 32));
+    image.SetImageRect(CRect(10, 20, 30, 40));
+    struct Case
+    {
+        CRect in, out;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 5, 5), CRect(10, 20, 5, 5)},
+        {CRect(25, 35, 10, 10), CRect(35, 55, 5, 5)},
+        {CRect(-5, -5, 10, 10), CRect(5, 15, 10, 10)},
+        {CRect(40, 50, 10, 10), CRect(50, 70, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        CRect got = image.ToSurfaceRect(c.in);
+        EXPECT_TRUE(got == c.out) << "got " << got.x << "," << got.y << "," << got.w << "," << got.h;
+    }
+}
