@@ -4,9 +4,11 @@
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
+#include "tarn/tasks/task_sdl/ctaskeventSDL.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tarn
 {
@@ -145,8 +147,18 @@ void CTaskFactory::PurgeKilledTasks()
 namespace
 {
 
-// The SDL window, event and gfx tasks register here once they exist.
-void LoadSDLTasks(CTaskFactory*) {}
+// Registers T with a throw-away object of it, built just before and destroyed right after.
+template <class T> void RegisterThrowAway(CTaskFactory* factory, const std::string& type, T* prototype)
+{
+    std::unique_ptr<T> doomed(prototype);
+    factory->Register<T>(type, doomed.get());
+}
+
+// In this order: "window" (a CTaskWindowSDL(1000, "window")), "event", "gfx".
+void LoadSDLTasks(CTaskFactory* factory)
+{
+    RegisterThrowAway(factory, "event", new CTaskEventSDL);
+}
 
 void LoadSDLMixerTasks(CTaskFactory* factory)
 {

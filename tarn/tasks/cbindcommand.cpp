@@ -1,0 +1,58 @@
+#include "tarn/tasks/cbindcommand.h"
+
+#include "tarn/inputdevice/ckeyboard.h"
+#include "tarn/inputdevice/keynames.h"
+#include "tarn/tasks/basiccommands.h"
+#include "tarn/utils/console/cparameterlist.h"
+#include "tarn/utils/string/stringutils.h"
+
+namespace tarn
+{
+
+namespace
+{
+
+const char* const BindError = "[ERROR] You cannot bind unless you give us something to bind to something\n";
+const int DefaultPriority = 10;
+
+} // namespace
+
+std::string CBindCommand::Execute(CParameterList* args)
+{
+    if (!args || args->GetCount() < 2 || !args->IsType(1, CParameter::TypeString))
+        return BindError;
+    const std::string line = args->GetString(1);
+    int priority = DefaultPriority;
+    if (args->GetCount() >= 3 && args->IsType(2, CParameter::TypeNumber))
+        priority = CStartTaskCommand::ToPriority(args->GetNumber(2));
+
+    if (args->IsType(0, CParameter::TypeNumber))
+    {
+        const int key = CStartTaskCommand::ToPriority(args->GetNumber(0));
+        if (key == KeyCodeCount)
+            return BindError;
+        GetKeyboard()->AddKeyListener(key, new CKeyCommand(line), priority);
+        return std::string();
+    }
+    if (!args->IsType(0, CParameter::TypeString) || args->GetString(0).empty())
+        return BindError;
+
+    const std::string keys = args->GetString(0);
+    if (keys.find(' ') == std::string::npos)
+    {
+        GetKeyboard()->AddKeyListener(KeyNameToCode(keys), new CKeyCommand(line), priority);
+        return std::string();
+    }
+    std::vector<int> codes;
+    for (const std::string& name : SplitQuoted(" ", keys))
+        codes.push_back(KeyNameToCode(name));
+    GetKeyboard()->AddKeyListener(codes, new CKeyCombinationCommand(codes, line), priority);
+    return std::string();
+}
+
+std::string CBindCommand::Execute()
+{
+    return BindError;
+}
+
+} // namespace tarn
