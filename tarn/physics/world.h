@@ -1,0 +1,89 @@
+// World: everything simulated together, and its step.
+//
+//     World world(10);                          // solver iterations per step
+//     world.AddBody(body);  world.AddJoint(joint);  world.AddForce(new ForceConstant(CVector2(0, 10)));
+//     world.SetCollision(2, 5, false);          // groups 2 and 5 pass through each other
+//     world.Simulate(1.0f / 60.0f);
+//
+// A step: the pair search (every pair of bodies, not both static, whose groups collide), forces and
+// accumulated force on the dynamic bodies, preparation of pairs then joints, the solver iterations
+// (pairs in set order, then joints in list order), integration of every body's position with its
+// velocity plus bias velocity, and each listener's OnMove.
+//
+// The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
+// when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
+// joints and body-bound force fields that use it.
+#pragma once
+
+#include "tarn/physics/collisionpair.h"
+#include "tarn/physics/contactsolver.h"
+#include "tarn/utils/containers/array2d/carray2d.h"
+
+#include <cstddef>
+#include <set>
+#include <vector>
+
+namespace tarn
+{
+
+class Body;
+class Force;
+class IBodyListenerFactory;
+class Joint;
+
+class World
+{
+public:
+    static const int kGroups = 32;
+
+    explicit World(int iterations);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void SetCollision(int groupA, int groupB, bool collide);
+
+    void AddBody(Body* body);
+    void AddJoint(Joint* joint);
+    void AddForce(Force* force);
+
+    void RemoveAll();
+    // Unlinks every occurrence of the body and erases its pairs; deletes the joints and
+    // ForceFieldOnBody forces that use it. The body itself is not deleted.
+    void RemoveBody(Body* body);
+    // Unlinks every occurrence; the joint is not deleted.
+    void RemoveJoint(Joint* joint);
+
+    // The pair search of one step; Simulate calls it.
+    void UpdatePairs();
+    void Simulate(float dt);
+
+    std::vector<Body*> bodies;
+    std::vector<Joint*> joints; // solved in list order
+    std::vector<Force*> forces; // applied in list order
+    std::set<CollisionPair> pairs;
+    CArray2D<int> collisionTable; // cell (a, b) non-zero: groups a and b collide
+    int iterations;
+    IBodyListenerFactory* listenerFactory; // borrowed; used by the scene reader
+
+private:
+    // What the pair search reads of the bodies, packed for the n^2 loop.
+    struct Candidates
+    {
+        std::vector<float> x, y, radius;
+        std::vector<int> group;
+        std::vector<char> fixed;
+    };
+    void TestFrom(size_t i);
+    void RefreshPair(Body* a, Body* b);
+
+    Candidates myCandidates;
+    ContactSolver mySolver;
+    // Where the last refreshed pair stood: bodies added in address order refresh their pairs in set
+    // order, so the next pair is usually found right after it.
+    std::set<CollisionPair>::iterator myNext;
+    unsigned mySearch;     // number of the current pair search
+    size_t myRefreshCount; // stored pairs refreshed by it
+};
+
+} // namespace tarn
