@@ -114,8 +114,9 @@ double PairSearchShare(const Scene& scene)
 
 int main()
 {
-    std::printf("physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
-                kWarmUp, kTimed, Settings::kIterations);
+    std::printf(
+        "physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
+        kWarmUp, kTimed, Settings::kIterations);
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());

@@ -11,8 +11,8 @@ namespace bench
 struct BodySpec
 {
     bool circle;
-    float w, h;  // box size, or circle diameter in w
-    float mass;  // 0: static
+    float w, h; // box size, or circle diameter in w
+    float mass; // 0: static
     float x, y;
     float vx = 0, vy = 0, spin = 0;
     int group = 0; // > 0: does not collide with the rest of its group

@@ -57,10 +57,12 @@ void ContactSolver::Solve()
     for (Row& row : myRows)
     {
         CollisionPair* pair = row.pair;
-        SolveContact(row, row.a, row.b, row.rA, row.rB, row.friction, [pair](const CVector2& P) {
-            if (pair)
-                ReportImpulse(*pair, P);
-        });
+        SolveContact(row, row.a, row.b, row.rA, row.rB, row.friction,
+                     [pair](const CVector2& P)
+                     {
+                         if (pair)
+                             ReportImpulse(*pair, P);
+                     });
     }
 }
 

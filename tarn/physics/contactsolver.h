@@ -94,14 +94,16 @@ inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const
           bwb = b->biasAngularVelocity;
     const ContactMotion ma = {va, wa, bva, bwa, a->invMass, a->invInertia};
     const ContactMotion mb = {vb, wb, bvb, bwb, b->invMass, b->invInertia};
-    SolveContact(c, ma, mb, rA, rB, friction, [&](const CVector2& P) {
-        // The report may look at the bodies: they hold the velocities so far.
-        a->velocity = va;
-        a->angularVelocity = wa;
-        b->velocity = vb;
-        b->angularVelocity = wb;
-        firstImpulse(P);
-    });
+    SolveContact(c, ma, mb, rA, rB, friction,
+                 [&](const CVector2& P)
+                 {
+                     // The report may look at the bodies: they hold the velocities so far.
+                     a->velocity = va;
+                     a->angularVelocity = wa;
+                     b->velocity = vb;
+                     b->angularVelocity = wb;
+                     firstImpulse(P);
+                 });
     a->velocity = va;
     a->angularVelocity = wa;
     a->biasVelocity = bva;
