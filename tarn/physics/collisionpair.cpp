@@ -1,8 +1,8 @@
 #include "tarn/physics/collisionpair.h"
 
 #include "tarn/physics/body.h"
+#include "tarn/physics/contactsolver.h"
 #include "tarn/physics/findcontacts.h"
-#include "tarn/physics/ibodylistener.h"
 
 #include <functional>
 
@@ -11,15 +11,6 @@ namespace tarn
 
 namespace
 {
-
-// Moves the two bodies apart by impulse P applied at the arms rA and rB.
-inline void ApplyImpulse(Body* a, Body* b, const CVector2& rA, const CVector2& rB, const CVector2& P)
-{
-    a->velocity -= a->invMass * P;
-    a->angularVelocity -= a->invInertia * Cross(rA, P);
-    b->velocity += b->invMass * P;
-    b->angularVelocity += b->invInertia * Cross(rB, P);
-}
 
 // 1 / (mA + mB + iA (rA.rA - (rA.n)^2) + iB (rB.rB - (rB.n)^2)): the inverse effective mass along n,
 // 0 where there is nothing to move.
@@ -33,6 +24,7 @@ inline float EffectiveMass(const Body* a, const Body* b, const CVector2& rA, con
     return k > 0.0f ? 1.0f / k : 0.0f;
 }
 
+// The contact's tangent (n.y, -n.x).
 inline CVector2 Tangent(const CVector2& n)
 {
     return Cross(n, 1.0f);
@@ -72,23 +64,31 @@ bool CollisionPair::operator<(const CollisionPair& other) const
 
 void CollisionPair::MergeContacts(const ContactPoint* fresh, int freshCount)
 {
-    ContactPoint merged[kMaxContacts];
+    // The impulses each fresh contact inherits, looked up before any stored contact is replaced.
+    float impulses[kMaxContacts][3];
     for (int i = 0; i < freshCount; ++i)
     {
-        merged[i] = fresh[i];
+        impulses[i][0] = fresh[i].normalImpulse;
+        impulses[i][1] = fresh[i].tangentImpulse;
+        impulses[i][2] = fresh[i].biasImpulse;
         for (int j = 0; j < count; ++j)
         {
             if (contacts[j].feature == fresh[i].feature)
             {
-                merged[i].normalImpulse = contacts[j].normalImpulse;
-                merged[i].tangentImpulse = contacts[j].tangentImpulse;
-                merged[i].biasImpulse = contacts[j].biasImpulse;
+                impulses[i][0] = contacts[j].normalImpulse;
+                impulses[i][1] = contacts[j].tangentImpulse;
+                impulses[i][2] = contacts[j].biasImpulse;
                 break;
             }
         }
     }
     for (int i = 0; i < freshCount; ++i)
-        contacts[i] = merged[i];
+    {
+        contacts[i] = fresh[i];
+        contacts[i].normalImpulse = impulses[i][0];
+        contacts[i].tangentImpulse = impulses[i][1];
+        contacts[i].biasImpulse = impulses[i][2];
+    }
     count = freshCount;
 }
 
@@ -106,64 +106,27 @@ void CollisionPair::Prepare(float inv_dt)
 
         // Warm start: last step's impulses for the contacts that persist.
         const CVector2 P = c.normalImpulse * c.normal + c.tangentImpulse * t;
-        ApplyImpulse(body1, body2, rA, rB, P);
+        const ContactMotion a = {body1->velocity,     body1->angularVelocity,
+                                 body1->biasVelocity, body1->biasAngularVelocity,
+                                 body1->invMass,      body1->invInertia};
+        const ContactMotion b = {body2->velocity,     body2->angularVelocity,
+                                 body2->biasVelocity, body2->biasAngularVelocity,
+                                 body2->invMass,      body2->invInertia};
+        ApplyImpulse(body1->velocity, body1->angularVelocity, body2->velocity, body2->angularVelocity, a, b,
+                     rA, rB, P);
     }
     impulseReported = false;
 }
 
 void CollisionPair::Solve()
 {
-    Body* a = body1;
-    Body* b = body2;
     for (int i = 0; i < count; ++i)
     {
         ContactPoint& c = contacts[i];
-        c.offset1 = c.position - a->position;
-        c.offset2 = c.position - b->position;
-        const CVector2& rA = c.offset1;
-        const CVector2& rB = c.offset2;
-
-        // Normal impulse: stop the approach along the normal; the sum never pulls.
-        CVector2 dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
-        float d = -Dot(dv, c.normal) * c.normalMass;
-        float old = c.normalImpulse;
-        c.normalImpulse = Max(old + d, 0.0f);
-        d = c.normalImpulse - old;
-        const CVector2 P = d * c.normal;
-        ApplyImpulse(a, b, rA, rB, P);
-
-        if (!impulseReported)
-        {
-            impulseReported = true;
-            const float strength = P.LengthSquared();
-            if (a->listener && a->listener->WantsCollisionEvents())
-                a->listener->OnImpulse(strength, b);
-            if (b->listener && b->listener->WantsCollisionEvents())
-                b->listener->OnImpulse(strength, a);
-        }
-
-        // Bias impulse: the same on the bias velocities towards the correcting velocity.
-        const CVector2 db =
-            b->biasVelocity + Cross(b->biasAngularVelocity, rB) - a->biasVelocity - Cross(a->biasAngularVelocity, rA);
-        d = c.normalMass * (-Dot(db, c.normal) + c.bias);
-        old = c.biasImpulse;
-        c.biasImpulse = Max(old + d, 0.0f);
-        d = c.biasImpulse - old;
-        const CVector2 Pb = d * c.normal;
-        a->biasVelocity -= a->invMass * Pb;
-        a->biasAngularVelocity -= a->invInertia * Cross(rA, Pb);
-        b->biasVelocity += b->invMass * Pb;
-        b->biasAngularVelocity += b->invInertia * Cross(rB, Pb);
-
-        // Friction: Coulomb's cone around the accumulated normal impulse.
-        dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
-        const CVector2 t = Tangent(c.normal);
-        d = c.tangentMass * -Dot(dv, t);
-        const float limit = friction * c.normalImpulse;
-        old = c.tangentImpulse;
-        c.tangentImpulse = Max(-limit, Min(old + d, limit));
-        d = c.tangentImpulse - old;
-        ApplyImpulse(a, b, rA, rB, d * t);
+        c.offset1 = c.position - body1->position;
+        c.offset2 = c.position - body2->position;
+        SolveContact(c, body1, body2, c.offset1, c.offset2, friction,
+                     [this](const CVector2& P) { ReportImpulse(*this, P); });
     }
 }
 

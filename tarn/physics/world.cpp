@@ -6,6 +6,11 @@
 #include "tarn/physics/joints/joint.h"
 
 #include <algorithm>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tarn
 {
@@ -120,9 +125,11 @@ void World::RemoveBody(Body* body)
          RemoveSwapping(joints, [body](Joint* j) { return j->GetBody1() == body || j->GetBody2() == body; }))
         delete joint;
 
-    for (Force* force : RemoveSwapping(forces, [body](Force* f) {
-             return f->GetTypeName() == "ForceFieldOnBody" && static_cast<ForceFieldOnBody*>(f)->GetBody() == body;
-         }))
+    for (Force* force : RemoveSwapping(forces,
+                                       [body](Force* f) {
+                                           return f->GetTypeName() == "ForceFieldOnBody" &&
+                                                  static_cast<ForceFieldOnBody*>(f)->GetBody() == body;
+                                       }))
         delete force;
 }
 
@@ -141,7 +148,9 @@ void World::RefreshPair(Body* a, Body* b)
 
     // A pair seen for the first time is stored as it is; a stored one takes the fresh contacts and
     // keeps the impulses of those that persist.
-    auto it = pairs.lower_bound(fresh);
+    auto it = myNext;
+    if (it == pairs.end() || *it < fresh || (it != pairs.begin() && !(*std::prev(it) < fresh)))
+        it = pairs.lower_bound(fresh);
     if (it == pairs.end() || fresh < *it)
         it = pairs.insert(it, fresh);
     else
@@ -151,39 +160,78 @@ void World::RefreshPair(Body* a, Body* b)
         Stored(*it).mySearch = mySearch;
         ++myRefreshCount;
     }
+    myNext = std::next(it);
+}
+
+// Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and
+// that are not both static and whose groups collide.
+void World::TestFrom(size_t i)
+{
+    const Candidates& c = myCandidates;
+    const size_t n = c.x.size();
+    const float xi = c.x[i];
+    const float yi = c.y[i];
+    const float ri = c.radius[i];
+    auto test = [&](size_t j)
+    {
+        if (c.fixed[i] && c.fixed[j])
+            return;
+        if (collisionTable.At(c.group[i], c.group[j]) == 0)
+            return;
+        RefreshPair(bodies[i], bodies[j]);
+    };
+    size_t j = i + 1;
+#ifdef __SSE2__
+    // Four bounding-circle tests at a time, with the same single-precision operations as one.
+    const __m128 vxi = _mm_set1_ps(xi);
+    const __m128 vyi = _mm_set1_ps(yi);
+    const __m128 vri = _mm_set1_ps(ri);
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&c.x[j]), vxi);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&c.y[j]), vyi);
+        const __m128 reach = _mm_add_ps(vri, _mm_loadu_ps(&c.radius[j]));
+        const __m128 distance = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        int hits = _mm_movemask_ps(_mm_cmple_ps(distance, _mm_mul_ps(reach, reach)));
+        for (size_t k = j; hits; ++k, hits >>= 1)
+            if (hits & 1)
+                test(k);
+    }
+#endif
+    for (; j < n; ++j)
+    {
+        const CVector2 d(c.x[j] - xi, c.y[j] - yi);
+        const float reach = ri + c.radius[j];
+        if (d.LengthSquared() <= reach * reach)
+            test(j);
+    }
 }
 
 void World::UpdatePairs()
 {
     ++mySearch;
     myRefreshCount = 0;
+    myNext = pairs.begin();
 
-    // Every pair of bodies, i before j, as long as they are not both static and their groups collide.
-    // The pair's own bounding-circle test runs here first, so that a pair is built only for bodies
-    // that may touch.
+    // Every pair of bodies, i before j, in that order.
     const size_t n = bodies.size();
-    myCandidates.resize(n);
+    Candidates& c = myCandidates;
+    c.x.resize(n);
+    c.y.resize(n);
+    c.radius.resize(n);
+    c.group.resize(n);
+    c.fixed.resize(n);
     for (size_t i = 0; i < n; ++i)
     {
         const Body* b = bodies[i];
-        myCandidates[i] = {b->position, b->GetBoundingRadius(), b->collisionGroup, b->invMass == 0.0f};
+        c.x[i] = b->position.x;
+        c.y[i] = b->position.y;
+        c.radius[i] = b->GetBoundingRadius();
+        c.group[i] = b->collisionGroup;
+        c.fixed[i] = b->invMass == 0.0f;
     }
     for (size_t i = 0; i < n; ++i)
-    {
-        const Candidate ci = myCandidates[i];
-        for (size_t j = i + 1; j < n; ++j)
-        {
-            const Candidate& cj = myCandidates[j];
-            if (ci.fixed && cj.fixed)
-                continue;
-            if (collisionTable.At(ci.group, cj.group) == 0)
-                continue;
-            const float reach = ci.radius + cj.radius;
-            if ((cj.position - ci.position).LengthSquared() > reach * reach)
-                continue;
-            RefreshPair(bodies[i], bodies[j]);
-        }
-    }
+        TestFrom(i);
 
     // Pairs that no longer touch, or no longer qualify for the search, leave the set.
     if (myRefreshCount == pairs.size())
@@ -223,14 +271,15 @@ void World::Simulate(float dt)
     for (Joint* j : joints)
         j->Prepare(inv_dt);
 
-    // Sequential impulses.
+    // Sequential impulses: every pair's Solve, then every joint's, per iteration.
+    mySolver.Load(pairs);
     for (int k = 0; k < iterations; ++k)
     {
-        for (const CollisionPair& pair : pairs)
-            Stored(pair).Solve();
+        mySolver.Solve();
         for (Joint* j : joints)
             j->Solve();
     }
+    mySolver.Store();
 
     // Integrate positions, static bodies included, and tell the listeners.
     for (Body* b : bodies)

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "tarn/physics/collisionpair.h"
+#include "tarn/physics/contactsolver.h"
 #include "tarn/utils/containers/array2d/carray2d.h"
 
 #include <cstddef>
@@ -66,18 +67,22 @@ public:
     IBodyListenerFactory* listenerFactory; // borrowed; used by the scene reader
 
 private:
-    // What the pair search reads of a body, packed for the n^2 loop.
-    struct Candidate
+    // What the pair search reads of the bodies, packed for the n^2 loop.
+    struct Candidates
     {
-        CVector2 position;
-        float radius;
-        int group;
-        bool fixed;
+        std::vector<float> x, y, radius;
+        std::vector<int> group;
+        std::vector<char> fixed;
     };
+    void TestFrom(size_t i);
     void RefreshPair(Body* a, Body* b);
 
-    std::vector<Candidate> myCandidates;
-    unsigned mySearch;      // number of the current pair search
+    Candidates myCandidates;
+    ContactSolver mySolver;
+    // Where the last refreshed pair stood: bodies added in address order refresh their pairs in set
+    // order, so the next pair is usually found right after it.
+    std::set<CollisionPair>::iterator myNext;
+    unsigned mySearch;     // number of the current pair search
     size_t myRefreshCount; // stored pairs refreshed by it
 };
 

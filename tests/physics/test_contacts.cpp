@@ -56,7 +56,8 @@ void Check(const Case& c, float eps = 1e-4f)
         EXPECT_TRUE(Near(c.contacts[i].position, contacts[i].position, eps)) << "position " << i;
         EXPECT_TRUE(Near(c.contacts[i].separation, contacts[i].separation, eps)) << "separation " << i;
         EXPECT_TRUE(c.contacts[i].feature == contacts[i].feature)
-            << "contact " << i << ": expected feature " << c.contacts[i].feature << ", got " << contacts[i].feature;
+            << "contact " << i << ": expected feature " << c.contacts[i].feature << ", got "
+            << contacts[i].feature;
         EXPECT_EQ(0.0f, contacts[i].normalImpulse);
     }
 }
@@ -77,7 +78,8 @@ TEST(PhysicsContacts, BoxBox)
          UnitBoxAt(0, 0.9f),
          2,
          CVector2(0, 1),
-         {{CVector2(-0.5f, 0.5f), -0.1f, Feature(F, F, 2, 3)}, {CVector2(0.5f, 0.5f), -0.1f, Feature(F, F, 3, 4)}}},
+         {{CVector2(-0.5f, 0.5f), -0.1f, Feature(F, F, 2, 3)},
+          {CVector2(0.5f, 0.5f), -0.1f, Feature(F, F, 3, 4)}}},
         {"apart by 0.1", UnitBoxAt(0, 0), UnitBoxAt(0, 1.1f), 0, CVector2(), {}},
         {"apart sideways", UnitBoxAt(0, 0), UnitBoxAt(1.05f, 0), 0, CVector2(), {}},
         {"coincident: pushed along -x",
@@ -85,13 +87,15 @@ TEST(PhysicsContacts, BoxBox)
          UnitBoxAt(0, 0),
          2,
          CVector2(-1, 0),
-         {{CVector2(-0.5f, -0.5f), -1.0f, Feature(F, F, 3, 4)}, {CVector2(-0.5f, 0.5f), -1.0f, Feature(F, F, 4, 1)}}},
+         {{CVector2(-0.5f, -0.5f), -1.0f, Feature(F, F, 3, 4)},
+          {CVector2(-0.5f, 0.5f), -1.0f, Feature(F, F, 4, 1)}}},
         {"wider incident edge cut by both sides",
          UnitBoxAt(0, 0),
          {Body::kBox, CVector2(2, 1), CVector2(0, 0.9f), 0.0f},
          2,
          CVector2(0, 1),
-         {{CVector2(-0.5f, 0.5f), -0.1f, Feature(2, F, 0, 3)}, {CVector2(0.5f, 0.5f), -0.1f, Feature(4, F, 0, 4)}}},
+         {{CVector2(-0.5f, 0.5f), -0.1f, Feature(2, F, 0, 3)},
+          {CVector2(0.5f, 0.5f), -0.1f, Feature(4, F, 0, 4)}}},
         {"B's face is the reference: features swapped",
          UnitBoxAt(0, 0, 0.6f),
          {Body::kBox, CVector2(4, 1), CVector2(0, corner.y + 0.5f - 0.1f), 0.0f},
@@ -120,7 +124,12 @@ TEST(PhysicsContacts, CircleCircle)
 {
     const Shape a = {Body::kCircle, CVector2(2, 2), CVector2(0, 0), 0.0f};
     const Case cases[] = {
-        {"touching", a, {Body::kCircle, CVector2(2, 2), CVector2(2, 0), 0}, 1, CVector2(1, 0), {{CVector2(1, 0), 0.0f, {}}}},
+        {"touching",
+         a,
+         {Body::kCircle, CVector2(2, 2), CVector2(2, 0), 0},
+         1,
+         CVector2(1, 0),
+         {{CVector2(1, 0), 0.0f, {}}}},
         {"apart", a, {Body::kCircle, CVector2(2, 2), CVector2(2.5f, 0), 0}, 0, CVector2(), {}},
         {"overlapping, y of the size ignored",
          a,
@@ -128,7 +137,12 @@ TEST(PhysicsContacts, CircleCircle)
          1,
          CVector2(0, 1),
          {{CVector2(0, 1), -0.1f, {}}}},
-        {"concentric", a, {Body::kCircle, CVector2(1, 1), CVector2(0, 0), 0}, 1, CVector2(0, 0), {{CVector2(0, 0), -1.5f, {}}}},
+        {"concentric",
+         a,
+         {Body::kCircle, CVector2(1, 1), CVector2(0, 0), 0},
+         1,
+         CVector2(0, 0),
+         {{CVector2(0, 0), -1.5f, {}}}},
     };
     for (const Case& c : cases)
         Check(c);

@@ -148,10 +148,11 @@ TEST(PhysicsFastPath, SameBitsAsThePlainStep)
             const Body& p = plain[i];
             const bool same = SameBits(p.position.x, f.position.x) && SameBits(p.position.y, f.position.y) &&
                               SameBits(p.velocity.x, f.velocity.x) && SameBits(p.velocity.y, f.velocity.y) &&
-                              SameBits(p.rotation, f.rotation) && SameBits(p.angularVelocity, f.angularVelocity);
+                              SameBits(p.rotation, f.rotation) &&
+                              SameBits(p.angularVelocity, f.angularVelocity);
             ASSERT_TRUE(same) << "step " << step << ", body " << i << ": expected " << p.position << " "
-                              << p.velocity << " " << p.rotation << ", got " << f.position << " " << f.velocity
-                              << " " << f.rotation;
+                              << p.velocity << " " << p.rotation << ", got " << f.position << " "
+                              << f.velocity << " " << f.rotation;
         }
     }
     EXPECT_GT(mostPairs, 30u) << "the pile touches";

@@ -39,8 +39,8 @@ TEST(PhysicsSolver, BiasOnlyBeyondTheAllowedPenetration)
         float bias;
     };
     const Case cases[] = {
-        {-0.005f, 60.0f, 0.0f}, {-0.01f, 60.0f, 0.0f},     {0.2f, 60.0f, 0.0f},
-        {-0.11f, 60.0f, 4.8f},  {-0.11f, 0.0f, 0.0f},      {-1.01f, 30.0f, 24.0f},
+        {-0.005f, 60.0f, 0.0f}, {-0.01f, 60.0f, 0.0f}, {0.2f, 60.0f, 0.0f},
+        {-0.11f, 60.0f, 4.8f},  {-0.11f, 0.0f, 0.0f},  {-1.01f, 30.0f, 24.0f},
     };
     for (const Case& c : cases)
     {
@@ -132,8 +132,8 @@ TEST(PhysicsSolver, ImpulseClamps)
     {
         const char* name;
         CVector2 velocity;
-        bool pushes;      // a positive normal impulse
-        bool slides;      // friction at its limit
+        bool pushes; // a positive normal impulse
+        bool slides; // friction at its limit
         float friction;
     };
     const Case cases[] = {

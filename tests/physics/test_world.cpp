@@ -3,8 +3,8 @@
 #include "tarn/physics/force.h"
 #include "tarn/physics/world.h"
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 
 namespace
 {
@@ -175,8 +175,9 @@ TEST(PhysicsWorld, ListenerCallsPerStep)
     {
         journal.clear();
         world.Simulate(kDt);
-        const std::vector<std::string> expected = {"floor:contact", "box:contact", "box:impulse", "floor:impulse",
-                                                   "shy:move",      "floor:move",  "box:move"};
+        const std::vector<std::string> expected = {"floor:contact", "box:contact", "box:impulse",
+                                                   "floor:impulse", "shy:move",    "floor:move",
+                                                   "box:move"};
         EXPECT_EQ(expected, journal) << "step " << step;
     }
     auto* box = static_cast<CRecordingListener*>(bodies[0].listener);
@@ -237,7 +238,8 @@ TEST(PhysicsWorld, StepEdgeCases)
     EXPECT_TRUE(Near(CVector2(6, 0), bodies[1].velocity, 0.0f));
     EXPECT_TRUE(Near(CVector2(6 * kDt, 0.5f), bodies[1].position));
     for (const CollisionPair& pair : world.pairs)
-        EXPECT_FALSE(pair.body1->invMass == 0.0f && pair.body2->invMass == 0.0f) << "two static bodies paired";
+        EXPECT_FALSE(pair.body1->invMass == 0.0f && pair.body2->invMass == 0.0f)
+            << "two static bodies paired";
     Unlink(world);
     world.RemoveAll();
 }
@@ -253,7 +255,8 @@ TEST(PhysicsWorld, StalePairsLeaveTheSet)
         {"moved apart", [](World&, Body* b) { b[1].position.Set(0, 3); }},
         {"both static", [](World&, Body* b) { b[1].SetMass(FLT_MAX); }},
         {"groups switched off",
-         [](World& w, Body* b) {
+         [](World& w, Body* b)
+         {
              b[1].collisionGroup = 4;
              w.SetCollision(0, 4, false);
          }},

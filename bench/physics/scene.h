@@ -1,0 +1,45 @@
+// Benchmark scenes, described once and built in both engines: bodies (y down, mass 1 unless given),
+// pivot joints at world anchors, and collision groups whose members do not collide with each other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+struct BodySpec
+{
+    bool circle;
+    float w, h; // box size, or circle diameter in w
+    float mass; // 0: static
+    float x, y;
+    float vx = 0, vy = 0, spin = 0;
+    int group = 0; // > 0: does not collide with the rest of its group
+};
+
+struct JointSpec
+{
+    int a, b;
+    float x, y; // world anchor
+};
+
+enum class Sanity
+{
+    kTopBoxStill, // the last body moves less than 0.1
+    kInTheBin,    // every circle stays between the walls and above the floor
+    kNone
+};
+
+struct Scene
+{
+    std::string name;
+    std::vector<BodySpec> bodies;
+    std::vector<JointSpec> joints;
+    Sanity sanity = Sanity::kNone;
+};
+
+Scene Pyramid(int n);
+Scene Bin(int rows);
+
+} // namespace bench

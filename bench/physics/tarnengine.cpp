@@ -1,0 +1,67 @@
+#include "engines.h"
+
+#include "tarn/physics/body.h"
+#include "tarn/physics/force.h"
+#include "tarn/physics/world.h"
+
+#include <cfloat>
+
+namespace bench
+{
+
+namespace
+{
+
+using tarn::Body;
+using tarn::CVector2;
+
+class TarnEngine : public Engine
+{
+public:
+    explicit TarnEngine(const Scene& scene) : myWorld(Settings::kIterations)
+    {
+        for (const BodySpec& s : scene.bodies)
+        {
+            Body* b = new Body;
+            b->Init(CVector2(s.w, s.h), s.mass > 0 ? s.mass : FLT_MAX, s.circle ? Body::kCircle : Body::kBox);
+            b->position.Set(s.x, s.y);
+            b->velocity.Set(s.vx, s.vy);
+            b->angularVelocity = s.spin;
+            b->friction = Settings::kFriction;
+            b->collisionGroup = s.group;
+            if (s.group > 0)
+                myWorld.SetCollision(s.group, s.group, false);
+            myWorld.AddBody(b);
+            myBodies.push_back(b);
+        }
+        myWorld.AddForce(new tarn::ForceConstant(CVector2(0, Settings::kGravity)));
+    }
+    ~TarnEngine() override { myWorld.RemoveAll(); }
+
+    const char* Name() const override { return "tarn"; }
+    void Step() override { myWorld.Simulate(Settings::kDt); }
+    bool SearchPairs() override
+    {
+        myWorld.UpdatePairs();
+        return true;
+    }
+    void Position(int body, float& x, float& y) const override
+    {
+        x = myBodies[body]->position.x;
+        y = myBodies[body]->position.y;
+    }
+    float JointGap(int) const override { return 0.0f; }
+
+private:
+    tarn::World myWorld;
+    std::vector<Body*> myBodies;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> MakeTarn(const Scene& scene)
+{
+    return std::unique_ptr<Engine>(new TarnEngine(scene));
+}
+
+} // namespace bench
