@@ -118,7 +118,8 @@ double PairSearchShare(const Scene& scene)
 
 } // namespace
 
-int main()
+// An argument keeps only the scenes whose name contains it ("bin", "rag-doll").
+int main(int argc, char** argv)
 {
     std::printf(
         "physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
@@ -134,6 +135,8 @@ int main()
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
     {
+        if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
+            continue;
         const Run tarn = Measure(scene, MakeTarn);
         const Run chipmunk = Measure(scene, MakeChipmunk);
         const double share = PairSearchShare(scene);

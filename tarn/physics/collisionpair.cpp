@@ -32,8 +32,22 @@ inline CVector2 Tangent(const CVector2& n)
 
 } // namespace
 
-CollisionPair::CollisionPair(Body* a, Body* b) : count(0), impulseReported(false), friction(0.0f), mySearch(0)
+CollisionPair::CollisionPair(Body* a, Body* b)
 {
+    Find(a, b);
+}
+
+CollisionPair::CollisionPair()
+    : count(0), body1(nullptr), body2(nullptr), impulseReported(false), friction(0.0f), mySearch(0)
+{
+}
+
+void CollisionPair::Find(Body* a, Body* b)
+{
+    count = 0;
+    impulseReported = false;
+    friction = 0.0f;
+    mySearch = 0;
     if (std::less<Body*>()(a, b))
     {
         body1 = a;
@@ -50,6 +64,13 @@ CollisionPair::CollisionPair(Body* a, Body* b) : count(0), impulseReported(false
         count = FindContacts(contacts, body1, body2);
         friction = Sqrt(body1->friction * body2->friction);
     }
+}
+
+void CollisionPair::ClearContacts()
+{
+    for (int i = 0; i < count; ++i)
+        contacts[i] = ContactPoint();
+    count = 0;
 }
 
 bool CollisionPair::operator<(const CollisionPair& other) const

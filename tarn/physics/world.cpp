@@ -140,7 +140,8 @@ void World::RemoveJoint(Joint* joint)
 
 void World::RefreshPair(Body* a, Body* b)
 {
-    CollisionPair fresh(a, b);
+    CollisionPair& fresh = myFresh;
+    fresh.Find(a, b);
     if (fresh.count == 0)
         return;
     NotifyContact(a, &fresh);
@@ -161,6 +162,7 @@ void World::RefreshPair(Body* a, Body* b)
         ++myRefreshCount;
     }
     myNext = std::next(it);
+    fresh.ClearContacts();
 }
 
 // Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and
