@@ -19,7 +19,7 @@ void ReportImpulse(CollisionPair& pair, const CVector2& P)
         b->listener->OnImpulse(strength, a);
 }
 
-void ContactSolver::Load(const std::set<CollisionPair>& pairs)
+void ContactSolver::Load(const std::set<CollisionPair>& pairs, float inv_dt)
 {
     myRows.clear();
     mySolved = false;
@@ -27,6 +27,7 @@ void ContactSolver::Load(const std::set<CollisionPair>& pairs)
     {
         // The set's order depends only on the bodies, which the solver leaves alone.
         CollisionPair& pair = const_cast<CollisionPair&>(constPair);
+        pair.Prepare(inv_dt);
         for (int i = 0; i < pair.count; ++i)
         {
             ContactPoint& c = pair.contacts[i];

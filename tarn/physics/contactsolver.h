@@ -3,7 +3,7 @@
 // those of CollisionPair::Solve, contact by contact in set order; Store writes the impulses and offsets
 // back into the pairs.
 //
-//     solver.Load(world.pairs);                  // after every pair's Prepare
+//     solver.Load(world.pairs, inv_dt);          // every pair's Prepare, in set order
 //     for (k...) { solver.Solve(); joints... }   // one call per iteration
 //     solver.Store();
 //
@@ -120,7 +120,7 @@ void ReportImpulse(CollisionPair& pair, const CVector2& P);
 class ContactSolver
 {
 public:
-    void Load(const std::set<CollisionPair>& pairs);
+    void Load(const std::set<CollisionPair>& pairs, float inv_dt);
     void Solve();
     void Store();
 

@@ -267,14 +267,12 @@ void World::Simulate(float dt)
         b->biasAngularVelocity = 0.0f;
     }
 
-    // Pre-step: effective masses, position-correction targets, warm start.
-    for (const CollisionPair& pair : pairs)
-        Stored(pair).Prepare(inv_dt);
+    // Pre-step: effective masses, position-correction targets, warm start; pairs first, then joints.
+    mySolver.Load(pairs, inv_dt);
     for (Joint* j : joints)
         j->Prepare(inv_dt);
 
     // Sequential impulses: every pair's Solve, then every joint's, per iteration.
-    mySolver.Load(pairs);
     for (int k = 0; k < iterations; ++k)
     {
         mySolver.Solve();
