@@ -127,14 +127,7 @@ void CollisionPair::Prepare(float inv_dt)
 
         // Warm start: last step's impulses for the contacts that persist.
         const CVector2 P = c.normalImpulse * c.normal + c.tangentImpulse * t;
-        const ContactMotion a = {body1->velocity,     body1->angularVelocity,
-                                 body1->biasVelocity, body1->biasAngularVelocity,
-                                 body1->invMass,      body1->invInertia};
-        const ContactMotion b = {body2->velocity,     body2->angularVelocity,
-                                 body2->biasVelocity, body2->biasAngularVelocity,
-                                 body2->invMass,      body2->invInertia};
-        ApplyImpulse(body1->velocity, body1->angularVelocity, body2->velocity, body2->angularVelocity, a, b,
-                     rA, rB, P);
+        ApplyImpulse(body1, body2, rA, rB, P);
     }
     impulseReported = false;
 }
