@@ -41,5 +41,8 @@ struct Scene
 
 Scene Pyramid(int n);
 Scene Bin(int rows);
+Scene Chain(int links);
+// Rag-dolls of the game's performer (mass 0.4) in the game's frame, on a grid of columns x rows.
+Scene RagdollRain(int columns, int rows);
 
 } // namespace bench

@@ -18,12 +18,13 @@ int FindContacts(ContactPoint* contacts, Body* body1, Body* body2)
         return FindContactsBoxCircle(contacts, body1, body2);
     if (s1 == Body::kCircle && s2 == Body::kBox)
         return FlipContacts(contacts, body1, body2, FindContactsBoxCircle(contacts, body2, body1));
+    // Pairs with a polygon, and unknown shapes: no finder.
     return 0;
 }
 
 int FlipContacts(ContactPoint* contacts, Body* body1, Body* body2, int count)
 {
-    (void)body2;
+    (void)body2; // a box as body1 meets only polygons
     for (int i = 0; i < count; ++i)
     {
         ContactPoint& c = contacts[i];

@@ -7,8 +7,9 @@
 //     circle - circle  FindContactsCircleCircle: one contact
 //     box - circle     FindContactsBoxCircle: one contact at the box's point nearest the centre
 //
-// Circle contacts carry a fresh feature; box-box contacts name the edges they came from. Pairs with a
-// polygon find no contacts here.
+// A finder writes position, normal, separation and feature of each contact it returns and touches no
+// other element of the array. Circle contacts carry a fresh feature; box-box contacts name the edges they
+// came from. Pairs with a polygon find no contacts here.
 #pragma once
 
 #include "tarn/physics/contactfeature.h"
