@@ -46,16 +46,19 @@ void Compare(const char* name, CPixelSDL* picture, CScreenPixelSDL* screen)
     for (int s = 0; s < samples; ++s)
     {
         engine.push_back(Time([&](int i) { picture->BlitRect(screen, CRect(0, 0, 64, 64), at(i)); }));
-        plain.push_back(Time([&](int i) {
-            CRect r = at(i);
-            SDL_Rect to = {Sint16(r.x), Sint16(r.y), 64, 64};
-            SDL_BlitSurface(source, nullptr, target, &to);
-        }));
+        plain.push_back(Time(
+            [&](int i)
+            {
+                CRect r = at(i);
+                SDL_Rect to = {Sint16(r.x), Sint16(r.y), 64, 64};
+                SDL_BlitSurface(source, nullptr, target, &to);
+            }));
     }
     double em = Percentile(engine, 0.5), pm = Percentile(plain, 0.5);
-    std::printf("%-22s engine median %7.3f us  p95 %7.3f us | SDL_BlitSurface median %7.3f us  p95 %7.3f us | "
-                "ratio %.2f\n",
-                name, em, Percentile(engine, 0.95), pm, Percentile(plain, 0.95), em / pm);
+    std::printf(
+        "%-22s engine median %7.3f us  p95 %7.3f us | SDL_BlitSurface median %7.3f us  p95 %7.3f us | "
+        "ratio %.2f\n",
+        name, em, Percentile(engine, 0.95), pm, Percentile(plain, 0.95), em / pm);
 }
 
 } // namespace
@@ -78,7 +81,8 @@ int main()
         {
             int d = (x - 32) * (x - 32) + (y - 32) * (y - 32);
             Uint8 a = Uint8(d >= 1024 ? 0 : 255 - d * 255 / 1024);
-            static_cast<Uint32*>(raw->pixels)[y * 64 + x] = SDL_MapRGBA(raw->format, 200, Uint8(x * 4), 90, a);
+            static_cast<Uint32*>(raw->pixels)[y * 64 + x] =
+                SDL_MapRGBA(raw->format, 200, Uint8(x * 4), 90, a);
         }
     CPixelSDL alpha(SDL_DisplayFormatAlpha(raw));
     // Colour keyed, as keyed buffers are: magenta outside the disc.

@@ -6,7 +6,8 @@ namespace tarn
 {
 
 CAlphaTarget::CAlphaTarget(CSprite* sprite, unsigned char endAlpha, int step)
-    : IEffectTarget(sprite), myEndAlpha(endAlpha), myStartAlpha(sprite->GetAlpha()), myStep(step), myCounter(0)
+    : IEffectTarget(sprite), myEndAlpha(endAlpha), myStartAlpha(sprite->GetAlpha()), myStep(step),
+      myCounter(0)
 {
 }
 
@@ -16,7 +17,8 @@ void CAlphaTarget::Apply(float value)
     if (myCounter < myStep)
         return;
     myCounter = 0;
-    mySprite->SetAlpha(static_cast<unsigned char>(myStartAlpha + int(float(myEndAlpha - myStartAlpha) * value)));
+    mySprite->SetAlpha(
+        static_cast<unsigned char>(myStartAlpha + int(float(myEndAlpha - myStartAlpha) * value)));
 }
 
 } // namespace tarn

@@ -7,7 +7,10 @@
 namespace tarn
 {
 
-CDrawTask::CDrawTask() : myTimer(*GetGlobalTimer()) { myTimer.Pause(); }
+CDrawTask::CDrawTask() : myTimer(*GetGlobalTimer())
+{
+    myTimer.Pause();
+}
 
 CDrawTask::~CDrawTask() {}
 

@@ -1,6 +1,7 @@
 #include "tarn/gfx/ceffectclock.h"
 
 #include "tarn/gfx/ctimescheduler.h"
+#include "tarn/gfx/iupdateable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,12 +35,12 @@ types::ticks ClampTicks(double v)
 } // namespace
 
 CEffectClock::CEffectClock(types::ticks duration)
-    : myStartTime(CTimeScheduler::GetSingletonPtr()->GetTime()), myDuration(duration), myLastTime(myStartTime),
-      myPaused(false), mySpeed(1.0f)
+    : myStartTime(CTimeScheduler::GetSingletonPtr()->GetTime()), myDuration(duration),
+      myLastTime(myStartTime), myPaused(false), mySpeed(1.0f)
 {
 }
 
-bool CEffectClock::Update(types::ticks time, float& progress, bool& finished)
+bool CEffectClock::Update(types::ticks time, IUpdateable& effect, float& progress)
 {
     if (myPaused || myDuration == 0)
     {
@@ -51,7 +52,7 @@ bool CEffectClock::Update(types::ticks time, float& progress, bool& finished)
     progress = float(types::ticks(time - myStartTime)) / float(myDuration);
     if (progress > 1.0f)
     {
-        finished = true;
+        effect.SetFinished(true);
         progress = 1.0f;
     }
     if (progress < 0.0f)

@@ -9,13 +9,16 @@
 namespace tarn
 {
 
+class IUpdateable;
+
 class CEffectClock
 {
 public:
     explicit CEffectClock(types::ticks duration);
 
-    // True with the progress when the effect applies; finished is set once the progress passed 1.
-    bool Update(types::ticks time, float& progress, bool& finished);
+    // True with the progress when the effect applies; the effect is marked finished once the progress
+    // passed 1 (it applies 1 then).
+    bool Update(types::ticks time, IUpdateable& effect, float& progress);
     void Pause() { myPaused = true; }
     void Resume() { myPaused = false; }
     // Scales the remaining time by 1 / factor (undoing the previous factor first); the progress at the

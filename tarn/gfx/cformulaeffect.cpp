@@ -6,8 +6,10 @@
 namespace tarn
 {
 
-CFormulaEffect::CFormulaEffect(IEffectTarget* target, types::ticks duration, const std::string& formula, bool clamp)
-    : IUpdateable(target->GetSprite()), myTarget(target), myClamp(clamp), myFormula(formula), myClock(duration)
+CFormulaEffect::CFormulaEffect(IEffectTarget* target, types::ticks duration, const std::string& formula,
+                               bool clamp)
+    : IUpdateable(target->GetSprite()), myTarget(target), myClamp(clamp), myFormula(formula),
+      myClock(duration)
 {
 }
 
@@ -16,12 +18,8 @@ CFormulaEffect::~CFormulaEffect() {}
 void CFormulaEffect::Update(types::ticks time)
 {
     float progress = 0.0f;
-    bool finished = false;
-    if (!myClock.Update(time, progress, finished))
-        return;
-    if (finished)
-        SetFinished(true);
-    Apply(progress);
+    if (myClock.Update(time, *this, progress))
+        Apply(progress);
 }
 
 void CFormulaEffect::Apply(float progress)

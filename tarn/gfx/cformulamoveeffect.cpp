@@ -5,7 +5,8 @@
 namespace tarn
 {
 
-CFormulaMoveEffect::CFormulaMoveEffect(CSprite* sprite, CPoint end, types::ticks duration, const std::string& formula)
+CFormulaMoveEffect::CFormulaMoveEffect(CSprite* sprite, CPoint end, types::ticks duration,
+                                       const std::string& formula)
     : CTimedEffect(sprite, end, duration), myFormula(formula)
 {
 }

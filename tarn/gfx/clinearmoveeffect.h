@@ -9,7 +9,10 @@ namespace tarn
 class CLinearMoveEffect : public CTimedEffect
 {
 public:
-    CLinearMoveEffect(CSprite* sprite, CPoint end, types::ticks duration) : CTimedEffect(sprite, end, duration) {}
+    CLinearMoveEffect(CSprite* sprite, CPoint end, types::ticks duration)
+        : CTimedEffect(sprite, end, duration)
+    {
+    }
 };
 
 } // namespace tarn

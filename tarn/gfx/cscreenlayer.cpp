@@ -32,7 +32,8 @@ public:
 
 } // namespace
 
-CScreenLayer::CScreenLayer() : myRedrawAll(false), myScreen(Gfx::GetScreen()), myScreenSprite(new CScreenSprite(myScreen))
+CScreenLayer::CScreenLayer()
+    : myRedrawAll(false), myScreen(Gfx::GetScreen()), myScreenSprite(new CScreenSprite(myScreen))
 {
     myTarget = myScreenSprite.get();
 }

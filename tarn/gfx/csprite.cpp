@@ -19,10 +19,16 @@ namespace
 
 const float degreesPerRadian = 57.29578f;
 
-bool IsScreen(const IPixel* image) { return image && image == Gfx::GetScreen(); }
+bool IsScreen(const IPixel* image)
+{
+    return image && image == Gfx::GetScreen();
+}
 
 // The integer nearest to half of v, halves rounded up (cut toward zero after adding 0.5).
-int HalfRounded(int v) { return int(v / 2.0f + 0.5f); }
+int HalfRounded(int v)
+{
+    return int(v / 2.0f + 0.5f);
+}
 
 // Clips dest to the scroll rect s on each side, moving source along.
 void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
@@ -46,8 +52,9 @@ void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
 } // namespace
 
 CSprite::CSprite()
-    : myLayer(nullptr), myHiddenLayer(nullptr), myPixelData(nullptr), myBaseImage(nullptr), myBackground(nullptr),
-      myBackgroundUsage(false), myZ(100), myAlpha(255), myRotation(0.0f), myDrawState(0), myInvalidated(false)
+    : myLayer(nullptr), myHiddenLayer(nullptr), myPixelData(nullptr), myBaseImage(nullptr),
+      myBackground(nullptr), myBackgroundUsage(false), myZ(100), myAlpha(255), myRotation(0.0f),
+      myDrawState(0), myInvalidated(false)
 {
 }
 
@@ -103,7 +110,8 @@ void CSprite::SetDerivedImage(IPixel* derived)
 
 // ---- drawing ----------------------------------------------------------------------------------------
 
-void CSprite::ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest, CRect& source) const
+void CSprite::ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest,
+                               CRect& source) const
 {
     dest = CRect(r.x - t.x, r.y - t.y, r.w, r.h);
     source = CRect(0, 0, r.w, r.h);
@@ -135,7 +143,10 @@ void CSprite::ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scro
     dest.w = dest.h = source.w = source.h = 0;
 }
 
-IPixel* CSprite::GetImage(CSprite* sprite) const { return sprite ? sprite->myPixelData : nullptr; }
+IPixel* CSprite::GetImage(CSprite* sprite) const
+{
+    return sprite ? sprite->myPixelData : nullptr;
+}
 
 bool CSprite::Draw(CSprite* target)
 {
@@ -245,7 +256,10 @@ int CSprite::GetDirtyState() const
     return myBackgroundRect == myImageRect ? 1 : 2;
 }
 
-CRect CSprite::GetDrawRect(int i) const { return i == 1 ? myBackgroundRect : GetRect(); }
+CRect CSprite::GetDrawRect(int i) const
+{
+    return i == 1 ? myBackgroundRect : GetRect();
+}
 
 void CSprite::SetX(int x)
 {
@@ -326,7 +340,10 @@ void CSprite::SetScrollRect(const CRect& rect)
     *myScrollRect = rect;
 }
 
-CRect CSprite::GetScrollRect() const { return myScrollRect ? *myScrollRect : CRect(); }
+CRect CSprite::GetScrollRect() const
+{
+    return myScrollRect ? *myScrollRect : CRect();
+}
 
 void CSprite::SetAlpha(unsigned char alpha)
 {

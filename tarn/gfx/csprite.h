@@ -118,7 +118,8 @@ protected:
 
     // The destination rect in the target's picture and the source rect in this sprite's picture for
     // drawing rect r of the sprite onto a target whose rect is t, clipped to the scroll rect when given.
-    void ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest, CRect& source) const;
+    void ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest,
+                          CRect& source) const;
     // Frees an image the sprite owns (not null, not the screen image) and clears the pointer.
     static void FreeOwned(IPixel*& image);
     // Replaces the background buffer by a new one of the given size.

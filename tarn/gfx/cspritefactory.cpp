@@ -18,7 +18,7 @@ namespace tarn
 namespace
 {
 
-const char* const typeNames[] = {"sprite_base", "sprite_layer", "sprite_screenlayer",
+const char* const typeNames[] = {"sprite_base", "sprite_layer",    "sprite_screenlayer",
                                  "sprite_text", "sprite_animated", "sprite_slider"};
 const int typeCount = 6;
 
@@ -32,7 +32,10 @@ std::map<int, CSpriteFactory::Maker>& AddedTypes()
 
 } // namespace
 
-std::string GetSpriteTypeName(int type) { return type >= 0 && type < typeCount ? typeNames[type] : ""; }
+std::string GetSpriteTypeName(int type)
+{
+    return type >= 0 && type < typeCount ? typeNames[type] : "";
+}
 
 int GetSpriteTypeFromName(const std::string& name)
 {

@@ -122,12 +122,16 @@ void CSpriteLayer::ShowSprite(CSprite* sprite)
     InsertByZ(sprite);
 }
 
-void CSpriteLayer::ForgetHiddenSprite(CSprite* sprite) { myHidden.remove(sprite); }
+void CSpriteLayer::ForgetHiddenSprite(CSprite* sprite)
+{
+    myHidden.remove(sprite);
+}
 
 bool CSpriteLayer::Redraw(CSprite* target)
 {
     tarn_assert(myTarget == target)
-        .Message("Technicly, this doesn't crash the system, but its a bit odd sitsuation, this should not happen");
+        .Message(
+            "Technicly, this doesn't crash the system, but its a bit odd sitsuation, this should not happen");
     if (myVisible.empty())
         return false;
     for (std::list<CSprite*>::reverse_iterator i = myVisible.rbegin(); i != myVisible.rend(); ++i)

@@ -13,12 +13,8 @@ CTimedEffect::CTimedEffect(CSprite* sprite, CPoint end, types::ticks duration)
 void CTimedEffect::Update(types::ticks time)
 {
     float progress = 0.0f;
-    bool finished = false;
-    if (!myClock.Update(time, progress, finished))
-        return;
-    if (finished)
-        SetFinished(true);
-    Apply(progress);
+    if (myClock.Update(time, *this, progress))
+        Apply(progress);
 }
 
 void CTimedEffect::Apply(float progress)

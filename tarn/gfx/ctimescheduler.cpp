@@ -32,7 +32,10 @@ void CTimeScheduler::RemoveAnimated(IAnimated* animated)
         myCurrentAnimated = nullptr;
 }
 
-void CTimeScheduler::AddUpdateable(IUpdateable* updateable) { myUpdateables.push_back(updateable); }
+void CTimeScheduler::AddUpdateable(IUpdateable* updateable)
+{
+    myUpdateables.push_back(updateable);
+}
 
 void CTimeScheduler::RemoveUpdateable(IUpdateable* updateable)
 {
@@ -106,7 +109,8 @@ void CTimeScheduler::Update(types::ticks time)
         ++i;
     }
     myCurrentAnimated = nullptr;
-    myAnimated.sort([](IAnimated* a, IAnimated* b) { return a->GetNextUpdateTime() < b->GetNextUpdateTime(); });
+    myAnimated.sort([](IAnimated* a, IAnimated* b)
+                    { return a->GetNextUpdateTime() < b->GetNextUpdateTime(); });
 }
 
 } // namespace tarn

@@ -10,6 +10,9 @@ IUpdateable::IUpdateable(CSprite* owner) : myOwner(owner), myFinished(false)
     CTimeScheduler::GetSingletonPtr()->AddUpdateable(this);
 }
 
-IUpdateable::~IUpdateable() { CTimeScheduler::GetSingletonPtr()->RemoveUpdateable(this); }
+IUpdateable::~IUpdateable()
+{
+    CTimeScheduler::GetSingletonPtr()->RemoveUpdateable(this);
+}
 
 } // namespace tarn

@@ -32,7 +32,8 @@ protected:
             for (int x = 0; x < s->w; ++x)
             {
                 SDL_Rect r = {Sint16(x), Sint16(y), 1, 1};
-                SDL_FillRect(s, &r, SDL_MapRGB(s->format, Uint8(x), Uint8(20 + y / 2), Uint8((x + y) & 0xff)));
+                SDL_FillRect(s, &r,
+                             SDL_MapRGB(s->format, Uint8(x), Uint8(20 + y / 2), Uint8((x + y) & 0xff)));
             }
     }
 
@@ -64,8 +65,8 @@ protected:
                 Color a = SurfacePixel(screen, x, y), b = SurfacePixel(reference, x, y);
                 a.a = b.a = 255;
                 if (!(a == b))
-                    return "at " + std::to_string(x) + ", " + std::to_string(y) + ": expected " + ColorText(b) +
-                           ", got " + ColorText(a);
+                    return "at " + std::to_string(x) + ", " + std::to_string(y) + ": expected " +
+                           ColorText(b) + ", got " + ColorText(a);
             }
         return "";
     }
@@ -91,15 +92,17 @@ TEST_F(LayerProperty, TheScreenEqualsAFreshDrawingAfterEveryFrame)
 {
     const Color colors[] = {Color(200, 60, 30, 255), Color(30, 220, 90, 255), Color(90, 40, 250, 150),
                             Color(250, 250, 40, 90), Color(10, 120, 10, 255)};
-    SDL_Surface* reference = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, screen->format->Rmask,
-                                                  screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_Surface* reference =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, screen->format->Rmask,
+                             screen->format->Gmask, screen->format->Bmask, 0);
     for (unsigned seed = 1; seed <= 12; ++seed)
     {
         std::mt19937 random(seed);
         std::ostringstream steps;
         PaintBackground(screen);
         Layer()->Update();
-        auto add = [&] {
+        auto add = [&]
+        {
             int size = 16 + int(random() % 48);
             const Color& c = colors[random() % 5];
             CSprite* s = new CSprite(Picture(size, size + int(random() % 9), c));

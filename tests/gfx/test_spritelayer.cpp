@@ -15,7 +15,8 @@ const Color red(255, 40, 0, 255), green(0, 200, 40, 255), blue(20, 40, 255, 255)
 class Layers : public ScreenTest
 {
 protected:
-    RecordingSprite* Add(const std::string& name, int z, const Color& c, int x = 10, int y = 10, int size = 20)
+    RecordingSprite* Add(const std::string& name, int z, const Color& c, int x = 10, int y = 10,
+                         int size = 20)
     {
         RecordingSprite* s = new RecordingSprite(name, Picture(size, size, c));
         sprites.emplace_back(s);
@@ -66,7 +67,8 @@ TEST_F(Layers, OnlyChangedRectanglesAreReported)
         {[&] { a->SetAlpha(128); }, "30,10,20,20 "},
         {[&] { a->MoveTo(30, 10); }, ""},
         // Two changes before the frame: reported once, with the first and the last place.
-        {[&] {
+        {[&]
+         {
              a->MoveTo(40, 10);
              a->MoveTo(50, 10);
          },
@@ -87,7 +89,8 @@ TEST_F(Layers, EqualDepthsPutTheNewestInFrontAndSetZKeepsTheirOrder)
     CSprite* first = Add("first", 100, red);
     CSprite* second = Add("second", 100, green);
     CSprite* third = Add("third", 50, blue, 200, 200);
-    auto order = [&] {
+    auto order = [&]
+    {
         std::string out;
         for (CSprite* s : Layer()->GetVisibleSprites())
             out += s->GetName() + " ";
