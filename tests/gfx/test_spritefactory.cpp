@@ -70,7 +70,7 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
         int id;
         int type; // -1: null
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {3, -1}, {4, -1}, {5, -1}, {6, -1}, {-1, -1}};
+    const Case cases[] = {{0, 0}, {1, 1}, {3, -1}, {4, 4}, {5, 5}, {6, -1}, {-1, -1}};
     for (const Case& c : cases)
     {
         std::unique_ptr<CSprite> s(Make()->Create(c.id));
