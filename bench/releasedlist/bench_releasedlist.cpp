@@ -59,6 +59,7 @@ int main()
         const Figures f = alive == 1000 ? base : Measure(alive);
         std::printf("%-28zu %12.1f %12.1f %8.2f\n", alive, f.median, f.p95, f.median / base.median);
     }
-    std::printf("comparator: the same with 1000 alive (median %.1f ns, p95 %.1f ns)\n", base.median, base.p95);
+    std::printf("comparator: the same with 1000 alive (median %.1f ns, p95 %.1f ns)\n", base.median,
+                base.p95);
     return 0;
 }
