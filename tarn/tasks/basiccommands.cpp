@@ -29,8 +29,11 @@ bool HasStringFirst(CParameterList* args)
     return args && args->GetCount() > 0 && args->IsType(0, CParameter::TypeString);
 }
 
-// How many scripts run inside each other right now (one thread).
+// How many scripts run inside each other right now (one thread), and how many loads the current
+// top-level line has caused.
 int g_loadDepth = 0;
+int g_loadsThisLine = 0;
+unsigned long g_loadLine = 0;
 
 } // namespace
 
@@ -45,11 +48,18 @@ std::string CLoadCommand::Execute(CParameterList* args)
     if (!HasStringFirst(args))
         return LoadError;
     const std::string file = args->GetString(0);
-    if (g_loadDepth >= MaxLoadDepth)
+    const unsigned long line = CConsole::GetTopLevelLineSerial();
+    if (line != g_loadLine)
+    {
+        g_loadLine = line;
+        g_loadsThisLine = 0;
+    }
+    if (g_loadDepth >= MaxLoadDepth || g_loadsThisLine >= MaxLoadsPerLine)
     {
         GetLogger()->Printf("[ERROR] Load() scripts nested too deep, not loading %s\n", file.c_str());
         return std::string();
     }
+    ++g_loadsThisLine;
     ++g_loadDepth;
     CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteFile(file);
     --g_loadDepth;

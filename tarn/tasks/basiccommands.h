@@ -29,8 +29,10 @@ public:
 class CLoadCommand : public ICommand
 {
 public:
-    // Scripts loading scripts (also themselves) stop at this depth with an error line.
+    // Scripts loading scripts (also themselves) stop at this depth with an error line, and a top-level
+    // line causes at most MaxLoadsPerLine loads in all; each load past a limit logs the same error line.
     static const int MaxLoadDepth = 16;
+    static const int MaxLoadsPerLine = 256;
 
     std::string Execute(CParameterList* args) override;
     std::string Execute() override;

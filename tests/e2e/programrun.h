@@ -36,18 +36,36 @@ public:
     // Seconds before the program is stopped.
     static const int Timeout = 30;
 
-    ProgramRun() { Copy(TARN_PROGRAM, myDir.File("tarn")); }
+    // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
+    explicit ProgramRun(const std::string& subfolder = std::string()) : myFolder(myDir.Path())
+    {
+        std::string::size_type start = 0;
+        while (start < subfolder.size())
+        {
+            std::string::size_type end = subfolder.find('/', start);
+            if (end == std::string::npos)
+                end = subfolder.size();
+            myFolder += "/" + subfolder.substr(start, end - start);
+            mkdir(myFolder.c_str(), 0755);
+            start = end + 1;
+        }
+        Copy(TARN_PROGRAM, File("tarn"));
+    }
+
+    // The folder the program runs in.
+    const std::string& Folder() const { return myFolder; }
+    std::string File(const std::string& name) const { return myFolder + "/" + name; }
 
     void WriteFile(const std::string& name, const std::string& text)
     {
-        std::ofstream out(myDir.File(name).c_str(), std::ios::binary);
+        std::ofstream out(File(name).c_str(), std::ios::binary);
         out << text;
     }
 
     bool Exists(const std::string& name) const
     {
         struct stat info;
-        return stat(myDir.File(name).c_str(), &info) == 0;
+        return stat(File(name).c_str(), &info) == 0;
     }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
@@ -57,7 +75,7 @@ public:
             WriteFile("autoexec.txt", script);
         ProgramResult result;
         result.status = Execute();
-        result.log = ReadLines(myDir.File("log.txt"));
+        result.log = ReadLines(File("log.txt"));
         if (result.status != 0)
             PrintDiagnostics(result.status);
         return result;
@@ -75,11 +93,11 @@ private:
 
     int Execute()
     {
-        const std::string sanitizerLog = myDir.File("sanitizer");
+        const std::string sanitizerLog = File("sanitizer");
         const pid_t child = fork();
         if (child == 0)
         {
-            if (chdir(myDir.Path().c_str()) != 0)
+            if (chdir(myFolder.c_str()) != 0)
                 _exit(126);
             // A sanitizer that reports at exit writes after the program has cleaned up "stderr.txt".
             const char* asan = std::getenv("ASAN_OPTIONS");
@@ -113,9 +131,9 @@ private:
 
     void PrintDiagnostics(int status) const
     {
-        std::cerr << "the program ended with status " << status << " in " << myDir.Path() << "\n";
+        std::cerr << "the program ended with status " << status << " in " << myFolder << "\n";
         std::vector<std::string> files = {"stderr.txt"};
-        if (DIR* dir = opendir(myDir.Path().c_str()))
+        if (DIR* dir = opendir(myFolder.c_str()))
         {
             while (dirent* entry = readdir(dir))
                 if (std::string(entry->d_name).compare(0, 9, "sanitizer") == 0)
@@ -124,7 +142,7 @@ private:
         }
         for (const std::string& name : files)
         {
-            std::ifstream in(myDir.File(name).c_str(), std::ios::binary);
+            std::ifstream in(File(name).c_str(), std::ios::binary);
             if (!in)
                 continue;
             std::ostringstream text;
@@ -134,6 +152,7 @@ private:
     }
 
     ScratchDir myDir;
+    std::string myFolder;
 };
 
 } // namespace test

@@ -4,7 +4,10 @@
 #include "tarn/utils/string/stringutils.h"
 
 #include <fstream>
+#include <istream>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace tarn
 {
@@ -29,12 +32,19 @@ struct CLineBudget
 
 CLineBudget g_budget = {0, 0};
 
+// Lines running now in any console, the lines of enclosing scripts included, and the number of lines
+// started while none was running.
+int g_linesRunning = 0;
+unsigned long g_topLevelLines = 0;
+
 // One line's claim on the budget, for the time it runs.
 class CLineScope
 {
 public:
     CLineScope() : myAllowed(true)
     {
+        if (g_linesRunning == 0)
+            ++g_topLevelLines;
         if (g_budget.running == 0)
             g_budget.executions = 0;
         else if (g_budget.running > CConsole::MaxNestingDepth ||
@@ -43,12 +53,18 @@ public:
         else
             ++g_budget.executions;
         if (myAllowed)
+        {
             ++g_budget.running;
+            ++g_linesRunning;
+        }
     }
     ~CLineScope()
     {
         if (myAllowed)
+        {
             --g_budget.running;
+            --g_linesRunning;
+        }
     }
     CLineScope(const CLineScope&) = delete;
     CLineScope& operator=(const CLineScope&) = delete;
@@ -85,7 +101,36 @@ std::string CutComment(const std::string& line)
     return line.substr(0, FindOutsideQuotes("//", line, 0));
 }
 
+// Reads one script line into line, without its "\n"; a line longer than the limit is cut there and its
+// rest skipped. False at the end of the input.
+bool ReadScriptLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc())
+    {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < CConsole::MaxScriptLineLength)
+            line += static_cast<char>(c);
+    }
+    return any;
+}
+
+bool IsRegularFile(const std::string& file)
+{
+    struct stat info;
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
+
+unsigned long CConsole::GetTopLevelLineSerial()
+{
+    return g_topLevelLines;
+}
 
 CConsole::CConsole() : myCaseSensitive(false) {}
 
@@ -320,22 +365,27 @@ std::string CConsole::LookupName(const std::string& name) const
 
 std::string CConsole::ExecuteFile(const std::string& file)
 {
-    std::ifstream in(file.c_str());
+    // Opening a FIFO would wait for a writer, and a device never ends: only regular files are scripts.
+    if (!IsRegularFile(file))
+        return std::string();
+    std::ifstream in(file.c_str(), std::ios::binary);
     if (!in.is_open())
         return std::string();
 
     CScriptBudget budget;
     std::string line;
-    while (in.good())
+    bool first = true;
+    while (ReadScriptLine(in, line))
     {
-        std::getline(in, line);
-        // Scripts written on Windows end their lines with "\r\n".
+        // Windows editors start a UTF-8 file with a byte-order mark and end its lines with "\r\n".
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        first = false;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         budget.StartLine();
         ExecuteLine(line, false);
     }
-    in.close();
     return std::string();
 }
 

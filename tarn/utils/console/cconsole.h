@@ -37,8 +37,11 @@
 //     RegisterVar("name", &programVariable) publishes a bool or int of the program; assigning to it reads
 //     the text as that type (a text that does not read leaves the variable unchanged).
 //
-// Scripts: ExecuteFile runs a file line by line (a trailing "\r" is not part of a line) and drops the
-// results. Each script line is a top-level line of its own, also when a command runs the script.
+// Scripts: ExecuteFile runs a regular file line by line (a trailing "\r" is not part of a line, a UTF-8
+// byte-order mark before the first line is skipped, a line is cut after MaxScriptLineLength bytes) and
+// drops the results; anything but a readable regular file (a folder, a FIFO, a device) runs nothing. Each
+// script line has a nesting budget of its own (below), also when a command runs the script; for
+// everything else it belongs to the top-level line that ran the script (GetTopLevelLineSerial).
 //
 // Nesting: a line runs further lines (arguments, right sides, pieces) through the virtual ExecuteLine, so
 // a derived console executes them its own way. Each top-level line has a budget, shared by every console
@@ -51,6 +54,7 @@
 #include "tarn/utils/console/icommand.h"
 #include "tarn/utils/containers/anycontainer/inamedvalue.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -66,6 +70,12 @@ public:
     // The budget of one top-level line (see above).
     static constexpr int MaxNestingDepth = 16;
     static constexpr int MaxNestedExecutions = 1024;
+    // Script lines are cut after this many bytes; the rest of such a line is skipped.
+    static constexpr std::size_t MaxScriptLineLength = 1 << 20;
+
+    // Counts the top-level lines started so far: the lines started while no line runs in any console.
+    // The lines of a script that a line runs belong to that line.
+    static unsigned long GetTopLevelLineSerial();
 
     CConsole();
     // Deletes the variables; the commands stay their owners'.
