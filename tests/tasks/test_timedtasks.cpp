@@ -82,6 +82,29 @@ TEST_F(TimedTasks, RunsOnceTheClockHasPassedItsDueTime)
     }
 }
 
+TEST_F(TimedTasks, ASlowTaskRunsAtMostTenTimesAPassAndThenWaitsAPeriodFromNow)
+{
+    // Period 1 ms, each update takes 3 ms of engine time: without a bound the runner never catches up
+    // and the pass never returns.
+    RecordingTask slow(0, "s");
+    RecordingTask other(0, "o");
+    slow.onUpdate = [&] { clock.Set(clock.Now() + 3); };
+    kernel->AddTask(Timed(&slow, 1), nullptr);
+    kernel->AddTask(Timed(&other, 1000), nullptr);
+    clock.Set(1002);
+    const std::string tenRuns = "s s s s s s s s s s";
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const std::string got = Pass();
+        EXPECT_EQ(tenRuns, got) << "pass " << pass << ": expected ten runs, got '" << got << "'";
+        EXPECT_EQ("", Pass()) << "pass " << pass << ": the task waits a period from now";
+        clock.Advance(2); // past the next period
+    }
+    clock.Set(2100);
+    slow.onUpdate = nullptr;
+    EXPECT_EQ(tenRuns + " o", Pass()) << "the other task still gets its turn";
+}
+
 TEST_F(TimedTasks, FailedStartWaitsAndResumeSchedulesOnce)
 {
     RecordingTask task(0, "t", false);
