@@ -228,15 +228,6 @@ TEST_F(FilesTest, UnreadableWorkingDirectoryKeepsTheRoot)
     const Case cases[] = {
         {"removed directory",
          [] { return mkdir("gone", 0755) == 0 && chdir("gone") == 0 && rmdir("../gone") == 0; }},
-        {"deeper than 1024 bytes",
-         []
-         {
-             const std::string part(200, 'd');
-             for (int i = 0; i < 6; ++i)
-                 if (mkdir(part.c_str(), 0755) != 0 || chdir(part.c_str()) != 0)
-                     return false;
-             return true;
-         }},
     };
     const char* roots[] = {"/", "/kept/root"};
     for (const Case& c : cases)
@@ -245,15 +236,32 @@ TEST_F(FilesTest, UnreadableWorkingDirectoryKeepsTheRoot)
         {
             tarn::test::ScratchDir inner;
             ASSERT_TRUE(c.enter()) << c.name;
-            char buf[1024];
-            EXPECT_FALSE(PosixGetWorkingDirectory(buf, sizeof(buf))) << c.name;
-            EXPECT_EQ(buf[0], '\0') << c.name;
+            std::string directory = "stale";
+            EXPECT_FALSE(PosixGetWorkingDirectory(directory)) << c.name;
+            EXPECT_EQ(directory, "") << c.name;
             SetCurrentRoot(root);
             CFileSystemBasicImpl impl;
             EXPECT_EQ(CPath().GetAbsolute(), root)
                 << c.name << ": expected root '" << root << "', got '" << CPath().GetAbsolute() << "'";
         }
     }
+}
+
+// A working directory deeper than any fixed buffer is still the root, not "/".
+TEST_F(FilesTest, LongWorkingDirectoryBecomesTheRoot)
+{
+    tarn::test::ScratchDir inner;
+    const std::string part(200, 'd');
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(mkdir(part.c_str(), 0755) == 0 && chdir(part.c_str()) == 0);
+    const std::string expected = NormalizePath(WorkingDirectory());
+    ASSERT_GT(expected.size(), 1200u);
+    std::string directory;
+    EXPECT_TRUE(PosixGetWorkingDirectory(directory));
+    EXPECT_EQ(directory, WorkingDirectory());
+    SetCurrentRoot("/");
+    CFileSystemBasicImpl impl;
+    EXPECT_EQ(CPath().GetAbsolute(), expected);
 }
 
 TEST_F(FilesTest, BasicImplementationTakesTheWorkingDirectoryAsRoot)
