@@ -4,7 +4,7 @@
 #include "tarn/debug/casserthandler.h"
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"
-#include "tests/debug/debugtestsupport.h"
+#include "tests/debug/report/debugtestsupport.h"
 
 #include <cstdlib>
 #include <cstring>

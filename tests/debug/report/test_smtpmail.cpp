@@ -1,6 +1,6 @@
-#include "tarn/debug/csmtpmail.h"
+#include "tarn/debug/report/csmtpmail.h"
 
-#include "tests/debug/debugtestsupport.h"
+#include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/scratch.h"
 
 #include <chrono>

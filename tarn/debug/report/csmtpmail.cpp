@@ -1,4 +1,4 @@
-#include "tarn/debug/csmtpmail.h"
+#include "tarn/debug/report/csmtpmail.h"
 
 #include "tarn/utils/logger/clogger.h"
 

@@ -14,9 +14,9 @@
 // the constructor and closed by the destructor.
 #pragma once
 
-#include "tarn/debug/cmailaddress.h"
-#include "tarn/debug/cmailattachments.h"
-#include "tarn/debug/cmailsubject.h"
+#include "tarn/debug/report/cmailaddress.h"
+#include "tarn/debug/report/cmailattachments.h"
+#include "tarn/debug/report/cmailsubject.h"
 
 #include <ostream>
 #include <sstream>
