@@ -141,3 +141,16 @@ function(tarn_bench)
   target_link_libraries(${target} PRIVATE ${B_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# tarn_fuzz(DEPS a/b ...): tests/fuzz/<name>/fuzz_<name>.cpp becomes the libFuzzer target fuzz_<name>,
+# linked with the modules named (and their closure). Only a TARN_FUZZ build (tools/run-fuzz) has them.
+function(tarn_fuzz)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  get_filename_component(name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(target fuzz_${name})
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  tarn_link(${target} ${F_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

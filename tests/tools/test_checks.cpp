@@ -89,15 +89,15 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
          with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid)\n"},
                {"tarn/top/ctop.cpp", "#include \"tarn/low/clow.h\"\n"}}),
          0, "check-deps: 3 modules and 0 tests and benchmarks passed"},
-        {"unknown module in DEPS",
-         with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid lwo)\n"}}), 1,
+        {"unknown module in DEPS", with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid lwo)\n"}}), 1,
          "check-deps: tarn/top/CMakeLists.txt: DEPS names the unknown module 'lwo'"},
         {"test through a helper header",
          with({{"tests/mid/CMakeLists.txt", "tarn_test(DEPS low)\n"},
                {"tests/mid/test_mid.cpp", "#include \"tests/support/helper.h\"\n"},
                {"tests/support/helper.h", "#include \"tarn/mid/cmid.h\"\n"}}),
          1,
-         "check-deps: tests/mid/test_mid.cpp (through tests/support/helper.h) includes tarn/mid/cmid.h of the "
+         "check-deps: tests/mid/test_mid.cpp (through tests/support/helper.h) includes tarn/mid/cmid.h of "
+         "the "
          "module mid, which the DEPS of tests/mid do not reach: add mid to DEPS in tests/mid/CMakeLists.txt"},
     };
     for (const Case& c : cases)
@@ -105,13 +105,12 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
         ScratchDir dir;
         WriteTree(dir.Path(), c.tree);
         const Outcome got = RunCommand(Tools + "check-deps --root " + dir.Path());
-        EXPECT_EQ(c.status, got.status) << c.what << ": expected status " << c.status << ", got " << got.status
-                                        << "\n"
-                                        << got.output;
-        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n"))
-            << c.what << ": expected the line\n"
-            << c.expected << "\ngot\n"
+        EXPECT_EQ(c.status, got.status)
+            << c.what << ": expected status " << c.status << ", got " << got.status << "\n"
             << got.output;
+        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n")) << c.what << ": expected the line\n"
+                                                                         << c.expected << "\ngot\n"
+                                                                         << got.output;
     }
 }
 
@@ -123,8 +122,9 @@ TEST(CheckDeps, PassesOnTheTree)
 
 TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
 {
-    const std::string program = "c++ main.o modules/a/CMakeFiles/tarn_a.dir/x.o "
-                                "modules/b/CMakeFiles/tarn_b.dir/y.o modules/c/CMakeFiles/tarn_c.dir/z.o -o tarn\n";
+    const std::string program =
+        "c++ main.o modules/a/CMakeFiles/tarn_a.dir/x.o "
+        "modules/b/CMakeFiles/tarn_b.dir/y.o modules/c/CMakeFiles/tarn_c.dir/z.o -o tarn\n";
     struct Case
     {
         const char* what;
@@ -138,7 +138,8 @@ TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
          "check-link-order: 1 binaries link their modules in the program's order (3 modules)"},
         {"swapped",
          "c++ t.o modules/c/CMakeFiles/tarn_c.dir/z.o modules/a/CMakeFiles/tarn_a.dir/x.o -o test_one\n", 1,
-         "check-link-order: test_one links its modules as tarn_c tarn_a; the program's order is tarn_a tarn_c"},
+         "check-link-order: test_one links its modules as tarn_c tarn_a; the program's order is tarn_a "
+         "tarn_c"},
         {"module the program lacks", "c++ t.o modules/d/CMakeFiles/tarn_d.dir/w.o -o test_one\n", 1,
          "check-link-order: test_one links tarn_d, which the program does not link"},
     };
@@ -148,13 +149,12 @@ TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
         const std::string build = dir.Path() + "/build";
         WriteTree(build, {{"CMakeFiles/tarn.dir/link.txt", program},
                           {"tests/one/CMakeFiles/test_one.dir/link.txt", c.testLink},
-                          {"CMakeFiles/TargetDirectories.txt",
-                           build + "/CMakeFiles/tarn.dir\n" + build + "/tests/one/CMakeFiles/test_one.dir\n"}});
+                          {"CMakeFiles/TargetDirectories.txt", build + "/CMakeFiles/tarn.dir\n" + build +
+                                                                   "/tests/one/CMakeFiles/test_one.dir\n"}});
         const Outcome got = RunCommand(Tools + "check-link-order " + build);
         EXPECT_EQ(c.status, got.status) << c.what << "\n" << got.output;
-        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n"))
-            << c.what << ": expected the line\n"
-            << c.expected << "\ngot\n"
-            << got.output;
+        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n")) << c.what << ": expected the line\n"
+                                                                         << c.expected << "\ngot\n"
+                                                                         << got.output;
     }
 }
