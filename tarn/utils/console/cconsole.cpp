@@ -136,8 +136,6 @@ CConsole::CConsole() : myCaseSensitive(false) {}
 
 CConsole::~CConsole()
 {
-    for (VariableMap::value_type& entry : myVariables)
-        delete entry.second;
     myVariables.clear();
     myCommands.clear();
 }
@@ -158,7 +156,7 @@ std::string CConsole::ExecuteLine(const std::string& line, bool echo)
         return ExecuteCompound(line);
 
     const std::string name = GetCommandName(line);
-    std::unique_ptr<CParameterList> args(ParseParameters(line));
+    std::unique_ptr<CParameterList> args = ParseParameters(line);
 
     ICommand* command = FindCommand(Trim(name));
     if (!command)
@@ -219,7 +217,7 @@ std::string CConsole::ExecuteCompound(const std::string& line)
 // ---------------------------------------------------------------------------------------------------
 // Building the argument list.
 
-CParameterList* CConsole::ParseParameters(const std::string& line)
+std::unique_ptr<CParameterList> CConsole::ParseParameters(const std::string& line)
 {
     const std::string::size_type open = line.find('(');
     const std::string::size_type close = line.rfind(')');
@@ -230,15 +228,15 @@ CParameterList* CConsole::ParseParameters(const std::string& line)
     // the line when that ")" comes first.
     const std::string inside = close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
 
-    CParameterList* args = new CParameterList;
+    auto args = std::make_unique<CParameterList>();
     for (const std::string& piece : SplitQuoted(",", inside))
-        AddArgument(args, Trim(ExecuteLine(piece, false)));
+        AddArgument(args.get(), Trim(ExecuteLine(piece, false)));
     return args;
 }
 
 void CConsole::AddArgument(CParameterList* args, std::string result)
 {
-    const bool isString = !result.empty() && result.find_first_not_of("0123456789.+-") != npos;
+    const bool isString = !IsNumberText(result);
     if (isString)
     {
         if (result.front() == '"' && result.back() == '"')
@@ -276,7 +274,7 @@ void CConsole::AddVariable(const std::string& name, INamedValue* value)
     if (FindVariable(name) == value)
         return;
     RemoveVariable(name);
-    myVariables[LookupName(name)] = value;
+    myVariables[LookupName(name)].reset(value);
 }
 
 void CConsole::RemoveVariable(const std::string& name)
@@ -284,9 +282,9 @@ void CConsole::RemoveVariable(const std::string& name)
     VariableMap::iterator it = myVariables.find(LookupName(name));
     if (it == myVariables.end())
         return;
-    INamedValue* doomed = it->second;
+    // Out of the map first: the variable's destructor may look the name up.
+    std::unique_ptr<INamedValue> doomed = std::move(it->second);
     myVariables.erase(it);
-    delete doomed;
 }
 
 void CConsole::SetVariable(const std::string& name, const std::string& value)
@@ -309,7 +307,7 @@ std::string CConsole::GetVariable(const std::string& name)
 INamedValue* CConsole::FindVariable(const std::string& name)
 {
     VariableMap::iterator it = myVariables.find(LookupName(name));
-    return it == myVariables.end() ? nullptr : it->second;
+    return it == myVariables.end() ? nullptr : it->second.get();
 }
 
 template <class T> void CConsole::RegisterVar(const std::string& name, T* address)

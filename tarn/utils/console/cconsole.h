@@ -56,6 +56,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -65,7 +66,7 @@ class CConsole
 {
 public:
     typedef std::map<std::string, ICommand*> CommandMap;
-    typedef std::map<std::string, INamedValue*> VariableMap;
+    typedef std::map<std::string, std::unique_ptr<INamedValue>> VariableMap;
 
     // The budget of one top-level line (see above).
     static constexpr int MaxNestingDepth = 16;
@@ -108,9 +109,8 @@ public:
     // Runs the line in the named namespace. The base runs it here and ignores the name.
     virtual std::string ExecuteInNamespace(const std::string& name, const std::string& line);
 
-    // The line's arguments, each piece executed as a line first; null without "(" or ")". The caller
-    // deletes the list.
-    CParameterList* ParseParameters(const std::string& line);
+    // The line's arguments, each piece executed as a line first; null without "(" or ")".
+    std::unique_ptr<CParameterList> ParseParameters(const std::string& line);
 
     // Takes ownership of value, deleting a variable stored under the same name.
     void AddVariable(const std::string& name, INamedValue* value);

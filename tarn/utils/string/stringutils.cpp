@@ -146,6 +146,11 @@ std::string Replace(const std::string& needle, const std::string& replacement, c
     return result;
 }
 
+bool IsNumberText(const std::string& text)
+{
+    return text.find_first_not_of("0123456789.+-") == npos;
+}
+
 std::string Trim(std::string text)
 {
     const char* blanks = " \t";

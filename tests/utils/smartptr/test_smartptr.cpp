@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace tarn;
@@ -50,6 +51,10 @@ protected:
 } // namespace
 
 // Sharing scenarios: what has been deleted, in order, at a checkpoint inside the scope and after it.
+// Taking ownership of a raw pointer is always spelled out: no implicit conversion hands an object over.
+static_assert(!std::is_convertible_v<int*, tarn::CSmartPtr<int>>, "the raw-pointer constructor is explicit");
+static_assert(std::is_constructible_v<tarn::CSmartPtr<int>, int*>, "a raw pointer still makes a holder");
+
 TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
 {
     struct Case
