@@ -70,7 +70,7 @@ template <class T> CAssertHelper& CAssertHelper::AddValue(const T& value, const 
         name = "";
     *GetLogger() << name << " = " << value << std::endl << "        ";
     INamedValue* holder = new CAssertValueCopy<T>(name, value);
-    return m_a->Append(new CAssertValue(holder->GetTypeName(), name, true, holder));
+    return myShared->Append(new CAssertValue(holder->GetTypeName(), name, true, holder));
 }
 
 } // namespace tarn

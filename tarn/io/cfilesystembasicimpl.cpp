@@ -68,7 +68,7 @@ struct CBasicImplInstaller
             CSmartPtr<IFileSystemImpl>(new CFileSystemBasicImpl));
     }
 };
-CBasicImplInstaller g_basicImplInstaller;
+CBasicImplInstaller s_basicImplInstaller;
 
 } // namespace
 

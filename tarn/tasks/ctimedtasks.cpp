@@ -30,7 +30,7 @@ void CTimedTasks::Update()
         return;
 
     // Catch up: the front task runs once per period it owes (an entry due exactly now waits), at most
-    // MaxCatchUpRuns times in one pass; a task that still owes periods then waits a period from now, so
+    // kMaxCatchUpRuns times in one pass; a task that still owes periods then waits a period from now, so
     // a task slower than its period cannot hold the main loop.
     std::map<CTask*, int> runs;
     while (!mySchedule.empty() && mySchedule.front().due < GetTicks())
@@ -60,7 +60,7 @@ void CTimedTasks::Update()
             return;
         }
         entry->due += static_cast<types::ticks>(period);
-        if (++runs[task] >= MaxCatchUpRuns && entry->due < GetTicks())
+        if (++runs[task] >= kMaxCatchUpRuns && entry->due < GetTicks())
             entry->due = GetTicks() + static_cast<types::ticks>(period);
         Sort();
     }

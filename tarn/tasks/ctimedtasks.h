@@ -1,7 +1,7 @@
 // CTimedTasks: the kernel's runner of timed tasks (tasks whose timer is not 0), itself a task named
 // "TimedTasks" with priority 100. Each scheduled task runs when the engine clock has passed its due time,
 // and its next due time is one period later, so a late task catches up once per period it owes, at most
-// MaxCatchUpRuns times in one pass (then it waits one period from now). Paused
+// kMaxCatchUpRuns times in one pass (then it waits one period from now). Paused
 // timed tasks and those whose start failed wait in an inactive list. It owns no task.
 #pragma once
 
@@ -22,7 +22,7 @@ struct CTimedTaskEntry
 class CTimedTasks : public CTask
 {
 public:
-    static const int MaxCatchUpRuns = 10;
+    static const int kMaxCatchUpRuns = 10;
 
     CTimedTasks();
     ~CTimedTasks() override;

@@ -34,7 +34,7 @@ class ProgramRun
 {
 public:
     // Seconds before the program is stopped.
-    static const int Timeout = 30;
+    static const int kTimeout = 30;
 
     // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
     explicit ProgramRun(const std::string& subfolder = std::string()) : myFolder(myDir.Path())
@@ -104,7 +104,7 @@ private:
             const std::string options =
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            const std::string seconds = std::to_string(Timeout);
+            const std::string seconds = std::to_string(kTimeout);
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);

@@ -41,7 +41,7 @@ class FilesTest : public ::testing::Test
 {
 protected:
     void SetUp() override { SetCurrentRoot(WorkingDirectory()); }
-    tarn::test::ScratchDir scratch_;
+    tarn::test::ScratchDir myScratch;
 };
 
 const std::string kBytes("line one\r\nline two\n\0tail", 24);
@@ -119,7 +119,7 @@ TEST_F(FilesTest, InfoOfFileDirectoryAndMissingName)
         EXPECT_EQ(f.GetWriteTime(), c.writeTime)
             << c.name << ": expected write time " << c.writeTime << ", got " << f.GetWriteTime();
     }
-    const std::string absolute = scratch_.File("data.bin");
+    const std::string absolute = myScratch.File("data.bin");
     EXPECT_EQ(CFileName(absolute.c_str()).GetSize(), 24) << "an absolute name works from anywhere";
 }
 

@@ -18,7 +18,7 @@ namespace
 class StaticProbeTask : public ProbeTask
 {
 };
-CTaskRegistrar g_registerStaticProbe("staticprobe", static_cast<StaticProbeTask*>(nullptr));
+CTaskRegistrar s_registerStaticProbe("staticprobe", static_cast<StaticProbeTask*>(nullptr));
 
 class TaskFactoryTest : public ::testing::Test
 {

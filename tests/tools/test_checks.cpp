@@ -51,7 +51,7 @@ void WriteTree(const std::string& root, const std::vector<std::pair<std::string,
     }
 }
 
-const std::string Tools = std::string(TARN_SOURCE_DIR) + "/tools/";
+const std::string kTools = std::string(TARN_SOURCE_DIR) + "/tools/";
 
 } // namespace
 
@@ -104,7 +104,7 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
     {
         ScratchDir dir;
         WriteTree(dir.Path(), c.tree);
-        const Outcome got = RunCommand(Tools + "check-deps --root " + dir.Path());
+        const Outcome got = RunCommand(kTools + "check-deps --root " + dir.Path());
         EXPECT_EQ(c.status, got.status)
             << c.what << ": expected status " << c.status << ", got " << got.status << "\n"
             << got.output;
@@ -116,7 +116,7 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
 
 TEST(CheckDeps, PassesOnTheTree)
 {
-    const Outcome got = RunCommand(Tools + "check-deps --root " + TARN_SOURCE_DIR);
+    const Outcome got = RunCommand(kTools + "check-deps --root " + TARN_SOURCE_DIR);
     EXPECT_EQ(0, got.status) << got.output;
 }
 
@@ -151,7 +151,7 @@ TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
                           {"tests/one/CMakeFiles/test_one.dir/link.txt", c.testLink},
                           {"CMakeFiles/TargetDirectories.txt", build + "/CMakeFiles/tarn.dir\n" + build +
                                                                    "/tests/one/CMakeFiles/test_one.dir\n"}});
-        const Outcome got = RunCommand(Tools + "check-link-order " + build);
+        const Outcome got = RunCommand(kTools + "check-link-order " + build);
         EXPECT_EQ(c.status, got.status) << c.what << "\n" << got.output;
         EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n")) << c.what << ": expected the line\n"
                                                                          << c.expected << "\ngot\n"

@@ -111,15 +111,15 @@ bool ReplyComplete(const std::string& reply, int& code)
     }
 }
 
-// What an error line quotes of a text that was sent: its first QuotedLength characters, line end cut.
-const std::size_t QuotedLength = 200;
+// What an error line quotes of a text that was sent: its first kQuotedLength characters, line end cut.
+const std::size_t kQuotedLength = 200;
 std::string Quoted(const std::string& sent)
 {
-    return WithoutLineEnd(sent.substr(0, QuotedLength));
+    return WithoutLineEnd(sent.substr(0, kQuotedLength));
 }
 
 // Bytes taken from the socket per receive.
-const std::size_t ReceiveLength = 1024;
+const std::size_t kReceiveLength = 1024;
 
 std::string MachineName()
 {
@@ -331,7 +331,7 @@ bool CSmtpMail::ReadReply(const std::string& command, int expected, int alternat
 {
     myLastReply.clear();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(myTimeout);
-    std::vector<char> buffer(ReceiveLength);
+    std::vector<char> buffer(kReceiveLength);
     int code = 0;
     while (!ReplyComplete(myLastReply, code))
     {

@@ -30,12 +30,12 @@ struct CLineBudget
     int executions; // nested lines the current top-level line has started
 };
 
-CLineBudget g_budget = {0, 0};
+CLineBudget s_budget = {0, 0};
 
 // Lines running now in any console, the lines of enclosing scripts included, and the number of lines
 // started while none was running.
-int g_linesRunning = 0;
-unsigned long g_topLevelLines = 0;
+int s_linesRunning = 0;
+unsigned long s_topLevelLines = 0;
 
 // One line's claim on the budget, for the time it runs.
 class CLineScope
@@ -43,27 +43,27 @@ class CLineScope
 public:
     CLineScope() : myAllowed(true)
     {
-        if (g_linesRunning == 0)
-            ++g_topLevelLines;
-        if (g_budget.running == 0)
-            g_budget.executions = 0;
-        else if (g_budget.running > CConsole::MaxNestingDepth ||
-                 g_budget.executions >= CConsole::MaxNestedExecutions)
+        if (s_linesRunning == 0)
+            ++s_topLevelLines;
+        if (s_budget.running == 0)
+            s_budget.executions = 0;
+        else if (s_budget.running > CConsole::kMaxNestingDepth ||
+                 s_budget.executions >= CConsole::kMaxNestedExecutions)
             myAllowed = false;
         else
-            ++g_budget.executions;
+            ++s_budget.executions;
         if (myAllowed)
         {
-            ++g_budget.running;
-            ++g_linesRunning;
+            ++s_budget.running;
+            ++s_linesRunning;
         }
     }
     ~CLineScope()
     {
         if (myAllowed)
         {
-            --g_budget.running;
-            --g_linesRunning;
+            --s_budget.running;
+            --s_linesRunning;
         }
     }
     CLineScope(const CLineScope&) = delete;
@@ -79,12 +79,12 @@ private:
 class CScriptBudget
 {
 public:
-    CScriptBudget() : mySaved(g_budget) {}
-    ~CScriptBudget() { g_budget = mySaved; }
+    CScriptBudget() : mySaved(s_budget) {}
+    ~CScriptBudget() { s_budget = mySaved; }
     CScriptBudget(const CScriptBudget&) = delete;
     CScriptBudget& operator=(const CScriptBudget&) = delete;
 
-    void StartLine() { g_budget = CLineBudget{0, 0}; }
+    void StartLine() { s_budget = CLineBudget{0, 0}; }
 
 private:
     CLineBudget mySaved;
@@ -113,7 +113,7 @@ bool ReadScriptLine(std::istream& in, std::string& line)
         any = true;
         if (c == '\n')
             return true;
-        if (line.size() < CConsole::MaxScriptLineLength)
+        if (line.size() < CConsole::kMaxScriptLineLength)
             line += static_cast<char>(c);
     }
     return any;
@@ -129,7 +129,7 @@ bool IsRegularFile(const std::string& file)
 
 unsigned long CConsole::GetTopLevelLineSerial()
 {
-    return g_topLevelLines;
+    return s_topLevelLines;
 }
 
 CConsole::CConsole() : myCaseSensitive(false) {}

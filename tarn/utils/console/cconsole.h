@@ -38,14 +38,14 @@
 //     the text as that type (a text that does not read leaves the variable unchanged).
 //
 // Scripts: ExecuteFile runs a regular file line by line (a trailing "\r" is not part of a line, a UTF-8
-// byte-order mark before the first line is skipped, a line is cut after MaxScriptLineLength bytes) and
+// byte-order mark before the first line is skipped, a line is cut after kMaxScriptLineLength bytes) and
 // drops the results; anything but a readable regular file (a folder, a FIFO, a device) runs nothing. Each
 // script line has a nesting budget of its own (below), also when a command runs the script; for
 // everything else it belongs to the top-level line that ran the script (GetTopLevelLineSerial).
 //
 // Nesting: a line runs further lines (arguments, right sides, pieces) through the virtual ExecuteLine, so
 // a derived console executes them its own way. Each top-level line has a budget, shared by every console
-// it reaches: at most MaxNestingDepth lines running inside it at once and MaxNestedExecutions lines in
+// it reaches: at most kMaxNestingDepth lines running inside it at once and kMaxNestedExecutions lines in
 // all. A piece past the budget is not executed and is taken as its own trimmed text.
 #pragma once
 
@@ -69,10 +69,10 @@ public:
     typedef std::map<std::string, std::unique_ptr<INamedValue>> VariableMap;
 
     // The budget of one top-level line (see above).
-    static constexpr int MaxNestingDepth = 16;
-    static constexpr int MaxNestedExecutions = 1024;
+    static constexpr int kMaxNestingDepth = 16;
+    static constexpr int kMaxNestedExecutions = 1024;
     // Script lines are cut after this many bytes; the rest of such a line is skipped.
-    static constexpr std::size_t MaxScriptLineLength = 1 << 20;
+    static constexpr std::size_t kMaxScriptLineLength = 1 << 20;
 
     // Counts the top-level lines started so far: the lines started while no line runs in any console.
     // The lines of a script that a line runs belong to that line.

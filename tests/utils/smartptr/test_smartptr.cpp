@@ -307,12 +307,12 @@ struct Early
     int value = 5;
     virtual ~Early() {}
 };
-CSmartPtr<Early> g_static(new Early);
+CSmartPtr<Early> s_static(new Early);
 } // namespace
 
 TEST_F(SmartPtrTest, StaticPointerHoldsFromStartUp)
 {
-    ASSERT_TRUE(g_static.IsValid());
-    EXPECT_EQ(g_static->value, 5);
-    EXPECT_EQ(CSmartPtrRegistry<Early>::GetSingletonPtr()->CountReferences(g_static.Get()), 1);
+    ASSERT_TRUE(s_static.IsValid());
+    EXPECT_EQ(s_static->value, 5);
+    EXPECT_EQ(CSmartPtrRegistry<Early>::GetSingletonPtr()->CountReferences(s_static.Get()), 1);
 }
