@@ -35,7 +35,7 @@ protected:
     {
         Calls().clear();
         kernel->RunOnce();
-        return CallText();
+        return JoinCalls(Calls());
     }
 
     FakeClock clock{1000};
@@ -109,20 +109,20 @@ TEST_F(TimedTasks, FailedStartWaitsAndResumeSchedulesOnce)
 {
     RecordingTask task(0, "t", false);
     kernel->AddTask(Timed(&task, 10), nullptr);
-    EXPECT_EQ(CallText(), "t.start") << "a timed task gets Start, never StartWithArgs";
+    EXPECT_EQ(JoinCalls(Calls()), "t.start") << "a timed task gets Start, never StartWithArgs";
     clock.Advance(100);
     EXPECT_EQ(Pass(), "");
 
     Calls().clear();
     kernel->ResumeTask(&task);
     kernel->ResumeTask(&task);
-    EXPECT_EQ(CallText(), "t.resume") << "the second resume finds nothing to resume";
+    EXPECT_EQ(JoinCalls(Calls()), "t.resume") << "the second resume finds nothing to resume";
     clock.Advance(11);
     EXPECT_EQ(Pass(), "t") << "scheduled once, so it runs once per period";
 
     Calls().clear();
     kernel->PauseTask(&task);
-    EXPECT_EQ(CallText(), "t.pause");
+    EXPECT_EQ(JoinCalls(Calls()), "t.pause");
     clock.Advance(100);
     EXPECT_EQ(Pass(), "");
     kernel->ResumeTask(&task);
@@ -195,7 +195,7 @@ TEST_F(TimedTasks, QuitStopsTheScheduledTasks)
     kernel->RequestQuit();
     Calls().clear();
     kernel->Run();
-    EXPECT_EQ(CallText(), "plain plain.stop a.stop b.stop")
+    EXPECT_EQ(JoinCalls(Calls()), "plain plain.stop a.stop b.stop")
         << "the runner (priority 100) stops after the plain task and kills its tasks by due time";
 }
 
