@@ -20,8 +20,6 @@ CTaskFactory::CTaskFactory()
 
 CTaskFactory::~CTaskFactory()
 {
-    for (CreatorMap::value_type& entry : myCreators)
-        delete entry.second;
     myCreators.clear();
     myStarted.clear();
     std::list<CTask*> doomed;
@@ -32,8 +30,9 @@ CTaskFactory::~CTaskFactory()
 
 void CTaskFactory::InsertCreator(const std::string& type, ITaskCreator* creator)
 {
-    if (!myCreators.insert(CreatorMap::value_type(type, creator)).second)
-        delete creator;
+    std::unique_ptr<ITaskCreator> owned(creator);
+    if (myCreators.find(type) == myCreators.end())
+        myCreators[type] = std::move(owned);
 }
 
 bool CTaskFactory::StartTask(const std::string& type, const std::string& name, int priority,

@@ -16,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -63,7 +64,7 @@ private:
     CTaskFactory(const CTaskFactory&) = delete;
     CTaskFactory& operator=(const CTaskFactory&) = delete;
 
-    typedef std::map<std::string, ITaskCreator*> CreatorMap;
+    typedef std::map<std::string, std::unique_ptr<ITaskCreator>> CreatorMap;
     typedef std::map<std::string, CTask*> TaskMap;
 
     CreatorMap myCreators;
