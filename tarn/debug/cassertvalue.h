@@ -15,6 +15,7 @@
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
 #include "tarn/utils/logger/clogger.h"
 
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -27,20 +28,19 @@ public:
         : myTypeName(typeName), myName(name), myIsConst(isConst), myHolder(holder)
     {
     }
-    ~CAssertValue() { delete myHolder; }
     CAssertValue(const CAssertValue&) = delete;
     CAssertValue& operator=(const CAssertValue&) = delete;
 
     const std::string& GetTypeName() const { return myTypeName; }
     const std::string& GetName() const { return myName; }
     bool IsConst() const { return myIsConst; }
-    INamedValue* GetHolder() const { return myHolder; }
+    INamedValue* GetHolder() const { return myHolder.get(); }
 
 private:
     std::string myTypeName;
     std::string myName;
     bool myIsConst;
-    INamedValue* myHolder;
+    std::unique_ptr<INamedValue> myHolder;
 };
 
 // A copy of a watched value, shown through a read-only CNamedValue over the copy.

@@ -133,6 +133,7 @@ struct AssertDialogX11 : ::testing::Test
     {
         alarm(0);
         g_ignoreAllAsserts = false;
+        GetAssertIgnoreList().clear(); // the next case's sites open their dialog again
     }
 };
 
