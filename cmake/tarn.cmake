@@ -46,6 +46,30 @@ function(tarn_module)
   set_property(GLOBAL APPEND PROPERTY TARN_ALL_MODULES ${target})
 endfunction()
 
+# Adds the modules of TARN_MODULES in that order, after checking that the list and the module folders
+# (tarn/*/ and game/ with a CMakeLists.txt) agree, then checks every module's DEPS.
+macro(tarn_add_modules)
+  file(GLOB_RECURSE tarn_module_lists CONFIGURE_DEPENDS
+       RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tarn/*/CMakeLists.txt ${CMAKE_SOURCE_DIR}/game/CMakeLists.txt)
+  foreach(lst ${tarn_module_lists})
+    get_filename_component(dir ${lst} DIRECTORY)
+    string(REGEX REPLACE "^tarn/" "" path "${dir}")
+    list(FIND TARN_MODULES "${path}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${lst} makes the module '${path}', which is missing from TARN_MODULES in "
+                          "cmake/modules.cmake: add it there (the comment there says where)")
+    endif()
+  endforeach()
+  foreach(path ${TARN_MODULES})
+    tarn_module_dir("${path}" dir)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "cmake/modules.cmake lists the module '${path}', but ${dir}/CMakeLists.txt does not exist")
+    endif()
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/modules/${dir})
+  endforeach()
+  tarn_check_module_deps()
+endmacro()
+
 # Every DEPS entry of every module names a module.
 function(tarn_check_module_deps)
   get_property(modules GLOBAL PROPERTY TARN_ALL_MODULES)

@@ -158,3 +158,50 @@ TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
                                                                          << got.output;
     }
 }
+
+TEST(ModuleConfiguration, UnknownDepsAndUnlistedModulesStopTheConfiguration)
+{
+    // A fixture project of header-only modules, configured with the real cmake/tarn.cmake.
+    struct Case
+    {
+        const char* what;
+        const char* modules; // the TARN_MODULES list
+        const char* topDeps;
+        bool configures;
+        std::string expected; // in the output, blanks and line breaks collapsed
+    };
+    const std::vector<Case> cases = {
+        {"sound", "low top", "low", true, ""},
+        {"unknown module in DEPS", "low top", "low lwo", false,
+         "tarn/top/CMakeLists.txt: DEPS names the unknown module 'lwo'"},
+        {"module folder missing from the list", "low", "low", false,
+         "tarn/top/CMakeLists.txt makes the module 'top', which is missing from TARN_MODULES in "
+         "cmake/modules.cmake: add it there"},
+        {"listed module without a folder", "low ghost top", "low", false,
+         "cmake/modules.cmake lists the module 'ghost', but tarn/ghost/CMakeLists.txt does not exist"},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        WriteTree(dir.Path(),
+                  {{"CMakeLists.txt", std::string("cmake_minimum_required(VERSION 3.16)\n"
+                                                  "project(fixture NONE)\n"
+                                                  "include(") +
+                                          TARN_SOURCE_DIR + "/cmake/tarn.cmake)\n" + "set(TARN_MODULES " +
+                                          c.modules + ")\ntarn_add_modules()\n"},
+                   {"tarn/low/CMakeLists.txt", "tarn_module(DEPS)\n"},
+                   {"tarn/top/CMakeLists.txt", std::string("tarn_module(DEPS ") + c.topDeps + ")\n"}});
+        const Outcome got = RunCommand("cmake -S " + dir.Path() + " -B " + dir.Path() + "/build");
+        std::string flat;
+        for (char ch : got.output)
+        {
+            const bool blank = ch == ' ' || ch == '\n';
+            if (!blank || (!flat.empty() && flat.back() != ' '))
+                flat += blank ? ' ' : ch;
+        }
+        EXPECT_EQ(c.configures, got.status == 0) << c.what << "\n" << got.output;
+        EXPECT_NE(std::string::npos, flat.find(c.expected)) << c.what << ": expected\n"
+                                                            << c.expected << "\ngot\n"
+                                                            << got.output;
+    }
+}
