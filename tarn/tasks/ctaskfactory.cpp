@@ -22,10 +22,11 @@ CTaskFactory::~CTaskFactory()
 {
     myCreators.clear();
     myStarted.clear();
-    std::list<CTask*> doomed;
+    // In creation order; each task leaves the list before it is deleted.
+    std::list<std::unique_ptr<CTask>> doomed;
     doomed.swap(myOwned);
-    for (CTask* task : doomed)
-        delete task;
+    while (!doomed.empty())
+        doomed.pop_front();
 }
 
 void CTaskFactory::InsertCreator(const std::string& type, ITaskCreator* creator)
@@ -48,7 +49,7 @@ bool CTaskFactory::StartTask(const std::string& type, const std::string& name, i
 
     task->SetPriority(priority);
     task->SetName(name);
-    myOwned.push_back(task);
+    myOwned.emplace_back(task);
     // A name already taken keeps its first task.
     myStarted.insert(TaskMap::value_type(name, task));
     CKernel::GetSingletonPtr()->AddTask(task, args);
@@ -123,13 +124,12 @@ void CTaskFactory::PurgeKilledTasks()
         else
             ++it;
     }
-    for (std::list<CTask*>::iterator it = myOwned.begin(); it != myOwned.end();)
+    for (auto it = myOwned.begin(); it != myOwned.end();)
     {
-        CTask* task = *it;
-        if (task->IsKilled())
+        if ((*it)->IsKilled())
         {
-            it = myOwned.erase(it);
-            delete task;
+            std::unique_ptr<CTask> doomed = std::move(*it);
+            it = myOwned.erase(it); // out of the list first, then deleted
         }
         else
             ++it;

@@ -70,7 +70,7 @@ private:
     CreatorMap myCreators;
     TaskMap myStarted;
     // Every task the factory created, in creation order.
-    std::list<CTask*> myOwned;
+    std::list<std::unique_ptr<CTask>> myOwned;
 };
 
 // The body of the taskload command: registers the task types of a library given by name ("sdl",
