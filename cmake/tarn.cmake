@@ -2,7 +2,8 @@
 #
 # tarn_module(DEPS a/b c/d): the directory's *.cpp become the OBJECT library tarn_<path>; a directory
 # without sources gives an INTERFACE library. DEPS name other modules by their path below tarn/ (or
-# "game"); they are recorded and resolved when something links.
+# "game"); an unknown one stops the configuration. Modules are added in the order of cmake/modules.cmake,
+# and whatever links modules links them in that order (tarn_closure).
 # tarn_test(DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
 # and the transitive closure of the modules named; each case is registered with CTest.
 
@@ -14,6 +15,15 @@ function(tarn_path_to_target path out)
     set(${out} "${name}" PARENT_SCOPE)
   else()
     set(${out} "tarn_${name}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The folder of a module path: tarn/<path>, or game for the game.
+function(tarn_module_dir path out)
+  if(path MATCHES "^game")
+    set(${out} "${path}" PARENT_SCOPE)
+  else()
+    set(${out} "tarn/${path}" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -32,31 +42,83 @@ function(tarn_module)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
   endif()
   set_property(TARGET ${target} PROPERTY TARN_DEPS "${M_DEPS}")
+  set_property(TARGET ${target} PROPERTY TARN_DIR "${rel}")
   set_property(GLOBAL APPEND PROPERTY TARN_ALL_MODULES ${target})
 endfunction()
 
-# Collects the targets of the given module paths and everything they depend on.
+# Adds the modules of TARN_MODULES in that order, after checking that the list and the module folders
+# (tarn/*/ and game/ with a CMakeLists.txt) agree, then checks every module's DEPS.
+macro(tarn_add_modules)
+  file(GLOB_RECURSE tarn_module_lists CONFIGURE_DEPENDS
+       RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tarn/*/CMakeLists.txt ${CMAKE_SOURCE_DIR}/game/CMakeLists.txt)
+  foreach(lst ${tarn_module_lists})
+    get_filename_component(dir ${lst} DIRECTORY)
+    string(REGEX REPLACE "^tarn/" "" path "${dir}")
+    list(FIND TARN_MODULES "${path}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${lst} makes the module '${path}', which is missing from TARN_MODULES in "
+                          "cmake/modules.cmake: add it there (the comment there says where)")
+    endif()
+  endforeach()
+  foreach(path ${TARN_MODULES})
+    tarn_module_dir("${path}" dir)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "cmake/modules.cmake lists the module '${path}', but ${dir}/CMakeLists.txt does not exist")
+    endif()
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/modules/${dir})
+  endforeach()
+  tarn_check_module_deps()
+endmacro()
+
+# Every DEPS entry of every module names a module.
+function(tarn_check_module_deps)
+  get_property(modules GLOBAL PROPERTY TARN_ALL_MODULES)
+  foreach(target ${modules})
+    get_property(deps TARGET ${target} PROPERTY TARN_DEPS)
+    get_property(dir TARGET ${target} PROPERTY TARN_DIR)
+    foreach(dep ${deps})
+      tarn_path_to_target("${dep}" dep_target)
+      if(NOT TARGET ${dep_target})
+        message(FATAL_ERROR "${dir}/CMakeLists.txt: DEPS names the unknown module '${dep}' "
+                            "(modules are listed in cmake/modules.cmake)")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Collects the targets of the given module paths and everything they depend on, in the one order.
 function(tarn_closure out)
-  set(result "")
+  set(found "")
   set(todo ${ARGN})
   while(todo)
     list(POP_FRONT todo path)
     tarn_path_to_target("${path}" target)
-    list(FIND result ${target} seen)
     if(NOT TARGET ${target})
-      message(WARNING "unknown module '${path}' (not built yet?)")
-    elseif(seen EQUAL -1)
-      list(APPEND result ${target})
+      file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+      message(FATAL_ERROR "${here}/CMakeLists.txt: DEPS names the unknown module '${path}' "
+                          "(modules are listed in cmake/modules.cmake)")
+    endif()
+    list(FIND found ${target} seen)
+    if(seen EQUAL -1)
+      list(APPEND found ${target})
       get_property(deps TARGET ${target} PROPERTY TARN_DEPS)
       list(APPEND todo ${deps})
     endif()
   endwhile()
+  get_property(modules GLOBAL PROPERTY TARN_ALL_MODULES)
+  set(result "")
+  foreach(target ${modules})
+    list(FIND found ${target} at)
+    if(NOT at EQUAL -1)
+      list(APPEND result ${target})
+    endif()
+  endforeach()
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 function(tarn_link target)
   tarn_closure(mods ${ARGN})
-  target_link_libraries(${target} PRIVATE ${mods} PkgConfig::SDL X11::X11 Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${mods} PkgConfig::SDL Threads::Threads)
 endfunction()
 
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
@@ -102,4 +164,17 @@ function(tarn_bench)
   tarn_link(${target} ${B_DEPS})
   target_link_libraries(${target} PRIVATE ${B_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# tarn_fuzz(DEPS a/b ...): tests/fuzz/<name>/fuzz_<name>.cpp becomes the libFuzzer target fuzz_<name>,
+# linked with the modules named (and their closure). Only a TARN_FUZZ build (tools/run-fuzz) has them.
+function(tarn_fuzz)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  get_filename_component(name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(target fuzz_${name})
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  tarn_link(${target} ${F_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -25,7 +25,7 @@ CAssertRecord* s_record = nullptr;
 int s_openSites = 0;
 } // namespace
 
-CAssertHelper::CAssertHelper() : m_a(this), m_b(this) {}
+CAssertHelper::CAssertHelper() : myShared(this) {}
 
 CAssertHelper::CAssertHelper(const char* expression, const char* file, int line)
 {
@@ -45,14 +45,13 @@ CAssertHelper::CAssertHelper(const char* expression, const char* file, int line)
     *GetLogger() << report.str() << "Values: ";
     s_record->SetHeader(report.str(), expression, file, line);
 
-    m_a = s_shared->m_a;
-    m_b = s_shared->m_b;
+    myShared = s_shared->myShared;
 }
 
 CAssertHelper::~CAssertHelper()
 {
     // The shared helper itself, or a report already handed over.
-    if (m_a == this || !s_shared)
+    if (myShared == this || !s_shared)
         return;
     if (--s_openSites > 0)
         return;
@@ -74,7 +73,7 @@ CAssertHelper::~CAssertHelper()
 CAssertHelper& CAssertHelper::Message(const char* text)
 {
     *GetLogger() << std::endl << (text ? text : "") << std::endl;
-    return *m_a;
+    return *myShared;
 }
 
 CAssertHelper& CAssertHelper::Append(CAssertValue* value)

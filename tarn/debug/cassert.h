@@ -36,11 +36,10 @@ public:
     CAssertHelper& Message(const char* text);
 
 private:
-    CAssertHelper(); // the shared helper: both links to itself
+    CAssertHelper(); // the shared helper: it links to itself
     CAssertHelper& Append(CAssertValue* value);
 
-    CAssertHelper* m_a;
-    CAssertHelper* m_b;
+    CAssertHelper* myShared; // the helper the chained calls run through
 };
 
 extern template CAssertHelper& CAssertHelper::AddValue<unsigned int>(const unsigned int&, const char*);

@@ -1,32 +1,43 @@
 #include "tarn/debug/casserthandler.h"
 
-#include "tarn/debug/cassertdialog.h"
-#include "tarn/debug/cassertdialogX11.h"
 #include "tarn/debug/cassertrecord.h"
-#include "tarn/utils/logger/clogger.h"
 
 namespace tarn
 {
 
 namespace
 {
-// Constant-initialised, so a static initialiser's failing assertion finds it set.
+// Constant-initialised, so a static initialiser's failing assertion finds them set.
 AssertHandler s_handler = &DefaultAssertHandler;
+AssertHandler s_report = nullptr;
+BugReportSender s_bugReportSender = nullptr;
 } // namespace
 
 void DefaultAssertHandler(CAssertRecord* record)
 {
-    if (!record || record->IsIgnored())
+    if (!record || record->IsIgnored() || !s_report)
         return;
-    CAssertDialog dialog(record);
-    CAssertDialogX11 window(dialog);
-    if (!window.Run())
-        GetLogger()->Warning() << "No display: the assertion dialog cannot be shown, continuing" << std::endl;
+    s_report(record);
 }
 
 AssertHandler GetAssertHandler()
 {
     return s_handler;
+}
+
+void SetAssertReport(AssertHandler report)
+{
+    s_report = report;
+}
+
+void SetBugReportSender(BugReportSender sender)
+{
+    s_bugReportSender = sender;
+}
+
+BugReportSender GetBugReportSender()
+{
+    return s_bugReportSender;
 }
 
 namespace test

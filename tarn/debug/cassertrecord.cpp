@@ -1,8 +1,7 @@
 #include "tarn/debug/cassertrecord.h"
 
+#include "tarn/debug/casserthandler.h"
 #include "tarn/debug/cassertvalue.h"
-#include "tarn/debug/cbugreportsettings.h"
-#include "tarn/debug/csmtpmail.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
@@ -97,19 +96,11 @@ std::string CAssertRecord::BugReportBody(const std::string& description) const
 
 void CAssertRecord::SendBugReport(const std::string& description)
 {
-    const CBugReportSettings& settings = GetBugReportSettings();
-    if (settings.recipient.empty())
-    {
-        GetLogger()->Warning() << "No bug report recipient set: the bug report is not sent" << std::endl;
-        return;
-    }
-    CSmtpMail mail;
-    mail << CMailAddress(settings.sender, "") << CMailAddressList(settings.recipient, "")
-         << CMailSubject("BUGBUG: Cassert test program");
-    mail.SetServerPort(settings.port);
-    mail.SetGreetingHost(settings.greetingHost);
-    mail.SetBody(BugReportBody(description));
-    mail.Send();
+    if (BugReportSender sender = GetBugReportSender())
+        sender(*this, description);
+    else
+        GetLogger()->Warning() << "No bug report mail in this program: the bug report is not sent"
+                               << std::endl;
 }
 
 bool IsDebuggerAttached()

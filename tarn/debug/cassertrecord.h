@@ -50,7 +50,8 @@ public:
     void Debug();
     void Abort();
     void Continue() {}
-    // Mails the report, the watched values and the description (cbugreportsettings.h says where).
+    // Mails the report, the watched values and the description through the report module
+    // (tarn/debug/report/cbugreportsettings.h says where).
     void SendBugReport(const std::string& description);
     // The body of that mail.
     std::string BugReportBody(const std::string& description) const;

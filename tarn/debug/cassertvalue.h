@@ -15,6 +15,7 @@
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
 #include "tarn/utils/logger/clogger.h"
 
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -27,20 +28,19 @@ public:
         : myTypeName(typeName), myName(name), myIsConst(isConst), myHolder(holder)
     {
     }
-    ~CAssertValue() { delete myHolder; }
     CAssertValue(const CAssertValue&) = delete;
     CAssertValue& operator=(const CAssertValue&) = delete;
 
     const std::string& GetTypeName() const { return myTypeName; }
     const std::string& GetName() const { return myName; }
     bool IsConst() const { return myIsConst; }
-    INamedValue* GetHolder() const { return myHolder; }
+    INamedValue* GetHolder() const { return myHolder.get(); }
 
 private:
     std::string myTypeName;
     std::string myName;
     bool myIsConst;
-    INamedValue* myHolder;
+    std::unique_ptr<INamedValue> myHolder;
 };
 
 // A copy of a watched value, shown through a read-only CNamedValue over the copy.
@@ -70,7 +70,7 @@ template <class T> CAssertHelper& CAssertHelper::AddValue(const T& value, const 
         name = "";
     *GetLogger() << name << " = " << value << std::endl << "        ";
     INamedValue* holder = new CAssertValueCopy<T>(name, value);
-    return m_a->Append(new CAssertValue(holder->GetTypeName(), name, true, holder));
+    return myShared->Append(new CAssertValue(holder->GetTypeName(), name, true, holder));
 }
 
 } // namespace tarn

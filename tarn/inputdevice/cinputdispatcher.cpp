@@ -23,11 +23,7 @@ IRawMouseListener::~IRawMouseListener()
 
 CInputDispatcher::CInputDispatcher() : myWidth(0), myHeight(0), myCursorController(nullptr) {}
 
-CInputDispatcher::~CInputDispatcher()
-{
-    for (Entry& entry : myResizeConnections)
-        delete entry.second;
-}
+CInputDispatcher::~CInputDispatcher() = default;
 
 // Every walk steps past a listener before calling it, so a listener that removes itself from its own
 // callback leaves the walk intact (the documented case is a mouse listener inside OnButtonUp).
@@ -137,7 +133,6 @@ void CInputDispatcher::RemoveResizeKey(const std::string& key)
     {
         if (it->first == key)
         {
-            delete it->second;
             it = myResizeConnections.erase(it);
         }
         else

@@ -20,6 +20,7 @@
 #include "tarn/inputdevice/iwindowlistener.h"
 
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,11 +57,11 @@ public:
     // CResizeFunctor<T>::goesFirst). Connecting one object twice gives two entries.
     template <class T> void AddResizeListener(T* target)
     {
-        Entry entry(AddressKey(target), new CResizeFunctor<T>(target));
+        Entry entry(AddressKey(target), std::make_unique<CResizeFunctor<T>>(target));
         if (CResizeFunctor<T>::goesFirst)
-            myResizeConnections.push_front(entry);
+            myResizeConnections.push_front(std::move(entry));
         else
-            myResizeConnections.push_back(entry);
+            myResizeConnections.push_back(std::move(entry));
     }
 
     // Removes every entry whose key is the target's address text, whatever its target type.
@@ -77,7 +78,7 @@ private:
     friend class CStaticSingleton<CInputDispatcher>;
     CInputDispatcher();
 
-    typedef std::pair<std::string, IResizeFunctor*> Entry;
+    typedef std::pair<std::string, std::unique_ptr<IResizeFunctor>> Entry;
 
     // The text a standard output stream prints for the address.
     static std::string AddressKey(const void* address);

@@ -8,9 +8,9 @@ namespace tarn
 
 CFileSystemBasicImpl::CFileSystemBasicImpl()
 {
-    char buffer[1024];
-    if (PosixGetWorkingDirectory(buffer, sizeof(buffer)))
-        SetCurrentRoot(buffer);
+    std::string directory;
+    if (PosixGetWorkingDirectory(directory))
+        SetCurrentRoot(directory);
 }
 
 CFileName CFileSystemBasicImpl::MakeFileName(const CPath& path, const CPath& /*root*/)
@@ -68,7 +68,7 @@ struct CBasicImplInstaller
             CSmartPtr<IFileSystemImpl>(new CFileSystemBasicImpl));
     }
 };
-CBasicImplInstaller g_basicImplInstaller;
+CBasicImplInstaller s_basicImplInstaller;
 
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "tarn/io/posixfiles.h"
 
+#include <cerrno>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarn
 {
@@ -21,15 +23,18 @@ int ClampToInt(long long value)
 
 } // namespace
 
-bool PosixGetWorkingDirectory(char* buffer, int size)
+bool PosixGetWorkingDirectory(std::string& directory)
 {
-    if (!buffer || size <= 0)
-        return false;
-    if (getcwd(buffer, static_cast<size_t>(size)) == nullptr)
+    directory.clear();
+    // The buffer grows until the path fits: paths have no fixed bound on Linux.
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr)
     {
-        buffer[0] = '\0';
-        return false;
+        if (errno != ERANGE || buffer.size() > (1u << 24))
+            return false;
+        buffer.resize(buffer.size() * 2);
     }
+    directory = buffer.data();
     return true;
 }
 

@@ -14,9 +14,9 @@ struct CFoundFile
     int writeTime = 0; // seconds since 1970, clamped to the int range
 };
 
-// Writes the working directory into buffer (size bytes). On failure (too deep for the buffer, removed
-// directory, null buffer) returns false and leaves buffer empty when it has room.
-bool PosixGetWorkingDirectory(char* buffer, int size);
+// The working directory, however long its path; false and an empty text when it cannot be read (a
+// removed directory, no permission).
+bool PosixGetWorkingDirectory(std::string& directory);
 
 // Looks the path up; false when it does not exist.
 bool PosixFindFile(const std::string& path, CFoundFile& found);

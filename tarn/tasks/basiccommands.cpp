@@ -14,21 +14,24 @@ namespace tarn
 namespace
 {
 
-const char* const LoadError = "Error: Load() You need to give a filename as a parameter.";
-const char* const TaskLoadError = "Error: TaskLoad() You need to give a task library name as a parameter.";
-const char* const StartTaskError =
+const char* const kLoadError = "Error: Load() You need to give a filename as a parameter.";
+const char* const kTaskLoadError = "Error: TaskLoad() You need to give a task library name as a parameter.";
+const char* const kStartTaskError =
     "Error: StartTask( tasktype, taskname, priority ) requires atleast one parameter.";
-const char* const PauseTaskError = "Error: PauseTask( taskname ) requires atleast one parameter.";
-const char* const ResumeTaskError = "Error: ResumeTask( taskname ) requires atleast one parameter.";
-const char* const StopTaskError = "Error: StopTask( taskname ) requires atleast one parameter.";
+const char* const kPauseTaskError = "Error: PauseTask( taskname ) requires atleast one parameter.";
+const char* const kResumeTaskError = "Error: ResumeTask( taskname ) requires atleast one parameter.";
+const char* const kStopTaskError = "Error: StopTask( taskname ) requires atleast one parameter.";
 
 bool HasStringFirst(CParameterList* args)
 {
     return args && args->GetCount() > 0 && args->IsType(0, CParameter::TypeString);
 }
 
-// How many scripts run inside each other right now (one thread).
-int g_loadDepth = 0;
+// How many scripts run inside each other right now (one thread), and how many loads the current
+// top-level line has caused.
+int s_loadDepth = 0;
+int s_loadsThisLine = 0;
+unsigned long s_loadLine = 0;
 
 } // namespace
 
@@ -41,35 +44,42 @@ std::string CQuitCommand::Execute()
 std::string CLoadCommand::Execute(CParameterList* args)
 {
     if (!HasStringFirst(args))
-        return LoadError;
+        return kLoadError;
     const std::string file = args->GetString(0);
-    if (g_loadDepth >= MaxLoadDepth)
+    const unsigned long line = CConsole::GetTopLevelLineSerial();
+    if (line != s_loadLine)
+    {
+        s_loadLine = line;
+        s_loadsThisLine = 0;
+    }
+    if (s_loadDepth >= kMaxLoadDepth || s_loadsThisLine >= kMaxLoadsPerLine)
     {
         GetLogger()->Printf("[ERROR] Load() scripts nested too deep, not loading %s\n", file.c_str());
         return std::string();
     }
-    ++g_loadDepth;
+    ++s_loadsThisLine;
+    ++s_loadDepth;
     CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteFile(file);
-    --g_loadDepth;
+    --s_loadDepth;
     return std::string();
 }
 
 std::string CLoadCommand::Execute()
 {
-    return LoadError;
+    return kLoadError;
 }
 
 std::string CTaskLoadCommand::Execute(CParameterList* args)
 {
     if (!HasStringFirst(args))
-        return TaskLoadError;
+        return kTaskLoadError;
     LoadTaskLibrary(args->GetString(0));
     return std::string();
 }
 
 std::string CTaskLoadCommand::Execute()
 {
-    return TaskLoadError;
+    return kTaskLoadError;
 }
 
 int CStartTaskCommand::ToPriority(double value)
@@ -80,7 +90,7 @@ int CStartTaskCommand::ToPriority(double value)
 std::string CStartTaskCommand::Execute(CParameterList* args)
 {
     if (!HasStringFirst(args))
-        return StartTaskError;
+        return kStartTaskError;
 
     const std::string type = args->GetString(0);
     args->PopFront();
@@ -107,47 +117,32 @@ std::string CStartTaskCommand::Execute(CParameterList* args)
 
 std::string CStartTaskCommand::Execute()
 {
-    return StartTaskError;
+    return kStartTaskError;
 }
 
-std::string CPauseTaskCommand::Execute(CParameterList* args)
+CTaskControlCommand::CTaskControlCommand(Action action, const char* errorText)
+    : myAction(action), myErrorText(errorText)
+{
+}
+
+std::string CTaskControlCommand::Execute(CParameterList* args)
 {
     if (!HasStringFirst(args))
-        return PauseTaskError;
-    CTaskFactory::GetSingletonPtr()->PauseTask(args->GetString(0));
+        return myErrorText;
+    (CTaskFactory::GetSingletonPtr()->*myAction)(args->GetString(0));
     return std::string();
 }
 
-std::string CPauseTaskCommand::Execute()
+std::string CTaskControlCommand::Execute()
 {
-    return PauseTaskError;
+    return myErrorText;
 }
 
-std::string CResumeTaskCommand::Execute(CParameterList* args)
-{
-    if (!HasStringFirst(args))
-        return ResumeTaskError;
-    CTaskFactory::GetSingletonPtr()->ResumeTask(args->GetString(0));
-    return std::string();
-}
+CPauseTaskCommand::CPauseTaskCommand() : CTaskControlCommand(&CTaskFactory::PauseTask, kPauseTaskError) {}
 
-std::string CResumeTaskCommand::Execute()
-{
-    return ResumeTaskError;
-}
+CResumeTaskCommand::CResumeTaskCommand() : CTaskControlCommand(&CTaskFactory::ResumeTask, kResumeTaskError) {}
 
-std::string CStopTaskCommand::Execute(CParameterList* args)
-{
-    if (!HasStringFirst(args))
-        return StopTaskError;
-    CTaskFactory::GetSingletonPtr()->StopTask(args->GetString(0));
-    return std::string();
-}
-
-std::string CStopTaskCommand::Execute()
-{
-    return StopTaskError;
-}
+CStopTaskCommand::CStopTaskCommand() : CTaskControlCommand(&CTaskFactory::StopTask, kStopTaskError) {}
 
 void RegisterBasicCommands()
 {

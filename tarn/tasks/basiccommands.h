@@ -29,8 +29,10 @@ public:
 class CLoadCommand : public ICommand
 {
 public:
-    // Scripts loading scripts (also themselves) stop at this depth with an error line.
-    static const int MaxLoadDepth = 16;
+    // Scripts loading scripts (also themselves) stop at this depth with an error line, and a top-level
+    // line causes at most kMaxLoadsPerLine loads in all; each load past a limit logs the same error line.
+    static const int kMaxLoadDepth = 16;
+    static const int kMaxLoadsPerLine = 256;
 
     std::string Execute(CParameterList* args) override;
     std::string Execute() override;
@@ -53,25 +55,39 @@ public:
     static int ToPriority(double value);
 };
 
-class CPauseTaskCommand : public ICommand
+class CTaskFactory;
+
+// pausetask, resumetask and stoptask: one task factory call on the task named first.
+class CTaskControlCommand : public ICommand
 {
 public:
+    typedef void (CTaskFactory::*Action)(const std::string& name);
+    CTaskControlCommand(Action action, const char* errorText);
+
     std::string Execute(CParameterList* args) override;
     std::string Execute() override;
+
+private:
+    Action myAction;
+    const char* myErrorText;
 };
 
-class CResumeTaskCommand : public ICommand
+class CPauseTaskCommand : public CTaskControlCommand
 {
 public:
-    std::string Execute(CParameterList* args) override;
-    std::string Execute() override;
+    CPauseTaskCommand();
 };
 
-class CStopTaskCommand : public ICommand
+class CResumeTaskCommand : public CTaskControlCommand
 {
 public:
-    std::string Execute(CParameterList* args) override;
-    std::string Execute() override;
+    CResumeTaskCommand();
+};
+
+class CStopTaskCommand : public CTaskControlCommand
+{
+public:
+    CStopTaskCommand();
 };
 
 // Adds one object of each basic command to the command group "basic"; only the first call does

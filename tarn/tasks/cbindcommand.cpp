@@ -31,7 +31,7 @@ std::string CBindCommand::Execute(CParameterList* args)
         const int key = CStartTaskCommand::ToPriority(args->GetNumber(0));
         if (key == KeyCodeCount)
             return BindError;
-        GetKeyboard()->AddKeyListener(key, new CKeyCommand(line), priority);
+        GetKeyboard()->AddKeyListener(key, CSmartPtr<CKeyboardListener>(new CKeyCommand(line)), priority);
         return std::string();
     }
     if (!args->IsType(0, CParameter::TypeString) || args->GetString(0).empty())
@@ -40,13 +40,15 @@ std::string CBindCommand::Execute(CParameterList* args)
     const std::string keys = args->GetString(0);
     if (keys.find(' ') == std::string::npos)
     {
-        GetKeyboard()->AddKeyListener(KeyNameToCode(keys), new CKeyCommand(line), priority);
+        GetKeyboard()->AddKeyListener(KeyNameToCode(keys),
+                                      CSmartPtr<CKeyboardListener>(new CKeyCommand(line)), priority);
         return std::string();
     }
     std::vector<int> codes;
     for (const std::string& name : SplitQuoted(" ", keys))
         codes.push_back(KeyNameToCode(name));
-    GetKeyboard()->AddKeyListener(codes, new CKeyCombinationCommand(codes, line), priority);
+    GetKeyboard()->AddKeyListener(
+        codes, CSmartPtr<CKeyboardListener>(new CKeyCombinationCommand(codes, line)), priority);
     return std::string();
 }
 

@@ -8,17 +8,15 @@
 namespace tarn
 {
 
-CCommandSystem::CCommandSystem() : myBasicConsole(nullptr), myConsoleFactory(new CSystemConsoleFactory) {}
+CCommandSystem::CCommandSystem() : myConsoleFactory(std::make_unique<CSystemConsoleFactory>()) {}
 
 CCommandSystem::~CCommandSystem()
 {
-    delete myConsoleFactory;
-    myConsoleFactory = nullptr;
+    myConsoleFactory.reset();
     // The group "basic" forgets the console before it goes.
     if (myBasicConsole)
-        CCommandGroupRegistry::GetSingletonPtr()->DetachAll(myBasicConsole);
-    delete myBasicConsole;
-    myBasicConsole = nullptr;
+        CCommandGroupRegistry::GetSingletonPtr()->DetachAll(myBasicConsole.get());
+    myBasicConsole.reset();
     CStaticSingleton<CLogger>::Delete();
 }
 
@@ -26,11 +24,11 @@ CConsole* CCommandSystem::GetBasicConsole()
 {
     if (!myBasicConsole)
     {
-        myBasicConsole = myConsoleFactory->Create();
+        myBasicConsole.reset(myConsoleFactory->Create());
         RegisterBasicCommands();
-        CCommandGroupRegistry::GetSingletonPtr()->Attach("basic", myBasicConsole);
+        CCommandGroupRegistry::GetSingletonPtr()->Attach("basic", myBasicConsole.get());
     }
-    return myBasicConsole;
+    return myBasicConsole.get();
 }
 
 CConsole* CCommandSystem::NewConsole()

@@ -11,6 +11,8 @@
 
 #include "tarn/designpatterns/singleton/csingleton.h"
 
+#include <memory>
+
 namespace tarn
 {
 
@@ -35,8 +37,8 @@ private:
     CCommandSystem(const CCommandSystem&) = delete;
     CCommandSystem& operator=(const CCommandSystem&) = delete;
 
-    CConsole* myBasicConsole;
-    IConsoleFactory* myConsoleFactory;
+    std::unique_ptr<CConsole> myBasicConsole;
+    std::unique_ptr<IConsoleFactory> myConsoleFactory;
 };
 
 } // namespace tarn

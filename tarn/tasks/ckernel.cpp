@@ -24,22 +24,20 @@ void CKernelWindowListener::OnActive(bool gained)
 }
 
 CKernel::CKernel()
-    : myWindowListener(new CKernelWindowListener(this)), myDirty(false), myQuit(false),
-      myRunFakeThreads(true), myTimedTasks(nullptr), myWalking(false), myWalkAdvanced(false)
+    : myWindowListener(std::make_unique<CKernelWindowListener>(this)), myDirty(false), myQuit(false),
+      myRunFakeThreads(true), myWalking(false), myWalkAdvanced(false)
 {
-    myTimedTasks = new CTimedTasks;
-    AddTask(myTimedTasks, nullptr); // nothing scheduled yet: it waits
-    CInputDispatcher::GetSingletonPtr()->AddWindowListener(myWindowListener);
+    myTimedTasks = std::make_unique<CTimedTasks>();
+    AddTask(myTimedTasks.get(), nullptr); // nothing scheduled yet: it waits
+    CInputDispatcher::GetSingletonPtr()->AddWindowListener(myWindowListener.get());
 }
 
 CKernel::~CKernel()
 {
-    delete myWindowListener;
-    myWindowListener = nullptr;
-    // The runner's task destructor reports to this kernel, which the accessor still gives while it goes.
-    CTimedTasks* runner = myTimedTasks;
-    myTimedTasks = nullptr;
-    delete runner;
+    myWindowListener.reset();
+    // The runner's task destructor reports to this kernel, which the accessor still gives while it goes;
+    // reset() clears the pointer before it deletes, so the kernel no longer reaches the runner by then.
+    myTimedTasks.reset();
 }
 
 void CKernel::TaskDestroyed(CTask* task)

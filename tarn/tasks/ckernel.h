@@ -17,6 +17,7 @@
 #include "tarn/inputdevice/iwindowlistener.h"
 
 #include <list>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -91,11 +92,11 @@ private:
     TaskList myRunning;
     TaskList myWaiting;
     TaskList myInactive;
-    CKernelWindowListener* myWindowListener;
+    std::unique_ptr<CKernelWindowListener> myWindowListener;
     bool myDirty;
     bool myQuit;
     bool myRunFakeThreads;
-    CTimedTasks* myTimedTasks;
+    std::unique_ptr<CTimedTasks> myTimedTasks;
 
     // The walk of a pass: the entry being updated, or (when that entry was removed) the next one to go.
     bool myWalking;

@@ -23,20 +23,20 @@ CTaskFactory::CTaskFactory()
 
 CTaskFactory::~CTaskFactory()
 {
-    for (CreatorMap::value_type& entry : myCreators)
-        delete entry.second;
     myCreators.clear();
     myStarted.clear();
-    std::list<CTask*> doomed;
+    // In creation order; each task leaves the list before it is deleted.
+    std::list<std::unique_ptr<CTask>> doomed;
     doomed.swap(myOwned);
-    for (CTask* task : doomed)
-        delete task;
+    while (!doomed.empty())
+        doomed.pop_front();
 }
 
 void CTaskFactory::InsertCreator(const std::string& type, ITaskCreator* creator)
 {
-    if (!myCreators.insert(CreatorMap::value_type(type, creator)).second)
-        delete creator;
+    std::unique_ptr<ITaskCreator> owned(creator);
+    if (myCreators.find(type) == myCreators.end())
+        myCreators[type] = std::move(owned);
 }
 
 bool CTaskFactory::StartTask(const std::string& type, const std::string& name, int priority,
@@ -52,7 +52,7 @@ bool CTaskFactory::StartTask(const std::string& type, const std::string& name, i
 
     task->SetPriority(priority);
     task->SetName(name);
-    myOwned.push_back(task);
+    myOwned.emplace_back(task);
     // A name already taken keeps its first task.
     myStarted.insert(TaskMap::value_type(name, task));
     CKernel::GetSingletonPtr()->AddTask(task, args);
@@ -127,13 +127,12 @@ void CTaskFactory::PurgeKilledTasks()
         else
             ++it;
     }
-    for (std::list<CTask*>::iterator it = myOwned.begin(); it != myOwned.end();)
+    for (auto it = myOwned.begin(); it != myOwned.end();)
     {
-        CTask* task = *it;
-        if (task->IsKilled())
+        if ((*it)->IsKilled())
         {
-            it = myOwned.erase(it);
-            delete task;
+            std::unique_ptr<CTask> doomed = std::move(*it);
+            it = myOwned.erase(it); // out of the list first, then deleted
         }
         else
             ++it;

@@ -16,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -63,13 +64,13 @@ private:
     CTaskFactory(const CTaskFactory&) = delete;
     CTaskFactory& operator=(const CTaskFactory&) = delete;
 
-    typedef std::map<std::string, ITaskCreator*> CreatorMap;
+    typedef std::map<std::string, std::unique_ptr<ITaskCreator>> CreatorMap;
     typedef std::map<std::string, CTask*> TaskMap;
 
     CreatorMap myCreators;
     TaskMap myStarted;
     // Every task the factory created, in creation order.
-    std::list<CTask*> myOwned;
+    std::list<std::unique_ptr<CTask>> myOwned;
 };
 
 // The body of the taskload command: registers the task types of a library given by name ("sdl",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 namespace tarn
 {
@@ -28,7 +29,10 @@ void CTimedTasks::Update()
     if (GetTicks() < mySchedule.front().due)
         return;
 
-    // Catch up: the front task runs once per period it owes (an entry due exactly now waits).
+    // Catch up: the front task runs once per period it owes (an entry due exactly now waits), at most
+    // kMaxCatchUpRuns times in one pass; a task that still owes periods then waits a period from now, so
+    // a task slower than its period cannot hold the main loop.
+    std::map<CTask*, int> runs;
     while (!mySchedule.empty() && mySchedule.front().due < GetTicks())
     {
         Schedule_t::iterator entry = mySchedule.begin();
@@ -56,6 +60,8 @@ void CTimedTasks::Update()
             return;
         }
         entry->due += static_cast<types::ticks>(period);
+        if (++runs[task] >= kMaxCatchUpRuns && entry->due < GetTicks())
+            entry->due = GetTicks() + static_cast<types::ticks>(period);
         Sort();
     }
 }

@@ -1,6 +1,7 @@
 // CTimedTasks: the kernel's runner of timed tasks (tasks whose timer is not 0), itself a task named
 // "TimedTasks" with priority 100. Each scheduled task runs when the engine clock has passed its due time,
-// and its next due time is one period later, so a late task catches up once per period it owes. Paused
+// and its next due time is one period later, so a late task catches up once per period it owes, at most
+// kMaxCatchUpRuns times in one pass (then it waits one period from now). Paused
 // timed tasks and those whose start failed wait in an inactive list. It owns no task.
 #pragma once
 
@@ -21,6 +22,8 @@ struct CTimedTaskEntry
 class CTimedTasks : public CTask
 {
 public:
+    static const int kMaxCatchUpRuns = 10;
+
     CTimedTasks();
     ~CTimedTasks() override;
 

@@ -35,24 +35,42 @@ class ProgramRun
 {
 public:
     // Seconds before the program is stopped.
-    static const int Timeout = 30;
+    static const int kTimeout = 30;
 
-    ProgramRun() { Copy(TARN_PROGRAM, myDir.File("tarn")); }
+    // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
+    explicit ProgramRun(const std::string& subfolder = std::string()) : myFolder(myDir.Path())
+    {
+        std::string::size_type start = 0;
+        while (start < subfolder.size())
+        {
+            std::string::size_type end = subfolder.find('/', start);
+            if (end == std::string::npos)
+                end = subfolder.size();
+            myFolder += "/" + subfolder.substr(start, end - start);
+            mkdir(myFolder.c_str(), 0755);
+            start = end + 1;
+        }
+        Copy(TARN_PROGRAM, File("tarn"));
+    }
+
+    // The folder the program runs in.
+    const std::string& Folder() const { return myFolder; }
+    std::string File(const std::string& name) const { return myFolder + "/" + name; }
 
     void WriteFile(const std::string& name, const std::string& text)
     {
-        std::ofstream out(myDir.File(name).c_str(), std::ios::binary);
+        std::ofstream out(File(name).c_str(), std::ios::binary);
         out << text;
     }
 
     bool Exists(const std::string& name) const
     {
         struct stat info;
-        return stat(myDir.File(name).c_str(), &info) == 0;
+        return stat(File(name).c_str(), &info) == 0;
     }
 
     // A file of the scratch folder; "" when it cannot be read.
-    std::string Read(const std::string& name) const { return ReadFile(myDir.File(name)); }
+    std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 
     // Ends the next runs with SIGTERM after this many seconds (the status is then the program's own:
     // 0 when it quit, 143 when the signal ended it); SIGKILL follows 5 seconds later if it hangs.
@@ -65,7 +83,7 @@ public:
             WriteFile("autoexec.txt", script);
         ProgramResult result;
         result.status = Execute();
-        result.log = ReadLines(myDir.File("log.txt"));
+        result.log = ReadLines(File("log.txt"));
         if (result.status != 0)
             PrintDiagnostics(result.status);
         return result;
@@ -83,18 +101,18 @@ private:
 
     int Execute()
     {
-        const std::string sanitizerLog = myDir.File("sanitizer");
+        const std::string sanitizerLog = File("sanitizer");
         const pid_t child = fork();
         if (child == 0)
         {
-            if (chdir(myDir.Path().c_str()) != 0)
+            if (chdir(myFolder.c_str()) != 0)
                 _exit(126);
             // A sanitizer that reports at exit writes after the program has cleaned up "stderr.txt".
             const char* asan = std::getenv("ASAN_OPTIONS");
             const std::string options =
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            const std::string seconds = std::to_string(Timeout);
+            const std::string seconds = std::to_string(kTimeout);
             if (!myStopAfter.empty())
                 execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", "5", myStopAfter.c_str(),
                       "./tarn", static_cast<char*>(nullptr));
@@ -124,9 +142,9 @@ private:
 
     void PrintDiagnostics(int status) const
     {
-        std::cerr << "the program ended with status " << status << " in " << myDir.Path() << "\n";
+        std::cerr << "the program ended with status " << status << " in " << myFolder << "\n";
         std::vector<std::string> files = {"stderr.txt"};
-        if (DIR* dir = opendir(myDir.Path().c_str()))
+        if (DIR* dir = opendir(myFolder.c_str()))
         {
             while (dirent* entry = readdir(dir))
                 if (std::string(entry->d_name).compare(0, 9, "sanitizer") == 0)
@@ -135,7 +153,7 @@ private:
         }
         for (const std::string& name : files)
         {
-            std::ifstream in(myDir.File(name).c_str(), std::ios::binary);
+            std::ifstream in(File(name).c_str(), std::ios::binary);
             if (!in)
                 continue;
             std::ostringstream text;
@@ -145,6 +163,7 @@ private:
     }
 
     ScratchDir myDir;
+    std::string myFolder;
     std::string myStopAfter;
 };
 

@@ -5,19 +5,21 @@
 
 #include <regex>
 
+#include <sys/stat.h>
+
 using namespace tarn::test;
 
 namespace
 {
 
-const size_t HeaderLines = 5;
+const size_t kHeaderLines = 5;
 
 // The log after its header.
 std::vector<std::string> Body(const ProgramResult& result)
 {
-    if (result.log.size() < HeaderLines)
+    if (result.log.size() < kHeaderLines)
         return {};
-    return std::vector<std::string>(result.log.begin() + HeaderLines, result.log.end());
+    return std::vector<std::string>(result.log.begin() + kHeaderLines, result.log.end());
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -43,7 +45,7 @@ TEST(Program, EveryRunWritesTheLogHeaderAndAnEmptyOrMissingScriptEndsAtOnce)
         ProgramRun run;
         const ProgramResult result = run.Run(c.script);
         EXPECT_EQ(0, result.status) << c.what;
-        ASSERT_EQ(HeaderLines, result.log.size()) << c.what << ":\n" << Joined(result.log);
+        ASSERT_EQ(kHeaderLines, result.log.size()) << c.what << ":\n" << Joined(result.log);
         EXPECT_EQ("( ) " + dashes, result.log[0]) << c.what;
         EXPECT_TRUE(std::regex_match(
             result.log[1],
@@ -131,6 +133,89 @@ TEST(Program, AScriptThatLoadsItselfStopsWithAnErrorLine)
     const ProgramResult result = run.Run("load(autoexec.txt)\n");
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("( ) [ERROR] Load() scripts nested too deep, not loading autoexec.txt\n", Joined(Body(result)));
+}
+
+TEST(Program, SelfLoadsOnOneLineAreBoundedInTotal)
+{
+    // A top-level line causes at most 256 loads; each further load is refused with the depth error line.
+    // Every granted load runs the line again, which tries k loads: k + 256 k tries, 256 granted.
+    struct Case
+    {
+        int loadsPerLine;
+        size_t refused;
+    } cases[] = {{2, 2 + 2 * 256 - 256}, {4, 4 + 4 * 256 - 256}};
+    for (const Case& c : cases)
+    {
+        std::string line;
+        for (int i = 0; i < c.loadsPerLine; ++i)
+            line += std::string(i ? ";" : "") + "load(autoexec.txt)";
+        ProgramRun run;
+        const ProgramResult result = run.Run((line + "\n").c_str());
+        EXPECT_EQ(0, result.status) << c.loadsPerLine << " loads";
+        const std::vector<std::string> body = Body(result);
+        EXPECT_EQ(c.refused, body.size())
+            << c.loadsPerLine << " loads: expected " << c.refused << " lines, got " << body.size();
+        for (const std::string& l : body)
+            ASSERT_EQ("( ) [ERROR] Load() scripts nested too deep, not loading autoexec.txt", l);
+    }
+}
+
+TEST(Program, OnlyRegularFilesRunAsScripts)
+{
+    // A FIFO would block the start-up, a device would never end: each runs nothing, like a missing file.
+    ProgramRun run;
+    ASSERT_EQ(0, mkfifo(run.File("pipe").c_str(), 0600));
+    mkdir(run.File("folder").c_str(), 0755);
+    const ProgramResult result = run.Run("load(pipe)\n"
+                                         "load(\"/dev/zero\")\n"
+                                         "load(\"/dev/urandom\")\n"
+                                         "load(folder)\n"
+                                         "load(missing.txt)\n"
+                                         "pausetask(After)\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("( ) [ERROR] Trying to pause a task After that doesn't exist.\n", Joined(Body(result)));
+}
+
+TEST(Program, ScriptsWithAByteOrderMarkOrAVeryLongLineRun)
+{
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        std::string expected;
+    };
+    const std::string ghostError = "( ) [ERROR] Trying to pause a task Ghost that doesn't exist.\n";
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBFpausetask(Ghost)\r\nquit\r\n", ghostError},
+        // Splitting is linear: a million empty arguments are cut in well under the timeout.
+        {"a million commas", "pausetask(Ghost" + std::string(1000000, ',') + ")\nquit\n", ghostError},
+        // Two million are cut at 1 MiB with the closing parenthesis: no arguments, no error line.
+        {"two million commas", "pausetask(Ghost" + std::string(2000000, ',') + ")\nquit\n", ""},
+        // A line is cut after 1 MiB: the closing parenthesis is lost, so the command gets no arguments.
+        {"line over 1 MiB", "pausetask(" + std::string(1 << 20, ' ') + "Ghost)\npausetask(Next)\nquit\n",
+         "( ) [ERROR] Trying to pause a task Next that doesn't exist.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        ProgramRun run;
+        const ProgramResult result = run.Run(c.script.c_str());
+        EXPECT_EQ(0, result.status) << c.what;
+        EXPECT_EQ(c.expected, Joined(Body(result))) << c.what;
+    }
+}
+
+TEST(Program, RunsInAWorkingFolderWithALongPath)
+{
+    std::string folder;
+    for (int i = 0; i < 6; ++i)
+        folder += std::string(i ? "/" : "") + std::string(200, 'd');
+    ProgramRun run(folder);
+    ASSERT_GT(run.Folder().size(), 1200u);
+    run.WriteFile("other.txt", "pausetask(Loaded)\n");
+    const ProgramResult result = run.Run("load(other.txt)\nquit\n");
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("( ) [ERROR] Trying to pause a task Loaded that doesn't exist.\n", Joined(Body(result)));
 }
 
 TEST(Program, LongNamesAreLoggedWhole)

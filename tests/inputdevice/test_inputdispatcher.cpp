@@ -13,11 +13,11 @@ using namespace tarn;
 namespace
 {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> s_calls;
 
 // The size before any Resize, read during static initialisation (first use of the dispatcher).
-const int g_widthAtStart = CInputDispatcher::GetSingletonPtr()->GetWidth();
-const int g_heightAtStart = CInputDispatcher::GetSingletonPtr()->GetHeight();
+const int s_widthAtStart = CInputDispatcher::GetSingletonPtr()->GetWidth();
+const int s_heightAtStart = CInputDispatcher::GetSingletonPtr()->GetHeight();
 
 std::string Text(const std::vector<std::string>& calls)
 {
@@ -31,8 +31,8 @@ struct KeyListener : IRawKeyListener
 {
     std::string name;
     explicit KeyListener(std::string n = "k") : name(std::move(n)) {}
-    void OnKeyDown(int key) override { g_calls.push_back(name + ".down" + std::to_string(key) + GetChar()); }
-    void OnKeyUp(int key) override { g_calls.push_back(name + ".up" + std::to_string(key) + GetChar()); }
+    void OnKeyDown(int key) override { s_calls.push_back(name + ".down" + std::to_string(key) + GetChar()); }
+    void OnKeyUp(int key) override { s_calls.push_back(name + ".up" + std::to_string(key) + GetChar()); }
 };
 
 struct MouseListener : IRawMouseListener
@@ -42,16 +42,16 @@ struct MouseListener : IRawMouseListener
     explicit MouseListener(std::string n = "m") : name(std::move(n)) {}
     void OnMouseMove(int x, int y) override
     {
-        g_calls.push_back(name + ".move" + std::to_string(x) + "," + std::to_string(y));
+        s_calls.push_back(name + ".move" + std::to_string(x) + "," + std::to_string(y));
     }
     void OnMouseMotion(int dx, int dy) override
     {
-        g_calls.push_back(name + ".motion" + std::to_string(dx) + "," + std::to_string(dy));
+        s_calls.push_back(name + ".motion" + std::to_string(dx) + "," + std::to_string(dy));
     }
-    void OnButtonDown(int mask) override { g_calls.push_back(name + ".bdown" + std::to_string(mask)); }
+    void OnButtonDown(int mask) override { s_calls.push_back(name + ".bdown" + std::to_string(mask)); }
     void OnButtonUp(int mask) override
     {
-        g_calls.push_back(name + ".bup" + std::to_string(mask));
+        s_calls.push_back(name + ".bup" + std::to_string(mask));
         if (removeOnUp)
             CInputDispatcher::GetSingletonPtr()->RemoveMouseListener(this);
     }
@@ -60,7 +60,7 @@ struct MouseListener : IRawMouseListener
 // Keeps the default OnMouseMotion.
 struct PlainMouseListener : IRawMouseListener
 {
-    void OnMouseMove(int, int) override { g_calls.push_back("plain.move"); }
+    void OnMouseMove(int, int) override { s_calls.push_back("plain.move"); }
     void OnButtonDown(int) override {}
     void OnButtonUp(int) override {}
 };
@@ -71,29 +71,29 @@ struct WindowListener : IWindowListener
     explicit WindowListener(std::string n = "w") : name(std::move(n)) {}
     void OnResize(int w, int h) override
     {
-        g_calls.push_back(name + ".resize" + std::to_string(w) + "x" + std::to_string(h));
+        s_calls.push_back(name + ".resize" + std::to_string(w) + "x" + std::to_string(h));
     }
-    void OnActive(bool gained) override { g_calls.push_back(name + (gained ? ".gained" : ".lost")); }
+    void OnActive(bool gained) override { s_calls.push_back(name + (gained ? ".gained" : ".lost")); }
 };
 
 // Stands in for the window task: its connection goes in front of all others.
 struct FrontWindow
 {
-    void Resize(int w, int h) { g_calls.push_back("front" + std::to_string(w) + "x" + std::to_string(h)); }
+    void Resize(int w, int h) { s_calls.push_back("front" + std::to_string(w) + "x" + std::to_string(h)); }
 };
 
 struct Cursor : ICursorController
 {
-    void ShowCursor() override { g_calls.push_back("show"); }
-    void HideCursor() override { g_calls.push_back("hide"); }
-    void SetCursor(int kind) override { g_calls.push_back("cursor" + std::to_string(kind)); }
-    void GrabInput(bool grab) override { g_calls.push_back(grab ? "grab" : "release"); }
+    void ShowCursor() override { s_calls.push_back("show"); }
+    void HideCursor() override { s_calls.push_back("hide"); }
+    void SetCursor(int kind) override { s_calls.push_back("cursor" + std::to_string(kind)); }
+    void GrabInput(bool grab) override { s_calls.push_back(grab ? "grab" : "release"); }
 };
 
 class Dispatcher : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_calls.clear(); }
+    void SetUp() override { s_calls.clear(); }
     CInputDispatcher* d = CInputDispatcher::GetSingletonPtr();
 };
 
@@ -150,10 +150,10 @@ TEST_F(Dispatcher, ListenersAreCalledInAddressOrder)
     };
     for (const Case& k : cases)
     {
-        g_calls.clear();
+        s_calls.clear();
         k.send(d);
-        EXPECT_EQ(Text(g_calls), k.expected)
-            << k.event << ": expected " << k.expected << ", got " << Text(g_calls);
+        EXPECT_EQ(Text(s_calls), k.expected)
+            << k.event << ": expected " << k.expected << ", got " << Text(s_calls);
     }
 }
 
@@ -167,15 +167,15 @@ TEST_F(Dispatcher, ListenerAddedTwiceIsCalledOnceAndGoesWithOneRemoval)
     d->AddMouseListener(&mouse);
     d->KeyDown(1, 'x');
     d->MouseButtonDown(1);
-    EXPECT_EQ(Text(g_calls), "k.down1x m.bdown1");
+    EXPECT_EQ(Text(s_calls), "k.down1x m.bdown1");
 
-    g_calls.clear();
+    s_calls.clear();
     d->RemoveKeyListener(&key);
     d->RemoveMouseListener(&mouse);
     d->RemoveMouseListener(&mouse); // not there any more: nothing happens
     d->KeyDown(1, 'x');
     d->MouseButtonDown(1);
-    EXPECT_EQ(Text(g_calls), "");
+    EXPECT_EQ(Text(s_calls), "");
 }
 
 TEST_F(Dispatcher, DestroyedListenersAreUnregistered)
@@ -192,7 +192,7 @@ TEST_F(Dispatcher, DestroyedListenersAreUnregistered)
     d->MouseMove(1, 1, 0, 0);
     d->SetActive(true);
     d->Resize(3, 4);
-    EXPECT_EQ(Text(g_calls), "") << "no call may reach a destroyed listener";
+    EXPECT_EQ(Text(s_calls), "") << "no call may reach a destroyed listener";
 }
 
 TEST_F(Dispatcher, MouseListenerMayRemoveItselfInButtonUp)
@@ -206,10 +206,10 @@ TEST_F(Dispatcher, MouseListenerMayRemoveItselfInButtonUp)
     }
     mice[1].removeOnUp = true;
     d->MouseButtonUp(1);
-    EXPECT_EQ(Text(g_calls), "a.bup1 b.bup1 c.bup1") << "the walk goes on after the removal";
-    g_calls.clear();
+    EXPECT_EQ(Text(s_calls), "a.bup1 b.bup1 c.bup1") << "the walk goes on after the removal";
+    s_calls.clear();
     d->MouseButtonUp(2);
-    EXPECT_EQ(Text(g_calls), "a.bup2 c.bup2");
+    EXPECT_EQ(Text(s_calls), "a.bup2 c.bup2");
 }
 
 TEST_F(Dispatcher, DefaultMouseMotionDoesNothing)
@@ -217,7 +217,7 @@ TEST_F(Dispatcher, DefaultMouseMotionDoesNothing)
     PlainMouseListener plain;
     d->AddMouseListener(&plain);
     d->MouseMove(1, 2, 3, 4);
-    EXPECT_EQ(Text(g_calls), "plain.move");
+    EXPECT_EQ(Text(s_calls), "plain.move");
 }
 
 TEST_F(Dispatcher, EveryKeyListenerSeesTheEventsCharacter)
@@ -227,7 +227,7 @@ TEST_F(Dispatcher, EveryKeyListenerSeesTheEventsCharacter)
     d->AddKeyListener(&b);
     d->KeyDown(50, '2');
     d->KeyUp(51, '3');
-    std::vector<std::string> sorted = g_calls;
+    std::vector<std::string> sorted = s_calls;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(Text(sorted), "a.down502 a.up513 b.down502 b.up513");
     EXPECT_EQ(a.GetChar(), '3');
@@ -236,8 +236,8 @@ TEST_F(Dispatcher, EveryKeyListenerSeesTheEventsCharacter)
 
 TEST_F(Dispatcher, ResizeStoresTheSizeAndReachesTheRectangle)
 {
-    EXPECT_EQ(g_widthAtStart, 0);
-    EXPECT_EQ(g_heightAtStart, 0);
+    EXPECT_EQ(s_widthAtStart, 0);
+    EXPECT_EQ(s_heightAtStart, 0);
     d->Resize(320, 200);
     EXPECT_EQ(d->GetWidth(), 320);
     EXPECT_EQ(d->GetHeight(), 200);
@@ -258,19 +258,19 @@ TEST_F(Dispatcher, ResizeConnectionsAreKeyedByObject)
     d->AddResizeListener(&b);
     d->AddResizeListener(&a);
     d->Resize(10, 20);
-    EXPECT_EQ(Text(g_calls), "a.resize10x20 b.resize10x20 a.resize10x20")
+    EXPECT_EQ(Text(s_calls), "a.resize10x20 b.resize10x20 a.resize10x20")
         << "an object connected twice is called twice, in list order";
 
-    g_calls.clear();
+    s_calls.clear();
     d->RemoveResizeListener(&a);
     d->Resize(10, 20);
-    EXPECT_EQ(Text(g_calls), "b.resize10x20") << "one removal takes every entry of the object";
+    EXPECT_EQ(Text(s_calls), "b.resize10x20") << "one removal takes every entry of the object";
 
     // The key is the address: removing through another type of the same address removes it too.
-    g_calls.clear();
+    s_calls.clear();
     d->RemoveResizeListener(static_cast<void*>(static_cast<IWindowListener*>(&b)));
     d->Resize(10, 20);
-    EXPECT_EQ(Text(g_calls), "");
+    EXPECT_EQ(Text(s_calls), "");
 }
 
 TEST_F(Dispatcher, WindowEntryGoesInFrontOfEarlierConnections)
@@ -281,11 +281,11 @@ TEST_F(Dispatcher, WindowEntryGoesInFrontOfEarlierConnections)
     d->AddResizeListener(&window);
     d->AddWindowListener(&late);
     d->Resize(800, 600);
-    EXPECT_EQ(Text(g_calls), "front800x600 early.resize800x600 late.resize800x600");
-    g_calls.clear();
+    EXPECT_EQ(Text(s_calls), "front800x600 early.resize800x600 late.resize800x600");
+    s_calls.clear();
     d->RemoveResizeListener(&window);
     d->Resize(1, 1);
-    EXPECT_EQ(Text(g_calls), "early.resize1x1 late.resize1x1");
+    EXPECT_EQ(Text(s_calls), "early.resize1x1 late.resize1x1");
 }
 
 TEST_F(Dispatcher, CursorRequestsNeedAController)
@@ -294,7 +294,7 @@ TEST_F(Dispatcher, CursorRequestsNeedAController)
     d->ShowCursor();
     d->HideCursor();
     d->GrabInput(true);
-    EXPECT_EQ(Text(g_calls), "") << "without a controller nothing happens";
+    EXPECT_EQ(Text(s_calls), "") << "without a controller nothing happens";
 
     Cursor cursor;
     d->SetCursorController(&cursor);
@@ -303,10 +303,10 @@ TEST_F(Dispatcher, CursorRequestsNeedAController)
     d->HideCursor();
     d->GrabInput(true);
     d->GrabInput(false);
-    EXPECT_EQ(Text(g_calls), "cursor3 show hide grab release");
+    EXPECT_EQ(Text(s_calls), "cursor3 show hide grab release");
 
-    g_calls.clear();
+    s_calls.clear();
     d->SetCursorController(nullptr);
     d->SetCursor(1);
-    EXPECT_EQ(Text(g_calls), "");
+    EXPECT_EQ(Text(s_calls), "");
 }

@@ -72,7 +72,7 @@ struct Scene
     Probe* Tied(int key, const std::string& name, int priority, bool eats = false, bool wantsUp = false)
     {
         Probe* probe = new Probe(name, eats, wantsUp);
-        keyboard.AddKeyListener(key, probe, priority);
+        keyboard.AddKeyListener(key, CSmartPtr<CKeyboardListener>(probe), priority);
         return probe;
     }
     Probe* AllKeys(const std::string& name, int priority, bool eats = false, bool wantsUp = false)
@@ -208,9 +208,9 @@ TEST(Keyboard, KeyStatesChangeInTheUpdateAndTheUpOfOnePassWins)
         CKeyboard keyboard;
         Probe* watcher = new Probe("watcher");
         // The vector form hands out the key-state table; 299 is never pressed here.
-        keyboard.AddKeyListener(std::vector<int>{299}, watcher, 10);
+        keyboard.AddKeyListener(std::vector<int>{299}, CSmartPtr<CKeyboardListener>(watcher), 10);
         ASSERT_NE(nullptr, watcher->states) << c.what;
-        keyboard.AddKeyListener(97, new Probe("tied", false, true), 10);
+        keyboard.AddKeyListener(97, CSmartPtr<CKeyboardListener>(new Probe("tied", false, true)), 10);
         Feed(keyboard, c.events);
         EXPECT_EQ(c.expectedState, watcher->states[c.key]) << c.what;
     }
@@ -218,7 +218,7 @@ TEST(Keyboard, KeyStatesChangeInTheUpdateAndTheUpOfOnePassWins)
     // Raw events only queue: states change in Update.
     CKeyboard keyboard;
     Probe* watcher = new Probe("watcher");
-    keyboard.AddKeyListener(std::vector<int>{299}, watcher, 10);
+    keyboard.AddKeyListener(std::vector<int>{299}, CSmartPtr<CKeyboardListener>(watcher), 10);
     CInputDispatcher::GetSingletonPtr()->KeyDown(97, 'a');
     EXPECT_EQ(0, watcher->states[97]);
     keyboard.Update();
@@ -229,7 +229,7 @@ TEST(Keyboard, AListenerTiedToSeveralKeysFiresOnEitherAndSeesTheStates)
 {
     CKeyboard keyboard;
     Probe* both = new Probe("both");
-    keyboard.AddKeyListener(std::vector<int>{306, 97}, both, 10);
+    keyboard.AddKeyListener(std::vector<int>{306, 97}, CSmartPtr<CKeyboardListener>(both), 10);
     ASSERT_NE(nullptr, both->states);
     g_log.clear();
     Feed(keyboard, "d306");
@@ -260,7 +260,7 @@ TEST(Keyboard, CombinationsFireOnlyWhileAllTheirKeysAreDown)
         // Held here too: a combination of no keys is tied to nothing.
         const CSmartPtr<CKeyboardListener> held(combination);
         EXPECT_FALSE(combination->AllKeysDown()) << c.events << ": no key states yet";
-        keyboard.AddKeyListener(c.keys, combination, 10);
+        keyboard.AddKeyListener(c.keys, CSmartPtr<CKeyboardListener>(combination), 10);
         Feed(keyboard, c.events);
         EXPECT_EQ(c.expected, combination->AllKeysDown()) << c.events;
         EXPECT_EQ(c.expected, combination->Fire(0)) << c.events;
@@ -281,7 +281,7 @@ TEST(Keyboard, ListenersAddedOrRemovedDuringAWalkAreSafe)
             keyboard.RemoveListener(victim);
             scene.allKeys.clear();
         }
-        keyboard.AddKeyListener(97, new Probe("late"), 1);
+        keyboard.AddKeyListener(97, CSmartPtr<CKeyboardListener>(new Probe("late")), 1);
     };
     g_log.clear();
     Feed(keyboard, "d97");
@@ -314,7 +314,7 @@ TEST(Keyboard, GetKeyboardGivesOneKeyboardListeningToTheDispatcher)
     ASSERT_TRUE(keyboard.IsValid());
     EXPECT_EQ(keyboard.Get(), GetKeyboard().Get());
     Probe* probe = new Probe("p");
-    keyboard->AddKeyListener(std::vector<int>{97}, probe, 10);
+    keyboard->AddKeyListener(std::vector<int>{97}, CSmartPtr<CKeyboardListener>(probe), 10);
     g_log.clear();
     Feed(*keyboard.Get(), "d97");
     EXPECT_EQ("p.down97 p?", Joined(g_log));

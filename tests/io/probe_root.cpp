@@ -21,5 +21,5 @@ struct RootProbe
         }
         _exit(tarn::CPath().GetAbsolute() == "/" ? 0 : 1);
     }
-} g_rootProbe;
+} s_rootProbe;
 } // namespace

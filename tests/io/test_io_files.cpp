@@ -41,7 +41,7 @@ class FilesTest : public ::testing::Test
 {
 protected:
     void SetUp() override { SetCurrentRoot(WorkingDirectory()); }
-    tarn::test::ScratchDir scratch_;
+    tarn::test::ScratchDir myScratch;
 };
 
 const std::string kBytes("line one\r\nline two\n\0tail", 24);
@@ -119,7 +119,7 @@ TEST_F(FilesTest, InfoOfFileDirectoryAndMissingName)
         EXPECT_EQ(f.GetWriteTime(), c.writeTime)
             << c.name << ": expected write time " << c.writeTime << ", got " << f.GetWriteTime();
     }
-    const std::string absolute = scratch_.File("data.bin");
+    const std::string absolute = myScratch.File("data.bin");
     EXPECT_EQ(CFileName(absolute.c_str()).GetSize(), 24) << "an absolute name works from anywhere";
 }
 
@@ -228,15 +228,6 @@ TEST_F(FilesTest, UnreadableWorkingDirectoryKeepsTheRoot)
     const Case cases[] = {
         {"removed directory",
          [] { return mkdir("gone", 0755) == 0 && chdir("gone") == 0 && rmdir("../gone") == 0; }},
-        {"deeper than 1024 bytes",
-         []
-         {
-             const std::string part(200, 'd');
-             for (int i = 0; i < 6; ++i)
-                 if (mkdir(part.c_str(), 0755) != 0 || chdir(part.c_str()) != 0)
-                     return false;
-             return true;
-         }},
     };
     const char* roots[] = {"/", "/kept/root"};
     for (const Case& c : cases)
@@ -245,15 +236,32 @@ TEST_F(FilesTest, UnreadableWorkingDirectoryKeepsTheRoot)
         {
             tarn::test::ScratchDir inner;
             ASSERT_TRUE(c.enter()) << c.name;
-            char buf[1024];
-            EXPECT_FALSE(PosixGetWorkingDirectory(buf, sizeof(buf))) << c.name;
-            EXPECT_EQ(buf[0], '\0') << c.name;
+            std::string directory = "stale";
+            EXPECT_FALSE(PosixGetWorkingDirectory(directory)) << c.name;
+            EXPECT_EQ(directory, "") << c.name;
             SetCurrentRoot(root);
             CFileSystemBasicImpl impl;
             EXPECT_EQ(CPath().GetAbsolute(), root)
                 << c.name << ": expected root '" << root << "', got '" << CPath().GetAbsolute() << "'";
         }
     }
+}
+
+// A working directory deeper than any fixed buffer is still the root, not "/".
+TEST_F(FilesTest, LongWorkingDirectoryBecomesTheRoot)
+{
+    tarn::test::ScratchDir inner;
+    const std::string part(200, 'd');
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(mkdir(part.c_str(), 0755) == 0 && chdir(part.c_str()) == 0);
+    const std::string expected = NormalizePath(WorkingDirectory());
+    ASSERT_GT(expected.size(), 1200u);
+    std::string directory;
+    EXPECT_TRUE(PosixGetWorkingDirectory(directory));
+    EXPECT_EQ(directory, WorkingDirectory());
+    SetCurrentRoot("/");
+    CFileSystemBasicImpl impl;
+    EXPECT_EQ(CPath().GetAbsolute(), expected);
 }
 
 TEST_F(FilesTest, BasicImplementationTakesTheWorkingDirectoryAsRoot)

@@ -20,31 +20,31 @@ public:
     {
         char buf[4096];
         if (getcwd(buf, sizeof(buf)))
-            m_old = buf;
+            myOld = buf;
         char tmpl[] = "/tmp/tarn-test-XXXXXX";
         if (mkdtemp(tmpl))
-            m_path = tmpl;
-        if (!m_path.empty() && chdir(m_path.c_str()) != 0)
-            m_path.clear();
+            myPath = tmpl;
+        if (!myPath.empty() && chdir(myPath.c_str()) != 0)
+            myPath.clear();
     }
     ~ScratchDir()
     {
-        if (!m_old.empty() && chdir(m_old.c_str()) != 0)
+        if (!myOld.empty() && chdir(myOld.c_str()) != 0)
         {
         }
-        if (!m_path.empty())
-            nftw(m_path.c_str(), &Remove, 16, FTW_DEPTH | FTW_PHYS);
+        if (!myPath.empty())
+            nftw(myPath.c_str(), &Remove, 16, FTW_DEPTH | FTW_PHYS);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return myPath; }
+    std::string File(const std::string& name) const { return myPath + "/" + name; }
 
 private:
     static int Remove(const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }
-    std::string m_old;
-    std::string m_path;
+    std::string myOld;
+    std::string myPath;
 };
 
 } // namespace test

@@ -1,5 +1,5 @@
 // Test-only task types for the factory, the command system and the application, and a log recorder.
-// Every task writes what happens to it into ProgramEvents(), as "<name>.<event>".
+// Every task writes what happens to it into Calls(), as "<name>.<event>".
 #pragma once
 
 #include "tarn/tasks/ccommandsystem.h"
@@ -8,9 +8,13 @@
 #include "tarn/utils/console/cconsole.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
+#include "tests/support/calls.h"
 #include "tests/support/logrecorder.h"
 
+#include "tarn/tasks/ckernel.h"
+
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,18 +23,24 @@ namespace tarn
 namespace test
 {
 
-inline std::vector<std::string>& ProgramEvents()
+// The test tasks alive now; each registers itself for the life of the object.
+inline std::set<CTask*>& LiveTestTasks()
 {
-    static std::vector<std::string> events;
-    return events;
+    static std::set<CTask*> tasks;
+    return tasks;
 }
 
-inline std::string ProgramEventText()
+// Kills every test task and lets the factory delete them, then resets the kernel: the next test finds
+// no task and no name taken, while the factory keeps the types registered so far (also the static ones).
+inline void ResetTasks()
 {
-    std::string out;
-    for (const std::string& e : ProgramEvents())
-        out += (out.empty() ? "" : " ") + e;
-    return out;
+    CKernel* kernel = CKernel::GetSingletonPtr();
+    const std::vector<CTask*> tasks(LiveTestTasks().begin(), LiveTestTasks().end());
+    for (CTask* task : tasks)
+        kernel->KillTask(task);
+    CTaskFactory::GetSingletonPtr()->PurgeKilledTasks();
+    CKernel::Delete();
+    Calls().clear();
 }
 
 // Records "Hello(args)" calls of a task's console.
@@ -43,12 +53,12 @@ public:
         std::string text = myOwner + ".Hello(";
         for (int i = 0; i < args->GetCount(); ++i)
             text += (i ? "," : "") + args->GetString(i);
-        ProgramEvents().push_back(text + ")");
+        Calls().push_back(text + ")");
         return "hello result";
     }
     std::string Execute() override
     {
-        ProgramEvents().push_back(myOwner + ".Hello");
+        Calls().push_back(myOwner + ".Hello");
         return "hello result";
     }
 
@@ -60,15 +70,19 @@ private:
 class ProbeTask : public CTask
 {
 public:
-    ProbeTask() : CTask(1000, "ctor") {}
-    ~ProbeTask() override { ProgramEvents().push_back(GetName() + ".deleted"); }
+    ProbeTask() : CTask(1000, "ctor") { LiveTestTasks().insert(this); }
+    ~ProbeTask() override
+    {
+        LiveTestTasks().erase(this);
+        Calls().push_back(GetName() + ".deleted");
+    }
 
     bool StartWithArgs(CParameterList* args) override
     {
         std::string text = GetName() + ".args(";
         for (int i = 0; args && i < args->GetCount(); ++i)
             text += (i ? "," : "") + args->GetString(i);
-        ProgramEvents().push_back(text + ")");
+        Calls().push_back(text + ")");
         return Start();
     }
     bool Start() override
@@ -80,10 +94,10 @@ public:
     }
     void Update() override
     {
-        ProgramEvents().push_back(GetName() + ".update");
+        Calls().push_back(GetName() + ".update");
         OnUpdate();
     }
-    void Stop() override { ProgramEvents().push_back(GetName() + ".stop"); }
+    void Stop() override { Calls().push_back(GetName() + ".stop"); }
     bool ExecuteCommand(const std::string& line) override
     {
         if (!myConsole)
@@ -116,7 +130,7 @@ protected:
     void OnUpdate() override
     {
         if (++myUpdates == 3)
-            ProgramEvents().push_back(
+            Calls().push_back(
                 GetName() +
                 ".quit=" + CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine("quit", false));
     }
@@ -126,7 +140,9 @@ protected:
 class SilentTask : public CTask
 {
 public:
-    void Update() override { ProgramEvents().push_back(GetName() + ".update"); }
+    SilentTask() { LiveTestTasks().insert(this); }
+    ~SilentTask() override { LiveTestTasks().erase(this); }
+    void Update() override { Calls().push_back(GetName() + ".update"); }
 };
 
 inline void RegisterProbeTypes()

@@ -5,6 +5,7 @@
 #include "tarn/tasks/cfakethread.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
+#include "tests/support/calls.h"
 
 #include <functional>
 #include <string>
@@ -14,20 +15,6 @@ namespace tarn
 {
 namespace test
 {
-
-inline std::vector<std::string>& Calls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-inline std::string CallText()
-{
-    std::string out;
-    for (const std::string& c : Calls())
-        out += (out.empty() ? "" : " ") + c;
-    return out;
-}
 
 class RecordingTask : public CTask
 {

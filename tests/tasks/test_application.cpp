@@ -20,9 +20,10 @@ class ApplicationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramEvents().clear();
+        Calls().clear();
         RegisterProbeTypes();
     }
+    void TearDown() override { ResetTasks(); }
     // Runs the program's life with this start-up script (none when null); the main loop's result.
     int RunProgram(const char* script)
     {
@@ -62,12 +63,12 @@ TEST_F(ApplicationTest, TheMainLoopRunsUntilNoRunningTaskIsLeft)
     };
     for (const Case& c : cases)
     {
-        ProgramEvents().clear();
+        Calls().clear();
         std::remove("autoexec.txt");
         EXPECT_EQ(0, RunProgram(c.script)) << c.what;
         // Start events are not of interest here.
         std::string events;
-        for (const std::string& e : ProgramEvents())
+        for (const std::string& e : Calls())
             if (e.find(".args") == std::string::npos)
                 events += (events.empty() ? "" : " ") + e;
         EXPECT_EQ(c.events, events) << c.what;
@@ -78,7 +79,7 @@ TEST_F(ApplicationTest, ShutdownDeletesTheKernelAndTheCommandSystemButNoTask)
 {
     const std::string quitFirst = "x = 5\nstarttask(probe, P)\nstarttask(waiter, W)\nquit\n";
     EXPECT_EQ(0, RunProgram(quitFirst.c_str()));
-    EXPECT_EQ("P.args() W.args() P.update P.stop", ProgramEventText());
+    EXPECT_EQ("P.args() W.args() P.update P.stop", JoinCalls(Calls()));
     // The tasks are still the factory's and reachable by name; the kernel is a fresh one that knows
     // none of them (the old one listed W as waiting), and so is the root console.
     EXPECT_NE(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("P"));
@@ -100,5 +101,5 @@ TEST_F(ApplicationTest, SDLMainRunsTheProgramAndReturnsZero)
 {
     std::ofstream("autoexec.txt") << "starttask(probe, P)\nquit\n";
     EXPECT_EQ(0, SDL_main(0, nullptr));
-    EXPECT_EQ("P.args() P.update P.stop", ProgramEventText());
+    EXPECT_EQ("P.args() P.update P.stop", JoinCalls(Calls()));
 }

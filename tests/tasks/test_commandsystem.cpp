@@ -22,10 +22,11 @@ class CommandSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramEvents().clear();
+        Calls().clear();
         RegisterProbeTypes();
         console = CCommandSystem::GetSingletonPtr()->GetBasicConsole();
     }
+    void TearDown() override { ResetTasks(); }
     std::string Run(const std::string& line) { return console->ExecuteLine(line, false); }
 
     CConsole* console = nullptr;
@@ -73,7 +74,7 @@ TEST_F(CommandSystemTest, BasicCommandsWithoutAStringFirstGiveTheirErrorText)
         EXPECT_EQ(c.expected, Run(c.line)) << "line " << c.line;
         EXPECT_TRUE(log.lines.empty()) << "line " << c.line << " logged " << log.Text();
     }
-    EXPECT_TRUE(ProgramEvents().empty()) << ProgramEventText();
+    EXPECT_TRUE(Calls().empty()) << JoinCalls(Calls());
 }
 
 TEST_F(CommandSystemTest, QuitSaysByeByeWhateverItIsGiven)
@@ -106,12 +107,12 @@ TEST_F(CommandSystemTest, StartTaskReadsTypeNamePriorityAndStartUpArguments)
     };
     for (const Case& c : cases)
     {
-        ProgramEvents().clear();
+        Calls().clear();
         EXPECT_EQ(std::string(c.type) + " started", Run(c.line)) << c.line;
         CTask* task = CTaskFactory::GetSingletonPtr()->FindTask(c.name);
         ASSERT_NE(nullptr, task) << c.line;
         EXPECT_EQ(c.priority, task->GetPriority()) << c.line;
-        EXPECT_EQ(c.startEvent, ProgramEventText()) << c.line;
+        EXPECT_EQ(c.startEvent, JoinCalls(Calls())) << c.line;
     }
 }
 
@@ -129,14 +130,14 @@ TEST_F(CommandSystemTest, PauseResumeAndStopReachTheNamedTask)
 {
     Run("starttask(silent, Keep, 200)"); // keeps the running list from running empty
     Run("starttask(probe, P)");
-    ProgramEvents().clear();
+    Calls().clear();
     EXPECT_EQ("", Run("pausetask(P)"));
     CKernel::GetSingletonPtr()->RunOnce();
     EXPECT_EQ("", Run("resumetask(P)"));
     CKernel::GetSingletonPtr()->RunOnce();
     EXPECT_EQ("", Run("stoptask(P)"));
     CKernel::GetSingletonPtr()->RunOnce();
-    EXPECT_EQ("Keep.update P.update Keep.update P.stop Keep.update", ProgramEventText());
+    EXPECT_EQ("Keep.update P.update Keep.update P.stop Keep.update", JoinCalls(Calls()));
 }
 
 TEST_F(CommandSystemTest, ALineAddressedToATaskReachesItsConsole)
@@ -161,10 +162,10 @@ TEST_F(CommandSystemTest, ALineAddressedToATaskReachesItsConsole)
     };
     for (const Case& c : cases)
     {
-        ProgramEvents().clear();
+        Calls().clear();
         LogRecorder log;
         EXPECT_EQ(c.result, Run(c.line)) << c.line;
-        EXPECT_EQ(c.event, ProgramEventText()) << c.line;
+        EXPECT_EQ(c.event, JoinCalls(Calls())) << c.line;
         EXPECT_EQ(c.log, log.lines) << c.line;
     }
 }

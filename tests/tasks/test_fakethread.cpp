@@ -23,7 +23,7 @@ protected:
     {
         Calls().clear();
         CFakeThread::UpdateAll(budget);
-        return CallText();
+        return JoinCalls(Calls());
     }
 
     FakeClock clock{500};

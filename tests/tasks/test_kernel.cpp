@@ -53,7 +53,8 @@ TEST_F(Kernel, RunsTasksInPriorityOrderWithNewTasksBeforeEqualOnes)
         }
         Calls().clear();
         EXPECT_TRUE(kernel->RunOnce());
-        EXPECT_EQ(CallText(), k.expected) << "expected " << k.expected << ", got " << CallText();
+        EXPECT_EQ(JoinCalls(Calls()), k.expected)
+            << "expected " << k.expected << ", got " << JoinCalls(Calls());
         tasks.clear();
     }
 }
@@ -90,18 +91,19 @@ TEST_F(Kernel, FailedStartWaitsUntilResumed)
     int dummy = 0;
     kernel->AddTask(&high, reinterpret_cast<CParameterList*>(&dummy));
     kernel->AddTask(&low, nullptr);
-    EXPECT_EQ(CallText(), "high.args high.start low.start") << "args go to StartWithArgs, none to Start";
+    EXPECT_EQ(JoinCalls(Calls()), "high.args high.start low.start")
+        << "args go to StartWithArgs, none to Start";
     EXPECT_EQ(kernel->FindTask("high"), &high) << "a waiting task stays reachable by name";
 
     Calls().clear();
     kernel->RunOnce();
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "low low");
+    EXPECT_EQ(JoinCalls(Calls()), "low low");
 
     Calls().clear();
     kernel->ResumeTask(&high);
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "high.resume high low") << "resumed and inserted by priority";
+    EXPECT_EQ(JoinCalls(Calls()), "high.resume high low") << "resumed and inserted by priority";
 }
 
 TEST_F(Kernel, TaskKilledEarlierInThePassIsSkippedAndPurgedNextPass)
@@ -112,15 +114,15 @@ TEST_F(Kernel, TaskKilledEarlierInThePassIsSkippedAndPurgedNextPass)
         kernel->AddTask(t, nullptr);
     Calls().clear();
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "a b.stop c");
+    EXPECT_EQ(JoinCalls(Calls()), "a b.stop c");
     EXPECT_EQ(kernel->FindTask("b"), &b) << "a killed task stays listed until the next purge";
 
     a.onUpdate = nullptr;
     Calls().clear();
     kernel->KillTask(&b);
-    EXPECT_EQ(CallText(), "") << "killing twice calls Stop once";
+    EXPECT_EQ(JoinCalls(Calls()), "") << "killing twice calls Stop once";
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "a c");
+    EXPECT_EQ(JoinCalls(Calls()), "a c");
     EXPECT_EQ(kernel->FindTask("b"), nullptr);
 }
 
@@ -135,7 +137,7 @@ TEST_F(Kernel, QuitMidPassFinishesThePassThenStopsEveryRunningTaskOnce)
     kernel->AddTask(&b, nullptr);
     Calls().clear();
     EXPECT_EQ(kernel->Run(), 0);
-    EXPECT_EQ(CallText(), "a b a.stop b.stop thread")
+    EXPECT_EQ(JoinCalls(Calls()), "a b a.stop b.stop thread")
         << "the rest of the pass runs, one Stop each in list order, the fake threads once more, "
            "no Stop for the waiting task";
     EXPECT_EQ(kernel->RunOnce(), false);
@@ -148,7 +150,7 @@ TEST_F(Kernel, EmptyRunningListReturnsAtOnceWithoutFakeThreads)
     RecordingThread thread("thread");
     thread.Start();
     EXPECT_EQ(kernel->Run(), 0);
-    EXPECT_EQ(CallText(), "");
+    EXPECT_EQ(JoinCalls(Calls()), "");
 }
 
 TEST_F(Kernel, FocusLossPausesOnlyAskingTasksOnce)
@@ -166,14 +168,14 @@ TEST_F(Kernel, FocusLossPausesOnlyAskingTasksOnce)
     d->SetActive(false);
     EXPECT_TRUE(kernel->IsWindowInactive());
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "game.pause other") << "paused once; a task paused before is left alone";
+    EXPECT_EQ(JoinCalls(Calls()), "game.pause other") << "paused once; a task paused before is left alone";
 
     Calls().clear();
     d->SetActive(true);
     d->SetActive(true);
     EXPECT_FALSE(kernel->IsWindowInactive());
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "game.resume game other") << "resumed once; the manually paused task stays";
+    EXPECT_EQ(JoinCalls(Calls()), "game.resume game other") << "resumed once; the manually paused task stays";
 }
 
 TEST_F(Kernel, PausingFromInsideAnUpdateKeepsTheWalkGoing)
@@ -203,7 +205,8 @@ TEST_F(Kernel, PausingFromInsideAnUpdateKeepsTheWalkGoing)
             kernel->AddTask(t, nullptr);
         Calls().clear();
         kernel->RunOnce();
-        EXPECT_EQ(CallText(), k.expected) << k.name << ": expected " << k.expected << ", got " << CallText();
+        EXPECT_EQ(JoinCalls(Calls()), k.expected)
+            << k.name << ": expected " << k.expected << ", got " << JoinCalls(Calls());
     }
 }
 
@@ -220,10 +223,10 @@ TEST_F(Kernel, TaskAddedDuringAPassRunsInItOnlyWhenItLandsAfterTheCurrentEntry)
     kernel->AddTask(&b, nullptr);
     Calls().clear();
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "a b early.start late.start late");
+    EXPECT_EQ(JoinCalls(Calls()), "a b early.start late.start late");
     Calls().clear();
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "early a b late");
+    EXPECT_EQ(JoinCalls(Calls()), "early a b late");
 }
 
 TEST_F(Kernel, DestroyedTaskLeavesEveryList)
@@ -242,7 +245,7 @@ TEST_F(Kernel, DestroyedTaskLeavesEveryList)
 
     Calls().clear();
     kernel->RunOnce(); // a deletes b, which comes next in the walk
-    EXPECT_EQ(CallText(), "a c") << "the destroyed task is neither updated nor stopped";
+    EXPECT_EQ(JoinCalls(Calls()), "a c") << "the destroyed task is neither updated nor stopped";
     CInputDispatcher::GetSingletonPtr()->SetActive(true);
     EXPECT_EQ(kernel->FindTask("b"), nullptr);
     EXPECT_EQ(kernel->FindTask("w"), nullptr);
@@ -251,7 +254,7 @@ TEST_F(Kernel, DestroyedTaskLeavesEveryList)
     Calls().clear();
     kernel->RequestQuit();
     kernel->Run();
-    EXPECT_EQ(CallText(), "a c a.stop c.stop");
+    EXPECT_EQ(JoinCalls(Calls()), "a c a.stop c.stop");
 }
 
 TEST_F(Kernel, KilledWaitingTaskResumedIsListedButNeverUpdated)
@@ -264,13 +267,13 @@ TEST_F(Kernel, KilledWaitingTaskResumedIsListedButNeverUpdated)
     Calls().clear();
     kernel->ResumeTask(&w);
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "w.resume a") << "back in the running list, skipped by the walk";
+    EXPECT_EQ(JoinCalls(Calls()), "w.resume a") << "back in the running list, skipped by the walk";
     EXPECT_EQ(kernel->FindTask("w"), &w);
 
     Calls().clear();
     kernel->RequestQuit();
     kernel->Run();
-    EXPECT_EQ(CallText(), "a a.stop") << "a killed task gets no second Stop";
+    EXPECT_EQ(JoinCalls(Calls()), "a a.stop") << "a killed task gets no second Stop";
 }
 
 TEST_F(Kernel, TaskNeverGivenToTheKernelOnlyMarksItDirty)
@@ -278,11 +281,11 @@ TEST_F(Kernel, TaskNeverGivenToTheKernelOnlyMarksItDirty)
     {
         RecordingTask loose(1, "loose");
     }
-    EXPECT_EQ(CallText(), "") << "no Stop for a task destroyed outside the kernel";
+    EXPECT_EQ(JoinCalls(Calls()), "") << "no Stop for a task destroyed outside the kernel";
     RecordingTask a(1, "a");
     kernel->AddTask(&a, nullptr);
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "a.start a");
+    EXPECT_EQ(JoinCalls(Calls()), "a.start a");
 }
 
 TEST_F(Kernel, DeletingTheKernelBuildsNoSecondOne)
@@ -303,5 +306,5 @@ TEST_F(Kernel, SetPriorityDoesNotResortARunningTask)
     a.SetPriority(99);
     Calls().clear();
     kernel->RunOnce();
-    EXPECT_EQ(CallText(), "a b");
+    EXPECT_EQ(JoinCalls(Calls()), "a b");
 }

@@ -18,17 +18,18 @@ namespace
 class StaticProbeTask : public ProbeTask
 {
 };
-CTaskRegistrar g_registerStaticProbe("staticprobe", static_cast<StaticProbeTask*>(nullptr));
+CTaskRegistrar s_registerStaticProbe("staticprobe", static_cast<StaticProbeTask*>(nullptr));
 
 class TaskFactoryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ProgramEvents().clear();
+        Calls().clear();
         RegisterProbeTypes();
         factory = CTaskFactory::GetSingletonPtr();
     }
+    void TearDown() override { ResetTasks(); }
     CTaskFactory* factory = nullptr;
 };
 
@@ -87,9 +88,9 @@ TEST_F(TaskFactoryTest, StartTaskGivesTheNameAndPriorityAndStartsWithTheArgument
     ASSERT_NE(nullptr, main);
     EXPECT_EQ("Main", main->GetName());
     EXPECT_EQ(5, main->GetPriority());
-    EXPECT_EQ("Main.args(800,x)", ProgramEvents().at(0));
+    EXPECT_EQ("Main.args(800,x)", Calls().at(0));
     // Without arguments the kernel calls Start, not StartWithArgs.
-    EXPECT_EQ(1u, ProgramEvents().size());
+    EXPECT_EQ(1u, Calls().size());
     EXPECT_EQ(7, factory->FindTask("Plain")->GetPriority());
 }
 
@@ -113,13 +114,13 @@ TEST_F(TaskFactoryTest, ATakenNameKeepsTheFirstTaskAndTheFactoryOwnsBoth)
 
     // Both were started and both run.
     CKernel::GetSingletonPtr()->RunOnce();
-    EXPECT_EQ("Twin.update Twin.update", ProgramEventText());
+    EXPECT_EQ("Twin.update Twin.update", JoinCalls(Calls()));
 
     // The unreachable one is the factory's too: purging killed tasks deletes both.
-    ProgramEvents().clear();
+    Calls().clear();
     CKernel::GetSingletonPtr()->KillAllTasks();
     factory->PurgeKilledTasks();
-    EXPECT_EQ("Twin.stop Twin.stop Twin.deleted Twin.deleted", ProgramEventText());
+    EXPECT_EQ("Twin.stop Twin.stop Twin.deleted Twin.deleted", JoinCalls(Calls()));
     EXPECT_EQ(nullptr, factory->FindTask("Twin"));
 }
 
@@ -127,9 +128,9 @@ TEST_F(TaskFactoryTest, AStoppedTaskKeepsItsNameAndItsConsole)
 {
     ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
     factory->StopTask("P");
-    EXPECT_EQ("P.stop", ProgramEventText());
+    EXPECT_EQ("P.stop", JoinCalls(Calls()));
     EXPECT_TRUE(factory->CommandToTask("P", "Hello(1, two)"));
-    EXPECT_EQ("P.stop P.Hello(1,two)", ProgramEventText());
+    EXPECT_EQ("P.stop P.Hello(1,two)", JoinCalls(Calls()));
 }
 
 TEST_F(TaskFactoryTest, PauseAndResumeMoveTheTaskBetweenTheKernelsLists)
@@ -139,10 +140,10 @@ TEST_F(TaskFactoryTest, PauseAndResumeMoveTheTaskBetweenTheKernelsLists)
     ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
     factory->PauseTask("P");
     CKernel::GetSingletonPtr()->RunOnce();
-    EXPECT_EQ("Keep.update", ProgramEventText());
+    EXPECT_EQ("Keep.update", JoinCalls(Calls()));
     factory->ResumeTask("P");
     CKernel::GetSingletonPtr()->RunOnce();
-    EXPECT_EQ("Keep.update P.update Keep.update", ProgramEventText());
+    EXPECT_EQ("Keep.update P.update Keep.update", JoinCalls(Calls()));
 }
 
 TEST_F(TaskFactoryTest, ATaskWithoutConsoleTakesNoLineAndLogsNothing)
@@ -173,7 +174,7 @@ TEST_F(TaskFactoryTest, RemoveTaskForgetsTheNameWithoutDeleting)
     factory->RemoveTask(task);
     EXPECT_EQ(nullptr, factory->FindTask("P"));
     CKernel::GetSingletonPtr()->RunOnce();
-    EXPECT_EQ("P.update", ProgramEventText());
+    EXPECT_EQ("P.update", JoinCalls(Calls()));
 }
 
 TEST_F(TaskFactoryTest, TaskLibrariesOfAnyNameLoadSilently)

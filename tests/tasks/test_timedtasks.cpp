@@ -35,7 +35,7 @@ protected:
     {
         Calls().clear();
         kernel->RunOnce();
-        return CallText();
+        return JoinCalls(Calls());
     }
 
     FakeClock clock{1000};
@@ -82,24 +82,47 @@ TEST_F(TimedTasks, RunsOnceTheClockHasPassedItsDueTime)
     }
 }
 
+TEST_F(TimedTasks, ASlowTaskRunsAtMostTenTimesAPassAndThenWaitsAPeriodFromNow)
+{
+    // Period 1 ms, each update takes 3 ms of engine time: without a bound the runner never catches up
+    // and the pass never returns.
+    RecordingTask slow(0, "s");
+    RecordingTask other(0, "o");
+    slow.onUpdate = [&] { clock.Set(clock.Now() + 3); };
+    kernel->AddTask(Timed(&slow, 1), nullptr);
+    kernel->AddTask(Timed(&other, 1000), nullptr);
+    clock.Set(1002);
+    const std::string tenRuns = "s s s s s s s s s s";
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const std::string got = Pass();
+        EXPECT_EQ(tenRuns, got) << "pass " << pass << ": expected ten runs, got '" << got << "'";
+        EXPECT_EQ("", Pass()) << "pass " << pass << ": the task waits a period from now";
+        clock.Advance(2); // past the next period
+    }
+    clock.Set(2100);
+    slow.onUpdate = nullptr;
+    EXPECT_EQ(tenRuns + " o", Pass()) << "the other task still gets its turn";
+}
+
 TEST_F(TimedTasks, FailedStartWaitsAndResumeSchedulesOnce)
 {
     RecordingTask task(0, "t", false);
     kernel->AddTask(Timed(&task, 10), nullptr);
-    EXPECT_EQ(CallText(), "t.start") << "a timed task gets Start, never StartWithArgs";
+    EXPECT_EQ(JoinCalls(Calls()), "t.start") << "a timed task gets Start, never StartWithArgs";
     clock.Advance(100);
     EXPECT_EQ(Pass(), "");
 
     Calls().clear();
     kernel->ResumeTask(&task);
     kernel->ResumeTask(&task);
-    EXPECT_EQ(CallText(), "t.resume") << "the second resume finds nothing to resume";
+    EXPECT_EQ(JoinCalls(Calls()), "t.resume") << "the second resume finds nothing to resume";
     clock.Advance(11);
     EXPECT_EQ(Pass(), "t") << "scheduled once, so it runs once per period";
 
     Calls().clear();
     kernel->PauseTask(&task);
-    EXPECT_EQ(CallText(), "t.pause");
+    EXPECT_EQ(JoinCalls(Calls()), "t.pause");
     clock.Advance(100);
     EXPECT_EQ(Pass(), "");
     kernel->ResumeTask(&task);
@@ -172,7 +195,7 @@ TEST_F(TimedTasks, QuitStopsTheScheduledTasks)
     kernel->RequestQuit();
     Calls().clear();
     kernel->Run();
-    EXPECT_EQ(CallText(), "plain plain.stop a.stop b.stop")
+    EXPECT_EQ(JoinCalls(Calls()), "plain plain.stop a.stop b.stop")
         << "the runner (priority 100) stops after the plain task and kills its tasks by due time";
 }
 

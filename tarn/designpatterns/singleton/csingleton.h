@@ -18,25 +18,25 @@ public:
 
     static T* GetSingletonPtr()
     {
-        if (!s_instance)
-            s_instance = new T;
-        return s_instance;
+        if (!ourInstance)
+            ourInstance = new T;
+        return ourInstance;
     }
 
     static void Delete()
     {
-        delete s_instance;
-        s_instance = nullptr;
+        delete ourInstance;
+        ourInstance = nullptr;
     }
 
 protected:
     CStaticSingleton() {}
 
 private:
-    static T* s_instance;
+    static T* ourInstance;
 };
 
-template <class T> T* CStaticSingleton<T>::s_instance = nullptr;
+template <class T> T* CStaticSingleton<T>::ourInstance = nullptr;
 
 template <class T> class CSingleton
 {
@@ -45,21 +45,21 @@ public:
 
     static T* GetSingletonPtr()
     {
-        if (!s_holder)
-            s_holder.reset(new T);
-        return s_holder.get();
+        if (!ourHolder)
+            ourHolder.reset(new T);
+        return ourHolder.get();
     }
 
-    static void Delete() { s_holder.reset(); }
+    static void Delete() { ourHolder.reset(); }
 
 protected:
     CSingleton() {}
 
 private:
-    static std::unique_ptr<T> s_holder;
+    static std::unique_ptr<T> ourHolder;
 };
 
 // std::unique_ptr's default constructor is constexpr: constant initialisation, no dynamic initialiser.
-template <class T> std::unique_ptr<T> CSingleton<T>::s_holder;
+template <class T> std::unique_ptr<T> CSingleton<T>::ourHolder;
 
 } // namespace tarn

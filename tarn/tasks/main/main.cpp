@@ -15,8 +15,8 @@
 namespace
 {
 
-const char* const StdoutFile = "stdout.txt";
-const char* const StderrFile = "stderr.txt";
+const char* const kStdoutFile = "stdout.txt";
+const char* const kStderrFile = "stderr.txt";
 
 void RemoveIfEmpty(const char* file)
 {
@@ -29,15 +29,15 @@ void CleanUpOutputFiles()
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    RemoveIfEmpty(StdoutFile);
-    RemoveIfEmpty(StderrFile);
+    RemoveIfEmpty(kStdoutFile);
+    RemoveIfEmpty(kStderrFile);
 }
 
 void RedirectOutput()
 {
-    if (!std::freopen(StdoutFile, "w", stdout))
+    if (!std::freopen(kStdoutFile, "w", stdout))
         return;
-    if (std::freopen(StderrFile, "w", stderr))
+    if (std::freopen(kStderrFile, "w", stderr))
         setvbuf(stderr, nullptr, _IONBF, 0);
 }
 

@@ -14,7 +14,7 @@ namespace
 typedef std::string::size_type Pos;
 
 // The type of the token read last in the running conversion (a plain int: safe before main).
-int g_previousType = CInfixToPostfix::type_none;
+int s_previousType = CInfixToPostfix::type_none;
 
 bool MatchesAt(const std::string& text, Pos at, const std::string& what)
 {
@@ -29,8 +29,8 @@ bool IsBlank(char c)
 // A sign folds into the operand behind it only where no operand stands before it.
 bool SignMayFold()
 {
-    return g_previousType == CInfixToPostfix::type_none || g_previousType == CInfixToPostfix::type_operator ||
-           g_previousType == CInfixToPostfix::type_open_bracket;
+    return s_previousType == CInfixToPostfix::type_none || s_previousType == CInfixToPostfix::type_operator ||
+           s_previousType == CInfixToPostfix::type_open_bracket;
 }
 
 } // namespace
@@ -157,7 +157,7 @@ std::string CInfixToPostfix::ReadToken(const std::string& text, Pos from, int& t
             memo.failedRunEnd = runEnd;
         }
     }
-    g_previousType = type;
+    s_previousType = type;
     return token;
 }
 
@@ -170,7 +170,7 @@ std::string CInfixToPostfix::GetNextToken(const std::string& text, int& type)
 
 std::string CInfixToPostfix::Convert(std::string infix)
 {
-    g_previousType = type_none;
+    s_previousType = type_none;
     std::string output;
     std::vector<std::string> operators;
 

@@ -64,10 +64,7 @@ public:
     bool IsOperator(const std::string& str) const { return myOperands.find(str) != myOperands.end(); }
 
     // No character outside "0123456789.+-"; an empty text passes.
-    bool IsNumber(const std::string& str) const
-    {
-        return str.find_first_not_of("0123456789.+-") == std::string::npos;
-    }
+    bool IsNumber(const std::string& str) const { return IsNumberText(str); }
 
     // Pushes the longest leading number the stream reads ("1.5.2" -> 1.5, "4-" -> 4); a text that gives
     // no number, or one out of T's range, pushes 0.

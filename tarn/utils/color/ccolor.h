@@ -37,16 +37,16 @@ public:
     // Shifted in 32-bit unsigned arithmetic, so an alpha of 128 or more cannot overflow an int.
     std::uint32_t Get32() const
     {
-        return (std::uint32_t(r) << m_rShift) | (std::uint32_t(g) << m_gShift) |
-               (std::uint32_t(b) << m_bShift) | (std::uint32_t(a) << m_aShift);
+        return (std::uint32_t(r) << myRedShift) | (std::uint32_t(g) << myGreenShift) |
+               (std::uint32_t(b) << myBlueShift) | (std::uint32_t(a) << myAlphaShift);
     }
 
     void Set32(std::uint32_t v)
     {
-        r = static_cast<T>((v & m_rMask) >> m_rShift);
-        g = static_cast<T>((v & m_gMask) >> m_gShift);
-        b = static_cast<T>((v & m_bMask) >> m_bShift);
-        a = static_cast<T>((v & m_aMask) >> m_aShift);
+        r = static_cast<T>((v & myRedMask) >> myRedShift);
+        g = static_cast<T>((v & myGreenMask) >> myGreenShift);
+        b = static_cast<T>((v & myBlueMask) >> myBlueShift);
+        a = static_cast<T>((v & myAlphaMask) >> myAlphaShift);
     }
 
     T GetR() const { return r; }
@@ -67,14 +67,14 @@ public:
     T a;
 
 private:
-    std::uint32_t m_rMask = 0xffu;
-    std::uint32_t m_gMask = 0xff00u;
-    std::uint32_t m_bMask = 0xff0000u;
-    std::uint32_t m_aMask = 0xff000000u;
-    std::uint8_t m_rShift = 0;
-    std::uint8_t m_gShift = 8;
-    std::uint8_t m_bShift = 16;
-    std::uint8_t m_aShift = 24;
+    std::uint32_t myRedMask = 0xffu;
+    std::uint32_t myGreenMask = 0xff00u;
+    std::uint32_t myBlueMask = 0xff0000u;
+    std::uint32_t myAlphaMask = 0xff000000u;
+    std::uint8_t myRedShift = 0;
+    std::uint8_t myGreenShift = 8;
+    std::uint8_t myBlueShift = 16;
+    std::uint8_t myAlphaShift = 24;
 };
 
 // Opaque magenta; internal linkage, constant-initialised in every file that includes this header.

@@ -5,17 +5,15 @@
 namespace tarn
 {
 
-CCommandGroupRegistry::~CCommandGroupRegistry()
-{
-    for (auto& entry : myGroups)
-        delete entry.second;
-}
+CCommandGroupRegistry::CCommandGroupRegistry() = default;
+
+CCommandGroupRegistry::~CCommandGroupRegistry() = default;
 
 void CCommandGroupRegistry::AddCommand(const std::string& group, const std::string& name, ICommand* command)
 {
-    CCommandGroup*& entry = myGroups[group];
+    std::unique_ptr<CCommandGroup>& entry = myGroups[group];
     if (!entry)
-        entry = new CCommandGroup(group);
+        entry = std::make_unique<CCommandGroup>(group);
     entry->AddCommand(name, command);
 }
 

@@ -11,6 +11,7 @@
 #include "tarn/designpatterns/singleton/csingleton.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -30,12 +31,12 @@ public:
 
 private:
     friend class CStaticSingleton<CCommandGroupRegistry>;
-    CCommandGroupRegistry() {}
+    CCommandGroupRegistry();
     ~CCommandGroupRegistry() override;
     CCommandGroupRegistry(const CCommandGroupRegistry&) = delete;
     CCommandGroupRegistry& operator=(const CCommandGroupRegistry&) = delete;
 
-    std::map<std::string, CCommandGroup*> myGroups;
+    std::map<std::string, std::unique_ptr<CCommandGroup>> myGroups;
 };
 
 } // namespace tarn

@@ -4,7 +4,10 @@
 #include "tarn/utils/string/stringutils.h"
 
 #include <fstream>
+#include <istream>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace tarn
 {
@@ -27,7 +30,12 @@ struct CLineBudget
     int executions; // nested lines the current top-level line has started
 };
 
-CLineBudget g_budget = {0, 0};
+CLineBudget s_budget = {0, 0};
+
+// Lines running now in any console, the lines of enclosing scripts included, and the number of lines
+// started while none was running.
+int s_linesRunning = 0;
+unsigned long s_topLevelLines = 0;
 
 // One line's claim on the budget, for the time it runs.
 class CLineScope
@@ -35,20 +43,28 @@ class CLineScope
 public:
     CLineScope() : myAllowed(true)
     {
-        if (g_budget.running == 0)
-            g_budget.executions = 0;
-        else if (g_budget.running > CConsole::MaxNestingDepth ||
-                 g_budget.executions >= CConsole::MaxNestedExecutions)
+        if (s_linesRunning == 0)
+            ++s_topLevelLines;
+        if (s_budget.running == 0)
+            s_budget.executions = 0;
+        else if (s_budget.running > CConsole::kMaxNestingDepth ||
+                 s_budget.executions >= CConsole::kMaxNestedExecutions)
             myAllowed = false;
         else
-            ++g_budget.executions;
+            ++s_budget.executions;
         if (myAllowed)
-            ++g_budget.running;
+        {
+            ++s_budget.running;
+            ++s_linesRunning;
+        }
     }
     ~CLineScope()
     {
         if (myAllowed)
-            --g_budget.running;
+        {
+            --s_budget.running;
+            --s_linesRunning;
+        }
     }
     CLineScope(const CLineScope&) = delete;
     CLineScope& operator=(const CLineScope&) = delete;
@@ -63,12 +79,12 @@ private:
 class CScriptBudget
 {
 public:
-    CScriptBudget() : mySaved(g_budget) {}
-    ~CScriptBudget() { g_budget = mySaved; }
+    CScriptBudget() : mySaved(s_budget) {}
+    ~CScriptBudget() { s_budget = mySaved; }
     CScriptBudget(const CScriptBudget&) = delete;
     CScriptBudget& operator=(const CScriptBudget&) = delete;
 
-    void StartLine() { g_budget = CLineBudget{0, 0}; }
+    void StartLine() { s_budget = CLineBudget{0, 0}; }
 
 private:
     CLineBudget mySaved;
@@ -85,14 +101,41 @@ std::string CutComment(const std::string& line)
     return line.substr(0, FindOutsideQuotes("//", line, 0));
 }
 
+// Reads one script line into line, without its "\n"; a line longer than the limit is cut there and its
+// rest skipped. False at the end of the input.
+bool ReadScriptLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc())
+    {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < CConsole::kMaxScriptLineLength)
+            line += static_cast<char>(c);
+    }
+    return any;
+}
+
+bool IsRegularFile(const std::string& file)
+{
+    struct stat info;
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
+
+unsigned long CConsole::GetTopLevelLineSerial()
+{
+    return s_topLevelLines;
+}
 
 CConsole::CConsole() : myCaseSensitive(false) {}
 
 CConsole::~CConsole()
 {
-    for (VariableMap::value_type& entry : myVariables)
-        delete entry.second;
     myVariables.clear();
     myCommands.clear();
 }
@@ -113,7 +156,7 @@ std::string CConsole::ExecuteLine(const std::string& line, bool echo)
         return ExecuteCompound(line);
 
     const std::string name = GetCommandName(line);
-    std::unique_ptr<CParameterList> args(ParseParameters(line));
+    std::unique_ptr<CParameterList> args = ParseParameters(line);
 
     ICommand* command = FindCommand(Trim(name));
     if (!command)
@@ -174,7 +217,7 @@ std::string CConsole::ExecuteCompound(const std::string& line)
 // ---------------------------------------------------------------------------------------------------
 // Building the argument list.
 
-CParameterList* CConsole::ParseParameters(const std::string& line)
+std::unique_ptr<CParameterList> CConsole::ParseParameters(const std::string& line)
 {
     const std::string::size_type open = line.find('(');
     const std::string::size_type close = line.rfind(')');
@@ -185,15 +228,15 @@ CParameterList* CConsole::ParseParameters(const std::string& line)
     // the line when that ")" comes first.
     const std::string inside = close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
 
-    CParameterList* args = new CParameterList;
+    auto args = std::make_unique<CParameterList>();
     for (const std::string& piece : SplitQuoted(",", inside))
-        AddArgument(args, Trim(ExecuteLine(piece, false)));
+        AddArgument(args.get(), Trim(ExecuteLine(piece, false)));
     return args;
 }
 
 void CConsole::AddArgument(CParameterList* args, std::string result)
 {
-    const bool isString = !result.empty() && result.find_first_not_of("0123456789.+-") != npos;
+    const bool isString = !IsNumberText(result);
     if (isString)
     {
         if (result.front() == '"' && result.back() == '"')
@@ -231,7 +274,7 @@ void CConsole::AddVariable(const std::string& name, INamedValue* value)
     if (FindVariable(name) == value)
         return;
     RemoveVariable(name);
-    myVariables[LookupName(name)] = value;
+    myVariables[LookupName(name)].reset(value);
 }
 
 void CConsole::RemoveVariable(const std::string& name)
@@ -239,9 +282,9 @@ void CConsole::RemoveVariable(const std::string& name)
     VariableMap::iterator it = myVariables.find(LookupName(name));
     if (it == myVariables.end())
         return;
-    INamedValue* doomed = it->second;
+    // Out of the map first: the variable's destructor may look the name up.
+    std::unique_ptr<INamedValue> doomed = std::move(it->second);
     myVariables.erase(it);
-    delete doomed;
 }
 
 void CConsole::SetVariable(const std::string& name, const std::string& value)
@@ -264,7 +307,7 @@ std::string CConsole::GetVariable(const std::string& name)
 INamedValue* CConsole::FindVariable(const std::string& name)
 {
     VariableMap::iterator it = myVariables.find(LookupName(name));
-    return it == myVariables.end() ? nullptr : it->second;
+    return it == myVariables.end() ? nullptr : it->second.get();
 }
 
 template <class T> void CConsole::RegisterVar(const std::string& name, T* address)
@@ -320,22 +363,27 @@ std::string CConsole::LookupName(const std::string& name) const
 
 std::string CConsole::ExecuteFile(const std::string& file)
 {
-    std::ifstream in(file.c_str());
+    // Opening a FIFO would wait for a writer, and a device never ends: only regular files are scripts.
+    if (!IsRegularFile(file))
+        return std::string();
+    std::ifstream in(file.c_str(), std::ios::binary);
     if (!in.is_open())
         return std::string();
 
     CScriptBudget budget;
     std::string line;
-    while (in.good())
+    bool first = true;
+    while (ReadScriptLine(in, line))
     {
-        std::getline(in, line);
-        // Scripts written on Windows end their lines with "\r\n".
+        // Windows editors start a UTF-8 file with a byte-order mark and end its lines with "\r\n".
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        first = false;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         budget.StartLine();
         ExecuteLine(line, false);
     }
-    in.close();
     return std::string();
 }
 

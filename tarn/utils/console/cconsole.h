@@ -37,12 +37,15 @@
 //     RegisterVar("name", &programVariable) publishes a bool or int of the program; assigning to it reads
 //     the text as that type (a text that does not read leaves the variable unchanged).
 //
-// Scripts: ExecuteFile runs a file line by line (a trailing "\r" is not part of a line) and drops the
-// results. Each script line is a top-level line of its own, also when a command runs the script.
+// Scripts: ExecuteFile runs a regular file line by line (a trailing "\r" is not part of a line, a UTF-8
+// byte-order mark before the first line is skipped, a line is cut after kMaxScriptLineLength bytes) and
+// drops the results; anything but a readable regular file (a folder, a FIFO, a device) runs nothing. Each
+// script line has a nesting budget of its own (below), also when a command runs the script; for
+// everything else it belongs to the top-level line that ran the script (GetTopLevelLineSerial).
 //
 // Nesting: a line runs further lines (arguments, right sides, pieces) through the virtual ExecuteLine, so
 // a derived console executes them its own way. Each top-level line has a budget, shared by every console
-// it reaches: at most MaxNestingDepth lines running inside it at once and MaxNestedExecutions lines in
+// it reaches: at most kMaxNestingDepth lines running inside it at once and kMaxNestedExecutions lines in
 // all. A piece past the budget is not executed and is taken as its own trimmed text.
 #pragma once
 
@@ -51,7 +54,9 @@
 #include "tarn/utils/console/icommand.h"
 #include "tarn/utils/containers/anycontainer/inamedvalue.h"
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -61,11 +66,17 @@ class CConsole
 {
 public:
     typedef std::map<std::string, ICommand*> CommandMap;
-    typedef std::map<std::string, INamedValue*> VariableMap;
+    typedef std::map<std::string, std::unique_ptr<INamedValue>> VariableMap;
 
     // The budget of one top-level line (see above).
-    static constexpr int MaxNestingDepth = 16;
-    static constexpr int MaxNestedExecutions = 1024;
+    static constexpr int kMaxNestingDepth = 16;
+    static constexpr int kMaxNestedExecutions = 1024;
+    // Script lines are cut after this many bytes; the rest of such a line is skipped.
+    static constexpr std::size_t kMaxScriptLineLength = 1 << 20;
+
+    // Counts the top-level lines started so far: the lines started while no line runs in any console.
+    // The lines of a script that a line runs belong to that line.
+    static unsigned long GetTopLevelLineSerial();
 
     CConsole();
     // Deletes the variables; the commands stay their owners'.
@@ -98,9 +109,8 @@ public:
     // Runs the line in the named namespace. The base runs it here and ignores the name.
     virtual std::string ExecuteInNamespace(const std::string& name, const std::string& line);
 
-    // The line's arguments, each piece executed as a line first; null without "(" or ")". The caller
-    // deletes the list.
-    CParameterList* ParseParameters(const std::string& line);
+    // The line's arguments, each piece executed as a line first; null without "(" or ")".
+    std::unique_ptr<CParameterList> ParseParameters(const std::string& line);
 
     // Takes ownership of value, deleting a variable stored under the same name.
     void AddVariable(const std::string& name, INamedValue* value);

@@ -3,11 +3,7 @@
 namespace tarn
 {
 
-CParameterList::~CParameterList()
-{
-    for (CParameter* p : myParameters)
-        delete p;
-}
+CParameterList::~CParameterList() = default;
 
 void CParameterList::AddString(const std::string& text)
 {
@@ -26,7 +22,7 @@ void CParameterList::AddEmpty()
 
 void CParameterList::Add(CParameter* p)
 {
-    myParameters.push_back(p);
+    myParameters.emplace_back(p);
 }
 
 void CParameterList::AddCopy(const CParameter& p)
@@ -49,7 +45,6 @@ void CParameterList::PopFront()
 {
     if (myParameters.empty())
         return;
-    delete myParameters.front();
     myParameters.erase(myParameters.begin());
 }
 

@@ -8,6 +8,7 @@
 
 #include "tarn/utils/console/cparameter.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     CParameterList& operator=(const CParameterList&) = delete;
 
     int GetCount() const { return static_cast<int>(myParameters.size()); }
-    CParameter* Get(int i) const { return myParameters[i]; }
+    CParameter* Get(int i) const { return myParameters[i].get(); }
     int GetType(int i) const { return Get(i)->GetType(); }
     bool IsType(int i, int type) const { return Get(i)->IsType(type); }
     double GetNumber(int i) const { return Get(i)->GetNumber(); }
@@ -42,7 +43,7 @@ public:
     void PopFront();
 
 private:
-    std::vector<CParameter*> myParameters;
+    std::vector<std::unique_ptr<CParameter>> myParameters;
 };
 
 } // namespace tarn

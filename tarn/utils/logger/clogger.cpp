@@ -10,12 +10,15 @@
 namespace tarn
 {
 
-// The registered listeners in order, and the file listener the logger made and owns.
+// The registered listeners in order, and the file listener the logger made and owns. While a walk runs,
+// a removed entry is only cleared (null), and the cleared entries are dropped when the last walk ends.
 class CLogListenerList
 {
 public:
     std::list<CLogListener*> listeners;
-    CLogListenerForFile* defaultListener = nullptr;
+    std::unique_ptr<CLogListenerForFile> defaultListener;
+    int walks = 0;
+    bool cleared = false;
 };
 
 CLogger* GetLogger()
@@ -23,19 +26,16 @@ CLogger* GetLogger()
     return CLogger::GetSingletonPtr();
 }
 
-CLogger::CLogger() : myListeners(new CLogListenerList), myLevel(1)
+CLogger::CLogger() : myListeners(std::make_unique<CLogListenerList>()), myLevel(1)
 {
-    CLogListenerForFile* file = new CLogListenerForFile("log.txt", kTarnVersionText, false);
-    file->SetMinimumLevel(0);
-    myListeners->defaultListener = file;
-    myListeners->listeners.push_back(file);
+    myListeners->defaultListener = std::make_unique<CLogListenerForFile>("log.txt", kTarnVersionText, false);
+    myListeners->defaultListener->SetMinimumLevel(0);
+    myListeners->listeners.push_back(myListeners->defaultListener.get());
 }
 
 CLogger::~CLogger()
 {
-    RemoveListener(myListeners->defaultListener);
-    delete myListeners->defaultListener;
-    delete myListeners;
+    RemoveListener(myListeners->defaultListener.get());
 }
 
 CLogger& CLogger::Error()
@@ -84,8 +84,21 @@ void CLogger::EndLine(std::string& line)
     const int level = myLevel;
     line.clear();
     myLevel = 1;
-    for (CLogListener* listener : myListeners->listeners)
-        listener->Print(finished, level);
+    Broadcast(finished, level);
+}
+
+void CLogger::Broadcast(const std::string& text, int level)
+{
+    CLogListenerList& list = *myListeners;
+    ++list.walks;
+    for (CLogListener* listener : list.listeners)
+        if (listener)
+            listener->Print(text, level);
+    if (--list.walks == 0 && list.cleared)
+    {
+        list.listeners.remove(nullptr);
+        list.cleared = false;
+    }
 }
 
 void CLogger::WriteFormatted(const char* format, va_list args)
@@ -124,15 +137,13 @@ CLogger& CLogger::Format(const char* format, ...)
 
 CLogger& CLogger::Indent()
 {
-    for (CLogListener* listener : myListeners->listeners)
-        listener->Print(std::string(), -2);
+    Broadcast(std::string(), -2);
     return *this;
 }
 
 CLogger& CLogger::Unindent()
 {
-    for (CLogListener* listener : myListeners->listeners)
-        listener->Print(std::string(), -1);
+    Broadcast(std::string(), -1);
     return *this;
 }
 
@@ -144,14 +155,21 @@ void CLogger::AddListener(CLogListener* listener)
 
 void CLogger::RemoveListener(CLogListener* listener)
 {
-    std::list<CLogListener*>& list = myListeners->listeners;
-    for (std::list<CLogListener*>::iterator i = list.begin(); i != list.end(); ++i)
+    if (!listener)
+        return;
+    CLogListenerList& list = *myListeners;
+    for (std::list<CLogListener*>::iterator i = list.listeners.begin(); i != list.listeners.end(); ++i)
     {
-        if (*i == listener)
+        if (*i != listener)
+            continue;
+        if (list.walks > 0)
         {
-            list.erase(i);
-            return;
+            *i = nullptr;
+            list.cleared = true;
         }
+        else
+            list.listeners.erase(i);
+        return;
     }
 }
 

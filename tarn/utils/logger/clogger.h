@@ -8,13 +8,15 @@
 // Characters are gathered into lines ("\n", "\r", "\n\r" or NUL end a line); each finished line, with a
 // "\n" appended and its level, goes to every listener in order of registration, and the level returns to
 // normal (1). The logger owns only its own file listener (writing "log.txt"); added listeners stay the
-// caller's. The logger is a CStaticSingleton: GetLogger() creates it on first use, Delete() removes it.
+// caller's. A listener may add or remove listeners (itself included) from inside its Print. The logger is a
+// CStaticSingleton: GetLogger() creates it on first use, Delete() removes it.
 #pragma once
 
 #include "tarn/designpatterns/singleton/csingleton.h"
 #include "tarn/utils/logger/cloglistener.h"
 
 #include <cstdarg>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -57,8 +59,10 @@ private:
 
     void WriteFormatted(const char* format, va_list args);
     void EndLine(std::string& line);
+    // Hands one text to every listener in order; removals during the walk take effect at once.
+    void Broadcast(const std::string& text, int level);
 
-    CLogListenerList* myListeners;
+    std::unique_ptr<CLogListenerList> myListeners;
     int myLevel;
 };
 

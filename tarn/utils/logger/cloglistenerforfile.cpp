@@ -5,19 +5,16 @@
 namespace tarn
 {
 
-CLogListenerForFile::CLogListenerForFile() : myWriter(nullptr), myMinimumLevel(1) {}
+CLogListenerForFile::CLogListenerForFile() : myMinimumLevel(1) {}
 
 CLogListenerForFile::CLogListenerForFile(const std::string& fileName, const std::string& version,
                                          bool summary)
-    : myWriter(nullptr), myMinimumLevel(1)
+    : myMinimumLevel(1)
 {
     SetFile(fileName, version, summary);
 }
 
-CLogListenerForFile::~CLogListenerForFile()
-{
-    delete myWriter;
-}
+CLogListenerForFile::~CLogListenerForFile() = default;
 
 void CLogListenerForFile::Print(const std::string& text, int level)
 {
@@ -27,9 +24,8 @@ void CLogListenerForFile::Print(const std::string& text, int level)
 
 void CLogListenerForFile::SetFile(const std::string& fileName, const std::string& version, bool summary)
 {
-    delete myWriter;
-    myWriter = nullptr;
-    myWriter = new CLogFileWriter(fileName, version, summary);
+    myWriter.reset(); // the old writer writes its summary before the new one opens the file
+    myWriter = std::make_unique<CLogFileWriter>(fileName, version, summary);
 }
 
 void CLogListenerForFile::SetMinimumLevel(int level)

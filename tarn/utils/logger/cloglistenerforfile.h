@@ -4,6 +4,7 @@
 
 #include "tarn/utils/logger/cloglistener.h"
 
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -28,7 +29,7 @@ public:
     void SetMinimumLevel(int level);
 
 private:
-    CLogFileWriter* myWriter;
+    std::unique_ptr<CLogFileWriter> myWriter;
     int myMinimumLevel;
 };
 

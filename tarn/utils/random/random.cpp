@@ -21,8 +21,8 @@ const std::int32_t kRemainder = 2836;  // kModulus % kMultiplier
 const double kScale = 4.656612875e-10; // just below 1 / kModulus, so every result stays below 1
 
 // Constant-initialised, so usable from any static initialiser.
-double g_seed = 0.0;
-bool g_randSeeded = false;
+double s_seed = 0.0;
+bool s_randSeeded = false;
 
 } // namespace
 
@@ -44,12 +44,12 @@ void SetRandomSeed(double seed)
             seed = reduced;
         }
     }
-    g_seed = seed;
+    s_seed = seed;
 }
 
 double CRandom::Next()
 {
-    const double seed = g_seed;
+    const double seed = s_seed;
     tarn_assert(seed != 0).Message("seed");
 
     // The state is always within the 32-bit range here (SetRandomSeed reduces it), so this is exact
@@ -60,7 +60,7 @@ double CRandom::Next()
     std::int32_t t = kMultiplier * lo - kRemainder * hi;
     if (t <= 0)
         t += kModulus;
-    g_seed = t;
+    s_seed = t;
     return t * kScale;
 }
 
@@ -114,9 +114,9 @@ int RandomWeighted(int min, int max, const std::vector<int>& favoured, float fac
 
 int Random(int min, int max)
 {
-    if (!g_randSeeded)
+    if (!s_randSeeded)
     {
-        g_randSeeded = true;
+        s_randSeeded = true;
         std::srand(static_cast<unsigned>(std::time(nullptr)));
     }
     // In 64 bits: max - min + 1 overflows an int for the widest ranges.

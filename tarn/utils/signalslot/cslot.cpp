@@ -10,12 +10,12 @@ CSlot::CSlot(HolderTag, IGenericEvent* holder, bool registered)
 }
 
 CSlot::CSlot(const CSlot& other)
-    : myHolder(nullptr), myTarget(nullptr), myAttached(nullptr), mySignal(nullptr), myRegistered(false),
-      myReleased(false), myDead(false)
+    : myTarget(nullptr), myAttached(nullptr), mySignal(nullptr), myRegistered(false), myReleased(false),
+      myDead(false)
 {
     if (!other.myHolder)
         return;
-    myHolder = other.myHolder->Clone();
+    myHolder.reset(other.myHolder->Clone());
     // The copy is in no list, so it must not keep the source's object alive in its holder either.
     myHolder->SetObject(nullptr);
     myRegistered = other.myRegistered;
@@ -23,7 +23,7 @@ CSlot::CSlot(const CSlot& other)
 
 CSlot::~CSlot()
 {
-    delete myHolder;
+    myHolder.reset();
     if (myTarget)
         myTarget->RemoveSlot(this);
     if (myAttached && myAttached != myTarget)

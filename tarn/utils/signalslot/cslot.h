@@ -13,6 +13,7 @@
 #include "tarn/utils/signalslot/cslottarget.h"
 #include "tarn/utils/signalslot/igenericevent.h"
 
+#include <memory>
 #include <type_traits>
 
 namespace tarn
@@ -80,7 +81,7 @@ public:
 
     bool IsRegistered() const { return myRegistered; }
 
-    IGenericEvent* GetHolder() const { return myHolder; }
+    IGenericEvent* GetHolder() const { return myHolder.get(); }
     // The object the slot was made for; null for free functions, copies, and once that object is gone.
     CSlotTarget* GetTarget() const { return myTarget; }
     // The target whose list holds the slot.
@@ -108,7 +109,7 @@ private:
     // Lists the slot in the target and makes it the slot's target.
     void BindTarget(CSlotTarget* target);
 
-    IGenericEvent* myHolder;
+    std::unique_ptr<IGenericEvent> myHolder;
     CSlotTarget* myTarget;
     CSlotTarget* myAttached;
     CSignal* mySignal;

@@ -49,7 +49,7 @@ public:
     CSmartPtr() : myReference(nullptr) {}
 
     // Takes (or joins) the object; a null pointer gives a reference on the null address.
-    CSmartPtr(T* pointer) : myReference(new CSmartPtrReference<T>(pointer)) {}
+    explicit CSmartPtr(T* pointer) : myReference(new CSmartPtrReference<T>(pointer)) {}
 
     CSmartPtr(const CSmartPtr& other) : myReference(new CSmartPtrReference<T>(other.Get())) {}
 

@@ -54,6 +54,16 @@ std::vector<std::string> SplitWith(FindFn find, const std::string& delimiter, co
     return pieces;
 }
 
+// The first double quote in [from, limit), or npos. Bounding the search by the current match keeps every
+// search linear in the distance walked: a split calls this once per piece.
+Pos FindQuoteBefore(const std::string& text, Pos from, Pos limit)
+{
+    for (Pos i = from; i < limit && i < text.size(); ++i)
+        if (text[i] == '"')
+            return i;
+    return npos;
+}
+
 // Walks the quote pairs from start until the current match lies outside every section. A match at a
 // closing quote counts as after the section, which also makes the walk end for needles that contain a
 // quote: each round moves either the match or the pair forward.
@@ -62,8 +72,8 @@ Pos FindOutsideQuotesWith(FindFn find, const std::string& needle, const std::str
     Pos m = find(needle, text, start);
     if (m == npos)
         return npos;
-    Pos q1 = text.find('"', start);
-    if (q1 == npos || q1 > m)
+    Pos q1 = FindQuoteBefore(text, start, m);
+    if (q1 == npos)
         return m;
     Pos q2 = text.find('"', q1 + 1);
     while (q1 < m)
@@ -76,7 +86,7 @@ Pos FindOutsideQuotesWith(FindFn find, const std::string& needle, const std::str
         }
         else
         {
-            q1 = text.find('"', q2 + 1);
+            q1 = FindQuoteBefore(text, q2 + 1, m);
             q2 = q1 == npos ? npos : text.find('"', q1 + 1);
         }
     }
@@ -134,6 +144,11 @@ std::string Replace(const std::string& needle, const std::string& replacement, c
         p = result.find(needle, resumeAfter ? p + replacement.size() : p);
     }
     return result;
+}
+
+bool IsNumberText(const std::string& text)
+{
+    return text.find_first_not_of("0123456789.+-") == npos;
 }
 
 std::string Trim(std::string text)

@@ -40,6 +40,10 @@ std::string Replace(const std::string& needle, const std::string& replacement, c
                     int count);
 
 // Removes spaces and tabs at both ends; other white space stays.
+// True when the text holds no character outside "0123456789.+-" (the empty text too): the form of a
+// number in the console's arguments and the calculator's tokens.
+bool IsNumberText(const std::string& text);
+
 std::string Trim(std::string text);
 
 // Byte by byte through toupper / tolower.

@@ -16,15 +16,12 @@ void CGlobalTimerListener::OnActive(bool gained)
         GetGlobalTimer()->Pause();
 }
 
-CGlobalTimer::CGlobalTimer() : myListener(new CGlobalTimerListener)
+CGlobalTimer::CGlobalTimer() : myListener(std::make_unique<CGlobalTimerListener>())
 {
-    CInputDispatcher::GetSingletonPtr()->AddWindowListener(myListener);
+    CInputDispatcher::GetSingletonPtr()->AddWindowListener(myListener.get());
 }
 
-CGlobalTimer::~CGlobalTimer()
-{
-    delete myListener;
-}
+CGlobalTimer::~CGlobalTimer() = default;
 
 CGlobalTimer* GetGlobalTimer()
 {

@@ -9,6 +9,8 @@
 #include "tarn/inputdevice/iwindowlistener.h"
 #include "tarn/utils/timer/ctimer.h"
 
+#include <memory>
+
 namespace tarn
 {
 
@@ -33,7 +35,7 @@ private:
     friend class CSingleton<CGlobalTimer>;
     CGlobalTimer();
 
-    CGlobalTimerListener* myListener;
+    std::unique_ptr<CGlobalTimerListener> myListener;
 };
 
 CGlobalTimer* GetGlobalTimer();

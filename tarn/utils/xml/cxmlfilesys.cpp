@@ -183,10 +183,7 @@ CXmlNode* XmlConvertTo(const CPoint& value, const std::string& name)
     return node;
 }
 
-CXmlFileSys::CXmlFileSys(CXmlNode* node, int mode)
-    : myLine(0), myWarnings(true), myMode(mode), myRoot(node), myCurrent(node), myCursor(0)
-{
-}
+CXmlFileSys::CXmlFileSys(CXmlNode* node, int mode) : myLine(0), myMode(mode), myCurrent(node), myCursor(0) {}
 
 bool CXmlFileSys::IsReading() const
 {
@@ -233,7 +230,7 @@ CXmlNode* CXmlFileSys::FindChild(const std::string& name)
     if (!myCurrent)
         return nullptr;
     const int count = myCurrent->GetChildCount();
-    if (myWarnings && myCursor >= count)
+    if (myCursor >= count)
         *GetLogger() << "Xml warning, ain't no childs left in the current node: " << myCurrent->GetName()
                      << " in file: " << myFile << " at line " << myLine << std::endl;
 
@@ -243,9 +240,8 @@ CXmlNode* CXmlFileSys::FindChild(const std::string& name)
     if (myCursor >= 0 && myCursor < count && myCurrent->GetChild(myCursor)->GetName() == name)
         return myCurrent->GetChild(myCursor++);
 
-    if (myWarnings)
-        *GetLogger() << "Xml warning a child node wasn't in the place it should be, order fucked up in node: "
-                     << myCurrent->GetName() << " in file: " << myFile << " at line " << myLine << std::endl;
+    *GetLogger() << "Xml warning a child node wasn't in the place it should be, order fucked up in node: "
+                 << myCurrent->GetName() << " in file: " << myFile << " at line " << myLine << std::endl;
     for (int i = 0; i < count; ++i)
     {
         if (myCurrent->GetChild(i)->GetName() == name)
@@ -271,7 +267,7 @@ CXmlNode* CXmlFileSys::EndNode(const std::string& name)
 {
     if (!myCurrent)
         return nullptr;
-    if (myWarnings && myCurrent->GetName() != name)
+    if (myCurrent->GetName() != name)
         *GetLogger() << "Xml warning, trying to end a different node: " << name
                      << " should end: " << myCurrent->GetName() << " in file: " << myFile << " at line "
                      << myLine << std::endl;

@@ -151,9 +151,7 @@ private:
 
     std::string myFile;
     int myLine;
-    bool myWarnings;
     int myMode;
-    CXmlNode* myRoot;
     CXmlNode* myCurrent;
     int myCursor;
 };

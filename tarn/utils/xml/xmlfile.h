@@ -13,6 +13,7 @@
 #include "tarn/utils/xml/cxmlwriter.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace tarn
@@ -25,23 +26,21 @@ template <class T> void XmlLoadFromFile(T& object, const std::string& file, cons
     CXmlTreeBuilder builder;
     parser.SetHandler(&builder);
     parser.ParseFile(file);
-    CXmlNode* root = builder.GetRoot();
-    XmlConvertFrom(root, &object);
-    delete root;
+    std::unique_ptr<CXmlNode> root(builder.GetRoot()); // the tree is ours
+    XmlConvertFrom(root.get(), &object);
 }
 
 template <class T> void XmlSaveToFile(const T& object, const std::string& file, const std::string& root_name)
 {
-    CXmlNode* root = XmlConvertTo(object, root_name);
+    std::unique_ptr<CXmlNode> root(XmlConvertTo(object, root_name));
     {
         std::ofstream out(file.c_str(), std::ios::out | std::ios::trunc);
         if (out)
         {
             CXmlWriter writer;
-            writer.WriteNode(root, out);
+            writer.WriteNode(root.get(), out);
         }
     }
-    delete root;
 }
 
 } // namespace tarn

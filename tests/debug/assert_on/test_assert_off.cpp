@@ -1,7 +1,7 @@
 // The shipped form: the switch is left at its default.
 #include "tarn/debug/cassert.h"
 
-#include "tests/debug/debugtestsupport.h"
+#include "tests/debug/report/debugtestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tarn/debug/casserthandler.h"
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"
-#include "tests/debug/debugtestsupport.h"
+#include "tests/debug/report/debugtestsupport.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +31,8 @@ struct CSeen
     std::vector<CSeenValue> values;
 };
 
-std::vector<CSeen> g_seen;
-bool g_passOn = false; // hand the record on to the default handler too
+std::vector<CSeen> s_seen;
+bool s_passOn = false; // hand the record on to the default handler too
 
 void RecordingHandler(CAssertRecord* record)
 {
@@ -40,8 +40,8 @@ void RecordingHandler(CAssertRecord* record)
                record->GetLine(),       record->IsIgnored(),     {}};
     for (const CAssertValue* v : record->GetValues())
         seen.values.push_back({v->GetTypeName(), v->GetName(), v->GetHolder()->ToString(), v->IsConst()});
-    g_seen.push_back(seen);
-    if (g_passOn)
+    s_seen.push_back(seen);
+    if (s_passOn)
         DefaultAssertHandler(record);
 }
 
@@ -62,8 +62,8 @@ struct AssertOn : ::testing::Test
     void SetUp() override
     {
         unsetenv("DISPLAY"); // the default handler must never open a window here
-        g_seen.clear();
-        g_passOn = false;
+        s_seen.clear();
+        s_passOn = false;
         GetAssertIgnoreList().clear();
         g_ignoreAllAsserts = false;
         myPrevious = test::SetAssertHandler(&RecordingHandler);
@@ -150,8 +150,8 @@ TEST_F(AssertOn, HandlerGetsTheRecordButNotTheMessage)
     tarn_assert(count < 2).tarn_value(count).tarn_value(channel).Message("secret words");
     const int line = __LINE__ - 1;
 
-    ASSERT_EQ(1u, g_seen.size());
-    const CSeen& seen = g_seen[0];
+    ASSERT_EQ(1u, s_seen.size());
+    const CSeen& seen = s_seen[0];
     EXPECT_EQ(Header(line) + "\n\nExpression: 'count < 2'\n\n", seen.report);
     EXPECT_EQ("count < 2", seen.expression);
     EXPECT_EQ(__FILE__, seen.file);
@@ -179,7 +179,7 @@ TEST_F(AssertOn, APassingSiteDoesNothing)
     int conditionRuns = 0;
     tarn_assert(++conditionRuns > 0).tarn_value(conditionRuns);
     EXPECT_EQ(1, conditionRuns);
-    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(s_seen.empty());
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -187,16 +187,16 @@ TEST_F(AssertOn, WatchedTemporaryIsHeldByCopy)
 {
     std::string first = "tempo";
     tarn_assert(first.empty()).tarn_value(first + "rary").tarn_value(std::string(1000, 'y'));
-    ASSERT_EQ(1u, g_seen.size());
-    ASSERT_EQ(2u, g_seen[0].values.size());
-    EXPECT_EQ("first + \"rary\"", g_seen[0].values[0].name);
-    EXPECT_EQ("temporary", g_seen[0].values[0].text);
-    EXPECT_EQ(std::string(1000, 'y'), g_seen[0].values[1].text);
+    ASSERT_EQ(1u, s_seen.size());
+    ASSERT_EQ(2u, s_seen[0].values.size());
+    EXPECT_EQ("first + \"rary\"", s_seen[0].values[0].name);
+    EXPECT_EQ("temporary", s_seen[0].values[0].text);
+    EXPECT_EQ(std::string(1000, 'y'), s_seen[0].values[1].text);
 }
 
 TEST_F(AssertOn, IgnoredPositionStillLogsButOpensNoDialog)
 {
-    g_passOn = true;
+    s_passOn = true;
     {
         test::CLogRecorder log;
         const int line = FailAt(1);
@@ -258,13 +258,13 @@ TEST_F(AssertOn, AFailureInsideAWatchedExpressionJoinsTheOpenReport)
     test::CLogRecorder log;
     int outer = 1;
     tarn_assert(outer > 5).tarn_value(outer).tarn_value(inner());
-    ASSERT_EQ(1u, g_seen.size()) << "one report for the statement";
-    ASSERT_EQ(3u, g_seen[0].values.size());
-    EXPECT_EQ("outer", g_seen[0].values[0].name);
-    EXPECT_EQ("depth", g_seen[0].values[1].name);
-    EXPECT_EQ("inner()", g_seen[0].values[2].name);
-    EXPECT_EQ("7", g_seen[0].values[2].text);
-    EXPECT_EQ("depth < 5", g_seen[0].expression) << "the inner failure's header replaces the outer one";
+    ASSERT_EQ(1u, s_seen.size()) << "one report for the statement";
+    ASSERT_EQ(3u, s_seen[0].values.size());
+    EXPECT_EQ("outer", s_seen[0].values[0].name);
+    EXPECT_EQ("depth", s_seen[0].values[1].name);
+    EXPECT_EQ("inner()", s_seen[0].values[2].name);
+    EXPECT_EQ("7", s_seen[0].values[2].text);
+    EXPECT_EQ("depth < 5", s_seen[0].expression) << "the inner failure's header replaces the outer one";
     int handled = 0;
     for (const std::string& line : log.lines)
         handled += line.find("Handled") != std::string::npos;
@@ -276,7 +276,7 @@ namespace
 void AssertingHandler(CAssertRecord* record)
 {
     RecordingHandler(record);
-    if (g_seen.size() == 1)
+    if (s_seen.size() == 1)
     {
         int inHandler = 1;
         tarn_assert(inHandler == 0).tarn_value(inHandler);
@@ -289,11 +289,11 @@ TEST_F(AssertOn, AFailureInsideTheHandlerIsAReportOfItsOwn)
     test::SetAssertHandler(&AssertingHandler);
     int value = 2;
     tarn_assert(value == 0).tarn_value(value);
-    ASSERT_EQ(2u, g_seen.size());
-    EXPECT_EQ("value == 0", g_seen[0].expression);
-    EXPECT_EQ("inHandler == 0", g_seen[1].expression);
-    ASSERT_EQ(1u, g_seen[1].values.size());
-    EXPECT_EQ("inHandler", g_seen[1].values[0].name);
+    ASSERT_EQ(2u, s_seen.size());
+    EXPECT_EQ("value == 0", s_seen[0].expression);
+    EXPECT_EQ("inHandler == 0", s_seen[1].expression);
+    ASSERT_EQ(1u, s_seen[1].values.size());
+    EXPECT_EQ("inHandler", s_seen[1].values[0].name);
 }
 
 TEST_F(AssertOn, DefaultHandlerWithoutADisplayLogsAndContinues)

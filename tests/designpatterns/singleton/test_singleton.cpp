@@ -41,8 +41,8 @@ struct EarlyOwned : CSingleton<EarlyOwned>
 {
     int seen = 43;
 };
-EarlyStatic* g_earlyStatic = EarlyStatic::GetSingletonPtr();
-EarlyOwned* g_earlyOwned = EarlyOwned::GetSingletonPtr();
+EarlyStatic* s_earlyStatic = EarlyStatic::GetSingletonPtr();
+EarlyOwned* s_earlyOwned = EarlyOwned::GetSingletonPtr();
 
 template <class S> void CheckLifecycle()
 {
@@ -75,11 +75,11 @@ TEST(Singleton, OwnedSingletonLifecycle)
 
 TEST(Singleton, FirstUseFromStaticInitialiserSurvives)
 {
-    ASSERT_NE(g_earlyStatic, nullptr);
-    EXPECT_EQ(EarlyStatic::GetSingletonPtr(), g_earlyStatic);
-    EXPECT_EQ(g_earlyStatic->seen, 42);
-    EXPECT_EQ(EarlyOwned::GetSingletonPtr(), g_earlyOwned) << "a later initialiser must not empty the holder";
-    EXPECT_EQ(g_earlyOwned->seen, 43);
+    ASSERT_NE(s_earlyStatic, nullptr);
+    EXPECT_EQ(EarlyStatic::GetSingletonPtr(), s_earlyStatic);
+    EXPECT_EQ(s_earlyStatic->seen, 42);
+    EXPECT_EQ(EarlyOwned::GetSingletonPtr(), s_earlyOwned) << "a later initialiser must not empty the holder";
+    EXPECT_EQ(s_earlyOwned->seen, 43);
 }
 
 TEST(Singleton, FirstUseFromAnotherFilesStaticInitialiserSurvives)
@@ -111,12 +111,12 @@ TEST(Singleton, FirstUseFromAnotherFilesStaticInitialiserSurvives)
 namespace
 {
 // Writes its tag to a pipe when destroyed, so the parent sees which destructors ran at exit.
-int g_pipe = -1;
+int s_pipe = -1;
 struct ExitStatic : CStaticSingleton<ExitStatic>
 {
     ~ExitStatic() override
     {
-        if (write(g_pipe, "S", 1) != 1)
+        if (write(s_pipe, "S", 1) != 1)
         {
         }
     }
@@ -125,7 +125,7 @@ struct ExitOwned : CSingleton<ExitOwned>
 {
     ~ExitOwned() override
     {
-        if (write(g_pipe, "O", 1) != 1)
+        if (write(s_pipe, "O", 1) != 1)
         {
         }
     }
@@ -141,7 +141,7 @@ TEST(Singleton, OnlyOwnedInstancesAreDestroyedAtExit)
     if (pid == 0)
     {
         close(fds[0]);
-        g_pipe = fds[1];
+        s_pipe = fds[1];
         ExitStatic::GetSingletonPtr();
         ExitOwned::GetSingletonPtr();
         exit(0); // runs static destructors

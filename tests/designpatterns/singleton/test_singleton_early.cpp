@@ -17,17 +17,17 @@ OtherFileOwned* Touch(OtherFileOwned* instance)
     return instance;
 }
 
-OtherFileStatic* const g_static = Touch(OtherFileStatic::GetSingletonPtr());
-OtherFileOwned* const g_owned = Touch(OtherFileOwned::GetSingletonPtr());
+OtherFileStatic* const s_static = Touch(OtherFileStatic::GetSingletonPtr());
+OtherFileOwned* const s_owned = Touch(OtherFileOwned::GetSingletonPtr());
 
 } // namespace
 
 OtherFileStatic* EarlyStaticSeen()
 {
-    return g_static;
+    return s_static;
 }
 
 OtherFileOwned* EarlyOwnedSeen()
 {
-    return g_owned;
+    return s_owned;
 }

@@ -5,6 +5,8 @@
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/console/icommand.h"
 
+#include "tests/support/calls.h"
+
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace tarn
 namespace test
 {
 
-typedef std::vector<std::string> CallLog;
+typedef CallList CallLog;
 
 // "s:text", "n:5" or "e" per argument, separated by blanks.
 inline std::string DescribeArgs(const CParameterList& args)
@@ -67,10 +69,7 @@ private:
 
 inline std::string Join(const CallLog& log)
 {
-    std::string out;
-    for (size_t i = 0; i < log.size(); ++i)
-        out += (i ? "|" : "") + log[i];
-    return out;
+    return JoinCalls(log, "|");
 }
 
 // The text with line breaks, returns and tabs made visible, in quotes.

@@ -456,7 +456,7 @@ TEST(ConsoleParameters, ParseParametersTable)
     };
     for (const Case& c : cases)
     {
-        std::unique_ptr<tarn::CParameterList> args(console.ParseParameters(c.line));
+        std::unique_ptr<tarn::CParameterList> args = console.ParseParameters(c.line);
         if (c.isNull)
         {
             EXPECT_EQ(nullptr, args.get()) << Show(c.line) << ": expected no list, got one";

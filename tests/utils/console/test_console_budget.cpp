@@ -48,7 +48,7 @@ TEST(ConsoleBudget, NestingWithinTheDepthRunsAsWritten)
 
     // Fifteen levels below the top-level line still run.
     calls.clear();
-    const int levels = CConsole::MaxNestingDepth;
+    const int levels = CConsole::kMaxNestingDepth;
     console.ExecuteLine(Repeat("f(", levels) + "1" + Repeat(")", levels), false);
     ASSERT_EQ(static_cast<size_t>(levels), calls.size());
     EXPECT_EQ("f[n:1]", calls.front());
@@ -64,10 +64,10 @@ TEST(ConsoleBudget, DeepParenthesesStopAtTheDepth)
     const std::string line = Repeat("f(", levels) + "1" + Repeat(")", levels);
     EXPECT_EQ("r", console.ExecuteLine(line, false));
     // The top-level call and one per allowed level; the piece below the last is passed as text.
-    ASSERT_EQ(static_cast<size_t>(CConsole::MaxNestingDepth + 1), calls.size());
+    ASSERT_EQ(static_cast<size_t>(CConsole::kMaxNestingDepth + 1), calls.size());
     const std::string deepest = calls.front();
-    const std::string expected = "f[s:" + Repeat("f(", levels - CConsole::MaxNestingDepth - 1) + "1" +
-                                 Repeat(")", levels - CConsole::MaxNestingDepth - 1) + "]";
+    const std::string expected = "f[s:" + Repeat("f(", levels - CConsole::kMaxNestingDepth - 1) + "1" +
+                                 Repeat(")", levels - CConsole::kMaxNestingDepth - 1) + "]";
     EXPECT_EQ(expected.size(), deepest.size()) << "expected the deepest piece as its own text";
     EXPECT_EQ(expected, deepest);
     EXPECT_EQ("f[s:r]", calls.back());
@@ -88,7 +88,7 @@ TEST(ConsoleBudget, NestedAssignmentsReturnFast)
     const std::string line = Repeat("v=f(", levels) + "1" + Repeat(")", levels);
     const std::string result = console.ExecuteLine(line, false);
     EXPECT_GT(f.calls, 0);
-    EXPECT_LE(f.calls, CConsole::MaxNestedExecutions)
+    EXPECT_LE(f.calls, CConsole::kMaxNestedExecutions)
         << "expected at most the budget of lines, got " << f.calls << " calls";
     // The arguments spend the whole budget, so the right side is stored as its own text.
     EXPECT_EQ(line.substr(2), result);
@@ -100,10 +100,10 @@ TEST(ConsoleBudget, PiecesPastTheCapAreTheirOwnText)
     CCountingCommand f;
     CConsole console;
     console.AddCommand("f", &f);
-    const int pieces = CConsole::MaxNestedExecutions + 3;
+    const int pieces = CConsole::kMaxNestedExecutions + 3;
     const std::string result = console.ExecuteLine(Repeat("f;", pieces), false);
-    EXPECT_EQ(CConsole::MaxNestedExecutions, f.calls);
-    EXPECT_EQ(Repeat("r\n", CConsole::MaxNestedExecutions) + "f\nf\nf\n", result);
+    EXPECT_EQ(CConsole::kMaxNestedExecutions, f.calls);
+    EXPECT_EQ(Repeat("r\n", CConsole::kMaxNestedExecutions) + "f\nf\nf\n", result);
 }
 
 // Runs "bounce" in the other console.
@@ -128,7 +128,7 @@ TEST(ConsoleBudget, TheBudgetSpansConsoles)
     a.AddCommand("bounce", &toB);
     b.AddCommand("bounce", &toA);
     EXPECT_EQ("bounce", a.ExecuteLine("bounce", false));
-    EXPECT_EQ(CConsole::MaxNestingDepth + 1, toA.calls + toB.calls);
+    EXPECT_EQ(CConsole::kMaxNestingDepth + 1, toA.calls + toB.calls);
 }
 
 // Runs the script "inner.txt" in its console.
@@ -154,8 +154,8 @@ TEST(ConsoleBudget, ScriptLinesHaveABudgetOfTheirOwn)
     console.AddCommand("f", &f);
     console.AddCommand("run", &run);
     // The script runs at the deepest level a line allows, after most of the cap is spent.
-    const std::string spend = Repeat("blank;", CConsole::MaxNestedExecutions - 40);
-    const int depth = CConsole::MaxNestingDepth - 1;
+    const std::string spend = Repeat("blank;", CConsole::kMaxNestedExecutions - 40);
+    const int depth = CConsole::kMaxNestingDepth - 1;
     console.ExecuteLine(spend + Repeat("g(", depth) + "run" + Repeat(")", depth), false);
     EXPECT_EQ("f[n:1]|f[s:r]|f[s:r]|f|f|f|f", Join(calls));
 

@@ -240,8 +240,8 @@ TEST_F(LoggerTest, PrintfAndFormat)
          [&](CLogger& l) { l.Printf("<%s>\n", longText.c_str()); },
          {{"<" + longText + ">\n", 1}}},
         {"expansion of exactly 1023 characters",
-         [](CLogger& l) { l.Format("%s", std::string(1022, 'y').c_str()) << std::endl; },
-         {{std::string(1022, 'y') + "\n", 1}}},
+         [](CLogger& l) { l.Format("%s", std::string(1023, 'y').c_str()) << std::endl; },
+         {{std::string(1023, 'y') + "\n", 1}}},
         {"expansion of exactly 1024 characters",
          [](CLogger& l) { l.Format("%s", std::string(1024, 'z').c_str()) << std::endl; },
          {{std::string(1024, 'z') + "\n", 1}}},
@@ -310,6 +310,69 @@ TEST_F(LoggerTest, ListenerList)
         c.change(Log());
         Log() << "x" << std::endl;
         EXPECT_EQ(c.expected, journal) << c.name;
+    }
+}
+
+TEST_F(LoggerTest, ListenersMayRemoveListenersInsidePrint)
+{
+    // A listener that removes itself, or another one, from inside its own Print: the walk goes on with
+    // the listeners still registered (ASan reports a walk through a freed list node otherwise).
+    struct Remover : CLogListener
+    {
+        std::vector<std::string>* journal = nullptr;
+        std::string name;
+        std::vector<CLogListener*> toRemove;
+        void Print(const std::string& text, int level) override
+        {
+            if (level < 0)
+                return;
+            journal->push_back(name + text);
+            for (CLogListener* listener : toRemove)
+                GetLogger()->RemoveListener(listener);
+            toRemove.clear();
+        }
+    };
+    std::vector<std::string> journal;
+    Remover a, b, c;
+    a.journal = b.journal = c.journal = &journal;
+    a.name = "a:";
+    b.name = "b:";
+    c.name = "c:";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> expected; // first line, second line
+    };
+    const std::vector<Case> cases = {
+        {"a removes itself", [&] { a.toRemove = {&a}; }, {"a:x\n", "b:x\n", "c:x\n", "b:x\n", "c:x\n"}},
+        {"a removes the next one", [&] { a.toRemove = {&b}; }, {"a:x\n", "c:x\n", "a:x\n", "c:x\n"}},
+        {"b removes the one before and itself",
+         [&] {
+             b.toRemove = {&a, &b};
+         },
+         {"a:x\n", "b:x\n", "c:x\n", "c:x\n"}},
+        {"c removes every listener",
+         [&] {
+             c.toRemove = {&a, &b, &c};
+         },
+         {"a:x\n", "b:x\n", "c:x\n"}},
+    };
+    for (const Case& k : cases)
+    {
+        journal.clear();
+        for (CLogListener* l :
+             {static_cast<CLogListener*>(&a), static_cast<CLogListener*>(&b), static_cast<CLogListener*>(&c)})
+            Log().AddListener(l);
+        k.arrange();
+        Log() << "x" << std::endl;
+        Log() << "x" << std::endl;
+        EXPECT_EQ(k.expected, journal) << k.name;
+        for (CLogListener* l :
+             {static_cast<CLogListener*>(&a), static_cast<CLogListener*>(&b), static_cast<CLogListener*>(&c)})
+            Log().RemoveListener(l);
+        Log().Indent(); // a walk after the cleanup sees none of them
+        EXPECT_EQ(k.expected.size(), journal.size()) << k.name;
     }
 }
 

@@ -19,7 +19,7 @@ struct Recorder : CLogListener
     std::vector<std::pair<std::string, int>> got;
 };
 
-std::vector<std::pair<std::string, int>>* g_seenAtStart = nullptr;
+std::vector<std::pair<std::string, int>>* s_seenAtStart = nullptr;
 
 // Ends, before any test runs, the line that the static initialiser below left pending.
 class FinishEarlyLine : public ::testing::Environment
@@ -31,12 +31,12 @@ public:
         GetLogger()->AddListener(&rec);
         *GetLogger() << std::endl;
         GetLogger()->RemoveListener(&rec);
-        g_seenAtStart = new std::vector<std::pair<std::string, int>>(rec.got);
+        s_seenAtStart = new std::vector<std::pair<std::string, int>>(rec.got);
     }
     void TearDown() override
     {
-        delete g_seenAtStart;
-        g_seenAtStart = nullptr;
+        delete s_seenAtStart;
+        s_seenAtStart = nullptr;
     }
 };
 
@@ -47,14 +47,14 @@ bool StartEarlyLine()
     return true;
 }
 
-const bool g_started = StartEarlyLine();
+const bool s_started = StartEarlyLine();
 
 } // namespace
 
 TEST(LoggerStatic, LineStartedInAStaticInitialiserSurvives)
 {
-    ASSERT_TRUE(g_started);
-    ASSERT_NE(nullptr, g_seenAtStart);
+    ASSERT_TRUE(s_started);
+    ASSERT_NE(nullptr, s_seenAtStart);
     const std::vector<std::pair<std::string, int>> expected = {{"early 1\n", 2}};
-    EXPECT_EQ(expected, *g_seenAtStart);
+    EXPECT_EQ(expected, *s_seenAtStart);
 }

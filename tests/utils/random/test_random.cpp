@@ -28,7 +28,17 @@ std::int64_t StateOf(double value)
     return std::llround(value / kScale);
 }
 
-TEST(ParkMiller, MinimalStandardSequenceFromSeedOne)
+// Every case that seeds the shared generator leaves it unseeded again, as a fresh process finds it.
+class ParkMiller : public ::testing::Test
+{
+protected:
+    void TearDown() override { SetRandomSeed(0); }
+};
+class RandomDraws : public ParkMiller
+{
+};
+
+TEST_F(ParkMiller, MinimalStandardSequenceFromSeedOne)
 {
     SetRandomSeed(1);
     CRandom random;
@@ -40,7 +50,7 @@ TEST(ParkMiller, MinimalStandardSequenceFromSeedOne)
     }
 }
 
-TEST(ParkMiller, TenThousandthStateFromSeedOne)
+TEST_F(ParkMiller, TenThousandthStateFromSeedOne)
 {
     SetRandomSeed(1);
     CRandom random;
@@ -50,7 +60,7 @@ TEST(ParkMiller, TenThousandthStateFromSeedOne)
     EXPECT_EQ(1043618065, StateOf(last));
 }
 
-TEST(ParkMiller, StateIsSharedByAllHandles)
+TEST_F(ParkMiller, StateIsSharedByAllHandles)
 {
     SetRandomSeed(1);
     CRandom a, b;
@@ -59,7 +69,7 @@ TEST(ParkMiller, StateIsSharedByAllHandles)
     EXPECT_EQ(ValueOf(1622650073), CRandom().Next());
 }
 
-TEST(ParkMiller, UnseededStaysAtTheFixedPoint)
+TEST_F(ParkMiller, UnseededStaysAtTheFixedPoint)
 {
     CRandom random;
     const double top = ValueOf(2147483647);
@@ -78,7 +88,7 @@ TEST(ParkMiller, UnseededStaysAtTheFixedPoint)
 }
 
 // The state right after SetRandomSeed(seed) and one step.
-TEST(ParkMiller, SeedsAndTheirFirstStep)
+TEST_F(ParkMiller, SeedsAndTheirFirstStep)
 {
     struct Case
     {
@@ -117,7 +127,7 @@ TEST(ParkMiller, SeedsAndTheirFirstStep)
     }
 }
 
-TEST(ParkMiller, HugeSeedContinuesTheFullPeriod)
+TEST_F(ParkMiller, HugeSeedContinuesTheFullPeriod)
 {
     // Far beyond any integer type: still a state of the full period.
     const double huge[] = {1e300, -1e300, std::numeric_limits<double>::max()};
@@ -140,7 +150,7 @@ TEST(ParkMiller, HugeSeedContinuesTheFullPeriod)
     EXPECT_EQ(b, a);
 }
 
-TEST(RandomDraws, IntFromKnownStates)
+TEST_F(RandomDraws, IntFromKnownStates)
 {
     // Seeds whose next state is known: 1 -> 16807 (0.0000078), 16807 -> 282475249 (0.1315),
     // 282475249 -> 1622650073 (0.7556), 1622650073 -> 984943658 (0.4586), 2147483647 -> itself (~1).
@@ -176,7 +186,7 @@ TEST(RandomDraws, IntFromKnownStates)
     }
 }
 
-TEST(RandomDraws, IntCoversTheRangeWithHalfWeightEnds)
+TEST_F(RandomDraws, IntCoversTheRangeWithHalfWeightEnds)
 {
     SetRandomSeed(1);
     int counts[11] = {};
@@ -195,7 +205,7 @@ TEST(RandomDraws, IntCoversTheRangeWithHalfWeightEnds)
     }
 }
 
-TEST(RandomDraws, FloatFromKnownStates)
+TEST_F(RandomDraws, FloatFromKnownStates)
 {
     struct Case
     {
@@ -214,7 +224,7 @@ TEST(RandomDraws, FloatFromKnownStates)
     }
 }
 
-TEST(RandomDraws, WeightedFromKnownStates)
+TEST_F(RandomDraws, WeightedFromKnownStates)
 {
     struct Case
     {
@@ -254,7 +264,7 @@ TEST(RandomDraws, WeightedFromKnownStates)
     }
 }
 
-TEST(RandomDraws, WeightedProportions)
+TEST_F(RandomDraws, WeightedProportions)
 {
     SetRandomSeed(1);
     int counts[4] = {};
@@ -294,8 +304,8 @@ TEST(RandomRand, StaysInRange)
     EXPECT_EQ(4, tarn::Random(4, 3));
 }
 
-// Each case runs in its own process, so here the first Random call of the process is the first ever.
-TEST(RandomRand, SeedsOnceOnFirstCall)
+// Whether the first Random call of this process reseeded the C library and later calls left it alone.
+bool FirstCallReseedsAndLaterCallsDoNot()
 {
     const int n = 8;
     std::srand(42);
@@ -308,14 +318,22 @@ TEST(RandomRand, SeedsOnceOnFirstCall)
     std::vector<int> first;
     for (int i = 0; i < n; ++i)
         first.push_back(tarn::Random(0, 1000000));
-    EXPECT_NE(fixed, first);
 
     // Later calls leave the C library's state alone.
     std::srand(42);
     std::vector<int> later;
     for (int i = 0; i < n; ++i)
         later.push_back(tarn::Random(0, 1000000));
-    EXPECT_EQ(fixed, later);
+    return fixed != first && fixed == later;
+}
+
+// The first call must be the first of a process: "threadsafe" death tests run the check in a freshly
+// started copy of the test program, whatever this process ran before.
+TEST(RandomRand, SeedsOnceOnFirstCall)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FirstCallReseedsAndLaterCallsDoNot() ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "expected the first call to reseed and later calls to keep the C library's state";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tarn/utils/signalslot/cslot.h"
 #include "tarn/utils/signalslot/cslottarget.h"
 
+#include "tests/support/calls.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,19 +28,12 @@ using tarn::CSlotTarget;
 using tarn::IGenericEvent;
 using tarn::MakeGenericEvent;
 
-// Every call a test object or free function receives, as "name(args)".
-std::vector<std::string>& Calls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
+// Every call a test object or free function receives goes to Calls(), as "name(args)".
+using tarn::test::Calls;
 
 std::string Show(const std::vector<std::string>& calls)
 {
-    std::string out;
-    for (const std::string& call : calls)
-        out += (out.empty() ? "" : " ") + call;
-    return "[" + out + "]";
+    return "[" + tarn::test::JoinCalls(calls) + "]";
 }
 
 class CRecorder : public CSlotTarget

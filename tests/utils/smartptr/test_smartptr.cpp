@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace tarn;
@@ -50,6 +51,10 @@ protected:
 } // namespace
 
 // Sharing scenarios: what has been deleted, in order, at a checkpoint inside the scope and after it.
+// Taking ownership of a raw pointer is always spelled out: no implicit conversion hands an object over.
+static_assert(!std::is_convertible_v<int*, tarn::CSmartPtr<int>>, "the raw-pointer constructor is explicit");
+static_assert(std::is_constructible_v<tarn::CSmartPtr<int>, int*>, "a raw pointer still makes a holder");
+
 TEST_F(SmartPtrTest, ObjectIsDeletedOnceAfterItsLastHolder)
 {
     struct Case
@@ -302,12 +307,12 @@ struct Early
     int value = 5;
     virtual ~Early() {}
 };
-CSmartPtr<Early> g_static(new Early);
+CSmartPtr<Early> s_static(new Early);
 } // namespace
 
 TEST_F(SmartPtrTest, StaticPointerHoldsFromStartUp)
 {
-    ASSERT_TRUE(g_static.IsValid());
-    EXPECT_EQ(g_static->value, 5);
-    EXPECT_EQ(CSmartPtrRegistry<Early>::GetSingletonPtr()->CountReferences(g_static.Get()), 1);
+    ASSERT_TRUE(s_static.IsValid());
+    EXPECT_EQ(s_static->value, 5);
+    EXPECT_EQ(CSmartPtrRegistry<Early>::GetSingletonPtr()->CountReferences(s_static.Get()), 1);
 }

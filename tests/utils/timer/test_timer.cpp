@@ -14,8 +14,8 @@ namespace
 {
 
 // Read during static initialisation, before main and before anybody initialised SDL.
-types::ticks g_ticksAtStaticInit = GetTicks();
-CTimer g_timerAtStaticInit;
+types::ticks s_ticksAtStaticInit = GetTicks();
+CTimer s_timerAtStaticInit;
 
 struct TimerCase
 {
@@ -286,8 +286,8 @@ TEST(Timer, ReplacedSourceDeletesTheOldOne)
 TEST(Timer, SDLSourceStartsTheTickCounter)
 {
     // Without starting SDL first, SDL_GetTicks reads a wall-clock value around 2e9 here.
-    EXPECT_LT(g_ticksAtStaticInit, 60000u);
-    EXPECT_LT(g_timerAtStaticInit.GetTime(), 60000u);
+    EXPECT_LT(s_ticksAtStaticInit, 60000u);
+    EXPECT_LT(s_timerAtStaticInit.GetTime(), 60000u);
     CSDLTimeSource source;
     EXPECT_LT(source.GetTime(), 60000u);
 }

@@ -79,6 +79,26 @@ TEST(XmlNode, AttributesKeepFirstValueAndInsertionPositions)
     EXPECT_EQ(1, CAnyContainerCast<int>(node.GetAttributeValue(1)));
 }
 
+TEST(XmlNode, AttributeStaysReadableAfterItsCopyIsGone)
+{
+    // Copying an attribute hands its value to the copy; the node must still read it once the copy is
+    // gone (ASan reports a read of freed memory otherwise).
+    CXmlNode node;
+    node.AddAttribute("name", CAnyContainer(std::string("trapeze")));
+    node.AddAttribute("count", CAnyContainer(3));
+    for (int round = 0; round < 2; ++round)
+    {
+        {
+            CAnyContainer name = node.GetAttribute("name");
+            CAnyContainer count(node.GetAttributeValue(1));
+            EXPECT_EQ("trapeze", CAnyContainerCast<std::string>(name));
+            EXPECT_EQ(3, CAnyContainerCast<int>(count));
+        }
+        EXPECT_EQ("trapeze", CAnyContainerCast<std::string>(node.GetAttribute("name"))) << "round " << round;
+        EXPECT_EQ(3, CAnyContainerCast<int>(node.GetAttribute("count"))) << "round " << round;
+    }
+}
+
 TEST(XmlNode, ReadsWithBrokenRequirementsGiveAnEmptyValue)
 {
     CXmlNode node;

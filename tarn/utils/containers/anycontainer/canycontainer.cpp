@@ -1,39 +1,23 @@
 #include "tarn/utils/containers/anycontainer/canycontainer.h"
 
-#include <algorithm>
-
 namespace tarn
 {
 
-std::list<const CAnyContainer*>& CAnyContainer::myReleasedList()
+std::unordered_set<const CAnyContainer*>& CAnyContainer::myReleasedList()
 {
-    static std::list<const CAnyContainer*>* list = new std::list<const CAnyContainer*>();
+    static std::unordered_set<const CAnyContainer*>* list = new std::unordered_set<const CAnyContainer*>();
     return *list;
 }
 
-CAnyContainer::CAnyContainer() : myTypedValue(nullptr), myNamedValue(nullptr)
+CAnyContainer::CAnyContainer()
 {
     MarkReleased();
 }
 
-CAnyContainer::CAnyContainer(const CAnyContainer& other) : myTypedValue(nullptr), myNamedValue(nullptr)
+// Hand-over: the copy counts as the owner and the source as released; both read the shared holders.
+CAnyContainer::CAnyContainer(const CAnyContainer& other) : myHolders(other.myHolders)
 {
-    if (!other.myTypedValue)
-    {
-        other.MarkReleased(); // the copy owns nothing, like its source
-    }
-    else if (!other.IsReleased())
-    {
-        // Hand-over: this container becomes the owner, the source keeps reading.
-        myTypedValue = other.myTypedValue;
-        myNamedValue = other.myNamedValue;
-        other.MarkReleased();
-    }
-    else
-    {
-        // The source already gave its holders away; taking them too would make a second owner.
-        other.myTypedValue->Clone(myTypedValue, myNamedValue);
-    }
+    other.MarkReleased();
 }
 
 CAnyContainer::~CAnyContainer()
@@ -45,83 +29,51 @@ CAnyContainer& CAnyContainer::operator=(const CAnyContainer& other)
 {
     if (&other == this)
         return *this;
-
-    ITypedValue* typed = nullptr;
-    INamedValue* named = nullptr;
-    bool handOver = false;
-    if (!other.myTypedValue)
-    {
-        handOver = true; // an empty source leaves this container an owner of nothing
-    }
-    else if (!other.IsReleased())
-    {
-        typed = other.myTypedValue;
-        named = other.myNamedValue;
-        handOver = true;
-    }
-    else if (other.myTypedValue == myTypedValue && !IsReleased())
-    {
-        // The source reads the holders it handed to this container: nothing changes.
+    // The source reads the holders it handed to this container: nothing changes.
+    if (other.myHolders && other.myHolders == myHolders && other.IsReleased() && !IsReleased())
         return *this;
-    }
-    else
-    {
-        other.myTypedValue->Clone(typed, named);
-    }
-
+    std::shared_ptr<const CAnyHolders> holders = other.myHolders;
     ReleaseHolders();
-    myTypedValue = typed;
-    myNamedValue = named;
-    if (handOver)
-        other.MarkReleased();
+    myHolders = std::move(holders);
+    other.MarkReleased();
     return *this;
 }
 
 void CAnyContainer::ReleaseHolders()
 {
-    if (IsReleased())
-    {
-        UnmarkReleased(); // the holders belong to another container
-    }
-    else
-    {
-        delete myTypedValue;
-        delete myNamedValue;
-    }
-    myTypedValue = nullptr;
-    myNamedValue = nullptr;
+    UnmarkReleased();
+    myHolders.reset();
 }
 
 const std::type_info& CAnyContainer::GetType() const
 {
-    return myTypedValue ? myTypedValue->GetType() : typeid(void);
+    const ITypedValue* typed = TypedValue();
+    return typed ? typed->GetType() : typeid(void);
 }
 
 std::string CAnyContainer::GetTypeName() const
 {
-    return myNamedValue ? myNamedValue->GetTypeName() : std::string();
+    return myHolders ? myHolders->myNamedValue->GetTypeName() : std::string();
 }
 
 std::string CAnyContainer::ToString() const
 {
-    return myNamedValue ? myNamedValue->ToString() : std::string();
+    return myHolders ? myHolders->myNamedValue->ToString() : std::string();
 }
 
 bool CAnyContainer::IsReleased() const
 {
-    const std::list<const CAnyContainer*>& list = myReleasedList();
-    return std::find(list.begin(), list.end(), this) != list.end();
+    return myReleasedList().count(this) != 0;
 }
 
 void CAnyContainer::MarkReleased() const
 {
-    if (!IsReleased())
-        myReleasedList().push_back(this);
+    myReleasedList().insert(this);
 }
 
 void CAnyContainer::UnmarkReleased() const
 {
-    myReleasedList().remove(this);
+    myReleasedList().erase(this);
 }
 
 } // namespace tarn

@@ -5,12 +5,12 @@
 //     bool b = c.Get<bool>();                     //   else the value read back from c.ToString()
 //     std::string s = CAnyContainerConvert(c, (std::string*)0);
 //
-// Ownership: a container built from a value owns two heap holders, a CTypedValue<T> with a copy of the
-// value and a read-only CNamedValue<T> over that copy. Copying a container hands the holders over
-// instead of duplicating them: the copy becomes their owner, the source joins the released list (the
-// containers that own nothing) and keeps reading the value while the copy keeps it. A released container
-// that still sees a value gives a copy of its own to whatever is copied or assigned from it, so a pair of
-// holders never has two owners. Default-constructed containers are empty and released.
+// Ownership: a container built from a value makes two heap holders, a CTypedValue<T> with a copy of the
+// value and a read-only CNamedValue<T> over that copy. Copying a container never copies the value: the
+// holders are shared by every container that sees them and go with the last of them, so a container
+// whose value went to a copy reads it safely for as long as it lives. Who counts as the owner is kept
+// apart, in the released list (the containers that own nothing, looked up in constant time): a copy
+// becomes the owner and its source joins the list. Default-constructed containers are empty and released.
 //
 // Readers take the container by const reference; casting never changes ownership.
 #pragma once
@@ -20,11 +20,12 @@
 #include "tarn/utils/containers/anycontainer/inamedvalue.h"
 #include "tarn/utils/containers/anycontainer/valuetext.h"
 
-#include <list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace tarn
 {
@@ -64,9 +65,8 @@ public:
     CAnyContainer(const CAnyContainer& other);
 
     template <class T, std::enable_if_t<!IsAnyContainer<T>, int> = 0>
-    CAnyContainer(const T& value) : myTypedValue(nullptr), myNamedValue(nullptr)
+    CAnyContainer(const T& value) : myHolders(MakeHolders(ToStoredValue(value)))
     {
-        MakeHolders(ToStoredValue(value), myTypedValue, myNamedValue);
     }
 
     ~CAnyContainer();
@@ -76,12 +76,9 @@ public:
     template <class T, std::enable_if_t<!IsAnyContainer<T>, int> = 0> CAnyContainer& operator=(const T& value)
     {
         // Build first: the value may live inside the holders that are about to go.
-        ITypedValue* typed = nullptr;
-        INamedValue* named = nullptr;
-        MakeHolders(ToStoredValue(value), typed, named);
+        std::shared_ptr<const CAnyHolders> holders = MakeHolders(ToStoredValue(value));
         ReleaseHolders();
-        myTypedValue = typed;
-        myNamedValue = named;
+        myHolders = std::move(holders);
         return *this;
     }
 
@@ -108,23 +105,33 @@ public:
 private:
     template <class T> friend T CAnyContainerCast(const CAnyContainer& container);
 
-    template <class T> static void MakeHolders(const T& value, ITypedValue*& typed, INamedValue*& named)
+    // The typed value and the read-only view over the value inside it; the typed value goes first.
+    struct CAnyHolders
     {
-        CTypedValue<T>* holder = new CTypedValue<T>(value);
-        typed = holder;
-        named = holder->MakeView();
+        std::unique_ptr<INamedValue> myNamedValue;
+        std::unique_ptr<ITypedValue> myTypedValue;
+    };
+
+    template <class T> static std::shared_ptr<const CAnyHolders> MakeHolders(const T& value)
+    {
+        auto typed = std::make_unique<CTypedValue<T>>(value);
+        auto holders = std::make_shared<CAnyHolders>();
+        holders->myNamedValue = typed->MakeView();
+        holders->myTypedValue = std::move(typed);
+        return holders;
     }
 
-    // Gives up the current holders: deletes them when this container owns them, otherwise only leaves
-    // the released list. Both pointers are null afterwards.
+    // Gives up the current holders (they go when no other container sees them) and leaves the released
+    // list.
     void ReleaseHolders();
+
+    const ITypedValue* TypedValue() const { return myHolders ? myHolders->myTypedValue.get() : nullptr; }
 
     // The addresses of the containers that own nothing. Never destroyed, so that containers torn down
     // by other exit-time destructors still find it.
-    static std::list<const CAnyContainer*>& myReleasedList();
+    static std::unordered_set<const CAnyContainer*>& myReleasedList();
 
-    ITypedValue* myTypedValue;
-    INamedValue* myNamedValue;
+    std::shared_ptr<const CAnyHolders> myHolders;
 };
 
 // Reading a value from text for a cast whose types do not match. A type the text cannot fill gives its
@@ -147,8 +154,9 @@ template <class C> struct CAnyTextCast<CColor<C>, void>
 
 template <class T> T CAnyContainerCast(const CAnyContainer& container)
 {
-    if (container.myTypedValue && container.GetType() == typeid(T))
-        return static_cast<const CTypedValue<T>*>(container.myTypedValue)->GetValue();
+    const ITypedValue* typed = container.TypedValue();
+    if (typed && typed->GetType() == typeid(T))
+        return static_cast<const CTypedValue<T>*>(typed)->GetValue();
     return CAnyTextCast<T>::Cast(container.ToString());
 }
 

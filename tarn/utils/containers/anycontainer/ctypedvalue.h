@@ -4,6 +4,7 @@
 
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -15,10 +16,6 @@ class ITypedValue
 public:
     virtual ~ITypedValue() {}
     virtual const std::type_info& GetType() const = 0;
-
-    // A new holder with a copy of the value, and a new read-only unnamed view over that copy; the caller
-    // owns both.
-    virtual void Clone(ITypedValue*& value, INamedValue*& view) const = 0;
 };
 
 template <class T> class CTypedValue : public ITypedValue
@@ -28,15 +25,11 @@ public:
 
     const std::type_info& GetType() const override { return typeid(T); }
 
-    void Clone(ITypedValue*& value, INamedValue*& view) const override
+    // A new read-only view with the empty name over the held value; it must not outlive this holder.
+    std::unique_ptr<INamedValue> MakeView()
     {
-        CTypedValue<T>* copy = new CTypedValue<T>(myValue);
-        value = copy;
-        view = copy->MakeView();
+        return std::make_unique<CNamedValue<T>>(std::string(), &myValue, true);
     }
-
-    // A new read-only view with the empty name over the held value; the caller owns it.
-    INamedValue* MakeView() { return new CNamedValue<T>(std::string(), &myValue, true); }
 
     const T& GetValue() const { return myValue; }
 

@@ -333,7 +333,10 @@ TEST(AnyContainer, AssignmentStates)
     EXPECT_TRUE(c.GetType() == typeid(void));
     EXPECT_EQ(c.ToString(), "");
     EXPECT_EQ(c.GetTypeName(), "");
-    EXPECT_EQ(Tracked::live, 0) << "assigning over the owner deletes its value";
+    EXPECT_EQ(Tracked::live, 1) << "b still reads the value it handed over";
+    EXPECT_EQ(CAnyContainerCast<Tracked>(b).value, 1);
+    b = 0;
+    EXPECT_EQ(Tracked::live, 0) << "the value goes with the last container that sees it";
 
     c = 2u;
     EXPECT_TRUE(c.GetType() == typeid(unsigned));
@@ -345,27 +348,44 @@ TEST(AnyContainer, AssignmentStates)
     EXPECT_EQ(Tracked::live, 1);
 }
 
-TEST(AnyContainer, CopyFromReleasedContainerNeverSharesOwnership)
+TEST(AnyContainer, CopiesOfAReleasedContainerShareTheValue)
 {
-    // Each pair of holders has one owner: copying a container that already handed its value over gives
-    // the new container a value of its own. LeakSanitizer and ASan catch a double delete or a leak.
+    // Every container that sees a value reads it as long as it lives: the holders go with the last
+    // container that sees them. ASan and LeakSanitizer catch a read after free, a double delete or a leak.
     Tracked::live = 0;
     {
         CAnyContainer a(Tracked(6));
         CAnyContainer b(a);
-        CAnyContainer c(a); // a is released: c gets its own copy
+        CAnyContainer c(a); // a is released: c counts as an owner and sees the same value
         EXPECT_FALSE(c.IsReleased());
-        EXPECT_EQ(Tracked::live, 2);
+        EXPECT_TRUE(a.IsReleased());
+        EXPECT_EQ(Tracked::live, 1) << "a copy must not duplicate the value";
         CAnyContainer d;
         d = a; // the same by assignment
         EXPECT_FALSE(d.IsReleased());
-        EXPECT_EQ(Tracked::live, 3);
-        b = Tracked(8); // b drops the first copy; c and d keep theirs
-        EXPECT_EQ(CAnyContainerCast<Tracked>(c).value, 6);
-        EXPECT_EQ(CAnyContainerCast<Tracked>(d).value, 6);
-        EXPECT_EQ(Tracked::live, 3);
+        EXPECT_EQ(Tracked::live, 1);
+        b = Tracked(8); // b takes a new value; a, c and d keep reading the old one
+        EXPECT_EQ(Tracked::live, 2);
+        for (const CAnyContainer* reader : {&a, &c, &d})
+            EXPECT_EQ(CAnyContainerCast<Tracked>(*reader).value, 6);
+        EXPECT_EQ(CAnyContainerCast<Tracked>(b).value, 8);
     }
     EXPECT_EQ(Tracked::live, 0);
+
+    {
+        // The released source outlives every container it handed its value to.
+        CAnyContainer source(Tracked(5));
+        {
+            CAnyContainer local(source);
+            EXPECT_TRUE(source.IsReleased());
+        }
+        EXPECT_EQ(CAnyContainerCast<Tracked>(source).value, 5);
+        EXPECT_EQ(source.ToString(), "");
+        EXPECT_EQ(Tracked::live, 1);
+        source = 7; // a released container takes a new value and becomes an owner
+        EXPECT_FALSE(source.IsReleased());
+        EXPECT_EQ(Tracked::live, 0);
+    }
 
     {
         // Copies of an empty container stay empty; like every copy target they count as owners (of

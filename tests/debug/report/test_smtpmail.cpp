@@ -1,6 +1,6 @@
-#include "tarn/debug/csmtpmail.h"
+#include "tarn/debug/report/csmtpmail.h"
 
-#include "tests/debug/debugtestsupport.h"
+#include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/scratch.h"
 
 #include <chrono>
@@ -237,7 +237,8 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
         {"address with a line break", "x@127.0.0.1\r\nRSET", refusing.Port(),
          "The email address x@127.0.0.1\r\nRSET is not a valid email address\n"},
         {"no recipient", "", refusing.Port(), "No recipient given\n"},
-        {"unknown host", "x@host.invalid", refusing.Port(), "Error couldn't resolve host host.invalid\n"},
+        // An empty label fails inside the resolver, without asking a name server.
+        {"unknown host", "x@bad..host", refusing.Port(), "Error couldn't resolve host bad..host\n"},
         {"closed port", "x@127.0.0.1", closed.port, "Error couldn't connect to host 127.0.0.1 \n"},
         {"silent server", "x@127.0.0.1", silent.port, "Error no reply to the greeting within 300 ms\n"},
         {"refused recipient", "x@127.0.0.1", refusing.Port(),
@@ -264,6 +265,26 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
         EXPECT_EQ(3, log.levels[0]) << c.what << ": the error line is logged as an error";
     }
     EXPECT_FALSE(refusing.HasMessage(1)) << "a refused mail arrived";
+}
+
+TEST(CSmtpMail, AnErrorLineQuotesAtMostTheFirst200CharactersSent)
+{
+    ScratchDir scratch;
+    CSmtpPeer refusing(scratch.Path(), true);
+    ASSERT_NE(0, refusing.Port()) << "the SMTP peer did not start";
+    test::CLogRecorder log;
+    CSmtpMail mail;
+    const std::string recipient = Repeat('r', 5000) + "@127.0.0.1";
+    mail << CMailAddress("tarn@127.0.0.1", "") << CMailSubject("s") << "body";
+    mail.AddRecipient(recipient);
+    mail.SetServerPort(refusing.Port());
+    mail.SetTimeout(2000);
+    EXPECT_FALSE(mail.Send());
+    ASSERT_EQ(1u, log.lines.size());
+    const std::string quoted = ("RCPT TO:<" + recipient).substr(0, 200);
+    const std::string prefix = "Error the server refused " + quoted + ": ";
+    EXPECT_EQ(prefix, log.lines[0].substr(0, prefix.size())) << "got " << log.lines[0].substr(0, 300);
+    EXPECT_LT(log.lines[0].size(), prefix.size() + 600) << "expected the sent text cut at 200 characters";
 }
 
 TEST(CSmtpMail, AttachmentsOf57And58BytesGiveTheirBase64Lines)

@@ -1,4 +1,4 @@
-#include "tarn/debug/cassertdialog.h"
+#include "tarn/debug/report/cassertdialog.h"
 
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"

@@ -1,4 +1,4 @@
-#include "tarn/debug/cbugreportsettings.h"
+#include "tarn/debug/report/cbugreportsettings.h"
 
 namespace tarn
 {

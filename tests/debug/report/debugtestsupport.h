@@ -2,7 +2,7 @@
 // on loopback (smtp_peer.py over aiosmtpd) that writes every message it receives into a folder.
 #pragma once
 
-#include "tarn/debug/cbugreportsettings.h"
+#include "tarn/debug/report/cbugreportsettings.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"

@@ -1,4 +1,4 @@
-#include "tarn/debug/csmtpmail.h"
+#include "tarn/debug/report/csmtpmail.h"
 
 #include "tarn/utils/logger/clogger.h"
 
@@ -111,6 +111,16 @@ bool ReplyComplete(const std::string& reply, int& code)
     }
 }
 
+// What an error line quotes of a text that was sent: its first kQuotedLength characters, line end cut.
+const std::size_t kQuotedLength = 200;
+std::string Quoted(const std::string& sent)
+{
+    return WithoutLineEnd(sent.substr(0, kQuotedLength));
+}
+
+// Bytes taken from the socket per receive.
+const std::size_t kReceiveLength = 1024;
+
 std::string MachineName()
 {
     char name[256] = {0};
@@ -121,10 +131,8 @@ std::string MachineName()
 
 } // namespace
 
-CSmtpMail::CSmtpMail()
-    : mySocket(-1), myServerPort(25), myTimeout(10000), myReceiveLength(1024), myResult(0), myError(false)
+CSmtpMail::CSmtpMail() : mySocket(-1), myServerPort(25), myTimeout(10000), myError(false)
 {
-    std::memset(&myServerAddress, 0, sizeof(myServerAddress));
     mySocket = socket(AF_INET, SOCK_STREAM, 0);
     if (mySocket < 0)
         Error("Error on creating socket AF_INET");
@@ -244,8 +252,7 @@ bool CSmtpMail::Send()
 
     if (myAttachments.Size() == 0)
     {
-        myMessage = ComposeMessage(to);
-        if (!SendLine(ToWire(myMessage + "\r\n")))
+        if (!SendLine(ToWire(ComposeMessage(to) + "\r\n")))
             return false;
     }
     else if (!SendLine(ToWire(ComposeMultipart(to))))
@@ -271,18 +278,17 @@ bool CSmtpMail::Connect(const std::string& host)
         Error("Error couldn't resolve host %s", host.c_str());
         return false;
     }
-    myServerAddress = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    sockaddr_in server = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     freeaddrinfo(found);
-    myServerAddress.sin_family = AF_INET;
-    myServerAddress.sin_port = htons(myServerPort);
+    server.sin_family = AF_INET;
+    server.sin_port = htons(myServerPort);
 
     bool connected = false;
     if (mySocket >= 0)
     {
         int flags = fcntl(mySocket, F_GETFL, 0);
         fcntl(mySocket, F_SETFL, flags | O_NONBLOCK);
-        int result =
-            connect(mySocket, reinterpret_cast<const sockaddr*>(&myServerAddress), sizeof(myServerAddress));
+        int result = connect(mySocket, reinterpret_cast<const sockaddr*>(&server), sizeof(server));
         if (result == 0)
             connected = true;
         else if (errno == EINPROGRESS)
@@ -308,17 +314,16 @@ bool CSmtpMail::SendLine(const std::string& text)
         pollfd wait = {mySocket, POLLOUT, 0};
         if (poll(&wait, 1, Remaining(deadline)) != 1)
             break;
-        myResult = send(mySocket, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (myResult < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        const ssize_t result = send(mySocket, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             continue;
-        if (myResult <= 0)
+        if (result <= 0)
             break;
-        sent += static_cast<std::size_t>(myResult);
+        sent += static_cast<std::size_t>(result);
     }
     if (sent == text.size() && mySocket >= 0)
         return true;
-    myResult = -1;
-    Error("Error on sending line: %s", text.c_str());
+    Error("Error on sending line: %s", Quoted(text).c_str());
     return false;
 }
 
@@ -326,7 +331,7 @@ bool CSmtpMail::ReadReply(const std::string& command, int expected, int alternat
 {
     myLastReply.clear();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(myTimeout);
-    std::vector<char> buffer(static_cast<std::size_t>(myReceiveLength));
+    std::vector<char> buffer(kReceiveLength);
     int code = 0;
     while (!ReplyComplete(myLastReply, code))
     {
@@ -339,15 +344,15 @@ bool CSmtpMail::ReadReply(const std::string& command, int expected, int alternat
             Error("Error no reply to %s within %d ms", command.c_str(), myTimeout);
             return false;
         }
-        myResult = recv(mySocket, buffer.data(), buffer.size(), 0);
-        if (myResult < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        const ssize_t result = recv(mySocket, buffer.data(), buffer.size(), 0);
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             continue;
-        if (myResult <= 0)
+        if (result <= 0)
         {
             Error("Error on receiving the reply to %s", command.c_str());
             return false;
         }
-        myLastReply.append(buffer.data(), static_cast<std::size_t>(myResult));
+        myLastReply.append(buffer.data(), static_cast<std::size_t>(result));
         if (myLastReply.size() > kMaxReply)
         {
             Error("Error on receiving the reply to %s: too long", command.c_str());
@@ -364,7 +369,7 @@ bool CSmtpMail::ReadReply(const std::string& command, int expected, int alternat
 
 bool CSmtpMail::Command(const std::string& line, int expected, int alternative)
 {
-    return SendLine(line) && ReadReply(WithoutLineEnd(line), expected, alternative);
+    return SendLine(line) && ReadReply(Quoted(line), expected, alternative);
 }
 
 std::string CSmtpMail::ComposeMessage(const CMailAddress& to) const

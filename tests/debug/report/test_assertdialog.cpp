@@ -1,9 +1,9 @@
-#include "tarn/debug/cassertdialog.h"
+#include "tarn/debug/report/cassertdialog.h"
 
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"
-#include "tarn/debug/cbugreportsettings.h"
-#include "tests/debug/debugtestsupport.h"
+#include "tarn/debug/report/cbugreportsettings.h"
+#include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "tarn/debug/cassertdialogX11.h"
+#include "tarn/debug/report/cassertdialogX11.h"
 
-#include "tarn/debug/cassertdialog.h"
+#include "tarn/debug/report/cassertdialog.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -8,16 +8,16 @@
 //
 // Send goes to the first recipient only. Every failure adds a line to the error log (and to the engine's
 // log) and sets the error flag; a failed lookup, connection, send, receive or a refusing reply stops Send,
-// which then returns false. Outside text (addresses, body, subject) is never used as a format. The DATA
+// which then returns false; an error line quotes at most the first 200 characters of what was sent.
+// Outside text (addresses, body, subject) is never used as a format. The DATA
 // section is sent with CRLF line ends and dot-stuffing. One object serves one mail: the socket is made by
 // the constructor and closed by the destructor.
 #pragma once
 
-#include "tarn/debug/cmailaddress.h"
-#include "tarn/debug/cmailattachments.h"
-#include "tarn/debug/cmailsubject.h"
+#include "tarn/debug/report/cmailaddress.h"
+#include "tarn/debug/report/cmailattachments.h"
+#include "tarn/debug/report/cmailsubject.h"
 
-#include <netinet/in.h>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -81,21 +81,17 @@ private:
     void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     int mySocket;
-    sockaddr_in myServerAddress;
     std::string myServerHost;
     unsigned short myServerPort;
     std::string myGreetingHost;
     int myTimeout;
-    int myReceiveLength;
     std::string myLastReply;
     std::string mySenderAddress;
     std::string mySenderName;
     CMailAddressList myRecipients;
     std::string mySubject;
     std::string myBody;
-    std::string myMessage;
     CMailAttachments myAttachments;
-    long myResult;
     bool myError;
     std::string myErrorLog;
 };

@@ -4,8 +4,10 @@
 
 #include "tarn/debug/casserthandler.h"
 #include "tarn/debug/cassertrecord.h"
-#include "tarn/debug/cbugreportsettings.h"
-#include "tests/debug/debugtestsupport.h"
+#include "tarn/debug/cassertvalue.h"
+#include "tarn/debug/report/cassertdialog.h"
+#include "tarn/debug/report/cbugreportsettings.h"
+#include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/scratch.h"
 
 #include <cstdlib>
@@ -16,16 +18,29 @@ using namespace tarn;
 namespace
 {
 
-// Centres of the buttons for a record with one watched value.
 struct CPoint2
 {
     int x, y;
 };
-const CPoint2 kIgnore = {47, 190};
-const CPoint2 kIgnoreAll = {127, 190};
-const CPoint2 kSendMail = {207, 190};
-const CPoint2 kContinue = {47, 215};
-const CPoint2 kDescription = {150, 120};
+
+// The centre of a control of the dialog that the model lays out for a record with one watched value,
+// as every failing site below has: the button with that id, or the description field.
+CPoint2 CentreOf(int buttonId)
+{
+    CAssertRecord record;
+    static int value = 0;
+    record.AddValue(new CAssertValue("int", "value", true, new CNamedValue<int>("value", &value, true)));
+    const CAssertDialog dialog(&record);
+    const int index = buttonId < 0 ? dialog.GetDescriptionControl() : dialog.GetButtons().at(buttonId);
+    const CAssertDialogControl& control = dialog.GetControls()[index];
+    return {control.x + control.width / 2, control.y + control.height / 2};
+}
+
+const CPoint2 kIgnore = CentreOf(CAssertDialog::kIgnore);
+const CPoint2 kIgnoreAll = CentreOf(CAssertDialog::kIgnoreAll);
+const CPoint2 kSendMail = CentreOf(CAssertDialog::kSendMail);
+const CPoint2 kContinue = CentreOf(CAssertDialog::kContinue);
+const CPoint2 kDescription = CentreOf(-1);
 
 // xdotool in the background: waits for the dialog and performs the given actions, again every half
 // second until stopped (a click that lands while the server is busy with an earlier window is retried).
@@ -118,6 +133,7 @@ struct AssertDialogX11 : ::testing::Test
     {
         alarm(0);
         g_ignoreAllAsserts = false;
+        GetAssertIgnoreList().clear(); // the next case's sites open their dialog again
     }
 };
 

@@ -1,4 +1,4 @@
-#include "tarn/debug/cmailattachments.h"
+#include "tarn/debug/report/cmailattachments.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,0 +1,207 @@
+// The module graph check and the link order check, each failing on a deliberately wrong fixture and
+// passing on a sound one (and the graph check on the real tree).
+#include "tests/support/files.h"
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+using tarn::test::ScratchDir;
+
+namespace
+{
+
+struct Outcome
+{
+    int status;
+    std::string output;
+};
+
+Outcome RunCommand(const std::string& command)
+{
+    Outcome out{-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.output.append(buffer, n);
+    const int status = pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+// Writes the files (path, text) below the folder, making the folders on the way.
+void WriteTree(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    mkdir(root.c_str(), 0755);
+    for (const auto& file : files)
+    {
+        for (std::string::size_type slash = file.first.find('/'); slash != std::string::npos;
+             slash = file.first.find('/', slash + 1))
+            mkdir((root + "/" + file.first.substr(0, slash)).c_str(), 0755);
+        tarn::test::WriteFile(root + "/" + file.first, file.second);
+    }
+}
+
+const std::string kTools = std::string(TARN_SOURCE_DIR) + "/tools/";
+
+} // namespace
+
+TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> tree;
+        int status;
+        std::string expected; // a line the output holds
+    };
+    const std::vector<std::pair<std::string, std::string>> base = {
+        {"tarn/low/CMakeLists.txt", "tarn_module(DEPS)\n"},
+        {"tarn/low/clow.h", "#pragma once\n"},
+        {"tarn/mid/CMakeLists.txt", "tarn_module(DEPS low)\n"},
+        {"tarn/mid/cmid.h", "#include \"tarn/low/clow.h\"\n"},
+    };
+    auto with = [&](std::vector<std::pair<std::string, std::string>> more)
+    {
+        std::vector<std::pair<std::string, std::string>> tree = base;
+        tree.insert(tree.end(), more.begin(), more.end());
+        return tree;
+    };
+    const std::vector<Case> cases = {
+        {"sound tree", base, 0, "check-deps: 2 modules and 0 tests and benchmarks passed"},
+        {"include beside the DEPS",
+         with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS)\n"},
+               {"tarn/top/ctop.cpp", "#include \"tarn/top/ctop.h\"\n#include \"tarn/low/clow.h\"\n"},
+               {"tarn/top/ctop.h", "#pragma once\n"}}),
+         1,
+         "check-deps: tarn/top/ctop.cpp includes tarn/low/clow.h of the module low, which the DEPS of top do "
+         "not reach: add low to DEPS in tarn/top/CMakeLists.txt"},
+        {"reached through DEPS",
+         with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid)\n"},
+               {"tarn/top/ctop.cpp", "#include \"tarn/low/clow.h\"\n"}}),
+         0, "check-deps: 3 modules and 0 tests and benchmarks passed"},
+        {"unknown module in DEPS", with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid lwo)\n"}}), 1,
+         "check-deps: tarn/top/CMakeLists.txt: DEPS names the unknown module 'lwo'"},
+        {"test through a helper header",
+         with({{"tests/mid/CMakeLists.txt", "tarn_test(DEPS low)\n"},
+               {"tests/mid/test_mid.cpp", "#include \"tests/support/helper.h\"\n"},
+               {"tests/support/helper.h", "#include \"tarn/mid/cmid.h\"\n"}}),
+         1,
+         "check-deps: tests/mid/test_mid.cpp (through tests/support/helper.h) includes tarn/mid/cmid.h of "
+         "the "
+         "module mid, which the DEPS of tests/mid do not reach: add mid to DEPS in tests/mid/CMakeLists.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        WriteTree(dir.Path(), c.tree);
+        const Outcome got = RunCommand(kTools + "check-deps --root " + dir.Path());
+        EXPECT_EQ(c.status, got.status)
+            << c.what << ": expected status " << c.status << ", got " << got.status << "\n"
+            << got.output;
+        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n")) << c.what << ": expected the line\n"
+                                                                         << c.expected << "\ngot\n"
+                                                                         << got.output;
+    }
+}
+
+TEST(CheckDeps, PassesOnTheTree)
+{
+    const Outcome got = RunCommand(kTools + "check-deps --root " + TARN_SOURCE_DIR);
+    EXPECT_EQ(0, got.status) << got.output;
+}
+
+TEST(CheckLinkOrder, FailsWhenABinaryLinksModulesInAnotherOrder)
+{
+    const std::string program =
+        "c++ main.o modules/a/CMakeFiles/tarn_a.dir/x.o "
+        "modules/b/CMakeFiles/tarn_b.dir/y.o modules/c/CMakeFiles/tarn_c.dir/z.o -o tarn\n";
+    struct Case
+    {
+        const char* what;
+        std::string testLink;
+        int status;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"same relative order",
+         "c++ t.o modules/a/CMakeFiles/tarn_a.dir/x.o modules/c/CMakeFiles/tarn_c.dir/z.o -o test_one\n", 0,
+         "check-link-order: 1 binaries link their modules in the program's order (3 modules)"},
+        {"swapped",
+         "c++ t.o modules/c/CMakeFiles/tarn_c.dir/z.o modules/a/CMakeFiles/tarn_a.dir/x.o -o test_one\n", 1,
+         "check-link-order: test_one links its modules as tarn_c tarn_a; the program's order is tarn_a "
+         "tarn_c"},
+        {"module the program lacks", "c++ t.o modules/d/CMakeFiles/tarn_d.dir/w.o -o test_one\n", 1,
+         "check-link-order: test_one links tarn_d, which the program does not link"},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        const std::string build = dir.Path() + "/build";
+        WriteTree(build, {{"CMakeFiles/tarn.dir/link.txt", program},
+                          {"tests/one/CMakeFiles/test_one.dir/link.txt", c.testLink},
+                          {"CMakeFiles/TargetDirectories.txt", build + "/CMakeFiles/tarn.dir\n" + build +
+                                                                   "/tests/one/CMakeFiles/test_one.dir\n"}});
+        const Outcome got = RunCommand(kTools + "check-link-order " + build);
+        EXPECT_EQ(c.status, got.status) << c.what << "\n" << got.output;
+        EXPECT_NE(std::string::npos, got.output.find(c.expected + "\n")) << c.what << ": expected the line\n"
+                                                                         << c.expected << "\ngot\n"
+                                                                         << got.output;
+    }
+}
+
+TEST(ModuleConfiguration, UnknownDepsAndUnlistedModulesStopTheConfiguration)
+{
+    // A fixture project of header-only modules, configured with the real cmake/tarn.cmake.
+    struct Case
+    {
+        const char* what;
+        const char* modules; // the TARN_MODULES list
+        const char* topDeps;
+        bool configures;
+        std::string expected; // in the output, blanks and line breaks collapsed
+    };
+    const std::vector<Case> cases = {
+        {"sound", "low top", "low", true, ""},
+        {"unknown module in DEPS", "low top", "low lwo", false,
+         "tarn/top/CMakeLists.txt: DEPS names the unknown module 'lwo'"},
+        {"module folder missing from the list", "low", "low", false,
+         "tarn/top/CMakeLists.txt makes the module 'top', which is missing from TARN_MODULES in "
+         "cmake/modules.cmake: add it there"},
+        {"listed module without a folder", "low ghost top", "low", false,
+         "cmake/modules.cmake lists the module 'ghost', but tarn/ghost/CMakeLists.txt does not exist"},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        WriteTree(dir.Path(),
+                  {{"CMakeLists.txt", std::string("cmake_minimum_required(VERSION 3.16)\n"
+                                                  "project(fixture NONE)\n"
+                                                  "include(") +
+                                          TARN_SOURCE_DIR + "/cmake/tarn.cmake)\n" + "set(TARN_MODULES " +
+                                          c.modules + ")\ntarn_add_modules()\n"},
+                   {"tarn/low/CMakeLists.txt", "tarn_module(DEPS)\n"},
+                   {"tarn/top/CMakeLists.txt", std::string("tarn_module(DEPS ") + c.topDeps + ")\n"}});
+        const Outcome got = RunCommand("cmake -S " + dir.Path() + " -B " + dir.Path() + "/build");
+        std::string flat;
+        for (char ch : got.output)
+        {
+            const bool blank = ch == ' ' || ch == '\n';
+            if (!blank || (!flat.empty() && flat.back() != ' '))
+                flat += blank ? ' ' : ch;
+        }
+        EXPECT_EQ(c.configures, got.status == 0) << c.what << "\n" << got.output;
+        EXPECT_NE(std::string::npos, flat.find(c.expected)) << c.what << ": expected\n"
+                                                            << c.expected << "\ngot\n"
+                                                            << got.output;
+    }
+}
