@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,22 @@ struct ProgramResult
     std::vector<std::string> log;
 };
 
+// The lines of "log.txt" after its five header lines, each ended by "\n".
+inline std::string LogBody(const ProgramResult& result)
+{
+    const size_t headerLines = 5;
+    std::string out;
+    for (size_t i = headerLines; i < result.log.size(); ++i)
+        out += result.log[i] + "\n";
+    return out;
+}
+
+// A library version as the start-up lines write it: "1.2.15".
+inline std::string VersionText(int major, int minor, int patch)
+{
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
 class ProgramRun
 {
 public:
@@ -38,6 +55,15 @@ public:
     static const int Timeout = 30;
 
     ProgramRun() { Copy(TARN_PROGRAM, myDir.File("tarn")); }
+    // A launched run that was not waited for is stopped.
+    ~ProgramRun()
+    {
+        if (myChild > 0)
+        {
+            kill(myChild, SIGTERM);
+            Reap(myChild);
+        }
+    }
 
     void WriteFile(const std::string& name, const std::string& text)
     {
@@ -71,6 +97,26 @@ public:
         return result;
     }
 
+    // Starts the program with this script in the background, for a test that acts on the running
+    // program; Wait() then answers as Run() does.
+    void Launch(const char* script)
+    {
+        if (script)
+            WriteFile("autoexec.txt", script);
+        myChild = Spawn();
+    }
+
+    ProgramResult Wait()
+    {
+        ProgramResult result;
+        result.status = Reap(myChild);
+        myChild = -1;
+        result.log = ReadLines(myDir.File("log.txt"));
+        if (result.status != 0)
+            PrintDiagnostics(result.status);
+        return result;
+    }
+
 private:
     static void Copy(const std::string& from, const std::string& to)
     {
@@ -81,7 +127,9 @@ private:
         chmod(to.c_str(), 0755);
     }
 
-    int Execute()
+    int Execute() { return Reap(Spawn()); }
+
+    pid_t Spawn()
     {
         const std::string sanitizerLog = myDir.File("sanitizer");
         const pid_t child = fork();
@@ -102,6 +150,11 @@ private:
                   static_cast<char*>(nullptr));
             _exit(127);
         }
+        return child;
+    }
+
+    static int Reap(pid_t child)
+    {
         if (child < 0)
             return -1;
         int status = 0;
@@ -146,6 +199,7 @@ private:
 
     ScratchDir myDir;
     std::string myStopAfter;
+    pid_t myChild = -1;
 };
 
 } // namespace test
