@@ -88,8 +88,10 @@ TEST(ProgramWindow, TheIconIsCheckedBeforeTheFirstMode)
         const char* warning;
     } cases[] = {
         {"icon.bmp", 32, 32, ""},
-        {"icon.bmp", 33, 20, "(!)    CApplicationSDL::WindowSetIcon() Image's (icon.bmp) width is larger than 32 pixels \n"},
-        {"icon.bmp", 20, 33, "(!)    CApplicationSDL::WindowSetIcon() Image's (icon.bmp) height is larger than 32 pixels \n"},
+        {"icon.bmp", 33, 20,
+         "(!)    CApplicationSDL::WindowSetIcon() Image's (icon.bmp) width is larger than 32 pixels \n"},
+        {"icon.bmp", 20, 33,
+         "(!)    CApplicationSDL::WindowSetIcon() Image's (icon.bmp) height is larger than 32 pixels \n"},
         {"other.bmp", 16, 16, "(!)    CApplicationSDL::WindowSetIcon() Could not load file: other.bmp\n"},
     };
     for (const Case& c : cases)
@@ -100,6 +102,7 @@ TEST(ProgramWindow, TheIconIsCheckedBeforeTheFirstMode)
             std::string("starttask(window, window, 1000, 640, 480, 32, 0, 0, \"\", \"") + c.file + "\")\n";
         const ProgramResult result = run.Run(("taskload(sdl)\n" + start + "quit\n").c_str());
         EXPECT_EQ(0, result.status) << c.w << "x" << c.h;
-        EXPECT_EQ(OpeningLines() + ModeLines + c.warning + CreatedLines, LogBody(result)) << c.w << "x" << c.h;
+        EXPECT_EQ(OpeningLines() + ModeLines + c.warning + CreatedLines, LogBody(result))
+            << c.w << "x" << c.h;
     }
 }

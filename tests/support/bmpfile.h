@@ -14,7 +14,8 @@ inline std::string BmpFile(int w, int h, std::uint8_t r = 0, std::uint8_t g = 0,
     const int rowBytes = (w * 3 + 3) / 4 * 4;
     const std::uint32_t pixelBytes = static_cast<std::uint32_t>(rowBytes * h);
     std::string out;
-    auto put = [&out](std::uint32_t value, int bytes) {
+    auto put = [&out](std::uint32_t value, int bytes)
+    {
         for (int i = 0; i < bytes; ++i)
             out += static_cast<char>((value >> (8 * i)) & 0xFF);
     };

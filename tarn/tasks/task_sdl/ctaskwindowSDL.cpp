@@ -163,7 +163,8 @@ void CTaskWindowSDL::CreateWindow()
         if (!myFrame)
         {
             flags |= SDL_NOFRAME;
-            *log << "Using no window frames,\n  ( oh my god our window doesn't have frames!? ) ( SDL_NOFRAME )\n";
+            *log << "Using no window frames,\n  ( oh my god our window doesn't have frames!? ) ( SDL_NOFRAME "
+                    ")\n";
         }
 
         *log << "Valid resolutions for current flags\n";

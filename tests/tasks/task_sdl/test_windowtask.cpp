@@ -57,7 +57,10 @@ class SizeWatcher : public IWindowListener
 {
 public:
     SizeWatcher() { CInputDispatcher::GetSingletonPtr()->AddWindowListener(this); }
-    void OnResize(int w, int h) override { seen += std::to_string(w) + "x" + std::to_string(h) + ":" + SurfaceSize() + " "; }
+    void OnResize(int w, int h) override
+    {
+        seen += std::to_string(w) + "x" + std::to_string(h) + ":" + SurfaceSize() + " ";
+    }
     void OnActive(bool) override {}
     std::string seen;
 };
@@ -133,8 +136,10 @@ TEST(WindowTask, ResizeKeepsTheSizeItIsNotGivenAndWithoutArgumentsChangesNothing
         const char* line;
         const char* expected;
     } cases[] = {
-        {"window::Resize( 800, 600 )", "800x600@32"}, {"window::Resize( 320 )", "320x600@32"},
-        {"window::Resize", "320x600@32"},             {"window::Resize( \"x\", 200 )", "320x200@32"},
+        {"window::Resize( 800, 600 )", "800x600@32"},
+        {"window::Resize( 320 )", "320x600@32"},
+        {"window::Resize", "320x600@32"},
+        {"window::Resize( \"x\", 200 )", "320x200@32"},
         {"window::Resize( 500, 400, 9 )", "500x400@32"},
     };
     for (const Case& c : cases)
@@ -205,7 +210,8 @@ TEST(WindowTask, AnIconIsSetUpTo32By32AndAnythingElseIsAWarning)
          " CApplicationSDL::WindowSetIcon() Image's (wide.bmp) width is larger than 32 pixels |"},
         {"window::SetIcon( \"tall.bmp\" )",
          " CApplicationSDL::WindowSetIcon() Image's (tall.bmp) height is larger than 32 pixels |"},
-        {"window::SetIcon( \"missing.bmp\" )", " CApplicationSDL::WindowSetIcon() Could not load file: missing.bmp|"},
+        {"window::SetIcon( \"missing.bmp\" )",
+         " CApplicationSDL::WindowSetIcon() Could not load file: missing.bmp|"},
         {"window::SetIcon", ""},
     };
     for (const Case& c : cases)
@@ -220,13 +226,16 @@ TEST(WindowTask, AnIconIsSetUpTo32By32AndAnythingElseIsAWarning)
 
 TEST(WindowTask, SetNameChangesTheTitleAndWithoutAnArgumentClearsIt)
 {
-    CTaskWindowSDL* task = StartWindow("starttask(window, window, 1000, 64, 64, 32, 0, 1, \"First\")", "window");
+    CTaskWindowSDL* task =
+        StartWindow("starttask(window, window, 1000, 64, 64, 32, 0, 1, \"First\")", "window");
     ASSERT_NE(nullptr, task);
     struct Case
     {
         const char* line;
         const char* expected;
-    } cases[] = {{"window::SetName( \"Second\" )", "Second"}, {"window::SetName( 42 )", "42"}, {"window::SetName", ""}};
+    } cases[] = {{"window::SetName( \"Second\" )", "Second"},
+                 {"window::SetName( 42 )", "42"},
+                 {"window::SetName", ""}};
     for (const Case& c : cases)
     {
         Line(c.line);
