@@ -5,6 +5,7 @@
 #include "tarn/tasks/ctask.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
+#include "tarn/tasks/task_sdl/ctaskgfxSDL.h"
 #include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 #include "tarn/utils/logger/clogger.h"
 
@@ -160,6 +161,7 @@ void LoadSDLTasks(CTaskFactory* factory)
 {
     RegisterThrowAway(factory, "window", new CTaskWindowSDL(1000, "window"));
     RegisterThrowAway(factory, "event", new CTaskEventSDL);
+    RegisterThrowAway(factory, "gfx", new CTaskGfxSDL);
 }
 
 void LoadSDLMixerTasks(CTaskFactory* factory)

@@ -81,8 +81,12 @@ public:
     std::string Read(const std::string& name) const { return ReadFile(myDir.File(name)); }
 
     // Ends the next runs with SIGTERM after this many seconds (the status is then the program's own:
-    // 0 when it quit, 143 when the signal ended it); SIGKILL follows 5 seconds later if it hangs.
-    void StopAfter(const std::string& seconds) { myStopAfter = seconds; }
+    // 0 when it quit, 143 when the signal ended it); SIGKILL follows killAfter seconds later if it hangs.
+    void StopAfter(const std::string& seconds, const std::string& killAfter = "5")
+    {
+        myStopAfter = seconds;
+        myKillAfter = killAfter;
+    }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
@@ -94,6 +98,20 @@ public:
         result.log = ReadLines(myDir.File("log.txt"));
         if (result.status != 0)
             PrintDiagnostics(result.status);
+        return result;
+    }
+
+    // Run() for runs that StopAfter ends: SDL's signal handler can hang a program that polls events, and
+    // the SIGKILL then ends it; such a run is tried again, three times in all.
+    ProgramResult RunUntilStopped(const char* script)
+    {
+        ProgramResult result;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            result = Run(script);
+            if (result.status != 128 + SIGKILL)
+                break;
+        }
         return result;
     }
 
@@ -144,8 +162,8 @@ private:
             setenv("ASAN_OPTIONS", options.c_str(), 1);
             const std::string seconds = std::to_string(Timeout);
             if (!myStopAfter.empty())
-                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", "5", myStopAfter.c_str(),
-                      "./tarn", static_cast<char*>(nullptr));
+                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", myKillAfter.c_str(),
+                      myStopAfter.c_str(), "./tarn", static_cast<char*>(nullptr));
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -199,6 +217,7 @@ private:
 
     ScratchDir myDir;
     std::string myStopAfter;
+    std::string myKillAfter;
     pid_t myChild = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "tarn/tasks/task_sdl/cwindowcommands.h"
 
+#include "tarn/gfx/cscreenlayer.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 #include "tarn/utils/console/cparameterlist.h"
@@ -67,7 +68,7 @@ std::string CWindowFullscreenCommand::Execute()
 {
     myTask->ToggleFullscreen();
     CInputDispatcher::GetSingletonPtr()->Resize(myTask->GetWidth(), myTask->GetHeight());
-    // TODO: the screen layer's RedrawAll, once the screen layer exists.
+    CScreenLayer::GetSingletonPtr()->RedrawAll();
     return std::string();
 }
 
