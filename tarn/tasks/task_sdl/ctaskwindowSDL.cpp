@@ -71,7 +71,11 @@ CTaskWindowSDL::CTaskWindowSDL(int priority, const std::string& name)
 {
 }
 
-CTaskWindowSDL::~CTaskWindowSDL() {}
+// A task destroyed without its stop leaves no connection to itself behind.
+CTaskWindowSDL::~CTaskWindowSDL()
+{
+    CInputDispatcher::GetSingletonPtr()->RemoveResizeListener(this);
+}
 
 bool CTaskWindowSDL::Start()
 {

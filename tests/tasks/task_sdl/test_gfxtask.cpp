@@ -65,7 +65,6 @@ struct Step
     bool frame;
 };
 
-
 // A gfx task built at Base on the fake clock, with a frame recorder.
 class GfxTask : public ::testing::Test
 {
@@ -103,8 +102,16 @@ TEST_F(GfxTask, AFrameComesOnlyOnce16MsHavePassedSinceTheLastOneEnded)
 {
     StartAt(5);
     // The first frame counts from the task's construction.
-    RunSteps({{10, false}, {15, false}, {16, true}, {26, false}, {31, false}, {32, true}, {100, true},
-              {115, false}, {116, true}, {116, false}});
+    RunSteps({{10, false},
+              {15, false},
+              {16, true},
+              {26, false},
+              {31, false},
+              {32, true},
+              {100, true},
+              {115, false},
+              {116, true},
+              {116, false}});
     // The frame timer counts from the construction, the drawing time from the start.
     EXPECT_EQ(116u, task.GetLastFrameTime());
     EXPECT_EQ("11 27 95 111", Joined(frames.times));

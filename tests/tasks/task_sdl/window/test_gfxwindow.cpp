@@ -62,8 +62,9 @@ TEST(GfxWindow, ASpriteOnTheScreenLayerIsSeenWhereItWasDrawnAfterOneFrame)
     {
         int x, y;
         Color expected;
-    } cases[] = {{50, 40, Color(255, 0, 0, 255)}, {89, 69, Color(255, 0, 0, 255)}, {70, 55, Color(255, 0, 0, 255)},
-                 {49, 40, Color(0, 0, 0, 255)},   {90, 69, Color(0, 0, 0, 255)},   {50, 70, Color(0, 0, 0, 255)},
+    } cases[] = {{50, 40, Color(255, 0, 0, 255)}, {89, 69, Color(255, 0, 0, 255)},
+                 {70, 55, Color(255, 0, 0, 255)}, {49, 40, Color(0, 0, 0, 255)},
+                 {90, 69, Color(0, 0, 0, 255)},   {50, 70, Color(0, 0, 0, 255)},
                  {10, 10, Color(0, 0, 0, 255)}};
     for (const Case& c : cases)
         EXPECT_TRUE(ColorNear(c.expected, SurfacePixel(shot, c.x, c.y), 0)) << c.x << ", " << c.y;
