@@ -5,6 +5,8 @@
 #include "tarn/tasks/ctask.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
+#include "tarn/tasks/task_sdl/ctaskgfxSDL.h"
+#include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
@@ -153,10 +155,12 @@ template <class T> void RegisterThrowAway(CTaskFactory* factory, const std::stri
     factory->Register<T>(type, doomed.get());
 }
 
-// In this order: "window" (a CTaskWindowSDL(1000, "window")), "event", "gfx".
+// In this order: "window", "event", "gfx".
 void LoadSDLTasks(CTaskFactory* factory)
 {
+    RegisterThrowAway(factory, "window", new CTaskWindowSDL(1000, "window"));
     RegisterThrowAway(factory, "event", new CTaskEventSDL);
+    RegisterThrowAway(factory, "gfx", new CTaskGfxSDL);
 }
 
 void LoadSDLMixerTasks(CTaskFactory* factory)

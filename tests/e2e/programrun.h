@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,22 @@ struct ProgramResult
     // "log.txt" without line ends.
     std::vector<std::string> log;
 };
+
+// The lines of "log.txt" after its five header lines, each ended by "\n".
+inline std::string LogBody(const ProgramResult& result)
+{
+    const size_t headerLines = 5;
+    std::string out;
+    for (size_t i = headerLines; i < result.log.size(); ++i)
+        out += result.log[i] + "\n";
+    return out;
+}
+
+// A library version as the start-up lines write it: "1.2.15".
+inline std::string VersionText(int major, int minor, int patch)
+{
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
 
 class ProgramRun
 {
@@ -57,6 +74,16 @@ public:
     const std::string& Folder() const { return myFolder; }
     std::string File(const std::string& name) const { return myFolder + "/" + name; }
 
+    // A launched run that was not waited for is stopped.
+    ~ProgramRun()
+    {
+        if (myChild > 0)
+        {
+            kill(myChild, SIGTERM);
+            Reap(myChild);
+        }
+    }
+
     void WriteFile(const std::string& name, const std::string& text)
     {
         std::ofstream out(File(name).c_str(), std::ios::binary);
@@ -73,8 +100,12 @@ public:
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 
     // Ends the next runs with SIGTERM after this many seconds (the status is then the program's own:
-    // 0 when it quit, 143 when the signal ended it); SIGKILL follows 5 seconds later if it hangs.
-    void StopAfter(const std::string& seconds) { myStopAfter = seconds; }
+    // 0 when it quit, 143 when the signal ended it); SIGKILL follows killAfter seconds later if it hangs.
+    void StopAfter(const std::string& seconds, const std::string& killAfter = "5")
+    {
+        myStopAfter = seconds;
+        myKillAfter = killAfter;
+    }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
@@ -83,6 +114,40 @@ public:
             WriteFile("autoexec.txt", script);
         ProgramResult result;
         result.status = Execute();
+        result.log = ReadLines(File("log.txt"));
+        if (result.status != 0)
+            PrintDiagnostics(result.status);
+        return result;
+    }
+
+    // Run() for runs that StopAfter ends: SDL's signal handler can hang a program that polls events, and
+    // the SIGKILL then ends it; such a run is tried again, three times in all.
+    ProgramResult RunUntilStopped(const char* script)
+    {
+        ProgramResult result;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            result = Run(script);
+            if (result.status != 128 + SIGKILL)
+                break;
+        }
+        return result;
+    }
+
+    // Starts the program with this script in the background, for a test that acts on the running
+    // program; Wait() then answers as Run() does.
+    void Launch(const char* script)
+    {
+        if (script)
+            WriteFile("autoexec.txt", script);
+        myChild = Spawn();
+    }
+
+    ProgramResult Wait()
+    {
+        ProgramResult result;
+        result.status = Reap(myChild);
+        myChild = -1;
         result.log = ReadLines(File("log.txt"));
         if (result.status != 0)
             PrintDiagnostics(result.status);
@@ -99,7 +164,9 @@ private:
         chmod(to.c_str(), 0755);
     }
 
-    int Execute()
+    int Execute() { return Reap(Spawn()); }
+
+    pid_t Spawn()
     {
         const std::string sanitizerLog = File("sanitizer");
         const pid_t child = fork();
@@ -114,12 +181,17 @@ private:
             setenv("ASAN_OPTIONS", options.c_str(), 1);
             const std::string seconds = std::to_string(kTimeout);
             if (!myStopAfter.empty())
-                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", "5", myStopAfter.c_str(),
-                      "./tarn", static_cast<char*>(nullptr));
+                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", myKillAfter.c_str(),
+                      myStopAfter.c_str(), "./tarn", static_cast<char*>(nullptr));
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
+        return child;
+    }
+
+    static int Reap(pid_t child)
+    {
         if (child < 0)
             return -1;
         int status = 0;
@@ -165,6 +237,8 @@ private:
     ScratchDir myDir;
     std::string myFolder;
     std::string myStopAfter;
+    std::string myKillAfter;
+    pid_t myChild = -1;
 };
 
 } // namespace test

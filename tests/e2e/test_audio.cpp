@@ -16,19 +16,6 @@ namespace
 
 const size_t HeaderLines = 5;
 
-std::string Body(const ProgramResult& result)
-{
-    std::string out;
-    for (size_t i = HeaderLines; i < result.log.size(); ++i)
-        out += result.log[i] + "\n";
-    return out;
-}
-
-std::string Version(int major, int minor, int patch)
-{
-    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-}
-
 // The start-up lines up to the opening of the device, whose result follows the tab.
 std::string StartLines()
 {
@@ -36,10 +23,10 @@ std::string StartLines()
     return "( ) Initializing audio [OK]\n"
            "( ) Initializing mixer API\n"
            "( )   Compiled with SDL_mixer version: " +
-           Version(SDL_MIXER_MAJOR_VERSION, SDL_MIXER_MINOR_VERSION, SDL_MIXER_PATCHLEVEL) +
+           VersionText(SDL_MIXER_MAJOR_VERSION, SDL_MIXER_MINOR_VERSION, SDL_MIXER_PATCHLEVEL) +
            "\n"
            "( )   Running with SDL_mixer version: " +
-           Version(linked->major, linked->minor, linked->patch) + "\n";
+           VersionText(linked->major, linked->minor, linked->patch) + "\n";
 }
 
 } // namespace
@@ -108,7 +95,7 @@ TEST(ProgramAudio, TheDefaultStartCommandErrorsUncachedFailuresAndFullChannelsAr
         // At quit the task stops: the music player goes first, then the effect player.
         "(d) freed CSDLMixerMusicData\n"
         "(d) freed CSDLMixerEffectData\n";
-    EXPECT_EQ(expected, Body(result));
+    EXPECT_EQ(expected, LogBody(result));
 }
 
 TEST(ProgramAudio, StartupParametersOfTheWrongTypeWarnAndTheOthersOpenTheDevice)
@@ -133,7 +120,7 @@ TEST(ProgramAudio, StartupParametersOfTheWrongTypeWarnAndTheOthersOpenTheDevice)
         "( )   Number of audio channels allocated 8\n"
         "( ) Mixer API initialized succesfully\n"
         "( ) \n";
-    EXPECT_EQ(expected, Body(result));
+    EXPECT_EQ(expected, LogBody(result));
 }
 
 TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
@@ -155,7 +142,7 @@ TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
                                                 "<!>     Mix_OpenAudio failed with parameters frequency: "
                                                 "22050Hz, format: S16LSB, channels: 2, chunksize: "
                                                 "1024\n";
-    const std::string body = Body(result);
+    const std::string body = LogBody(result);
     ASSERT_EQ(expected, body.substr(0, expected.size())) << body;
     EXPECT_EQ("<!>     Error description: ", body.substr(expected.size(), 27)) << body;
     EXPECT_EQ(result.log.size(), HeaderLines + 7) << body;
@@ -198,7 +185,7 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
             run.StopAfter("1.5");
             result = run.Run(script.c_str());
             samples = run.Read("out.raw");
-            windowed = Body(result).find("task window that doesn't exist") == std::string::npos;
+            windowed = LogBody(result).find("task window that doesn't exist") == std::string::npos;
             if (result.status != 128 + 9)
                 break;
         }
@@ -206,8 +193,8 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
             EXPECT_EQ(0, result.status) << c.what;
         else
             EXPECT_EQ(128 + 15, result.status) << c.what << ": without a window SIGTERM ends the process";
-        EXPECT_NE(std::string::npos, Body(result).find("Using audiodriver: disk")) << c.what << "\n"
-                                                                                   << Body(result);
+        EXPECT_NE(std::string::npos, LogBody(result).find("Using audiodriver: disk")) << c.what << "\n"
+                                                                                      << LogBody(result);
 
         ASSERT_GE(samples.size(), 4096u) << c.what << ": the disk driver wrote no chunk";
         int loudest = 0;

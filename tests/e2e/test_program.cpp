@@ -64,10 +64,11 @@ TEST(Program, EveryRunWritesTheLogHeaderAndAnEmptyOrMissingScriptEndsAtOnce)
 TEST(Program, UnknownTasksAndNamespacesGiveTheirErrorLines)
 {
     ProgramRun run;
-    const ProgramResult result = run.Run("taskload(sdl)\n"
-                                         "taskload(sdl_mixer)\n"
-                                         "starttask(window)\n"
+    // The SDL task types exist only once their library is loaded.
+    const ProgramResult result = run.Run("starttask(window)\n"
                                          "starttask(gfx, 5)\n"
+                                         "taskload(sdl)\n"
+                                         "taskload(sdl_mixer)\n"
                                          "pausetask(Ghost)\n"
                                          "resumetask(Ghost)\n"
                                          "stoptask(Ghost)\n"

@@ -6,6 +6,7 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/caudiocommands.h"
+#include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
 
@@ -40,12 +41,6 @@ const CStartupParameter g_parameters[] = {
 };
 
 const int FormatPosition = 1;
-
-std::string VersionText(const SDL_version& version)
-{
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
-}
 
 } // namespace
 
@@ -120,8 +115,8 @@ bool CTaskAudioSDLMixer::Start()
         CLogIndentGuard indent(log);
         SDL_version compiled;
         SDL_MIXER_VERSION(&compiled);
-        *log << "Compiled with SDL_mixer version: " << VersionText(compiled) << std::endl;
-        *log << "Running with SDL_mixer version: " << VersionText(*Mix_Linked_Version()) << std::endl;
+        *log << "Compiled with SDL_mixer version: " << SDLVersionText(compiled) << std::endl;
+        *log << "Running with SDL_mixer version: " << SDLVersionText(*Mix_Linked_Version()) << std::endl;
 
         const std::string formatName = AudioFormatToName(myFormat);
         *log << "Opening audio device with frequency: " << myFrequency << "Hz, format: " << formatName

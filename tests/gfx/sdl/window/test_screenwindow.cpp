@@ -1,9 +1,8 @@
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/scratch.h"
+#include "tests/support/windowcapture.h"
 
-#include <SDL_image.h>
-#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,24 +10,6 @@
 
 using namespace tarn;
 using namespace tarn::test;
-
-namespace
-{
-
-// The window's content as ImageMagick sees it on the X server; null when it cannot be read.
-SDL_Surface* CaptureWindow(const std::string& file)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1)
-        return nullptr;
-    std::string command = "import -window " + std::to_string(info.info.x11.window) + " " + file;
-    if (std::system(command.c_str()) != 0)
-        return nullptr;
-    return IMG_Load(file.c_str());
-}
-
-} // namespace
 
 TEST(ScreenWindow, APictureDrawnOntoTheScreenImageIsSeenAfterTheFlip)
 {

@@ -1,0 +1,63 @@
+// The program's window on a real X server (Xvfb): title and size as xdotool reads them, the window
+// commands, and the close message a window manager would send, which ends the program with 0.
+#include "tests/e2e/window/x11support.h"
+#include "tests/support/bmpfile.h"
+
+using namespace tarn::test;
+
+namespace
+{
+
+const char* const Start = "taskload(sdl)\n"
+                          "starttask(event)\n"
+                          "starttask(window, window, 1000, 320, 240, 32, 0, 1, \"Tarn Title\")\n";
+
+} // namespace
+
+TEST(ProgramWindowX11, TheWindowHasItsCaptionAndSizeAndTheCloseMessageEndsTheProgramWithZero)
+{
+    ProgramRun run;
+    run.Launch(Start);
+    const std::string id = WaitForWindow("Tarn Title");
+    ASSERT_NE("", id);
+    EXPECT_EQ("320x240", WindowSize(id));
+    ASSERT_TRUE(SendCloseMessage(id));
+    EXPECT_EQ(0, run.Wait().status);
+}
+
+TEST(ProgramWindowX11, SetNameAndResizeChangeTheTitleAndTheSize)
+{
+    ProgramRun run;
+    run.Launch((std::string(Start) + "window::SetName( \"Renamed\" )\n"
+                                     "window::Resize( 300, 200 )\n")
+                   .c_str());
+    const std::string id = WaitForWindow("Renamed");
+    ASSERT_NE("", id);
+    EXPECT_EQ("300x200", WindowSize(id));
+    EXPECT_FALSE(HasWindowNamed("Tarn Title"));
+    ASSERT_TRUE(SendCloseMessage(id));
+    EXPECT_EQ(0, run.Wait().status);
+}
+
+TEST(ProgramWindowX11, AnIconOfAtMost32By32ReachesTheWindowsHints)
+{
+    struct Case
+    {
+        int w, h;
+        bool set;
+    } cases[] = {{32, 32, true}, {16, 8, true}, {33, 20, false}, {20, 33, false}};
+    for (const Case& c : cases)
+    {
+        ProgramRun run;
+        run.WriteFile("icon.bmp", BmpFile(c.w, c.h, 30, 30, 200));
+        run.Launch("taskload(sdl)\n"
+                   "starttask(event)\n"
+                   "starttask(window, window, 1000, 320, 240, 32, 0, 1, \"Iconic\", \"icon.bmp\")\n");
+        const std::string id = WaitForWindow("Iconic");
+        ASSERT_NE("", id) << c.w << "x" << c.h;
+        const std::string hint = FirstLine("xprop -id " + id + " WM_HINTS | grep 'to use for icon'");
+        EXPECT_EQ(c.set, !hint.empty()) << c.w << "x" << c.h << ": " << hint;
+        ASSERT_TRUE(SendCloseMessage(id));
+        EXPECT_EQ(0, run.Wait().status) << c.w << "x" << c.h;
+    }
+}
