@@ -5,6 +5,8 @@
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 
+#include "bench/gfxbench.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,12 +22,6 @@ namespace
 
 const int batch = 200;
 const int samples = 300;
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * (v.size() - 1))];
-}
 
 // µs per blit of one batch.
 double Time(const std::function<void(int)>& blit)
@@ -54,11 +50,7 @@ void Compare(const char* name, CPixelSDL* picture, CScreenPixelSDL* screen)
                 SDL_BlitSurface(source, nullptr, target, &to);
             }));
     }
-    double em = Percentile(engine, 0.5), pm = Percentile(plain, 0.5);
-    std::printf(
-        "%-22s engine median %7.3f us  p95 %7.3f us | SDL_BlitSurface median %7.3f us  p95 %7.3f us | "
-        "ratio %.2f\n",
-        name, em, Percentile(engine, 0.95), pm, Percentile(plain, 0.95), em / pm);
+    bench::PrintComparison(name, "engine", engine, "SDL_BlitSurface", plain);
 }
 
 } // namespace

@@ -252,7 +252,7 @@ void CopyRect(SDL_Surface* source, const CRect& from, CPixelSDL* target, const C
         BlitAccumulateAlpha(source, &f, dst, &t);
     else if (raw)
         BlitRawCopy(source, &f, dst, &t);
-    else
+    else if (!BlitSameFormatFast(source, f, dst, t))
         SDL_UpperBlit(source, &f, dst, &t);
 }
 

@@ -47,6 +47,11 @@ void CScreenPixelSDL::SetSurface(SDL_Surface* surface)
     *GetLogger() << "myHeight = " << myScreenRect.h << std::endl;
 }
 
+void CScreenPixelSDL::SetSurface(SDL_Surface* surface, bool)
+{
+    SetSurface(surface);
+}
+
 void CScreenPixelSDL::AddDirtyRect(const CRect& rect)
 {
     if (!mySurface || myFullFlip)

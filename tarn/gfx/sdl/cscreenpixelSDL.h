@@ -25,7 +25,8 @@ public:
 
     // Shows the (video) surface, or none; logs "myWidth = " and "myHeight = " with its size.
     void SetSurface(SDL_Surface* surface);
-    using CPixelSDL::SetSurface;
+    // The image slot does the same: the video surface is SDL's, never released here.
+    void SetSurface(SDL_Surface* surface, bool releaseOld) override;
 
     void Flip() override;
     void AddDirtyRect(const CRect& rect) override;

@@ -169,6 +169,72 @@ int BlitAccumulateAlpha(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_
                       });
 }
 
+bool BlitSameFormatFast(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to)
+{
+    const SDL_PixelFormat* sf = src->format;
+    const SDL_PixelFormat* df = dst->format;
+    // SDL ignores a per-surface alpha of 255 on a surface without an alpha channel.
+    const bool blended = (src->flags & SDL_SRCALPHA) && sf->alpha != SDL_ALPHA_OPAQUE;
+    if (blended || (src->flags & SDL_RLEACCEL) || sf->BytesPerPixel != 4 || df->BytesPerPixel != 4 ||
+        sf->Amask || df->Amask || sf->Rmask != df->Rmask || sf->Gmask != df->Gmask ||
+        sf->Bmask != df->Bmask || SDL_MUSTLOCK(src) || SDL_MUSTLOCK(dst))
+        return false;
+    // The clipping of SDL_UpperBlit: to the source surface, then to the target's clip rectangle.
+    int srcX = from.x, srcY = from.y, w = from.w, h = from.h, dstX = to.x, dstY = to.y;
+    if (srcX < 0)
+    {
+        w += srcX;
+        dstX -= srcX;
+        srcX = 0;
+    }
+    w = std::min(w, src->w - srcX);
+    if (srcY < 0)
+    {
+        h += srcY;
+        dstY -= srcY;
+        srcY = 0;
+    }
+    h = std::min(h, src->h - srcY);
+    const SDL_Rect& clip = dst->clip_rect;
+    int d = clip.x - dstX;
+    if (d > 0)
+    {
+        w -= d;
+        dstX += d;
+        srcX += d;
+    }
+    w -= std::max(0, dstX + w - clip.x - clip.w);
+    d = clip.y - dstY;
+    if (d > 0)
+    {
+        h -= d;
+        dstY += d;
+        srcY += d;
+    }
+    h -= std::max(0, dstY + h - clip.y - clip.h);
+    // A keyed blit compares and writes the colour bits only; a plain one copies the values.
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 rgb = sf->Rmask | sf->Gmask | sf->Bmask;
+    const Uint32 key = sf->colorkey & rgb;
+    for (int y = 0; y < h; ++y)
+    {
+        const Uint32* s = reinterpret_cast<const Uint32*>(PixelAddress(src, srcX, srcY + y));
+        Uint32* t = reinterpret_cast<Uint32*>(PixelAddress(dst, dstX, dstY + y));
+        if (!keyed)
+        {
+            std::memmove(t, s, size_t(std::max(0, w)) * 4);
+            continue;
+        }
+        // A select rather than a branch, so the compiler can vectorise the row.
+        for (int x = 0; x < w; ++x)
+        {
+            const Uint32 p = s[x] & rgb;
+            t[x] = p == key ? t[x] : p;
+        }
+    }
+    return true;
+}
+
 SDL_Rect ToSDLRect(const CRect& rect)
 {
     SDL_Rect r;

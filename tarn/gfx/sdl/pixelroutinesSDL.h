@@ -4,7 +4,9 @@
 //   PutPixelAlpha                blends the colour channels toward a mapped value by alpha (255 stores it)
 //   BlitRawCopy                  copies 32-bit values verbatim, alpha included
 //   BlitAccumulateAlpha          raises the target's alpha by the source's, nothing else
-// Both blits answer -1 unless both surfaces have 4 bytes per pixel.
+//   BlitSameFormatFast           SDL's blit between 32-bit surfaces of one format without alpha, plain
+//                                or colour keyed (background buffers, keyed and opaque pictures)
+// Both 32-bit blits answer -1 unless both surfaces have 4 bytes per pixel.
 #pragma once
 
 #include "tarn/utils/math/crect.h"
@@ -19,6 +21,11 @@ void PutPixelAlpha(SDL_Surface* surface, Sint16 x, Sint16 y, Uint32 pixel, Uint8
 Uint32 GetPixelRaw(SDL_Surface* surface, int x, int y);
 int BlitRawCopy(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_Rect* to);
 int BlitAccumulateAlpha(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_Rect* to);
+// Does what SDL_UpperBlit does (clipping to the source and to the target's clip rectangle, then copying
+// every pixel, or with a colour key every pixel whose colour is not the key) when neither surface has an
+// alpha channel, the source no per-surface alpha below 255, both are 32-bit of one format and neither
+// needs locking; answers false, having done nothing, in every other case.
+bool BlitSameFormatFast(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to);
 // x and y as 16-bit signed, w and h as 16-bit unsigned (cut to 16 bits).
 SDL_Rect ToSDLRect(const CRect& rect);
 

@@ -1,6 +1,7 @@
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
@@ -354,4 +355,61 @@ TEST_F(GfxTest, ToSurfaceRectCutsOnlyAtTheRightAndBottom)
         CRect got = image.ToSurfaceRect(c.in);
         EXPECT_TRUE(got == c.out) << "got " << got.x << "," << got.y << "," << got.w << "," << got.h;
     }
+}
+
+TEST_F(GfxTest, TheFastSameFormatBlitDrawsWhatSDLDraws)
+{
+    // Random pixels, some of them the key colour, blitted with and without the key at clipped places.
+    SDL_Surface* source = MakeSurface(24, 16, 32);
+    Uint32* p = static_cast<Uint32*>(source->pixels);
+    const Uint32 key = SDL_MapRGB(source->format, 255, 0, 255);
+    for (int i = 0; i < 24 * 16; ++i)
+        p[i] = (i % 5 == 0) ? key : Uint32(i * 2654435761u) & 0x00ffffffu;
+    struct Case
+    {
+        SDL_Rect from, to;
+        bool keyed;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {{0, 0, 24, 16}, {3, 4, 0, 0}, true, {0, 0, 40, 30}},
+        {{0, 0, 24, 16}, {-5, -3, 0, 0}, false, {0, 0, 40, 30}},
+        {{-4, 2, 30, 30}, {30, 20, 0, 0}, true, {0, 0, 40, 30}},
+        {{5, 5, 10, 10}, {1, 1, 0, 0}, true, {4, 3, 8, 6}},
+        {{20, 10, 10, 10}, {35, 25, 0, 0}, false, {0, 0, 40, 30}},
+        {{0, 0, 24, 16}, {50, 50, 0, 0}, true, {0, 0, 40, 30}},
+    };
+    for (const Case& c : cases)
+    {
+        SDL_SetColorKey(source, c.keyed ? SDL_SRCCOLORKEY : 0, key);
+        SDL_Surface* fast = MakeSurface(40, 30, 32);
+        SDL_Surface* plain = MakeSurface(40, 30, 32);
+        for (SDL_Surface* s : {fast, plain})
+        {
+            FillSurface(s, Color(1, 2, 3, 255));
+            SDL_Rect clip = c.clip;
+            SDL_SetClipRect(s, &clip);
+        }
+        ASSERT_TRUE(BlitSameFormatFast(source, c.from, fast, c.to));
+        SDL_Rect from = c.from, to = c.to;
+        SDL_UpperBlit(source, &from, plain, &to);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(SurfacePixel(plain, x, y).Get32(), SurfacePixel(fast, x, y).Get32())
+                    << "at " << x << ", " << y << " from " << c.from.x << "," << c.from.y << " to " << c.to.x
+                    << "," << c.to.y;
+        SDL_FreeSurface(fast);
+        SDL_FreeSurface(plain);
+    }
+    // Surfaces it does not take: alpha channels, other formats, per-surface alpha.
+    SDL_Surface* alpha = MakeSurface(4, 4, 32, true);
+    SDL_Surface* narrow = MakeSurface(4, 4, 16);
+    SDL_Surface* target = MakeSurface(4, 4, 32);
+    SDL_Rect all = {0, 0, 4, 4}, at = {0, 0, 0, 0};
+    EXPECT_FALSE(BlitSameFormatFast(alpha, all, target, at));
+    EXPECT_FALSE(BlitSameFormatFast(narrow, all, target, at));
+    SDL_SetAlpha(source, SDL_SRCALPHA, 128);
+    EXPECT_FALSE(BlitSameFormatFast(source, all, target, at));
+    for (SDL_Surface* s : {alpha, narrow, target, source})
+        SDL_FreeSurface(s);
 }

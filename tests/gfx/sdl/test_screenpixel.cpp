@@ -59,6 +59,9 @@ TEST_F(Screen, SetSurfaceLogsTheSizeAndForcesAFullFlip)
     EXPECT_TRUE(image->IsFullFlip());
     EXPECT_EQ(640, image->GetWidth());
     EXPECT_FALSE(image->IsSubRect());
+    // Through the image slot too: the old surface is not given back.
+    static_cast<CPixelSDL*>(image.get())->SetSurface(screen, true);
+    EXPECT_EQ(320, image->GetWidth());
     image.reset(); // leaves the surface alone
     EXPECT_EQ(1, other->refcount);
     SDL_FreeSurface(other);

@@ -1,0 +1,172 @@
+// Frame cost on an 800 x 600 x 32 screen with 200 sprites of 32 x 32 to 128 x 128 (keyed, per-pixel
+// alpha, opaque) at random depths: the screen layer's Update after some sprites moved, beside a full
+// redraw of the same sprites with plain SDL blits (background, then every sprite back to front), for
+// 10 movers in front of the rest, 10 at random depths, and all moving.
+#include "tarn/gfx/cscreenlayer.h"
+#include "tarn/gfx/csprite.h"
+#include "tarn/gfx/gfx.h"
+#include "tarn/gfx/gfx_macro.h"
+#include "tarn/gfx/sdl/cgfxfactorySDL.h"
+#include "tarn/gfx/sdl/cpixelSDL.h"
+#include "tarn/gfx/sdl/cscreenpixelSDL.h"
+
+#include "bench/gfxbench.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace tarn;
+
+namespace
+{
+
+const int spriteCount = 200;
+const int frames = 300;
+
+// A w x h picture: 0 keyed, 1 per-pixel alpha, 2 opaque.
+IPixel* Picture(int kind, int w, int h, std::mt19937& random)
+{
+    Uint8 r = Uint8(random() % 200 + 30), g = Uint8(random() % 200 + 30), b = Uint8(random() % 200 + 30);
+    SDL_Surface* raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            bool corner = (x < w / 4 || x >= 3 * w / 4) && (y < h / 4 || y >= 3 * h / 4);
+            Uint8 a = kind == 1 ? Uint8(255 * x / w) : 255;
+            Uint32 p = kind == 0 && corner ? SDL_MapRGBA(raw->format, 255, 0, 255, 255)
+                                           : SDL_MapRGBA(raw->format, r, Uint8(g + y % 20), b, a);
+            static_cast<Uint32*>(raw->pixels)[y * (raw->pitch / 4) + x] = p;
+        }
+    SDL_Surface* converted = kind == 1 ? SDL_DisplayFormatAlpha(raw) : SDL_DisplayFormat(raw);
+    SDL_FreeSurface(raw);
+    if (kind == 0)
+        return new CPixelSDL(converted, DefaultColorKey, "");
+    return new CPixelSDL(converted);
+}
+
+struct Scene
+{
+    std::vector<std::unique_ptr<CSprite>> sprites; // ascending Z: front-most first
+    std::vector<CSprite*> movers;
+};
+
+void Build(Scene& scene, std::mt19937& random)
+{
+    std::vector<int> depths(spriteCount);
+    for (int i = 0; i < spriteCount; ++i)
+        depths[i] = i * 10;
+    std::shuffle(depths.begin(), depths.end(), random);
+    for (int i = 0; i < spriteCount; ++i)
+    {
+        int w = 32 + int(random() % 97), h = 32 + int(random() % 97);
+        CSprite* s = new CSprite(Picture(i % 3, w, h, random));
+        s->SetZ(depths[i]);
+        s->MoveTo(int(random() % (800 - w)), int(random() % (600 - h)));
+        s->SetLayer(CScreenLayer::GetSingletonPtr());
+        scene.sprites.emplace_back(s);
+    }
+    std::sort(scene.sprites.begin(), scene.sprites.end(),
+              [](const std::unique_ptr<CSprite>& a, const std::unique_ptr<CSprite>& b)
+              { return a->GetZ() < b->GetZ(); });
+}
+
+void Move(const std::vector<CSprite*>& movers, std::mt19937& random)
+{
+    for (CSprite* s : movers)
+    {
+        int x = s->GetX() + int(random() % 9) - 4, y = s->GetY() + int(random() % 9) - 4;
+        s->MoveTo(std::max(0, std::min(800 - s->GetRect().w, x)),
+                  std::max(0, std::min(600 - s->GetRect().h, y)));
+    }
+}
+
+void FullRedraw(const Scene& scene, SDL_Surface* background, SDL_Surface* target)
+{
+    SDL_BlitSurface(background, nullptr, target, nullptr);
+    for (size_t i = scene.sprites.size(); i-- > 0;)
+    {
+        CSprite* s = scene.sprites[i].get();
+        SDL_Rect to = {Sint16(s->GetX()), Sint16(s->GetY()), 0, 0};
+        SDL_BlitSurface(CastToPixelSDL(s->GetImage(s))->GetRawSurface(), nullptr, target, &to);
+    }
+}
+
+void Run(const char* name, Scene& scene, SDL_Surface* background, SDL_Surface* video, std::mt19937& random)
+{
+    std::vector<double> engine, plain;
+    CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
+    for (int f = 0; f < frames; ++f)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Move(scene.movers, random);
+        layer->Update();
+        auto middle = std::chrono::steady_clock::now();
+        FullRedraw(scene, background, video);
+        auto end = std::chrono::steady_clock::now();
+        // The reference frame overwrote the screen: the layer must see it as it left it.
+        layer->RedrawAll();
+        layer->Update();
+        engine.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+    }
+    bench::PrintComparison(name, "layer", engine, "full SDL redraw", plain);
+}
+
+} // namespace
+
+int main()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE))
+    {
+        std::printf("no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* video = SDL_GetVideoSurface();
+    Gfx::SetFactory(new CGfxFactorySDL);
+    CScreenPixelSDL screen;
+    screen.SetSurface(video);
+    Gfx::SetScreen(&screen);
+
+    SDL_Surface* background = SDL_DisplayFormat(video);
+    for (int y = 0; y < 600; ++y)
+    {
+        SDL_Rect row = {0, Sint16(y), 800, 1};
+        SDL_FillRect(background, &row, SDL_MapRGB(background->format, Uint8(y / 3), 60, Uint8(255 - y / 3)));
+    }
+
+    std::mt19937 random(7);
+    Scene scene;
+    Build(scene, random);
+    struct Case
+    {
+        const char* name;
+        int which; // 0 front-most ten, 1 ten at random depths, 2 all
+    };
+    for (const Case& c :
+         {Case{"10 movers in front", 0}, Case{"10 movers at random depths", 1}, Case{"all 200 moving", 2}})
+    {
+        scene.movers.clear();
+        for (size_t i = 0; i < scene.sprites.size(); ++i)
+            if (c.which == 2 || (c.which == 0 && i < 10))
+                scene.movers.push_back(scene.sprites[i].get());
+        for (int k = 0; c.which == 1 && k < 10; ++k)
+            scene.movers.push_back(scene.sprites[size_t(random() % scene.sprites.size())].get());
+        SDL_BlitSurface(background, nullptr, video, nullptr);
+        CScreenLayer::GetSingletonPtr()->RedrawAll();
+        CScreenLayer::GetSingletonPtr()->Update();
+        Run(c.name, scene, background, video, random);
+    }
+    scene.sprites.clear();
+    CScreenLayer::Delete();
+    Gfx::SetScreen(nullptr);
+    SDL_FreeSurface(background);
+    Gfx::ReleaseFactory();
+    SDL_Quit();
+    return 0;
+}

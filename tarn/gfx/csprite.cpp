@@ -1,0 +1,555 @@
+#include "tarn/gfx/csprite.h"
+
+#include "tarn/debug/cassert.h"
+#include "tarn/gfx/cspritefactory.h"
+#include "tarn/gfx/cspritelayer.h"
+#include "tarn/gfx/ctimescheduler.h"
+#include "tarn/gfx/gfx.h"
+#include "tarn/gfx/ipixel.h"
+#include "tarn/utils/color/ccolor.h"
+#include "tarn/utils/xml/cxmlfilesys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarn
+{
+namespace
+{
+
+const float degreesPerRadian = 57.29578f;
+
+bool IsScreen(const IPixel* image)
+{
+    return image && image == Gfx::GetScreen();
+}
+
+// The integer nearest to half of v, halves rounded up (cut toward zero after adding 0.5).
+int HalfRounded(int v)
+{
+    return int(v / 2.0f + 0.5f);
+}
+
+// Clips dest to the scroll rect s on each side, moving source along.
+void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
+{
+    if (dest.x < s.x)
+    {
+        source.x += s.x - dest.x;
+        dest.x = s.x;
+    }
+    if (dest.y < s.y)
+    {
+        source.y += s.y - dest.y;
+        dest.y = s.y;
+    }
+    if (dest.x + dest.w > s.x + s.w)
+        dest.w = source.w = s.x + s.w - dest.x;
+    if (dest.y + dest.h > s.y + s.h)
+        dest.h = source.h = s.y + s.h - dest.y;
+}
+
+} // namespace
+
+CSprite::CSprite()
+    : myLayer(nullptr), myHiddenLayer(nullptr), myPixelData(nullptr), myBaseImage(nullptr),
+      myBackground(nullptr), myBackgroundUsage(false), myZ(100), myAlpha(255), myRotation(0.0f),
+      myDrawState(0), myInvalidated(false)
+{
+}
+
+CSprite::CSprite(IPixel* image) : CSprite()
+{
+    myPixelData = myBaseImage = image;
+    if (!image)
+        return;
+    myImageRect = image->GetImageRect();
+    if (IsScreen(image))
+        return;
+    myBackgroundUsage = true;
+    // The null image has no size to save; a buffer comes with the first real picture.
+    if (!image->IsNull())
+        myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), DefaultColorKey);
+}
+
+CSprite::~CSprite()
+{
+    CTimeScheduler::GetSingletonPtr()->RemoveUpdateablesOf(this);
+    if (myLayer)
+        myLayer->RemoveSprite(this);
+    if (myHiddenLayer)
+        myHiddenLayer->ForgetHiddenSprite(this);
+    if (!IsScreen(myPixelData))
+    {
+        if (myBaseImage != myPixelData)
+            FreeOwned(myBaseImage);
+        FreeOwned(myPixelData);
+        FreeOwned(myBackground);
+    }
+}
+
+void CSprite::FreeOwned(IPixel*& image)
+{
+    if (image && !image->IsNull() && !IsScreen(image))
+        Gfx::FreeImage(image);
+    image = nullptr;
+}
+
+void CSprite::RemakeBackground(int w, int h)
+{
+    FreeOwned(myBackground);
+    myBackground = Gfx::NewBuffer(w, h, DefaultColorKey);
+}
+
+void CSprite::SetDerivedImage(IPixel* derived)
+{
+    if (myPixelData != myBaseImage)
+        FreeOwned(myPixelData);
+    myPixelData = derived;
+}
+
+// ---- drawing ----------------------------------------------------------------------------------------
+
+void CSprite::ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest,
+                               CRect& source) const
+{
+    dest = CRect(r.x - t.x, r.y - t.y, r.w, r.h);
+    source = CRect(0, 0, r.w, r.h);
+    if (dest.x < 0)
+    {
+        dest.w += dest.x;
+        source.w += dest.x;
+        source.x -= dest.x;
+        dest.x = 0;
+    }
+    if (dest.y < 0)
+    {
+        dest.h += dest.y;
+        source.h += dest.y;
+        source.y -= dest.y;
+        dest.y = 0;
+    }
+    if (dest.x + dest.w > t.w)
+        dest.w = t.w - dest.x;
+    if (dest.y + dest.h > t.h)
+        dest.h = t.h - dest.y;
+    if (!scroll)
+        return;
+    if (RectsOverlap(r, *scroll))
+    {
+        ClipToScroll(dest, source, *scroll);
+        return;
+    }
+    dest.w = dest.h = source.w = source.h = 0;
+}
+
+IPixel* CSprite::GetImage(CSprite* sprite) const
+{
+    return sprite ? sprite->myPixelData : nullptr;
+}
+
+bool CSprite::Draw(CSprite* target)
+{
+    IPixel* to = GetImage(target);
+    if (IsEmpty() || !to || !RectsOverlap(myImageRect, target->myImageRect))
+        return false;
+    ApplyDrawAlpha(myAlpha);
+    CRect dest, source;
+    ComputeDrawRects(myImageRect, target->myImageRect, myScrollRect.get(), dest, source);
+    bool drawn = myPixelData->BlitRect(to, source, dest);
+    ApplyDrawAlpha(255);
+    return drawn;
+}
+
+bool CSprite::DrawClipped(CSprite* target, const CRect& clip)
+{
+    IPixel* to = GetImage(target);
+    if (IsEmpty() || !to || !RectsOverlap(clip, myImageRect) || !RectsOverlap(clip, target->myImageRect))
+        return false;
+    ApplyDrawAlpha(myAlpha);
+    CRect c = clip;
+    ClipRect(c, myImageRect);
+    CRect dest, source;
+    ComputeDrawRects(myImageRect, target->myImageRect, nullptr, dest, source);
+    dest.x += c.x - myImageRect.x;
+    source.x += c.x - myImageRect.x;
+    dest.y += c.y - myImageRect.y;
+    source.y += c.y - myImageRect.y;
+    dest.w = source.w = c.w;
+    dest.h = source.h = c.h;
+    if (myScrollRect)
+    {
+        if (!RectsOverlap(c, *myScrollRect))
+            return false;
+        ClipToScroll(dest, source, *myScrollRect);
+    }
+    bool drawn = myPixelData->BlitRect(to, source, dest);
+    ApplyDrawAlpha(255);
+    return drawn;
+}
+
+bool CSprite::SaveBackground(CSprite* target)
+{
+    if (IsEmpty() || !myBackgroundUsage)
+        return false;
+    myBackgroundRect = myImageRect;
+    IPixel* from = GetImage(target);
+    if (!from || !RectsOverlap(myImageRect, target->myImageRect))
+        return false;
+    CRect dest, source;
+    ComputeDrawRects(myImageRect, target->myImageRect, myScrollRect.get(), dest, source);
+    const int w = myImageRect.w, h = myImageRect.h;
+    // Reused while at most 20 pixels larger each way, so small size changes do not reallocate.
+    bool fits = myBackground && myBackground->GetWidth() >= w && myBackground->GetWidth() <= w + 20 &&
+                myBackground->GetHeight() >= h && myBackground->GetHeight() <= h + 20;
+    if (!fits)
+        RemakeBackground(w, h);
+    return from->BlitRect(myBackground, dest, source);
+}
+
+bool CSprite::RestoreBackground(CSprite* target)
+{
+    IPixel* to = GetImage(target);
+    if (IsEmpty() || !to || !myBackground || !RectsOverlap(myImageRect, target->myImageRect))
+        return false;
+    CRect dest, source;
+    ComputeDrawRects(myBackgroundRect, target->myImageRect, myScrollRect.get(), dest, source);
+    return myBackground->BlitRect(to, source, dest);
+}
+
+bool CSprite::RestoreIfOverlapping(CSprite* target)
+{
+    if (myDrawState == 2)
+        return true;
+    if (IsEmpty())
+        return false;
+    bool overlap = target && RectsOverlap(target->GetRect(), myImageRect);
+    myDrawState = 2;
+    return overlap ? RestoreBackground(target) : false;
+}
+
+bool CSprite::Redraw(CSprite* target)
+{
+    if (IsEmpty() || myDrawState != 2)
+        return false;
+    SaveBackground(target);
+    Draw(target);
+    myDrawState = 0;
+    myInvalidated = false;
+    return true;
+}
+
+// ---- changes ----------------------------------------------------------------------------------------
+
+void CSprite::Invalidate()
+{
+    if (!myLayer || myInvalidated)
+        return;
+    myLayer->AddDirty(this);
+    myInvalidated = true;
+}
+
+int CSprite::GetDirtyState() const
+{
+    if (!myInvalidated)
+        return 0;
+    return myBackgroundRect == myImageRect ? 1 : 2;
+}
+
+CRect CSprite::GetDrawRect(int i) const
+{
+    return i == 1 ? myBackgroundRect : GetRect();
+}
+
+void CSprite::SetX(int x)
+{
+    if (x == myImageRect.x)
+        return;
+    Invalidate();
+    myImageRect.x = x;
+}
+
+void CSprite::SetY(int y)
+{
+    if (y == myImageRect.y)
+        return;
+    Invalidate();
+    myImageRect.y = y;
+}
+
+void CSprite::MoveTo(int x, int y)
+{
+    if (x == myImageRect.x && y == myImageRect.y)
+        return;
+    Invalidate();
+    myImageRect.x = x;
+    myImageRect.y = y;
+}
+
+void CSprite::SetRect(const CRect& rect)
+{
+    if (!(rect != myImageRect))
+        return;
+    Invalidate();
+    myImageRect = rect;
+}
+
+void CSprite::SetZ(int z)
+{
+    if (z == myZ)
+        return;
+    if (!myLayer)
+    {
+        myZ = z;
+        return;
+    }
+    const int deepest = std::max(myZ, z);
+    Invalidate();
+    myLayer->InvalidateFromZ(deepest);
+    myZ = z;
+    myLayer->SortByZ();
+    myLayer->InvalidateFromZ(deepest);
+}
+
+void CSprite::SetImageRect(const CRect& rect)
+{
+    tarn_assert(IsEmpty() == false)
+        .Message("If myPixelData hasn't been allocated, there could be a nasty blue screen comming");
+    if (IsEmpty() || rect == myPixelData->GetImageRect())
+        return;
+    Invalidate();
+    myPixelData->SetImageRect(rect);
+    myImageRect.w = myPixelData->GetWidth();
+    myImageRect.h = myPixelData->GetHeight();
+}
+
+CRect CSprite::GetImageRect() const
+{
+    tarn_assert(IsEmpty() == false)
+        .Message("If myPixelData hasn't been allocated, there could be a nasty blue screen comming");
+    return IsEmpty() ? CRect() : myPixelData->GetImageRect();
+}
+
+void CSprite::SetScrollRect(const CRect& rect)
+{
+    if (!myScrollRect)
+        myScrollRect.reset(new CRect());
+    if (rect == *myScrollRect)
+        return;
+    Invalidate();
+    *myScrollRect = rect;
+}
+
+CRect CSprite::GetScrollRect() const
+{
+    return myScrollRect ? *myScrollRect : CRect();
+}
+
+void CSprite::SetAlpha(unsigned char alpha)
+{
+    tarn_assert(!IsEmpty());
+    if (alpha == myAlpha)
+        return;
+    Invalidate();
+    myAlpha = alpha;
+    if (!myPixelData || !myBaseImage)
+        return;
+    SetDerivedImage(myBaseImage->WithAlpha(alpha));
+}
+
+void CSprite::Resize(int w, int h)
+{
+    tarn_assert(!IsEmpty());
+    if (IsEmpty() || !myBaseImage || (w == myImageRect.w && h == myImageRect.h))
+        return;
+    Invalidate();
+    SetDerivedImage(myBaseImage->Resize(w, h));
+    if (myBackgroundUsage)
+        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+    myImageRect.w = myPixelData->GetWidth();
+    myImageRect.h = myPixelData->GetHeight();
+}
+
+void CSprite::Rotate(float degrees)
+{
+    tarn_assert(!IsEmpty());
+    if (IsEmpty() || !myBaseImage || int(myRotation - degrees) == 0)
+        return;
+    Invalidate();
+    SetDerivedImage(myBaseImage->Rotate(degrees));
+    if (myBackgroundUsage)
+        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+    myImageRect.w = myPixelData->GetWidth();
+    myImageRect.h = myPixelData->GetHeight();
+    myRotation = degrees;
+}
+
+void CSprite::SetImage(IPixel* image)
+{
+    if (image == myPixelData)
+        return;
+    Invalidate();
+    if (image && image == myBaseImage)
+    {
+        SetDerivedImage(myBaseImage);
+        return;
+    }
+    if (!IsScreen(myPixelData))
+    {
+        if (myBaseImage != myPixelData)
+            FreeOwned(myBaseImage);
+        FreeOwned(myPixelData);
+    }
+    if (myBackgroundUsage)
+    {
+        FreeOwned(myBackground);
+        if (IsScreen(image))
+            myBackgroundUsage = false;
+        else if (image)
+            myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), DefaultColorKey);
+    }
+    myPixelData = myBaseImage = image;
+    if (image)
+    {
+        myImageRect.w = image->GetWidth();
+        myImageRect.h = image->GetHeight();
+    }
+}
+
+// ---- rotation about a pivot -------------------------------------------------------------------------
+
+void CSprite::SetCenterPoint(int x, int y)
+{
+    if (!myCenterPointImpl)
+        myCenterPointImpl.reset(new CCenterPoint);
+    myCenterPointImpl->centre = CVector2(float(x), float(y));
+    myCenterPointImpl->position = CVector2(float(myImageRect.x), float(myImageRect.y));
+    myCenterPointImpl->angle = (360.0f - myRotation) / degreesPerRadian;
+}
+
+void CSprite::RotateAroundCenter(float radians)
+{
+    if (IsEmpty())
+        return;
+    if (!myCenterPointImpl)
+        SetCenterPoint(HalfRounded(myImageRect.w), HalfRounded(myImageRect.h));
+    CCenterPoint& c = *myCenterPointImpl;
+    if (std::fabs(c.angle - radians) <= 0.0075f)
+        return;
+    Invalidate();
+    c.centre += CVector2(float(GetX()), float(GetY()));
+    // The middle of the picture, turned about the absolute centre.
+    CVector2 middle = CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f) + c.position;
+    middle.RotateAround(c.centre, radians - c.angle);
+    Rotate(360.0f - radians * degreesPerRadian);
+    c.angle = radians;
+    // The rotated picture, of its new size, goes back around that middle.
+    c.position = middle - CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f);
+    MoveTo(int(c.position.x + 0.5f), int(c.position.y + 0.5f));
+    c.centre -= CVector2(float(GetX()), float(GetY()));
+}
+
+void CSprite::MoveCenterTo(int x, int y)
+{
+    if (!myCenterPointImpl)
+    {
+        MoveTo(x - HalfRounded(myImageRect.w), y - HalfRounded(myImageRect.h));
+        return;
+    }
+    CCenterPoint& c = *myCenterPointImpl;
+    int nx = x - int(c.centre.x + 0.5f), ny = y - int(c.centre.y + 0.5f);
+    c.position += CVector2(float(nx - myImageRect.x), float(ny - myImageRect.y));
+    MoveTo(nx, ny);
+}
+
+// ---- layers and visibility ------------------------------------------------------------------------
+
+void CSprite::SetLayer(CSpriteLayer* layer)
+{
+    if (myLayer && layer)
+        myLayer->RemoveSprite(this);
+    myLayer = layer;
+    myDrawState = 2;
+    if (layer)
+        layer->AddSprite(this);
+}
+
+void CSprite::SetVisible(bool visible)
+{
+    if (visible)
+    {
+        Invalidate();
+        if (!myHiddenLayer)
+            return;
+        myHiddenLayer->ShowSprite(this);
+        myLayer = myHiddenLayer;
+        Invalidate();
+        myHiddenLayer = nullptr;
+        return;
+    }
+    if (!myLayer)
+        return;
+    Invalidate();
+    myLayer->HideSprite(this);
+    myHiddenLayer = myLayer;
+    myLayer = nullptr;
+}
+
+// ---- XML ------------------------------------------------------------------------------------------------
+
+void CSprite::Serialize(CXmlFileSys* filesys)
+{
+    if (filesys->IsWriting())
+    {
+        filesys->AddAttribute("type", GetSpriteTypeName(GetSpriteType()));
+        if (myPixelData)
+            filesys->Write((myBaseImage ? myBaseImage : myPixelData)->GetFileName(), "ImageFilename");
+        if (myScrollRect)
+            filesys->Write(*myScrollRect, "ScrollRect");
+        filesys->Write(myImageRect, "ImageRect");
+        filesys->Write(myZ, "Z");
+        filesys->Write(int(myAlpha), "Alpha");
+        return;
+    }
+    if (!filesys->IsReading())
+        return;
+    if (filesys->HasChild("ImageFilename"))
+    {
+        std::string file;
+        filesys->Read(file, "ImageFilename");
+        IPixel* image = Gfx::LoadImage(file, DefaultColorKey);
+        if (!IsScreen(myPixelData))
+        {
+            if (myBaseImage != myPixelData)
+                FreeOwned(myBaseImage);
+            FreeOwned(myPixelData);
+        }
+        myPixelData = myBaseImage = image;
+    }
+    // Without the element the usage is on: a sprite read from a file saves its background.
+    bool usage = true;
+    if (filesys->HasChild("BackgroundUsage"))
+        filesys->Read(usage, "BackgroundUsage");
+    if (usage && myPixelData && !IsScreen(myPixelData))
+    {
+        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+        myBackgroundUsage = true;
+    }
+    if (filesys->HasChild("ScrollRect"))
+    {
+        CRect scroll;
+        filesys->Read(scroll, "ScrollRect");
+        if (!scroll.IsEmpty())
+            myScrollRect.reset(new CRect(scroll));
+    }
+    if (filesys->HasChild("ImageRect"))
+        filesys->Read(myImageRect, "ImageRect");
+    if (filesys->HasChild("Z"))
+        filesys->Read(myZ, "Z");
+    int alpha = myAlpha;
+    if (filesys->HasChild("Alpha"))
+        filesys->Read(alpha, "Alpha");
+    SetAlpha(static_cast<unsigned char>(std::min(255, std::max(0, alpha))));
+}
+
+} // namespace tarn

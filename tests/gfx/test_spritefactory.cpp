@@ -1,0 +1,139 @@
+#include "tarn/gfx/cnullpixel.h"
+#include "tarn/gfx/cspritefactory.h"
+#include "tarn/gfx/cspritelayer.h"
+#include "tests/gfx/spritesupport.h"
+#include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+class Factory : public ScreenTest
+{
+protected:
+    CSpriteFactory* Make() { return CSpriteFactory::GetSingletonPtr(); }
+    bool InScreenLayer(CSprite* s)
+    {
+        for (CSprite* v : Layer()->GetVisibleSprites())
+            if (v == s)
+                return true;
+        return false;
+    }
+};
+
+// A type the factory does not build yet.
+class TextLikeSprite : public CSprite
+{
+public:
+    int GetSpriteType() const override { return 3; }
+};
+
+} // namespace
+
+TEST(SpriteTypes, NamesAndIds)
+{
+    struct Case
+    {
+        int id;
+        std::string name;
+    };
+    const Case cases[] = {{0, "sprite_base"},
+                          {1, "sprite_layer"},
+                          {2, "sprite_screenlayer"},
+                          {3, "sprite_text"},
+                          {4, "sprite_animated"},
+                          {5, "sprite_slider"},
+                          {9, ""},
+                          {-1, ""}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.name, GetSpriteTypeName(c.id)) << c.id;
+        if (!c.name.empty())
+        {
+            EXPECT_EQ(c.id, GetSpriteTypeFromName(c.name)) << c.name;
+        }
+    }
+    EXPECT_EQ(0, GetSpriteTypeFromName("Sprite_Layer"));
+    EXPECT_EQ(0, GetSpriteTypeFromName(""));
+}
+
+TEST_F(Factory, CreateByIdAndLaterTypes)
+{
+    struct Case
+    {
+        int id;
+        int type; // -1: null
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {3, -1}, {4, -1}, {5, -1}, {6, -1}, {-1, -1}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<CSprite> s(Make()->Create(c.id));
+        EXPECT_EQ(c.type, s ? s->GetSpriteType() : -1) << "id " << c.id;
+    }
+    EXPECT_EQ(static_cast<CSprite*>(Layer()), Make()->Create(2));
+    // A type added later is built by its class.
+    static CSpriteTypeRegistrar<TextLikeSprite> textType(3);
+    std::unique_ptr<CSprite> text(Make()->Create(3));
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(3, text->GetSpriteType());
+}
+
+TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
+{
+    ScratchDir dir;
+    IPixel* red = Picture(8, 8, Color(250, 30, 30, 255));
+    ASSERT_TRUE(red->Save("pic.XML"));
+    ASSERT_TRUE(red->Save("pic.bmp"));
+    Gfx::FreeImage(red);
+    WriteFile("layer.xml", "<Sprite type=\"sprite_layer\" >\n<Z>5</Z>\n</Sprite>\n");
+    WriteFile("plainxml", "<Sprite>\n<ImageFilename>pic.bmp</ImageFilename>\n<Z>7</Z>\n</Sprite>\n");
+    WriteFile("unknown.xml", "<Sprite type=\"sprite_wobbly\" >\n<Z>8</Z>\n</Sprite>\n");
+    WriteFile("screen.xml", "<Sprite type=\"sprite_screenlayer\" >\n<Z>9</Z>\n</Sprite>\n");
+    struct Case
+    {
+        std::string file;
+        int type;
+        int z;
+        bool picture; // holds a real picture
+    };
+    const Case cases[] = {
+        {"pic.XML", 0, 100, true},   {"pic.bmp", 0, 100, true},    {"layer.xml", 1, 5, false},
+        {"plainxml", 0, 7, true},    {"unknown.xml", 0, 8, false}, {"missing.xml", 0, 100, false},
+        {"screen.xml", 0, 9, false}, {"xm", 0, 100, false},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        std::unique_ptr<CSprite> s(Make()->Load(c.file));
+        ASSERT_NE(nullptr, s) << c.file;
+        EXPECT_NE(static_cast<CSprite*>(Layer()), s.get()) << c.file;
+        EXPECT_EQ(c.type, s->GetSpriteType()) << c.file;
+        EXPECT_EQ(c.z, s->GetZ()) << c.file;
+        EXPECT_EQ(c.file, s->GetName());
+        EXPECT_TRUE(InScreenLayer(s.get())) << c.file;
+        IPixel* image = s->GetImage(s.get());
+        EXPECT_EQ(c.picture, image && !image->IsNull()) << c.file;
+        if (c.file == "screen.xml" || c.file == "layer.xml")
+        {
+            EXPECT_EQ("", log.Text()) << c.file;
+        }
+    }
+    // A picture that does not load gives a sprite over the null image.
+    std::unique_ptr<CSprite> none(Make()->Load("missing.png"));
+    EXPECT_EQ(GetNullPixel(), none->GetImage(none.get()));
+    EXPECT_FALSE(none->IsEmpty());
+}
+
+TEST_F(Factory, AFileOfATypeNotBuiltYetGivesNothing)
+{
+    ScratchDir dir;
+    WriteFile("text.xml", "<Sprite type=\"sprite_text\" >\n<Z>8</Z>\n</Sprite>\n");
+    EXPECT_EQ(nullptr, Make()->Load("text.xml"));
+    EXPECT_TRUE(Layer()->GetVisibleSprites().empty());
+}
