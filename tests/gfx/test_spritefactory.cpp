@@ -28,10 +28,10 @@ protected:
 };
 
 // A type the factory does not build yet.
-class TextLikeSprite : public CSprite
+class AnimatedLikeSprite : public CSprite
 {
 public:
-    int GetSpriteType() const override { return 3; }
+    int GetSpriteType() const override { return 4; }
 };
 
 } // namespace
@@ -70,7 +70,7 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
         int id;
         int type; // -1: null
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {3, -1}, {4, -1}, {5, -1}, {6, -1}, {-1, -1}};
+    const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, -1}, {5, -1}, {6, -1}, {-1, -1}};
     for (const Case& c : cases)
     {
         std::unique_ptr<CSprite> s(Make()->Create(c.id));
@@ -78,10 +78,10 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
     }
     EXPECT_EQ(static_cast<CSprite*>(Layer()), Make()->Create(2));
     // A type added later is built by its class.
-    static CSpriteTypeRegistrar<TextLikeSprite> textType(3);
-    std::unique_ptr<CSprite> text(Make()->Create(3));
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ(3, text->GetSpriteType());
+    static CSpriteTypeRegistrar<AnimatedLikeSprite> animatedType(4);
+    std::unique_ptr<CSprite> animated(Make()->Create(4));
+    ASSERT_NE(nullptr, animated);
+    EXPECT_EQ(4, animated->GetSpriteType());
 }
 
 TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
@@ -133,7 +133,7 @@ TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
 TEST_F(Factory, AFileOfATypeNotBuiltYetGivesNothing)
 {
     ScratchDir dir;
-    WriteFile("text.xml", "<Sprite type=\"sprite_text\" >\n<Z>8</Z>\n</Sprite>\n");
-    EXPECT_EQ(nullptr, Make()->Load("text.xml"));
+    WriteFile("animated.xml", "<Sprite type=\"sprite_animated\" >\n<Z>8</Z>\n</Sprite>\n");
+    EXPECT_EQ(nullptr, Make()->Load("animated.xml"));
     EXPECT_TRUE(Layer()->GetVisibleSprites().empty());
 }

@@ -40,7 +40,8 @@ public:
     virtual CFont* Clone();
 
     // Through the strategy when there is one (start unused), else Write at start (rect unused).
-    virtual CPoint WriteInRect(IPixel* target, const std::string& text, const CRect& rect, const CPoint& start);
+    virtual CPoint WriteInRect(IPixel* target, const std::string& text, const CRect& rect,
+                               const CPoint& start);
     virtual CPoint WriteInRect(IPixel* target, const std::string& text, const CRect& rect);
     // Unwrapped from the pen at (x, y); a line feed goes back to x one line height down. Answers the pen
     // after the last character, or (0, 0) for an empty text. A null target measures without drawing.

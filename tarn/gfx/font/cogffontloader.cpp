@@ -70,8 +70,8 @@ OgfError ParseLine(const std::string& text, OgfLine& line)
     line.cellHeight = ReadNumber(fields[4]);
     line.count = ReadNumber(fields[5]);
     const std::string& tint = fields[6];
-    if (line.columns <= 0 || line.rows <= 0 || line.cellWidth <= 0 || line.cellHeight <= 0 || line.count <= 0 ||
-        static_cast<long long>(line.columns) * line.cellWidth > MaxPictureSide ||
+    if (line.columns <= 0 || line.rows <= 0 || line.cellWidth <= 0 || line.cellHeight <= 0 ||
+        line.count <= 0 || static_cast<long long>(line.columns) * line.cellWidth > MaxPictureSide ||
         static_cast<long long>(line.rows) * line.cellHeight > MaxPictureSide || tint.size() < 3)
         return OgfError::OutOfRange;
     for (int i = 0; i < 3; ++i)

@@ -10,8 +10,7 @@ CPoint CTextAlignRight::Write(CFont* font, IPixel* target, const std::string& te
     return LayOut(font, target, text, rect);
 }
 
-void CTextAlignRight::DrawLine(CFont* font, IPixel* target, const std::string& line, const CRect& rect,
-                               int y)
+void CTextAlignRight::DrawLine(CFont* font, IPixel* target, const std::string& line, const CRect& rect, int y)
 {
     font->Write(target, line, rect.x + rect.w - myLineWidth, y);
 }

@@ -204,31 +204,71 @@ TEST(Font, LayoutInARect)
     } cases[] = {
         {"left wraps", 0, "ab cd", CRect(5, 7, 30, 100), 10, {{"ab ", 5, 7}, {"cd", 5, 17}}, CPoint(5, 27)},
         {"centre", 1, "ab cd", CRect(5, 7, 30, 100), 10, {{"ab ", 7, 7}, {"cd", 9, 17}}, CPoint(5, 27)},
-        {"centre, line as wide as the rect", 1, "abc", CRect(0, 0, 30, 10), 10, {{"abc", 0, 0}},
+        {"centre, line as wide as the rect",
+         1,
+         "abc",
+         CRect(0, 0, 30, 10),
+         10,
+         {{"abc", 0, 0}},
          CPoint(0, 10)},
         {"right", 2, "ab cd", CRect(5, 7, 30, 100), 10, {{"ab ", 11, 7}, {"cd", 15, 17}}, CPoint(5, 27)},
-        {"line break", 0, "ab\ncd", CRect(0, 0, 100, 100), 10, {{"ab\n", 0, 0}, {"cd", 0, 10}},
+        {"line break",
+         0,
+         "ab\ncd",
+         CRect(0, 0, 100, 100),
+         10,
+         {{"ab\n", 0, 0}, {"cd", 0, 10}},
          CPoint(0, 20)},
         {"tab becomes four spaces", 0, "a\tb", CRect(0, 0, 100, 100), 10, {{"a    b", 0, 0}}, CPoint(0, 10)},
         {"height 0", 0, "ab cd", CRect(3, 4, 100, 0), 10, {}, CPoint(3, 4)},
         {"negative height", 2, "ab cd", CRect(3, 4, 100, -5), 10, {}, CPoint(3, 4)},
-        {"last line may reach below", 0, "ab cd", CRect(0, 0, 30, 15), 10, {{"ab ", 0, 0}, {"cd", 0, 10}},
+        {"last line may reach below",
+         0,
+         "ab cd",
+         CRect(0, 0, 30, 15),
+         10,
+         {{"ab ", 0, 0}, {"cd", 0, 10}},
          CPoint(0, 20)},
         // Nothing from the wide word on is drawn; the empty passes use up the height (3 of them).
         {"word wider than the rect", 0, "abcd", CRect(0, 2, 30, 25), 10, {}, CPoint(0, 32)},
         {"wide second word", 0, "ab abcd ab", CRect(0, 0, 30, 25), 10, {{"ab ", 0, 0}}, CPoint(0, 30)},
         {"line height 0, wide word", 0, "abcd", CRect(1, 2, 30, 25), 0, {}, CPoint(1, 2)},
         {"line height 0", 1, "ab cd", CRect(0, 0, 30, 25), 0, {{"ab ", 2, 0}, {"cd", 4, 0}}, CPoint(0, 0)},
-        {"negative line height, wide word", 3, "ab abcd", CRect(0, 0, 30, 25), -4, {{"ab", 0, 0}},
+        {"negative line height, wide word",
+         3,
+         "ab abcd",
+         CRect(0, 0, 30, 25),
+         -4,
+         {{"ab", 0, 0}},
          CPoint(24, -4)},
-        {"justify stretches the spaces", 3, "ab cd ef", CRect(0, 0, 50, 100), 10,
-         {{"ab", 0, 0}, {"cd", 30, 0}, {"ef", 0, 10}}, CPoint(60, 20)},
-        {"justify, tab spaces stretch too", 3, "ab\tcd ef", CRect(0, 0, 70, 100), 10,
-         {{"ab", 0, 0}, {"cd", 50, 0}, {"ef", 0, 10}}, CPoint(78, 20)},
-        {"justify, one word on a line", 3, "abcd ef", CRect(0, 0, 45, 100), 10, {{"abcd", 0, 0}, {"ef", 0, 10}},
+        {"justify stretches the spaces",
+         3,
+         "ab cd ef",
+         CRect(0, 0, 50, 100),
+         10,
+         {{"ab", 0, 0}, {"cd", 30, 0}, {"ef", 0, 10}},
+         CPoint(60, 20)},
+        {"justify, tab spaces stretch too",
+         3,
+         "ab\tcd ef",
+         CRect(0, 0, 70, 100),
+         10,
+         {{"ab", 0, 0}, {"cd", 50, 0}, {"ef", 0, 10}},
+         CPoint(78, 20)},
+        {"justify, one word on a line",
+         3,
+         "abcd ef",
+         CRect(0, 0, 45, 100),
+         10,
+         {{"abcd", 0, 0}, {"ef", 0, 10}},
          CPoint(44, 20)},
-        {"justify, paragraph ends are left", 3, "ab cd\nef", CRect(3, 0, 100, 100), 10,
-         {{"ab cd\n", 3, 0}, {"ef", 3, 10}}, CPoint(3, 20)},
+        {"justify, paragraph ends are left",
+         3,
+         "ab cd\nef",
+         CRect(3, 0, 100, 100),
+         10,
+         {{"ab cd\n", 3, 0}, {"ef", 3, 10}},
+         CPoint(3, 20)},
     };
     for (const Case& c : cases)
     {
@@ -316,7 +356,8 @@ TEST_F(FontPicture, GlyphsStandOnTheBottomOfTheLine)
         {7, 5, Color(0, 255, 0, 255)}, {6, 0, Color(0, 0, 0, 0)},     {8, 3, Color(0, 0, 0, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(tarn::test::ColorNear(c.color, target->GetPixel(c.x, c.y), 0)) << "at " << c.x << ", " << c.y;
+        EXPECT_TRUE(tarn::test::ColorNear(c.color, target->GetPixel(c.x, c.y), 0))
+            << "at " << c.x << ", " << c.y;
     EXPECT_EQ(3, font.DrawChar(nullptr, 'x', 0, 0)) << "no target: the advance all the same";
     tarn::Gfx::FreeImage(target);
 }
@@ -357,7 +398,10 @@ TEST_F(FontPicture, CloneOwnsItsCopies)
 TEST_F(FontPicture, WidthTable)
 {
     tarn::test::ScratchDir scratch;
-    tarn::test::WritePng("glyphs.png", 256, 256, [](int, int) { return tarn::test::Rgba{255, 255, 255, 255}; });
+    tarn::test::WritePng("glyphs.png", 256, 256,
+                         [](int, int) {
+                             return tarn::test::Rgba{255, 255, 255, 255};
+                         });
     tarn::test::WriteFile("zeros.dat", std::string(256, '\0'));
     tarn::test::WriteFile("short.dat", std::string("\x03\x07", 2));
 
@@ -368,15 +412,16 @@ TEST_F(FontPicture, WidthTable)
         CRect rect;
         int spaceWidth;
     } cases[] = {
-        {"zeros.dat", 0, CRect(0, 0, 1, 16), 1},     {"zeros.dat", 17, CRect(16, 16, 1, 16), 1},
+        {"zeros.dat", 0, CRect(0, 0, 1, 16), 1},       {"zeros.dat", 17, CRect(16, 16, 1, 16), 1},
         {"zeros.dat", 255, CRect(240, 240, 1, 16), 1}, {"short.dat", 0, CRect(0, 0, 4, 16), 256},
-        {"short.dat", 1, CRect(16, 0, 8, 16), 256},  {"short.dat", 2, CRect(32, 0, 256, 16), 256},
+        {"short.dat", 1, CRect(16, 0, 8, 16), 256},    {"short.dat", 2, CRect(32, 0, 256, 16), 256},
         {"missing.dat", 'A', CRect(0, 0, 0, 0), 0},
     };
     for (const Case& c : cases)
     {
         CFont font(c.widths, "glyphs.png");
-        EXPECT_EQ(RectText(c.rect), RectText(font.GetCharRect(c.c))) << c.widths << ", character " << int(c.c);
+        EXPECT_EQ(RectText(c.rect), RectText(font.GetCharRect(c.c)))
+            << c.widths << ", character " << int(c.c);
         EXPECT_EQ(c.spaceWidth, font.GetSpaceWidth()) << c.widths;
         EXPECT_EQ(16, font.GetLineHeight()) << c.widths;
         EXPECT_EQ(c.widths, font.GetFileName());

@@ -83,7 +83,7 @@ TEST_F(OgfFont, LoadsTheGrid)
         unsigned char c;
         CRect rect;
     } cases[] = {
-        {'A', CRect(0, 0, 10, 12)}, {'B', CRect(10, 0, 5, 12)}, {'D', CRect(30, 0, 5, 12)},
+        {'A', CRect(0, 0, 10, 12)}, {'B', CRect(10, 0, 5, 12)},  {'D', CRect(30, 0, 5, 12)},
         {'E', CRect(0, 12, 5, 12)}, {'H', CRect(30, 12, 5, 12)}, {'I', CRect(0, 0, 0, 0)},
     };
     for (const Case& c : cases)
@@ -114,8 +114,8 @@ TEST_F(OgfFont, LinesThatLoad)
         {"carriage return", std::string(Base) + "\r\n", 'B', CRect(10, 0, 5, 12), 0, 40, 24},
         {"a ';' among the characters", "OGF;4;2;10;12;5;888;AB;CD;6432161616;glyphs.png", ';',
          CRect(20, 0, 2, 12), 0, 40, 24},
-        {"a space among the characters", "OGF;3;1;10;12;3;888;A B;643216;glyphs.png", ' ', CRect(10, 0, 5, 12),
-         5, 30, 12},
+        {"a space among the characters", "OGF;3;1;10;12;3;888;A B;643216;glyphs.png", ' ',
+         CRect(10, 0, 5, 12), 5, 30, 12},
         {"a picture of another size is scaled", "OGF;4;2;10;12;8;888;ABCDEFGH;6432323232323232;small.png",
          'F', CRect(10, 12, 5, 12), 0, 40, 24},
         {"widths above 64 reach into the next cell", "OGF;4;2;10;12;2;888;AA;9664;glyphs.png", 'A',
@@ -254,8 +254,10 @@ TEST_F(OgfFont, EachTintedFontHasItsOwnPicture)
     COgfFontLoader(&plain, "plain.ogf");
     COgfFontLoader(&second, "tinted.ogf");
     ASSERT_TRUE(first.GetImage() && plain.GetImage() && second.GetImage());
-    EXPECT_TRUE(tarn::test::ColorNear(Color(200, 50, 30, 255), first.GetImage()->GetPixel(5, 5), 0)) << "first";
-    EXPECT_TRUE(tarn::test::ColorNear(Color(200, 101, 30, 255), plain.GetImage()->GetPixel(5, 5), 0)) << "plain";
+    EXPECT_TRUE(tarn::test::ColorNear(Color(200, 50, 30, 255), first.GetImage()->GetPixel(5, 5), 0))
+        << "first";
+    EXPECT_TRUE(tarn::test::ColorNear(Color(200, 101, 30, 255), plain.GetImage()->GetPixel(5, 5), 0))
+        << "plain";
     EXPECT_TRUE(tarn::test::ColorNear(Color(200, 50, 30, 255), second.GetImage()->GetPixel(5, 5), 0))
         << "second";
 

@@ -58,7 +58,8 @@ TEST_F(SystemFont, PicturePaintedFromTheRuns)
     const Color glyph(255, 255, 255, 255), clear(0, 0, 0, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            ASSERT_TRUE(tarn::test::ColorNear(expected[y * width + x] ? glyph : clear, picture->GetPixel(x, y), 0))
+            ASSERT_TRUE(
+                tarn::test::ColorNear(expected[y * width + x] ? glyph : clear, picture->GetPixel(x, y), 0))
                 << "at " << x << ", " << y;
 }
 
