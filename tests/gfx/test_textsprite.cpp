@@ -1,5 +1,5 @@
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/cspritefactory.h"
+#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/cogffontloader.h"
 #include "tarn/gfx/font/csystemfontloader.h"
@@ -171,7 +171,8 @@ TEST_F(TextSprite, RendersTheTextOnTheCanvas)
         Color color;
     } cases[] = {{0, 0, Red}, {3, 4, Red}, {4, 0, Green}, {7, 4, Green}, {8, 0, Clear}, {0, 5, Clear}};
     for (const Case& c : cases)
-        EXPECT_TRUE(tarn::test::ColorNear(c.color, CanvasPixel(sprite, c.x, c.y), 0)) << "at " << c.x << ", " << c.y;
+        EXPECT_TRUE(tarn::test::ColorNear(c.color, CanvasPixel(sprite, c.x, c.y), 0))
+            << "at " << c.x << ", " << c.y;
 
     // Each render starts from a clear canvas.
     sprite.SetText(" B");
@@ -211,7 +212,8 @@ TEST_F(TextSprite, Backdrop)
     CSprite* backdrop = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::DefaultColorKey));
     CTextSprite sprite(OgfFont(), 12, 6, backdrop);
     ASSERT_EQ(backdrop, sprite.GetBackdrop());
-    EXPECT_EQ(RectText(CRect(0, 0, 12, 6)), RectText(CRect(0, 0, backdrop->GetRect().w, backdrop->GetRect().h)))
+    EXPECT_EQ(RectText(CRect(0, 0, 12, 6)),
+              RectText(CRect(0, 0, backdrop->GetRect().w, backdrop->GetRect().h)))
         << "the backdrop takes the sprite's size";
     sprite.SetText("A");
     EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(sprite, 0, 0), 0));
@@ -243,8 +245,9 @@ TEST_F(TextSprite, ResizeKeepsAFontRectThatFilledTheSprite)
     };
     for (const Case& c : cases)
     {
-        WriteSpriteFile("text.xml", std::string("<ImageRect x=\"0\" y=\"0\" w=\"100\" h=\"20\" ></ImageRect>\n") +
-                                        c.fontRect + "\n<FontFile>font.ogf</FontFile>");
+        WriteSpriteFile("text.xml",
+                        std::string("<ImageRect x=\"0\" y=\"0\" w=\"100\" h=\"20\" ></ImageRect>\n") +
+                            c.fontRect + "\n<FontFile>font.ogf</FontFile>");
         CTextSprite* sprite = LoadText("text.xml");
         sprite->Resize(120, 30);
         EXPECT_EQ(RectText(c.expected), RectText(WrittenRect(*sprite, "FontRect"))) << c.fontRect;
@@ -349,7 +352,8 @@ TEST_F(TextSprite, FontFileElement)
     EXPECT_EQ("(none)", WrittenText(none, "FontFile"));
 
     // A file without FontFile leaves a sprite without a font, also one that had a font.
-    WriteSpriteFile("nofont.xml", "<ImageRect x=\"0\" y=\"0\" w=\"20\" h=\"12\" ></ImageRect>\n<Text>A</Text>");
+    WriteSpriteFile("nofont.xml",
+                    "<ImageRect x=\"0\" y=\"0\" w=\"20\" h=\"12\" ></ImageRect>\n<Text>A</Text>");
     CTextSprite had(OgfFont(), 20, 12);
     tarn::XmlLoadFromFile(had, "nofont.xml", "Sprite");
     EXPECT_EQ(nullptr, had.GetFont());
@@ -364,9 +368,12 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
     } cases[] = {{"missing.xml"}, {"missing.png"}};
     for (const Case& c : cases)
     {
-        WriteSpriteFile("text.xml", std::string("<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
-                                                "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></FontRect>\n<Text>A</Text>\n<BackdropFile>") +
-                                        c.backdrop + "</BackdropFile>\n<FontFile>font.ogf</FontFile>");
+        WriteSpriteFile(
+            "text.xml",
+            std::string(
+                "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
+                "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></FontRect>\n<Text>A</Text>\n<BackdropFile>") +
+                c.backdrop + "</BackdropFile>\n<FontFile>font.ogf</FontFile>");
         CTextSprite* sprite = LoadText("text.xml");
         ASSERT_NE(nullptr, sprite->GetBackdrop()) << c.backdrop;
         EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(*sprite, 0, 0), 0)) << c.backdrop;
@@ -380,8 +387,11 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
 
 TEST_F(TextSprite, ABackdropNamingItsOwnFileStopsSixteenDeep)
 {
-    WriteSpriteFile("self.xml", "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
-                                "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></FontRect>\n<Text>A</Text>\n<BackdropFile>self.xml</BackdropFile>\n<FontFile>font.ogf</FontFile>");
+    WriteSpriteFile(
+        "self.xml",
+        "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
+        "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" "
+        "></FontRect>\n<Text>A</Text>\n<BackdropFile>self.xml</BackdropFile>\n<FontFile>font.ogf</FontFile>");
     CTextSprite* top = LoadText("self.xml");
     int texts = 0;
     CSprite* s = top;
