@@ -1,6 +1,7 @@
 #include "tarn/gfx/cspritefactory.h"
 
 #include "tarn/debug/cassert.h"
+#include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/cspritelayer.h"
@@ -81,9 +82,20 @@ CSprite* CSpriteFactory::Create(int type)
 
 CSprite* CSpriteFactory::Load(const std::string& file)
 {
-    if (file.size() >= 3 && file.compare(file.size() - 3, 3, "xml") == 0)
-        return LoadXml(file);
-    return LoadImageSprite(file);
+    const bool xml = file.size() >= 3 && file.compare(file.size() - 3, 3, "xml") == 0;
+    // A sprite file may name others (a text sprite's backdrop); one that names itself, or a cycle of
+    // files, ends here: past the limit a load reads nothing, as for a file that cannot be read.
+    if (myLoadDepth >= maxLoadDepth)
+    {
+        CSprite* sprite = xml ? Create(0) : new CSprite(GetNullPixel());
+        sprite->SetLayer(CScreenLayer::GetSingletonPtr());
+        sprite->SetName(file);
+        return sprite;
+    }
+    ++myLoadDepth;
+    CSprite* sprite = xml ? LoadXml(file) : LoadImageSprite(file);
+    --myLoadDepth;
+    return sprite;
 }
 
 CSprite* CSpriteFactory::LoadXml(const std::string& file)

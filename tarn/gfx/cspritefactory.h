@@ -35,7 +35,8 @@ public:
 
     // A new sprite of the type, in no layer; the screen layer for 2; null for an id without a class.
     CSprite* Create(int type);
-    // XML when the name has at least three characters and ends in exactly "xml", else a picture.
+    // XML when the name has at least three characters and ends in exactly "xml", else a picture. Loads
+    // nest at most 16 deep (a sprite file naming another); a deeper one gives a sprite without a picture.
     CSprite* Load(const std::string& file);
     CSprite* LoadXml(const std::string& file);
     CSprite* LoadImageSprite(const std::string& file);
@@ -45,7 +46,11 @@ public:
 
 private:
     friend class CStaticSingleton<CSpriteFactory>;
-    CSpriteFactory() {}
+    CSpriteFactory() : myLoadDepth(0) {}
+
+    static const int maxLoadDepth = 16;
+    // Loads running now, one inside the other.
+    int myLoadDepth;
 };
 
 // Adds the sprite class T (default constructible) as a type of the sprite factory.

@@ -28,10 +28,10 @@ protected:
 };
 
 // A type the factory does not build yet.
-class TextLikeSprite : public CSprite
+class AnimatedLikeSprite : public CSprite
 {
 public:
-    int GetSpriteType() const override { return 3; }
+    int GetSpriteType() const override { return 4; }
 };
 
 } // namespace
@@ -70,7 +70,7 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
         int id;
         int type; // -1: null
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {3, -1}, {4, 4}, {5, 5}, {6, -1}, {-1, -1}};
+    const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, -1}, {-1, -1}};
     for (const Case& c : cases)
     {
         std::unique_ptr<CSprite> s(Make()->Create(c.id));
@@ -78,10 +78,10 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
     }
     EXPECT_EQ(static_cast<CSprite*>(Layer()), Make()->Create(2));
     // A type added later is built by its class.
-    static CSpriteTypeRegistrar<TextLikeSprite> textType(3);
-    std::unique_ptr<CSprite> text(Make()->Create(3));
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ(3, text->GetSpriteType());
+    static CSpriteTypeRegistrar<AnimatedLikeSprite> animatedType(4);
+    std::unique_ptr<CSprite> animated(Make()->Create(4));
+    ASSERT_NE(nullptr, animated);
+    EXPECT_EQ(4, animated->GetSpriteType());
 }
 
 TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
@@ -130,10 +130,20 @@ TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
     EXPECT_FALSE(none->IsEmpty());
 }
 
-TEST_F(Factory, AFileOfATypeNotBuiltYetGivesNothing)
+TEST_F(Factory, FilesOfTheLaterTypesLoadAsThoseTypes)
 {
     ScratchDir dir;
-    WriteFile("text.xml", "<Sprite type=\"sprite_text\" >\n<Z>8</Z>\n</Sprite>\n");
-    EXPECT_EQ(nullptr, Make()->Load("text.xml"));
-    EXPECT_TRUE(Layer()->GetVisibleSprites().empty());
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+    const Case cases[] = {{"sprite_text", 3}, {"sprite_animated", 4}, {"sprite_slider", 5}};
+    for (const Case& c : cases)
+    {
+        WriteFile("later.xml", std::string("<Sprite type=\"") + c.name + "\" >\n<Z>8</Z>\n</Sprite>\n");
+        std::unique_ptr<CSprite> s(Make()->Load("later.xml"));
+        ASSERT_NE(nullptr, s) << c.name;
+        EXPECT_EQ(c.type, s->GetSpriteType()) << "expected type " << c.type << " for " << c.name;
+    }
 }

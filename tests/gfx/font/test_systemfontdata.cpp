@@ -1,9 +1,9 @@
 #include "tarn/gfx/font/csystemfontdata.h"
 #include "tarn/utils/string/stringutils.h"
+#include "tests/gfx/font/pbmfile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ const int Width = 1789;
 const int Height = 15;
 
 // Rows of 0 (transparent) and 1 (glyph), y * Width + x.
-using Picture = std::vector<int>;
+using Picture = tarn::test::Bitmap;
 
 // Paints the picture the way the built-in font loader does: the first run counts transparent pixels,
 // every later run r gives r + 1 pixels of the other colour, and past the last run the colour switches at
@@ -40,35 +40,6 @@ Picture Decode(const std::string& text)
     return picture;
 }
 
-// Reads a plain PBM (P1); false when the file is missing or malformed.
-bool ReadPbm(const std::string& path, int& width, int& height, Picture& picture)
-{
-    std::ifstream in(path);
-    std::string magic;
-    if (!(in >> magic) || magic != "P1")
-        return false;
-    auto skipComments = [&in]
-    {
-        while (in >> std::ws && in.peek() == '#')
-            in.ignore(1 << 20, '\n');
-    };
-    skipComments();
-    in >> width;
-    skipComments();
-    in >> height;
-    if (!in || width <= 0 || height <= 0)
-        return false;
-    picture.clear();
-    char c = 0;
-    while (static_cast<int>(picture.size()) < width * height && in >> c)
-    {
-        if (c != '0' && c != '1')
-            return false;
-        picture.push_back(c - '0');
-    }
-    return static_cast<int>(picture.size()) == width * height;
-}
-
 TEST(SystemFontData, TextIsPrintable)
 {
     const std::string& text = tarn::GetSystemFontData();
@@ -85,7 +56,7 @@ TEST(SystemFontData, DecodesToTheRenderedPicture)
 {
     int width = 0, height = 0;
     Picture expected;
-    ASSERT_TRUE(ReadPbm(TARN_SYSTEM_FONT_PBM, width, height, expected))
+    ASSERT_TRUE(tarn::test::ReadPbm(TARN_SYSTEM_FONT_PBM, width, height, expected))
         << "cannot read " << TARN_SYSTEM_FONT_PBM;
     ASSERT_EQ(width, Width);
     ASSERT_EQ(height, Height);

@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes to COgfFontLoader as an OGF file, beside a valid 40 x 24 glyph picture
+// ("fuzz_ogf_glyphs.bmp", made at start-up) that the lines may name. Every font and picture made for an
+// input is freed before the next one, so the texture manager starts each input empty.
+#include "tarn/gfx/font/cfont.h"
+#include "tarn/gfx/font/cogffontloader.h"
+#include "tarn/gfx/gfx.h"
+#include "tarn/gfx/sdl/cgfxfactorySDL.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+const char* const InputFile = "fuzz_ogf_input.ogf";
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE))
+        std::abort();
+    tarn::Gfx::SetBitsPerPixel(32);
+    tarn::Gfx::SetFactory(new tarn::CGfxFactorySDL);
+    SDL_Surface* glyphs = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 24, 32, 0xff0000, 0xff00, 0xff, 0);
+    if (!glyphs)
+        std::abort();
+    for (int y = 0; y < glyphs->h; ++y)
+        for (int x = 0; x < glyphs->w; ++x)
+            static_cast<Uint32*>(glyphs->pixels)[y * glyphs->pitch / 4 + x] =
+                SDL_MapRGB(glyphs->format, Uint8(x * 6), Uint8(y * 10), Uint8((x + y) % 2 ? 255 : 0));
+    if (SDL_SaveBMP(glyphs, "fuzz_ogf_glyphs.bmp") != 0)
+        std::abort();
+    SDL_FreeSurface(glyphs);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FILE* out = std::fopen(InputFile, "wb");
+    if (!out)
+        return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    tarn::CFont font;
+    tarn::COgfFontLoader(&font, InputFile);
+    // Draw every character once, so the rects the file made are used against the picture.
+    tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 64);
+    for (int c = 0; c < 256; ++c)
+        font.DrawChar(target, static_cast<unsigned char>(c), 0, 0);
+    tarn::Gfx::FreeImage(target);
+    return 0;
+}
