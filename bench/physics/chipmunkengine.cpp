@@ -39,7 +39,8 @@ public:
                 cpBodySetVelocity(body, cpv(s.vx, s.vy));
                 cpBodySetAngularVelocity(body, s.spin);
             }
-            cpShape* shape = s.circle ? cpCircleShapeNew(body, s.w / 2, cpvzero) : cpBoxShapeNew(body, s.w, s.h, 0);
+            cpShape* shape =
+                s.circle ? cpCircleShapeNew(body, s.w / 2, cpvzero) : cpBoxShapeNew(body, s.w, s.h, 0);
             cpShapeSetFriction(shape, std::sqrt(Settings::kFriction));
             cpShapeSetElasticity(shape, 0);
             if (s.group > 0)

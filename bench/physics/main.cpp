@@ -36,7 +36,8 @@ struct Run
 {
     double median = 0, p95 = 0;
     std::string sanity;
-    float largestGap = 0;
+    float largestGap = 0; // over every joint and timed step
+    float gapAt10s = 0;   // largest over the joints after 600 steps
 };
 
 std::string CheckSanity(const Scene& scene, const Engine& engine, const std::vector<float>& start)
@@ -87,7 +88,12 @@ Run Measure(const Scene& scene, std::unique_ptr<Engine> (*make)(const Scene&))
     {
         samples.push_back(Microseconds([&] { engine->Step(); }));
         for (size_t j = 0; j < scene.joints.size(); ++j)
-            run.largestGap = std::max(run.largestGap, engine->JointGap(static_cast<int>(j)));
+        {
+            const float gap = engine->JointGap(static_cast<int>(j));
+            run.largestGap = std::max(run.largestGap, gap);
+            if (kWarmUp + i + 1 == 600)
+                run.gapAt10s = std::max(run.gapAt10s, gap);
+        }
     }
     run.median = Percentile(samples, 0.5);
     run.p95 = Percentile(samples, 0.95);
@@ -112,30 +118,42 @@ double PairSearchShare(const Scene& scene)
 
 } // namespace
 
-int main()
+// An argument keeps only the scenes whose name contains it ("bin", "rag-doll").
+int main(int argc, char** argv)
 {
-    std::printf("physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
-                kWarmUp, kTimed, Settings::kIterations);
+    std::printf(
+        "physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
+        kWarmUp, kTimed, Settings::kIterations);
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());
     std::printf("%-16s %6s | %10s %10s | %10s %10s | %6s %6s | %s\n", "scene", "bodies", "tarn med", "p95",
                 "chipm med", "p95", "ratio", "p95 r", "pair search");
 
-    const std::vector<Scene> scenes = {Pyramid(10), Pyramid(20), Bin(8), Bin(25)};
+    const std::vector<Scene> scenes = {Pyramid(10), Pyramid(20),       Bin(8),           Bin(25), Chain(40),
+                                       Chain(100),  RagdollRain(5, 5), RagdollRain(1, 1)};
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
     {
+        if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
+            continue;
         const Run tarn = Measure(scene, MakeTarn);
         const Run chipmunk = Measure(scene, MakeChipmunk);
         const double share = PairSearchShare(scene);
         std::printf("%-16s %6zu | %10.1f %10.1f | %10.1f %10.1f | %6.2f %6.2f | %.0f%%\n", scene.name.c_str(),
                     scene.bodies.size(), tarn.median, tarn.p95, chipmunk.median, chipmunk.p95,
                     tarn.median / chipmunk.median, tarn.p95 / chipmunk.p95, 100 * share);
-        sanity.push_back(scene.name + ": tarn " + tarn.sanity + "; chipmunk " + chipmunk.sanity);
+        if (scene.sanity != Sanity::kNone)
+            sanity.push_back(scene.name + ": tarn " + tarn.sanity + "; chipmunk " + chipmunk.sanity);
         if (!scene.joints.empty())
-            sanity.push_back(scene.name + ": largest joint gap, tarn " + std::to_string(tarn.largestGap) +
-                             ", chipmunk " + std::to_string(chipmunk.largestGap));
+        {
+            char line[200];
+            std::snprintf(
+                line, sizeof line,
+                "%s: largest joint gap after 10 s: tarn %.4f, chipmunk %.4f (over the run: %.4f, %.4f)",
+                scene.name.c_str(), tarn.gapAt10s, chipmunk.gapAt10s, tarn.largestGap, chipmunk.largestGap);
+            sanity.push_back(line);
+        }
     }
     std::printf("(times in microseconds per step; ratio = tarn / chipmunk)\n");
     for (const std::string& line : sanity)

@@ -11,8 +11,8 @@ namespace bench
 struct BodySpec
 {
     bool circle;
-    float w, h;  // box size, or circle diameter in w
-    float mass;  // 0: static
+    float w, h; // box size, or circle diameter in w
+    float mass; // 0: static
     float x, y;
     float vx = 0, vy = 0, spin = 0;
     int group = 0; // > 0: does not collide with the rest of its group
@@ -41,5 +41,8 @@ struct Scene
 
 Scene Pyramid(int n);
 Scene Bin(int rows);
+Scene Chain(int links);
+// Rag-dolls of the game's performer (mass 0.4) in the game's frame, on a grid of columns x rows.
+Scene RagdollRain(int columns, int rows);
 
 } // namespace bench

@@ -2,6 +2,7 @@
 
 #include "tarn/physics/body.h"
 #include "tarn/physics/force.h"
+#include "tarn/physics/joints/jointrigid.h"
 #include "tarn/physics/world.h"
 
 #include <cfloat>
@@ -35,6 +36,13 @@ public:
             myBodies.push_back(b);
         }
         myWorld.AddForce(new tarn::ForceConstant(CVector2(0, Settings::kGravity)));
+        for (const JointSpec& j : scene.joints)
+        {
+            tarn::JointRigid* joint = new tarn::JointRigid;
+            joint->Attach(myBodies[j.a], myBodies[j.b], CVector2(j.x, j.y));
+            myWorld.AddJoint(joint);
+            myJoints.push_back(joint);
+        }
     }
     ~TarnEngine() override { myWorld.RemoveAll(); }
 
@@ -50,11 +58,18 @@ public:
         x = myBodies[body]->position.x;
         y = myBodies[body]->position.y;
     }
-    float JointGap(int) const override { return 0.0f; }
+    float JointGap(int joint) const override
+    {
+        const tarn::JointRigid* j = myJoints[joint];
+        const CVector2 a1 = j->body1->position + tarn::CMatrix22(j->body1->rotation) * j->LocalAnchor1;
+        const CVector2 a2 = j->body2->position + tarn::CMatrix22(j->body2->rotation) * j->LocalAnchor2;
+        return (a2 - a1).Length();
+    }
 
 private:
     tarn::World myWorld;
     std::vector<Body*> myBodies;
+    std::vector<tarn::JointRigid*> myJoints;
 };
 
 } // namespace

@@ -32,8 +32,22 @@ inline CVector2 Tangent(const CVector2& n)
 
 } // namespace
 
-CollisionPair::CollisionPair(Body* a, Body* b) : count(0), impulseReported(false), friction(0.0f), mySearch(0)
+CollisionPair::CollisionPair(Body* a, Body* b)
 {
+    Find(a, b);
+}
+
+CollisionPair::CollisionPair()
+    : count(0), body1(nullptr), body2(nullptr), impulseReported(false), friction(0.0f), mySearch(0)
+{
+}
+
+void CollisionPair::Find(Body* a, Body* b)
+{
+    count = 0;
+    impulseReported = false;
+    friction = 0.0f;
+    mySearch = 0;
     if (std::less<Body*>()(a, b))
     {
         body1 = a;
@@ -50,6 +64,13 @@ CollisionPair::CollisionPair(Body* a, Body* b) : count(0), impulseReported(false
         count = FindContacts(contacts, body1, body2);
         friction = Sqrt(body1->friction * body2->friction);
     }
+}
+
+void CollisionPair::ClearContacts()
+{
+    for (int i = 0; i < count; ++i)
+        contacts[i] = ContactPoint();
+    count = 0;
 }
 
 bool CollisionPair::operator<(const CollisionPair& other) const
@@ -106,14 +127,7 @@ void CollisionPair::Prepare(float inv_dt)
 
         // Warm start: last step's impulses for the contacts that persist.
         const CVector2 P = c.normalImpulse * c.normal + c.tangentImpulse * t;
-        const ContactMotion a = {body1->velocity,     body1->angularVelocity,
-                                 body1->biasVelocity, body1->biasAngularVelocity,
-                                 body1->invMass,      body1->invInertia};
-        const ContactMotion b = {body2->velocity,     body2->angularVelocity,
-                                 body2->biasVelocity, body2->biasAngularVelocity,
-                                 body2->invMass,      body2->invInertia};
-        ApplyImpulse(body1->velocity, body1->angularVelocity, body2->velocity, body2->angularVelocity, a, b,
-                     rA, rB, P);
+        ApplyImpulse(body1, body2, rA, rB, P);
     }
     impulseReported = false;
 }

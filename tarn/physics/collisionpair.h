@@ -45,6 +45,12 @@ public:
 
 private:
     friend class World;
+    // The world's reusable fresh pair: built empty, then filled by Find for each candidate and emptied
+    // again by ClearContacts (which needs the finders to write only the contacts they return).
+    CollisionPair();
+    void Find(Body* a, Body* b);
+    void ClearContacts();
+
     // The world's pair search marks each pair it refreshes with the number of the search.
     unsigned mySearch;
 };

@@ -1,13 +1,14 @@
 // ContactSolver: the world's sequential impulse iterations over every stored contact, run on a packed
-// copy of the contacts so that each iteration walks one array instead of the pair set. The numbers are
-// those of CollisionPair::Solve, contact by contact in set order; Store writes the impulses and offsets
-// back into the pairs.
+// copy of the contacts so that each iteration walks one array instead of the pair set, with the contact
+// step written out on single floats kept in registers. The numbers are those of CollisionPair::Solve,
+// operation for operation, contact by contact in set order (the world's tests compare the bits); Store
+// writes the impulses and offsets back into the pairs.
 //
-//     solver.Load(world.pairs);                  // after every pair's Prepare
+//     solver.Load(world.pairs, inv_dt);          // every pair's Prepare, in set order
 //     for (k...) { solver.Solve(); joints... }   // one call per iteration
 //     solver.Store();
 //
-// SolveContact is the one contact step both use.
+// SolveContact is the contact step in the form of its description; CollisionPair::Solve uses it.
 #pragma once
 
 #include "tarn/physics/body.h"
@@ -19,97 +20,52 @@
 namespace tarn
 {
 
-// The velocities a contact changes, of one body.
-struct ContactMotion
+// Impulse P at the arms rA and rB pushes b along P and a against it: on the velocities (v, w) or on the
+// bias velocities.
+inline void ApplyImpulse(Body* a, Body* b, const CVector2& rA, const CVector2& rB, const CVector2& P,
+                         CVector2 Body::*v = &Body::velocity, float Body::*w = &Body::angularVelocity)
 {
-    CVector2& v;
-    float& w;
-    CVector2& biasV;
-    float& biasW;
-    float invMass;
-    float invInertia;
-};
-
-// Impulse P at the arms rA and rB pushes b along P and a against it.
-inline void ApplyImpulse(CVector2& vA, float& wA, CVector2& vB, float& wB, const ContactMotion& a,
-                         const ContactMotion& b, const CVector2& rA, const CVector2& rB, const CVector2& P)
-{
-    vA -= a.invMass * P;
-    wA -= a.invInertia * Cross(rA, P);
-    vB += b.invMass * P;
-    wB += b.invInertia * Cross(rB, P);
+    a->*v -= a->invMass * P;
+    a->*w -= a->invInertia * Cross(rA, P);
+    b->*v += b->invMass * P;
+    b->*w += b->invInertia * Cross(rB, P);
 }
 
 // One solver iteration on one contact c (a ContactPoint or a packed row: the fields normal, normalMass,
 // tangentMass, bias and the three impulses) with the arms rA and rB. firstImpulse(P) is called with the
-// normal impulse increment just applied.
+// normal impulse increment just applied. a and b may be the same body (one added to the world twice).
 template <class Contact, class Report>
-inline void SolveContact(Contact& c, const ContactMotion& a, const ContactMotion& b, const CVector2& rA,
-                         const CVector2& rB, float friction, Report firstImpulse)
+inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const CVector2& rB, float friction,
+                         Report firstImpulse)
 {
     // Normal impulse: stop the approach along the normal; the sum never pulls.
-    CVector2 dv = b.v + Cross(b.w, rB) - a.v - Cross(a.w, rA);
+    CVector2 dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
     float d = -Dot(dv, c.normal) * c.normalMass;
     float old = c.normalImpulse;
     c.normalImpulse = Max(old + d, 0.0f);
     d = c.normalImpulse - old;
     const CVector2 P = d * c.normal;
-    ApplyImpulse(a.v, a.w, b.v, b.w, a, b, rA, rB, P);
+    ApplyImpulse(a, b, rA, rB, P);
     firstImpulse(P);
 
     // Bias impulse: the same on the bias velocities, towards the correcting velocity.
-    const CVector2 db = b.biasV + Cross(b.biasW, rB) - a.biasV - Cross(a.biasW, rA);
+    const CVector2 db = b->biasVelocity + Cross(b->biasAngularVelocity, rB) - a->biasVelocity -
+                        Cross(a->biasAngularVelocity, rA);
     d = c.normalMass * (-Dot(db, c.normal) + c.bias);
     old = c.biasImpulse;
     c.biasImpulse = Max(old + d, 0.0f);
     d = c.biasImpulse - old;
-    ApplyImpulse(a.biasV, a.biasW, b.biasV, b.biasW, a, b, rA, rB, d * c.normal);
+    ApplyImpulse(a, b, rA, rB, d * c.normal, &Body::biasVelocity, &Body::biasAngularVelocity);
 
     // Friction: Coulomb's cone around the accumulated normal impulse.
-    dv = b.v + Cross(b.w, rB) - a.v - Cross(a.w, rA);
+    dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
     const CVector2 t = Cross(c.normal, 1.0f);
     d = c.tangentMass * -Dot(dv, t);
     const float limit = friction * c.normalImpulse;
     old = c.tangentImpulse;
     c.tangentImpulse = Max(-limit, Min(old + d, limit));
     d = c.tangentImpulse - old;
-    ApplyImpulse(a.v, a.w, b.v, b.w, a, b, rA, rB, d * t);
-}
-
-// The same on the bodies a and b. Their velocities are worked on in locals, which a body paired with
-// itself (a body added to the world twice) cannot do: it works on its fields.
-template <class Contact, class Report>
-inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const CVector2& rB, float friction,
-                         Report firstImpulse)
-{
-    if (a == b)
-    {
-        const ContactMotion m = {a->velocity, a->angularVelocity, a->biasVelocity, a->biasAngularVelocity,
-                                 a->invMass,  a->invInertia};
-        SolveContact(c, m, m, rA, rB, friction, firstImpulse);
-        return;
-    }
-    CVector2 va = a->velocity, vb = b->velocity, bva = a->biasVelocity, bvb = b->biasVelocity;
-    float wa = a->angularVelocity, wb = b->angularVelocity, bwa = a->biasAngularVelocity,
-          bwb = b->biasAngularVelocity;
-    const ContactMotion ma = {va, wa, bva, bwa, a->invMass, a->invInertia};
-    const ContactMotion mb = {vb, wb, bvb, bwb, b->invMass, b->invInertia};
-    SolveContact(c, ma, mb, rA, rB, friction, [&](const CVector2& P) {
-        // The report may look at the bodies: they hold the velocities so far.
-        a->velocity = va;
-        a->angularVelocity = wa;
-        b->velocity = vb;
-        b->angularVelocity = wb;
-        firstImpulse(P);
-    });
-    a->velocity = va;
-    a->angularVelocity = wa;
-    a->biasVelocity = bva;
-    a->biasAngularVelocity = bwa;
-    b->velocity = vb;
-    b->angularVelocity = wb;
-    b->biasVelocity = bvb;
-    b->biasAngularVelocity = bwb;
+    ApplyImpulse(a, b, rA, rB, d * t);
 }
 
 // The report of a pair's first impulse in a step: once, to each willing listener.
@@ -118,7 +74,7 @@ void ReportImpulse(CollisionPair& pair, const CVector2& P);
 class ContactSolver
 {
 public:
-    void Load(const std::set<CollisionPair>& pairs);
+    void Load(const std::set<CollisionPair>& pairs, float inv_dt);
     void Solve();
     void Store();
 

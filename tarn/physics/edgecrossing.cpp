@@ -207,7 +207,6 @@ int BuildSpans(CrossingSpan* spans, const EdgeCrossing* crossings, int count)
 void SetContact(ContactPoint& contact, const CVector2& position, const CVector2& normal, float separation,
                 const ContactFeature& feature)
 {
-    contact = ContactPoint();
     contact.position = position;
     contact.normal = normal;
     contact.separation = separation;

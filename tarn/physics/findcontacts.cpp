@@ -33,7 +33,7 @@ int FindContacts(ContactPoint* contacts, Body* body1, Body* body2)
 
 int FlipContacts(ContactPoint* contacts, Body* body1, Body* body2, int count)
 {
-    (void)body2;
+    (void)body2; // a box as body1 meets only polygons
     for (int i = 0; i < count; ++i)
     {
         ContactPoint& c = contacts[i];

@@ -10,8 +10,10 @@
 //     polygon - box    FindContactsPolygonBox and FindContactsPolygonPolygon: the outlines' crossings
 //     polygon-polygon  (edgecrossing.h), two contacts per stretch of overlap, one per lone crossing
 //
-// Circle contacts carry a fresh feature; box-box and polygon span contacts name the edges they came
-// from. A box flipped against a polygon keeps the crossing points (they lie on both outlines).
+// A finder writes position, normal, separation and feature of each contact it returns and touches no
+// other element of the array. Circle contacts carry a fresh feature; box-box and polygon span contacts
+// name the edges they came from. A box flipped against a polygon keeps the crossing points (they lie on
+// both outlines).
 #pragma once
 
 #include "tarn/physics/contactfeature.h"

@@ -33,10 +33,10 @@ int FindContactsPolygonCircle(ContactPoint* contacts, Body* polygon, Body* circl
         if (d.LengthSquared() > r * r)
             continue;
         ContactPoint& c = contacts[written++];
-        c = ContactPoint();
         c.position = p;
         c.normal = d.GetNormalized();
         c.separation = d.Length() - r;
+        c.feature = ContactFeature();
     }
     return written;
 }

@@ -1,16 +1,36 @@
 #include "tarn/physics/force.h"
 
 #include "tarn/physics/body.h"
+#include "tarn/physics/forcefactory.h"
+#include "tarn/physics/physicsxml.h"
 
 namespace tarn
 {
+
+namespace
+{
+
+struct ForceRegistrations
+{
+    ForceRegistrations() : constant("ForceConstant"), field("ForceField"), fieldOnBody("ForceFieldOnBody") {}
+    ForceRegistrar<ForceConstant> constant;
+    ForceRegistrar<ForceField> field;
+    ForceRegistrar<ForceFieldOnBody> fieldOnBody;
+};
+
+ForceRegistrations registerForces;
+
+} // namespace
 
 void ForceConstant::Apply(Body* body, float dt)
 {
     body->velocity += dt * force;
 }
 
-void ForceConstant::Serialize(CXmlFileSys*) {}
+void ForceConstant::Serialize(CXmlFileSys* filesys)
+{
+    SerializeField(filesys, __FILE__, __LINE__, force, "Force");
+}
 
 void ForceField::Apply(Body* body, float dt)
 {
@@ -23,7 +43,12 @@ void ForceField::Apply(Body* body, float dt)
     body->velocity += dt * (s * d);
 }
 
-void ForceField::Serialize(CXmlFileSys*) {}
+void ForceField::Serialize(CXmlFileSys* filesys)
+{
+    SerializeField(filesys, __FILE__, __LINE__, strength, "Force");
+    SerializeField(filesys, __FILE__, __LINE__, radius, "Radius");
+    SerializeField(filesys, __FILE__, __LINE__, position, "Position");
+}
 
 void ForceFieldOnBody::Apply(Body* target, float dt)
 {
@@ -32,7 +57,13 @@ void ForceFieldOnBody::Apply(Body* target, float dt)
     ForceField::Apply(target, dt);
 }
 
-void ForceFieldOnBody::Serialize(CXmlFileSys*) {}
+void ForceFieldOnBody::Serialize(CXmlFileSys* filesys)
+{
+    const int id = SerializeBodyId(filesys, "body_id", body);
+    ForceField::Serialize(filesys);
+    if (filesys->IsReading())
+        body = BodyOfId(id);
+}
 
 CVector2 ForceFieldOnBody::GetCenter() const
 {

@@ -140,7 +140,8 @@ void World::RemoveJoint(Joint* joint)
 
 void World::RefreshPair(Body* a, Body* b)
 {
-    CollisionPair fresh(a, b);
+    CollisionPair& fresh = myFresh;
+    fresh.Find(a, b);
     if (fresh.count == 0)
         return;
     NotifyContact(a, &fresh);
@@ -161,6 +162,7 @@ void World::RefreshPair(Body* a, Body* b)
         ++myRefreshCount;
     }
     myNext = std::next(it);
+    fresh.ClearContacts();
 }
 
 // Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and
@@ -265,14 +267,12 @@ void World::Simulate(float dt)
         b->biasAngularVelocity = 0.0f;
     }
 
-    // Pre-step: effective masses, position-correction targets, warm start.
-    for (const CollisionPair& pair : pairs)
-        Stored(pair).Prepare(inv_dt);
+    // Pre-step: effective masses, position-correction targets, warm start; pairs first, then joints.
+    mySolver.Load(pairs, inv_dt);
     for (Joint* j : joints)
         j->Prepare(inv_dt);
 
     // Sequential impulses: every pair's Solve, then every joint's, per iteration.
-    mySolver.Load(pairs);
     for (int k = 0; k < iterations; ++k)
     {
         mySolver.Solve();

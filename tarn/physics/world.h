@@ -79,6 +79,7 @@ private:
 
     Candidates myCandidates;
     ContactSolver mySolver;
+    CollisionPair myFresh; // the pair being looked at
     // Where the last refreshed pair stood: bodies added in address order refresh their pairs in set
     // order, so the next pair is usually found right after it.
     std::set<CollisionPair>::iterator myNext;

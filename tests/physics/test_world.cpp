@@ -155,6 +155,40 @@ TEST(PhysicsWorld, BoxSettlesOnTheFloorAtTheSlop)
     world.RemoveAll();
 }
 
+TEST(PhysicsWorld, RestingContactsKeepTheirImpulsesAndFriction)
+{
+    World world(10);
+    Body bodies[2];
+    Place(bodies[0], Body::kBox, CVector2(10, 1), FLT_MAX, CVector2(0, 0.5f));
+    Place(bodies[1], Body::kBox, CVector2(1, 1), 1.0f, CVector2(0, -0.49f));
+    world.AddBody(&bodies[0]);
+    world.AddBody(&bodies[1]);
+    world.AddForce(new ForceConstant(CVector2(0, 10)));
+    for (int i = 0; i < 30; ++i)
+        world.Simulate(kDt);
+    ASSERT_EQ(1u, world.pairs.size());
+    const CollisionPair before = *world.pairs.begin();
+    ASSERT_EQ(2, before.count);
+
+    // The next search finds the same two edge features: each contact keeps its own impulses, and the
+    // pair keeps the friction it was formed with.
+    bodies[1].friction = 0.9f;
+    world.UpdatePairs();
+    const CollisionPair& after = *world.pairs.begin();
+    ASSERT_EQ(2, after.count);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(after.contacts[i].feature == before.contacts[i].feature);
+        EXPECT_GT(before.contacts[i].normalImpulse, 0.0f);
+        EXPECT_EQ(before.contacts[i].normalImpulse, after.contacts[i].normalImpulse);
+        EXPECT_EQ(before.contacts[i].biasImpulse, after.contacts[i].biasImpulse);
+    }
+    EXPECT_FALSE(before.contacts[0].feature == before.contacts[1].feature);
+    EXPECT_FLOAT_EQ(0.2f, after.friction);
+    Unlink(world);
+    world.RemoveAll();
+}
+
 TEST(PhysicsWorld, ListenerCallsPerStep)
 {
     World world(10);
