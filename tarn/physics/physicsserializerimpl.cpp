@@ -2,8 +2,12 @@
 
 #include "tarn/physics/body.h"
 #include "tarn/physics/bodyidregistry.h"
+#include "tarn/physics/force.h"
+#include "tarn/physics/forcefactory.h"
 #include "tarn/physics/ibodylistener.h"
 #include "tarn/physics/ibodylistenerfactory.h"
+#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joints/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 #include "tarn/physics/world.h"
 #include "tarn/utils/string/stringutils.h"
@@ -41,8 +45,30 @@ void WriteWorld(CXmlFileSys* filesys, World& world)
         BodySerializer writer(BodyIdRegistry::GetSingletonPtr()->Add(body), body, nullptr);
         SerializeField(filesys, __FILE__, __LINE__, writer, "Body");
     }
+    for (Joint* joint : world.joints)
+    {
+        JointSerializer writer(joint);
+        SerializeField(filesys, __FILE__, __LINE__, writer, "Joint");
+    }
+    for (Force* force : world.forces)
+    {
+        ForceSerializer writer(force);
+        SerializeField(filesys, __FILE__, __LINE__, writer, "Force");
+    }
     CollisionGroupSerializer groups(&world.collisionTable);
     SerializeField(filesys, __FILE__, __LINE__, groups, "CollisionGroup");
+}
+
+// Reads a "Joint" or "Force" element: the world takes the object when it is valid, else it is deleted.
+template <class Reader, class T>
+void ReadInto(CXmlNode* element, T* Reader::*object, World& world, void (World::*add)(T*))
+{
+    Reader reader;
+    XmlConvertFrom(element, &reader);
+    if (reader.valid)
+        (world.*add)(reader.*object);
+    else
+        delete (reader.*object);
 }
 
 // The children in document order, each read over its own element; the serializer's ordered lookup
@@ -66,9 +92,43 @@ void ReadWorld(CXmlFileSys* filesys, World& world)
             XmlConvertFrom(child, &reader);
             world.AddBody(body);
         }
+        else if (child->GetName() == "Joint")
+            ReadInto<JointSerializer>(child, &JointSerializer::joint, world, &World::AddJoint);
+        else if (child->GetName() == "Force")
+            ReadInto<ForceSerializer>(child, &ForceSerializer::force, world, &World::AddForce);
     }
     CollisionGroupSerializer groups(&world.collisionTable);
     SerializeField(filesys, __FILE__, __LINE__, groups, "CollisionGroup");
+}
+
+// The "type" attribute of the element being read; empty when absent.
+std::string ReadType(CXmlFileSys* filesys)
+{
+    CXmlNode* node = filesys->GetCurrentNode();
+    if (node && node->HasAttribute("type"))
+        return CAnyContainerCast<std::string>(node->GetAttribute("type"));
+    return std::string();
+}
+
+// Writing: "type" and the object's own fields. Reading: the object of the "type" from the factory, which
+// then reads its fields. False when there is no object.
+template <class Factory, class T> bool SerializeTyped(CXmlFileSys* filesys, T*& object)
+{
+    if (filesys->IsWriting())
+    {
+        if (!object)
+            return false;
+        filesys->AddAttribute("type", CAnyContainer(object->GetTypeName()));
+        object->Serialize(filesys);
+        return true;
+    }
+    if (!filesys->IsReading())
+        return false;
+    object = Factory::GetSingletonPtr()->Create(ReadType(filesys));
+    if (!object)
+        return false;
+    object->Serialize(filesys);
+    return true;
 }
 
 // A cell of the "Data" text: its leading number after any blanks, 0 when it does not begin with one
@@ -144,6 +204,21 @@ void BodySerializer::Serialize(CXmlFileSys* filesys)
         return;
     SerializeField(filesys, __FILE__, __LINE__, *body->listener, "Gfx");
     body->listener->OnMove(body->position, body->rotation, body->size);
+}
+
+void JointSerializer::Serialize(CXmlFileSys* filesys)
+{
+    valid = SerializeTyped<JointFactory>(filesys, joint) &&
+            (filesys->IsWriting() || (joint->GetBody1() && joint->GetBody2()));
+}
+
+void ForceSerializer::Serialize(CXmlFileSys* filesys)
+{
+    valid = SerializeTyped<ForceFactory>(filesys, force);
+    // A field that follows a body it could not find would do nothing.
+    const ForceFieldOnBody* onBody = dynamic_cast<const ForceFieldOnBody*>(force);
+    if (valid && filesys->IsReading() && onBody && !onBody->GetBody())
+        valid = false;
 }
 
 void CollisionGroupSerializer::Serialize(CXmlFileSys* filesys)

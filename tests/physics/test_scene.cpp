@@ -1,6 +1,9 @@
 #include "physicstest.h"
 
+#include "tarn/physics/force.h"
 #include "tarn/physics/ibodylistenerfactory.h"
+#include "tarn/physics/joints/jointrigid.h"
+#include "tarn/physics/joints/jointspring.h"
 #include "tarn/physics/physicsserializer.h"
 #include "tarn/physics/physicsserializerimpl.h"
 #include "tarn/physics/world.h"
@@ -78,12 +81,99 @@ TEST(PhysicsScene, StaticBodyElement)
     EXPECT_EQ(ReadFile(Fixture("static_body.xml")), FirstBodyElement(SavedText(h.world)));
 }
 
+// Boxes (one static) and circles, a rigid and a spring joint, a constant force and a field on a body,
+// groups 2 and 5 apart.
+void BuildScene(World& world)
+{
+    Body* floor = NewBody(Body::kBox, CVector2(20, 1), FLT_MAX, CVector2(0, -5));
+    floor->collisionGroup = 1;
+    floor->gameData = "floor";
+    Body* crate = NewBody(Body::kBox, CVector2(1, 2), 3.0f, CVector2(1.5f, 2));
+    crate->rotation = 0.25f;
+    crate->velocity.Set(1, -2);
+    crate->angularVelocity = 0.5f;
+    crate->friction = 0.4f;
+    crate->gameData = "crate";
+    Body* ball = NewBody(Body::kCircle, CVector2(1, 1), 2.0f, CVector2(-2, 3));
+    ball->collisionGroup = 2;
+    Body* pebble = NewBody(Body::kCircle, CVector2(0.5f, 0.5f), 1.0f, CVector2(4, 4));
+    pebble->collisionGroup = 5;
+    for (Body* b : {floor, crate, ball, pebble})
+        world.AddBody(b);
+
+    tarn::JointRigid* rigid = new tarn::JointRigid;
+    rigid->Attach(crate, ball, CVector2(0, 3));
+    world.AddJoint(rigid);
+    tarn::JointSpring* spring = new tarn::JointSpring;
+    spring->body1 = ball;
+    spring->body2 = pebble;
+    spring->Strech = 3;
+    spring->Compress = 2;
+    spring->Damping = 0.5f;
+    spring->RestLength = 1.25f;
+    world.AddJoint(spring);
+
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+    tarn::ForceFieldOnBody* field = new tarn::ForceFieldOnBody;
+    field->body = pebble;
+    field->strength = 1.5f;
+    field->radius = 3;
+    world.AddForce(field);
+    world.SetCollision(2, 5, false);
+}
+
+TEST(PhysicsScene, SavedSceneLoadsAndSavesTheSameFile)
+{
+    WorldHolder built;
+    BuildScene(built.world);
+    const std::string saved = SavedText(built.world);
+    EXPECT_EQ(ReadFile(Fixture("scene.xml")), saved);
+
+    WorldHolder loaded;
+    tarn::test::CLogRecorder log;
+    ASSERT_TRUE(tarn::LoadWorld(Fixture("scene.xml"), loaded.world));
+    log.Detach();
+    // "CollisionGroup" is looked up from the first child on.
+    ASSERT_EQ(1u, log.lines.size()) << log.Text();
+    const std::string warning =
+        "Xml warning a child node wasn't in the place it should be, order fucked up in "
+        "node: World in file: ";
+    EXPECT_EQ(0u, log.lines[0].find(warning)) << log.lines[0];
+    EXPECT_NE(std::string::npos, log.lines[0].find("physicsserializerimpl.cpp at line ")) << log.lines[0];
+
+    World& w = loaded.world;
+    ASSERT_EQ(4u, w.bodies.size());
+    ASSERT_EQ(2u, w.joints.size());
+    ASSERT_EQ(2u, w.forces.size());
+    EXPECT_EQ(w.bodies[1], w.joints[0]->GetBody1());
+    EXPECT_EQ(w.bodies[2], w.joints[0]->GetBody2());
+    EXPECT_EQ(w.bodies[3], static_cast<tarn::ForceFieldOnBody*>(w.forces[1])->GetBody());
+    EXPECT_EQ(0, w.collisionTable.At(5, 2));
+    EXPECT_EQ(1, w.collisionTable.At(5, 5));
+    EXPECT_EQ(0.0f, w.bodies[0]->invMass);
+    EXPECT_EQ(saved, SavedText(w));
+}
+
 struct LoadCase
 {
     const char* file;
-    size_t bodies;
+    size_t bodies, joints, forces;
     std::function<void(World&)> check;
 };
+
+void CheckLoads(const LoadCase& c)
+{
+    SCOPED_TRACE(c.file);
+    WorldHolder h;
+    tarn::test::CLogRecorder log;
+    ASSERT_TRUE(tarn::LoadWorld(Fixture(c.file), h.world));
+    EXPECT_EQ("", log.Text()) << "what is left out or clamped is not logged";
+    ASSERT_EQ(c.bodies, h.world.bodies.size());
+    ASSERT_EQ(c.joints, h.world.joints.size());
+    ASSERT_EQ(c.forces, h.world.forces.size());
+    if (c.check)
+        c.check(h.world);
+}
 
 void CheckBody(const Body& b, int shape, const CVector2& size, float mass, int group)
 {
@@ -96,7 +186,7 @@ void CheckBody(const Body& b, int shape, const CVector2& size, float mass, int g
 TEST(PhysicsScene, LoadsBodies)
 {
     const LoadCase cases[] = {
-        {"bare_body.xml", 1,
+        {"bare_body.xml", 1, 0, 0,
          [](World& w)
          {
              const Body& b = *w.bodies[0];
@@ -105,7 +195,7 @@ TEST(PhysicsScene, LoadsBodies)
              EXPECT_EQ(0.2f, b.friction);
              EXPECT_EQ(1.0f, b.invMass);
          }},
-        {"body_fields.xml", 1,
+        {"body_fields.xml", 1, 0, 0,
          [](World& w)
          {
              const Body& b = *w.bodies[0];
@@ -122,7 +212,7 @@ TEST(PhysicsScene, LoadsBodies)
              EXPECT_EQ("first linesecond line", b.gameData);
          }},
         // "is_static" 5, a static body with a small "Mass", a shape that is not known, mass 0 and -3.
-        {"static_and_odd.xml", 5,
+        {"static_and_odd.xml", 5, 0, 0,
          [](World& w)
          {
              for (size_t i = 0; i < w.bodies.size(); ++i)
@@ -133,7 +223,7 @@ TEST(PhysicsScene, LoadsBodies)
              }
          }},
         // Groups 40 and -5 are clamped into 0 .. 31.
-        {"groups_out_of_range.xml", 2,
+        {"groups_out_of_range.xml", 2, 0, 0,
          [](World& w)
          {
              EXPECT_EQ(31, w.bodies[0]->collisionGroup);
@@ -141,13 +231,29 @@ TEST(PhysicsScene, LoadsBodies)
          }},
     };
     for (const LoadCase& c : cases)
-    {
-        SCOPED_TRACE(c.file);
-        WorldHolder h;
-        ASSERT_TRUE(tarn::LoadWorld(Fixture(c.file), h.world));
-        ASSERT_EQ(c.bodies, h.world.bodies.size());
-        c.check(h.world);
-    }
+        CheckLoads(c);
+}
+
+TEST(PhysicsScene, JointsAndForcesNameBodiesReadBeforeThem)
+{
+    const LoadCase cases[] = {
+        {"joint_before_bodies.xml", 2, 0, 0, nullptr},
+        // The other elements still load.
+        {"joint_id_minus_one.xml", 2, 1, 1,
+         [](World& w) { EXPECT_EQ("JointSpring", w.joints[0]->GetTypeName()); }},
+        {"unknown_types.xml", 2, 0, 0, nullptr},
+        // No id is id 0; the first of two bodies with id 1 keeps it; a field whose body is not found is
+        // left out.
+        {"body_ids.xml", 3, 1, 1,
+         [](World& w)
+         {
+             EXPECT_EQ(w.bodies[0], w.joints[0]->GetBody1());
+             EXPECT_EQ(w.bodies[1], w.joints[0]->GetBody2());
+             EXPECT_EQ(w.bodies[1], static_cast<tarn::ForceFieldOnBody*>(w.forces[0])->GetBody());
+         }},
+    };
+    for (const LoadCase& c : cases)
+        CheckLoads(c);
 }
 
 TEST(PhysicsScene, UnreadableFileLeavesTheWorldEmpty)
@@ -203,7 +309,9 @@ TEST(PhysicsScene, CollisionTableFromFiles)
     for (const Case& c : cases)
     {
         WorldHolder h;
+        tarn::test::CLogRecorder log;
         ASSERT_TRUE(tarn::LoadWorld(Fixture(c.file), h.world)) << c.file;
+        EXPECT_EQ("", log.Text()) << c.file;
         EXPECT_EQ(kGroups, h.world.collisionTable.GetWidth()) << c.file;
         EXPECT_EQ(kGroups, h.world.collisionTable.GetHeight()) << c.file;
         EXPECT_EQ(c.cells, SetCells(h.world)) << c.file;
