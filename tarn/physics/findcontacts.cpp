@@ -18,7 +18,16 @@ int FindContacts(ContactPoint* contacts, Body* body1, Body* body2)
         return FindContactsBoxCircle(contacts, body1, body2);
     if (s1 == Body::kCircle && s2 == Body::kBox)
         return FlipContacts(contacts, body1, body2, FindContactsBoxCircle(contacts, body2, body1));
-    // Pairs with a polygon, and unknown shapes: no finder.
+    if (s1 == Body::kPolygon && s2 == Body::kCircle)
+        return FindContactsPolygonCircle(contacts, body1, body2);
+    if (s1 == Body::kCircle && s2 == Body::kPolygon)
+        return FlipContacts(contacts, body1, body2, FindContactsPolygonCircle(contacts, body2, body1));
+    if (s1 == Body::kPolygon && s2 == Body::kBox)
+        return FindContactsPolygonBox(contacts, body1, body2);
+    if (s1 == Body::kBox && s2 == Body::kPolygon)
+        return FlipContacts(contacts, body1, body2, FindContactsPolygonBox(contacts, body2, body1));
+    if (s1 == Body::kPolygon && s2 == Body::kPolygon)
+        return FindContactsPolygonPolygon(contacts, body1, body2);
     return 0;
 }
 

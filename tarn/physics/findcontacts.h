@@ -6,10 +6,14 @@
 //     box - box        FindContactsBoxBox: separating axes, incident edge clipped to the reference face
 //     circle - circle  FindContactsCircleCircle: one contact
 //     box - circle     FindContactsBoxCircle: one contact at the box's point nearest the centre
+//     polygon - circle FindContactsPolygonCircle: one contact per edge the circle reaches
+//     polygon - box    FindContactsPolygonBox and FindContactsPolygonPolygon: the outlines' crossings
+//     polygon-polygon  (edgecrossing.h), two contacts per stretch of overlap, one per lone crossing
 //
 // A finder writes position, normal, separation and feature of each contact it returns and touches no
-// other element of the array. Circle contacts carry a fresh feature; box-box contacts name the edges they
-// came from. Pairs with a polygon find no contacts here.
+// other element of the array. Circle contacts carry a fresh feature; box-box and polygon span contacts
+// name the edges they came from. A box flipped against a polygon keeps the crossing points (they lie on
+// both outlines).
 #pragma once
 
 #include "tarn/physics/contactfeature.h"
@@ -36,6 +40,9 @@ int FlipContacts(ContactPoint* contacts, Body* body1, Body* body2, int count);
 int FindContactsBoxBox(ContactPoint* contacts, Body* a, Body* b);
 int FindContactsCircleCircle(ContactPoint* contacts, Body* a, Body* b);
 int FindContactsBoxCircle(ContactPoint* contacts, Body* box, Body* circle);
+int FindContactsPolygonCircle(ContactPoint* contacts, Body* polygon, Body* circle);
+int FindContactsPolygonBox(ContactPoint* contacts, Body* polygon, Body* box);
+int FindContactsPolygonPolygon(ContactPoint* contacts, Body* a, Body* b);
 
 // Keeps the part of the segment in[0]-in[1] with n . p <= offset; a cut point takes the feature of the
 // end it replaces, with this side's edge number. Returns the points written to out (0 to 2).

@@ -1,0 +1,48 @@
+// Fuzzes the physics scene reader: every input is written to a scene file and loaded into a fresh world
+// (LoadWorld), which then takes ten steps. The iterations read are capped so that a huge count cannot
+// stall a run, and the world's contents are deleted (RemoveAll) before the world goes.
+#include "tarn/physics/physicsserializer.h"
+#include "tarn/physics/world.h"
+#include "tarn/utils/logger/clogger.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+const int kMaxIterations = 20;
+
+// The scene file of this process, removed when the process ends.
+struct InputFile
+{
+    InputFile() : name("fuzz_physicsscene_" + std::to_string(getpid()) + ".xml") {}
+    ~InputFile() { std::remove(name.c_str()); }
+    std::string name;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const InputFile input;
+    const std::string& file = input.name;
+    // The serializer's warnings would fill the log file; they stay out of it.
+    tarn::GetLogger()->SetLogLevel(1000);
+    {
+        std::ofstream out(file.c_str(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    tarn::World world(10);
+    tarn::LoadWorld(file, world);
+    world.iterations = std::min(world.iterations, kMaxIterations);
+    for (int i = 0; i < 10; ++i)
+        world.Simulate(1.0f / 60.0f);
+    world.RemoveAll();
+    return 0;
+}
