@@ -119,7 +119,7 @@ std::string CPreloadEffectCommand::Execute()
 }
 
 CAudioCommands::CAudioCommands(CTaskAudioSDLMixer* task)
-    : myTask(task), myPlayMusic(task), myPlayMusicFadeIn(task), myStopMusic(task), myStopMusicFadeOut(task),
+    : myPlayMusic(task), myPlayMusicFadeIn(task), myStopMusic(task), myStopMusicFadeOut(task),
       myPlayEffect(task), myPreloadEffect(task)
 {
     myConsole.AddCommand("PlayMusic", &myPlayMusic);

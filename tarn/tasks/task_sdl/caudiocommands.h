@@ -95,7 +95,6 @@ public:
     bool ExecuteLine(const std::string& line);
 
 private:
-    CTaskAudioSDLMixer* myTask;
     CConsole myConsole;
     CPlayMusicCommand myPlayMusic;
     CPlayMusicFadeInCommand myPlayMusicFadeIn;
