@@ -292,6 +292,26 @@ TEST(Keyboard, ListenersAddedOrRemovedDuringAWalkAreSafe)
     EXPECT_EQ("late.down97 late? first.down97 first?", Joined(g_log));
 }
 
+TEST(Keyboard, ListenersAddedDuringAWalkBehindItsPositionWaitForTheNextKey)
+{
+    CKeyboard keyboard;
+    Scene scene{keyboard, {}};
+    Probe* first = scene.Tied(97, "first", 10);
+    // Both would come after first in this very walk.
+    first->onKey = [&]
+    {
+        first->onKey = nullptr;
+        scene.Tied(97, "lateTied", 20);
+        scene.AllKeys("lateAll", 30);
+    };
+    g_log.clear();
+    Feed(keyboard, "d97");
+    EXPECT_EQ("first.down97 first?", Joined(g_log));
+    g_log.clear();
+    Feed(keyboard, "d97");
+    EXPECT_EQ("first.down97 first? lateTied.down97 lateTied? lateAll.down97 lateAll?", Joined(g_log));
+}
+
 TEST(Keyboard, AnAllKeysListenerFreedInItsOwnCallIsNotAskedWhetherItEats)
 {
     CKeyboard keyboard;

@@ -25,6 +25,9 @@ void CSDLMixerMusicPlayer::Play(const std::string& file)
 {
     if (myState == Paused)
         Resume();
+    // Other music asked for, even music that does not load: the next failed start is reported again.
+    if (file != myUnstartable)
+        myReportedUnstartable = false;
 
     CSDLMixerMusicData* data = CSDLMixerMusicData::FindOrLoad(file);
     if (!data->GetHandle())
@@ -45,7 +48,7 @@ void CSDLMixerMusicPlayer::Play(const std::string& file)
     if (result < 0)
     {
         // Update retries every pass, which would write these lines on every pass of the main loop.
-        if (!myReportedUnstartable || myUnstartable != file)
+        if (!myReportedUnstartable)
         {
             GetLogger()->Warning() << "Could not play music: " << file << std::endl;
             GetLogger()->Warning() << "SDL_Mixer says: " << SDL_GetError() << std::endl;

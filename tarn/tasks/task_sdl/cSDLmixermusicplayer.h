@@ -58,7 +58,8 @@ private:
     bool myFade;
     float myVolume;
     float myMasterVolume;
-    // The music whose start failed and was reported: retries of it stay quiet until a start succeeds.
+    // The music whose start failed and was reported: retries of it stay quiet until a start succeeds or
+    // other music is asked for.
     std::string myUnstartable;
     bool myReportedUnstartable;
 };

@@ -212,6 +212,9 @@ TEST_F(StartedAudioTask, TheStartWarningsComeBackAfterAStartOrForOtherMusic)
         {"back to the first", "tone.wav", -1, warned},
         {"it starts", nullptr, 0, ""},
         {"fails again", nullptr, -1, warned},
+        {"retry", nullptr, -1, ""},
+        {"other music that does not load", "missing.ogg", -1, ""},
+        {"the retry after it", nullptr, -1, warned},
     };
     for (const Case& c : cases)
     {
