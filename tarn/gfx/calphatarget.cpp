@@ -1,6 +1,7 @@
 #include "tarn/gfx/calphatarget.h"
 
 #include "tarn/gfx/csprite.h"
+#include "tarn/gfx/effectformula.h"
 
 namespace tarn
 {
@@ -17,8 +18,7 @@ void CAlphaTarget::Apply(float value)
     if (myCounter < myStep)
         return;
     myCounter = 0;
-    mySprite->SetAlpha(
-        static_cast<unsigned char>(myStartAlpha + int(float(myEndAlpha - myStartAlpha) * value)));
+    mySprite->SetAlpha(EffectAlphaStep(value, myStartAlpha, myEndAlpha));
 }
 
 } // namespace tarn

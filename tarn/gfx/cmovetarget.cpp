@@ -1,6 +1,7 @@
 #include "tarn/gfx/cmovetarget.h"
 
 #include "tarn/gfx/csprite.h"
+#include "tarn/gfx/effectformula.h"
 
 namespace tarn
 {
@@ -12,8 +13,7 @@ CMoveTarget::CMoveTarget(CSprite* sprite, CPoint end)
 
 void CMoveTarget::Apply(float value)
 {
-    mySprite->MoveTo(int(value * float(myEnd.x - myStart.x)) + myStart.x,
-                     int(value * float(myEnd.y - myStart.y)) + myStart.y);
+    mySprite->MoveTo(EffectStep(value, myStart.x, myEnd.x), EffectStep(value, myStart.y, myEnd.y));
 }
 
 } // namespace tarn

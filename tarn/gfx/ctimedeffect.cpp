@@ -1,6 +1,7 @@
 #include "tarn/gfx/ctimedeffect.h"
 
 #include "tarn/gfx/csprite.h"
+#include "tarn/gfx/effectformula.h"
 
 namespace tarn
 {
@@ -19,8 +20,7 @@ void CTimedEffect::Update(types::ticks time)
 
 void CTimedEffect::Apply(float progress)
 {
-    myOwner->MoveTo(int(progress * float(myEnd.x - myStart.x)) + myStart.x,
-                    int(progress * float(myEnd.y - myStart.y)) + myStart.y);
+    myOwner->MoveTo(EffectStep(progress, myStart.x, myEnd.x), EffectStep(progress, myStart.y, myEnd.y));
 }
 
 } // namespace tarn

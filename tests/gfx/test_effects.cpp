@@ -190,6 +190,43 @@ TEST(Effects, TargetsMoveAndFadeTheirSprite)
     EXPECT_EQ((std::vector<int>{200, 200, 170, 170, 170, 140, 140}), alphas);
 }
 
+TEST(Effects, FormulaValuesOutsideTheIntRangeStopAtItsEnds)
+{
+    // Unclamped formulas on moves from (10, 20) to (110, 0) and a fade from 200 to 100, at progress 0.5.
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    struct Case
+    {
+        std::string formula;
+        std::string position;
+        int alpha;
+    };
+    const Case cases[] = {
+        {"t*10^12", std::to_string(most) + "," + std::to_string(least), 200},
+        {"0-t*10^12", std::to_string(least) + "," + std::to_string(most), 200},
+        {"10^100", std::to_string(most) + "," + std::to_string(least), 200}, // infinite in float
+        {"(0-1)^0.5", "10,20", 200},                                         // not a number
+        {"t*2", "110,0", 100},
+    };
+    for (const Case& c : cases)
+    {
+        const types::ticks base = Scheduler()->GetTime() + 1000;
+        Scheduler()->Update(base);
+        CSprite sprite;
+        sprite.MoveTo(10, 20);
+        sprite.SetAlpha(200);
+        new CFormulaEffect(new CMoveTarget(&sprite, CPoint(110, 0)), 2000, c.formula, false);
+        new CFormulaEffect(new CAlphaTarget(&sprite, 100, 1), 2000, c.formula, false);
+        CSprite mover;
+        mover.MoveTo(10, 20);
+        new CFormulaMoveEffect(&mover, CPoint(110, 0), 2000, c.formula);
+        Scheduler()->Update(base + 1000);
+        EXPECT_EQ(c.position, At(sprite))
+            << c.formula << ": expected " << c.position << ", got " << At(sprite);
+        EXPECT_EQ(c.position, At(mover)) << c.formula << ": expected " << c.position << ", got " << At(mover);
+        EXPECT_EQ(c.alpha, int(sprite.GetAlpha())) << c.formula;
+    }
+}
+
 TEST(Effects, DestroyingASpriteDeletesItsEffects)
 {
     Scheduler()->Update(1000);
