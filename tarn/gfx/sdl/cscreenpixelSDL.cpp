@@ -34,12 +34,15 @@ CScreenPixelSDL::CScreenPixelSDL() : myFullFlip(false), myDebugPixelIndex(0)
 
 CScreenPixelSDL::~CScreenPixelSDL()
 {
-    // The video surface belongs to SDL: neither it nor the texture manager is touched.
+    // The video surface belongs to SDL: neither it nor the texture manager is touched; only a copy of a
+    // sub-rectangle is ours.
+    DropImageCopy();
     mySurface = myImageCopy = nullptr;
 }
 
 void CScreenPixelSDL::SetSurface(SDL_Surface* surface)
 {
+    DropImageCopy();
     AttachSurface(surface);
     myScreenRect = CRect(0, 0, mySurfaceRect.w, mySurfaceRect.h);
     myFullFlip = true;

@@ -170,3 +170,18 @@ TEST_F(Screen, PicturesDrawOntoTheScreenAndTheOutlineToolRestoresWhatItCovered)
     EXPECT_EQ(ColorText(Color(0, 0, 0, 255)), ColorText(image->GetPixel(110, 55)));
     EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(image->GetPixel(100, 50)));
 }
+
+TEST_F(Screen, ACopyOfASubRectangleIsFreedWithTheScreenImageAndOnANewSurface)
+{
+    // The leak checker of the sanitizer run catches a copy that is never freed.
+    image->SetImageRect(CRect(10, 10, 40, 30));
+    SDL_Surface* copy = image->GetSDLSurface();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(screen, copy);
+    EXPECT_EQ(40, copy->w);
+    image->SetSurface(screen);
+    EXPECT_EQ(screen, image->GetSDLSurface());
+    image->SetImageRect(CRect(0, 0, 8, 8));
+    EXPECT_NE(screen, image->GetSDLSurface());
+    image.reset();
+}
