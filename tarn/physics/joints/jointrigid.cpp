@@ -1,6 +1,7 @@
 #include "tarn/physics/joints/jointrigid.h"
 
 #include "tarn/physics/body.h"
+#include "tarn/physics/contactsolver.h"
 #include "tarn/physics/joints/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 
@@ -61,11 +62,7 @@ void JointRigid::Prepare(float inv_dt)
     Bias = (-BiasFactor * inv_dt) * (a2 - a1);
 
     // Warm start with last step's impulse.
-    const CVector2& P = AccumulatedImpulse;
-    body1->velocity -= body1->invMass * P;
-    body1->angularVelocity -= body1->invInertia * Cross(R1, P);
-    body2->velocity += body2->invMass * P;
-    body2->angularVelocity += body2->invInertia * Cross(R2, P);
+    ApplyImpulse(body1, body2, R1, R2, AccumulatedImpulse);
 }
 
 void JointRigid::Solve()
@@ -73,10 +70,7 @@ void JointRigid::Solve()
     const CVector2 dv = body2->velocity + Cross(body2->angularVelocity, R2) - body1->velocity -
                         Cross(body1->angularVelocity, R1);
     const CVector2 impulse = M * (Bias - dv - Softness * AccumulatedImpulse);
-    body1->velocity -= body1->invMass * impulse;
-    body1->angularVelocity -= body1->invInertia * Cross(R1, impulse);
-    body2->velocity += body2->invMass * impulse;
-    body2->angularVelocity += body2->invInertia * Cross(R2, impulse);
+    ApplyImpulse(body1, body2, R1, R2, impulse);
     AccumulatedImpulse += impulse;
 }
 
