@@ -31,6 +31,14 @@ inline void ApplyImpulse(Body* a, Body* b, const CVector2& rA, const CVector2& r
     b->*w += b->invInertia * Cross(rB, P);
 }
 
+// The velocity of b's point at rB relative to a's point at rA: on the velocities (v, w) or on the bias
+// velocities.
+inline CVector2 RelativeVelocity(const Body* a, const Body* b, const CVector2& rA, const CVector2& rB,
+                                 CVector2 Body::*v = &Body::velocity, float Body::*w = &Body::angularVelocity)
+{
+    return b->*v + Cross(b->*w, rB) - a->*v - Cross(a->*w, rA);
+}
+
 // One solver iteration on one contact c (a ContactPoint or a packed row: the fields normal, normalMass,
 // tangentMass, bias and the three impulses) with the arms rA and rB. firstImpulse(P) is called with the
 // normal impulse increment just applied. a and b may be the same body (one added to the world twice).
@@ -39,7 +47,7 @@ inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const
                          Report firstImpulse)
 {
     // Normal impulse: stop the approach along the normal; the sum never pulls.
-    CVector2 dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
+    CVector2 dv = RelativeVelocity(a, b, rA, rB);
     float d = -Dot(dv, c.normal) * c.normalMass;
     float old = c.normalImpulse;
     c.normalImpulse = Max(old + d, 0.0f);
@@ -49,8 +57,7 @@ inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const
     firstImpulse(P);
 
     // Bias impulse: the same on the bias velocities, towards the correcting velocity.
-    const CVector2 db = b->biasVelocity + Cross(b->biasAngularVelocity, rB) - a->biasVelocity -
-                        Cross(a->biasAngularVelocity, rA);
+    const CVector2 db = RelativeVelocity(a, b, rA, rB, &Body::biasVelocity, &Body::biasAngularVelocity);
     d = c.normalMass * (-Dot(db, c.normal) + c.bias);
     old = c.biasImpulse;
     c.biasImpulse = Max(old + d, 0.0f);
@@ -58,7 +65,7 @@ inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const
     ApplyImpulse(a, b, rA, rB, d * c.normal, &Body::biasVelocity, &Body::biasAngularVelocity);
 
     // Friction: Coulomb's cone around the accumulated normal impulse.
-    dv = b->velocity + Cross(b->angularVelocity, rB) - a->velocity - Cross(a->angularVelocity, rA);
+    dv = RelativeVelocity(a, b, rA, rB);
     const CVector2 t = Cross(c.normal, 1.0f);
     d = c.tangentMass * -Dot(dv, t);
     const float limit = friction * c.normalImpulse;

@@ -67,8 +67,7 @@ void JointRigid::Prepare(float inv_dt)
 
 void JointRigid::Solve()
 {
-    const CVector2 dv = body2->velocity + Cross(body2->angularVelocity, R2) - body1->velocity -
-                        Cross(body1->angularVelocity, R1);
+    const CVector2 dv = RelativeVelocity(body1, body2, R1, R2);
     const CVector2 impulse = M * (Bias - dv - Softness * AccumulatedImpulse);
     ApplyImpulse(body1, body2, R1, R2, impulse);
     AccumulatedImpulse += impulse;
