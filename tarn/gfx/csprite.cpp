@@ -81,9 +81,7 @@ CSprite::~CSprite()
         myHiddenLayer->ForgetHiddenSprite(this);
     if (!IsScreen(myPixelData))
     {
-        if (myBaseImage != myPixelData)
-            FreeOwned(myBaseImage);
-        FreeOwned(myPixelData);
+        FreeImages();
         FreeOwned(myBackground);
     }
 }
@@ -93,6 +91,14 @@ void CSprite::FreeOwned(IPixel*& image)
     if (image && !image->IsNull() && !IsScreen(image))
         Gfx::FreeImage(image);
     image = nullptr;
+}
+
+void CSprite::FreeImages()
+{
+    if (myPixelData != myBaseImage)
+        FreeOwned(myPixelData);
+    FreeOwned(myBaseImage);
+    myPixelData = nullptr;
 }
 
 void CSprite::RemakeBackground(int w, int h)
@@ -395,11 +401,7 @@ void CSprite::SetImage(IPixel* image)
         return;
     }
     if (!IsScreen(myPixelData))
-    {
-        if (myBaseImage != myPixelData)
-            FreeOwned(myBaseImage);
-        FreeOwned(myPixelData);
-    }
+        FreeImages();
     if (myBackgroundUsage)
     {
         FreeOwned(myBackground);
@@ -519,11 +521,7 @@ void CSprite::Serialize(CXmlFileSys* filesys)
         filesys->Read(file, "ImageFilename");
         IPixel* image = Gfx::LoadImage(file, DefaultColorKey);
         if (!IsScreen(myPixelData))
-        {
-            if (myBaseImage != myPixelData)
-                FreeOwned(myBaseImage);
-            FreeOwned(myPixelData);
-        }
+            FreeImages();
         myPixelData = myBaseImage = image;
     }
     // Without the element the usage is on: a sprite read from a file saves its background.

@@ -122,6 +122,8 @@ protected:
                           CRect& source) const;
     // Frees an image the sprite owns (not null, not the screen image) and clears the pointer.
     static void FreeOwned(IPixel*& image);
+    // Frees the current and the base image as far as the sprite owns them and clears both pointers.
+    void FreeImages();
     // Replaces the background buffer by a new one of the given size.
     void RemakeBackground(int w, int h);
     // Replaces the current image by a new image derived from the base image.

@@ -147,9 +147,7 @@ void CTextSprite::Resize(int w, int h)
 void CTextSprite::RemakeCanvas(int w, int h)
 {
     Invalidate();
-    if (myPixelData != myBaseImage)
-        FreeOwned(myPixelData);
-    FreeOwned(myBaseImage);
+    FreeImages();
     myPixelData = myBaseImage = myBackdrop ? Gfx::NewBuffer(w, h, DefaultColorKey) : Gfx::NewBuffer(w, h);
     if (myBackdrop)
         myBackdrop->Resize(w, h);
