@@ -114,6 +114,15 @@ void CSprite::SetDerivedImage(IPixel* derived)
     myPixelData = derived;
 }
 
+void CSprite::SetResizedImage(IPixel* derived)
+{
+    SetDerivedImage(derived);
+    if (myBackgroundUsage)
+        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+    myImageRect.w = myPixelData->GetWidth();
+    myImageRect.h = myPixelData->GetHeight();
+}
+
 // ---- drawing ----------------------------------------------------------------------------------------
 
 void CSprite::ComputeDrawRects(const CRect& r, const CRect& t, const CRect* scroll, CRect& dest,
@@ -369,11 +378,7 @@ void CSprite::Resize(int w, int h)
     if (IsEmpty() || !myBaseImage || (w == myImageRect.w && h == myImageRect.h))
         return;
     Invalidate();
-    SetDerivedImage(myBaseImage->Resize(w, h));
-    if (myBackgroundUsage)
-        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
-    myImageRect.w = myPixelData->GetWidth();
-    myImageRect.h = myPixelData->GetHeight();
+    SetResizedImage(myBaseImage->Resize(w, h));
 }
 
 void CSprite::Rotate(float degrees)
@@ -382,11 +387,7 @@ void CSprite::Rotate(float degrees)
     if (IsEmpty() || !myBaseImage || int(myRotation - degrees) == 0)
         return;
     Invalidate();
-    SetDerivedImage(myBaseImage->Rotate(degrees));
-    if (myBackgroundUsage)
-        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
-    myImageRect.w = myPixelData->GetWidth();
-    myImageRect.h = myPixelData->GetHeight();
+    SetResizedImage(myBaseImage->Rotate(degrees));
     myRotation = degrees;
 }
 

@@ -128,6 +128,8 @@ protected:
     void RemakeBackground(int w, int h);
     // Replaces the current image by a new image derived from the base image.
     void SetDerivedImage(IPixel* derived);
+    // The same for a derived image of a new size: the background buffer and the rect take its size.
+    void SetResizedImage(IPixel* derived);
 
     CSpriteLayer* myLayer;
     CSpriteLayer* myHiddenLayer;
