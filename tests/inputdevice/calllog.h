@@ -1,23 +1,14 @@
-// The keyboard and mouse tests' record of listener calls, and its text form "a b c".
+// The keyboard and mouse tests' record of listener calls; JoinCalls gives its text form "a b c".
 #pragma once
 
-#include <string>
-#include <vector>
+#include "tests/support/calls.h"
 
 namespace tarn
 {
 namespace test
 {
 
-inline std::vector<std::string> g_log;
-
-inline std::string Joined(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (const std::string& item : items)
-        out += (out.empty() ? "" : " ") + item;
-    return out;
-}
+inline CallList g_log;
 
 } // namespace test
 } // namespace tarn

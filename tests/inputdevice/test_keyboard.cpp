@@ -185,7 +185,7 @@ TEST(Keyboard, ListenersGetKeysInPriorityOrderAndEatersEndTheHandling)
         c.setup(scene);
         g_log.clear();
         Feed(keyboard, c.events);
-        EXPECT_EQ(c.expected, Joined(g_log)) << c.what;
+        EXPECT_EQ(c.expected, JoinCalls(g_log)) << c.what;
     }
 }
 
@@ -234,7 +234,7 @@ TEST(Keyboard, AListenerTiedToSeveralKeysFiresOnEitherAndSeesTheStates)
     g_log.clear();
     Feed(keyboard, "d306");
     Feed(keyboard, "d97");
-    EXPECT_EQ("both.down306 both? both.down97 both?", Joined(g_log));
+    EXPECT_EQ("both.down306 both? both.down97 both?", JoinCalls(g_log));
     EXPECT_EQ(1, both->states[306]);
     EXPECT_EQ(1, both->states[97]);
 }
@@ -285,11 +285,11 @@ TEST(Keyboard, ListenersAddedOrRemovedDuringAWalkAreSafe)
     };
     g_log.clear();
     Feed(keyboard, "d97");
-    EXPECT_EQ("first.down97 first?", Joined(g_log)) << "the late listener waits for the next key";
+    EXPECT_EQ("first.down97 first?", JoinCalls(g_log)) << "the late listener waits for the next key";
     g_log.clear();
     first->onKey = nullptr;
     Feed(keyboard, "d97");
-    EXPECT_EQ("late.down97 late? first.down97 first?", Joined(g_log));
+    EXPECT_EQ("late.down97 late? first.down97 first?", JoinCalls(g_log));
 }
 
 TEST(Keyboard, ListenersAddedDuringAWalkBehindItsPositionWaitForTheNextKey)
@@ -306,10 +306,10 @@ TEST(Keyboard, ListenersAddedDuringAWalkBehindItsPositionWaitForTheNextKey)
     };
     g_log.clear();
     Feed(keyboard, "d97");
-    EXPECT_EQ("first.down97 first?", Joined(g_log));
+    EXPECT_EQ("first.down97 first?", JoinCalls(g_log));
     g_log.clear();
     Feed(keyboard, "d97");
-    EXPECT_EQ("first.down97 first? lateTied.down97 lateTied? lateAll.down97 lateAll?", Joined(g_log));
+    EXPECT_EQ("first.down97 first? lateTied.down97 lateTied? lateAll.down97 lateAll?", JoinCalls(g_log));
 }
 
 TEST(Keyboard, AnAllKeysListenerFreedInItsOwnCallIsNotAskedWhetherItEats)
@@ -325,7 +325,7 @@ TEST(Keyboard, AnAllKeysListenerFreedInItsOwnCallIsNotAskedWhetherItEats)
     };
     g_log.clear();
     Feed(keyboard, "d97");
-    EXPECT_EQ("doomed.down97 tied.down97 tied?", Joined(g_log));
+    EXPECT_EQ("doomed.down97 tied.down97 tied?", JoinCalls(g_log));
 }
 
 TEST(Keyboard, GetKeyboardGivesOneKeyboardListeningToTheDispatcher)
@@ -337,5 +337,5 @@ TEST(Keyboard, GetKeyboardGivesOneKeyboardListeningToTheDispatcher)
     keyboard->AddKeyListener(std::vector<int>{97}, CSmartPtr<CKeyboardListener>(probe), 10);
     g_log.clear();
     Feed(*keyboard.Get(), "d97");
-    EXPECT_EQ("p.down97 p?", Joined(g_log));
+    EXPECT_EQ("p.down97 p?", JoinCalls(g_log));
 }

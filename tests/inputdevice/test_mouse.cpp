@@ -113,7 +113,7 @@ TEST(Mouse, AButtonBeforeAnyMovementIsTestedAtTheOrigin)
     scene.Positional("origin", CRect(0, 0, 1, 1), true);
     g_log.clear();
     Feed("d1 u1");
-    EXPECT_EQ("origin.down1 origin.up1", Joined(g_log));
+    EXPECT_EQ("origin.down1 origin.up1", JoinCalls(g_log));
     EXPECT_EQ(0, CMouse::GetSingletonPtr()->GetX());
     EXPECT_EQ(0, CMouse::GetSingletonPtr()->GetY());
 }
@@ -241,7 +241,7 @@ TEST(Mouse, WalksFollowTheRules)
         c.setup(scene);
         g_log.clear();
         Feed(c.events);
-        EXPECT_EQ(c.expected, Joined(g_log)) << c.what;
+        EXPECT_EQ(c.expected, JoinCalls(g_log)) << c.what;
     }
 }
 
@@ -288,7 +288,7 @@ TEST(Mouse, ListenersDestroyedInsideTheirCallsAreNeverTouchedAgain)
         doomed->hooks[c.doomedEvent] = [&scene] { scene.Destroy("doomed"); };
         g_log.clear();
         Feed(c.events);
-        EXPECT_EQ(c.expected, Joined(g_log)) << c.what;
+        EXPECT_EQ(c.expected, JoinCalls(g_log)) << c.what;
     }
 }
 
@@ -303,13 +303,13 @@ TEST(Mouse, AListenerAddedTwiceAndDestroyedIsGoneFromBothLists)
         CMouse::GetSingletonPtr()->AddGlobalListener(twice);
         g_log.clear();
         Feed("d1");
-        EXPECT_EQ("twice.down1 twice.down1 twice.down1", Joined(g_log));
+        EXPECT_EQ("twice.down1 twice.down1 twice.down1", JoinCalls(g_log));
     }
     Scene scene;
     scene.Positional("after", Left, true);
     g_log.clear();
     Feed("m6,6 d1 u1");
-    EXPECT_EQ("after.move6,6 after.down1 after.up1", Joined(g_log));
+    EXPECT_EQ("after.move6,6 after.down1 after.up1", JoinCalls(g_log));
 }
 
 TEST(Mouse, CursorCallsGoToTheDispatcher)
@@ -326,5 +326,5 @@ TEST(Mouse, CursorCallsGoToTheDispatcher)
     CMouse::GetSingletonPtr()->HideCursor();
     CMouse::GetSingletonPtr()->ShowCursor();
     CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);
-    EXPECT_EQ("hide show", Joined(g_log));
+    EXPECT_EQ("hide show", JoinCalls(g_log));
 }
