@@ -58,18 +58,17 @@ CKeyboardImpl::CKeyboardImpl()
 void CKeyboardImpl::Update()
 {
     // A key leaves its queue before its listeners run.
-    while (!myDownQueue.empty())
+    const auto drain = [this](std::deque<int>& queue, bool down)
     {
-        const int key = myDownQueue.front();
-        myDownQueue.pop_front();
-        HandleKey(key, true);
-    }
-    while (!myUpQueue.empty())
-    {
-        const int key = myUpQueue.front();
-        myUpQueue.pop_front();
-        HandleKey(key, false);
-    }
+        while (!queue.empty())
+        {
+            const int key = queue.front();
+            queue.pop_front();
+            HandleKey(key, down);
+        }
+    };
+    drain(myDownQueue, true);
+    drain(myUpQueue, false);
 }
 
 void CKeyboardImpl::AddKeyListener(int key, const CSmartPtr<CKeyboardListener>& listener, int priority)
