@@ -175,33 +175,28 @@ CKeyboard::~CKeyboard()
 
 void CKeyboard::Update()
 {
-    if (myImpl)
-        myImpl->Update();
+    myImpl->Update();
 }
 
 void CKeyboard::AddKeyListener(int key, const CSmartPtr<CKeyboardListener>& listener, int priority)
 {
-    if (myImpl)
-        myImpl->AddKeyListener(key, listener, priority);
+    myImpl->AddKeyListener(key, listener, priority);
 }
 
 void CKeyboard::AddKeyListener(const std::vector<int>& keys, const CSmartPtr<CKeyboardListener>& listener,
                                int priority)
 {
-    if (myImpl)
-        myImpl->AddKeyListener(keys, listener, priority);
+    myImpl->AddKeyListener(keys, listener, priority);
 }
 
 void CKeyboard::AddListener(CKeyboardListener* listener, int priority)
 {
-    if (myImpl)
-        myImpl->AddListener(listener, priority);
+    myImpl->AddListener(listener, priority);
 }
 
 void CKeyboard::RemoveListener(CKeyboardListener* listener)
 {
-    if (myImpl)
-        myImpl->RemoveListener(listener);
+    myImpl->RemoveListener(listener);
 }
 
 CSmartPtr<CKeyboard> GetKeyboard()
