@@ -70,6 +70,16 @@ macro(tarn_add_modules)
   tarn_check_module_deps()
 endmacro()
 
+# Sorts the list of CMakeLists.txt paths (relative to the source root) in the variable `lists` and adds
+# the directory of each. A macro, so the directories are added in the caller's scope.
+macro(tarn_add_dirs_of lists)
+  list(SORT ${lists})
+  foreach(lst ${${lists}})
+    get_filename_component(dir ${lst} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endmacro()
+
 # Every DEPS entry of every module names a module.
 function(tarn_check_module_deps)
   get_property(modules GLOBAL PROPERTY TARN_ALL_MODULES)
