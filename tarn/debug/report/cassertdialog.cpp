@@ -135,13 +135,9 @@ bool CAssertDialog::Command(int id)
             myRecord->IgnoreAll();
         break;
     case kSendMail:
-    {
-        const std::string& text = GetText(myDescription);
-        const std::string description = text.length() > 0 ? text : std::string();
         if (myRecord)
-            myRecord->SendBugReport(description);
+            myRecord->SendBugReport(GetText(myDescription));
         break;
-    }
     default:
         Change(id);
         return false;
