@@ -188,3 +188,18 @@ function(tarn_fuzz)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
+
+# tarn_xvfb_test(<target> TIMEOUT <seconds>): the gtest cases of <target> each run under their own Xvfb
+# server (xvfb-run) with SDL's x11 driver and the X libraries' leak suppressions, in <binary dir>/work.
+# They take turns (RESOURCE_LOCK xvfb), as parallel xvfb-run starts collide.
+function(tarn_xvfb_test target)
+  cmake_parse_arguments(X "" "TIMEOUT" "" ${ARGN})
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+    env ${TARN_TEST_ENV} SDL_VIDEODRIVER=x11
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gfx/sdl/window/lsan.supp xvfb-run -a -s "-noreset -screen 0 1024x768x24")
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${X_TIMEOUT} RESOURCE_LOCK xvfb)
+endfunction()
