@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,11 +83,7 @@ public:
         }
     }
 
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        std::ofstream out(File(name).c_str(), std::ios::binary);
-        out << text;
-    }
+    void WriteFile(const std::string& name, const std::string& text) { test::WriteFile(File(name), text); }
 
     bool Exists(const std::string& name) const
     {
@@ -225,12 +220,8 @@ private:
         }
         for (const std::string& name : files)
         {
-            std::ifstream in(File(name).c_str(), std::ios::binary);
-            if (!in)
-                continue;
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::cerr << "---- " << name << " ----\n" << text.str() << "\n";
+            if (Exists(name))
+                std::cerr << "---- " << name << " ----\n" << Read(name) << "\n";
         }
     }
 
