@@ -105,14 +105,8 @@ public:
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
     {
-        if (script)
-            WriteFile("autoexec.txt", script);
-        ProgramResult result;
-        result.status = Execute();
-        result.log = ReadLines(File("log.txt"));
-        if (result.status != 0)
-            PrintDiagnostics(result.status);
-        return result;
+        Launch(script);
+        return Wait();
     }
 
     // Run() for runs that StopAfter ends: SDL's signal handler can hang a program that polls events, and
@@ -158,8 +152,6 @@ private:
         out.close();
         chmod(to.c_str(), 0755);
     }
-
-    int Execute() { return Reap(Spawn()); }
 
     pid_t Spawn()
     {
