@@ -31,12 +31,14 @@ struct ProgramResult
     std::vector<std::string> log;
 };
 
-// The lines of "log.txt" after its five header lines, each ended by "\n".
+// The lines every run's "log.txt" starts with.
+const size_t kLogHeaderLines = 5;
+
+// The lines of "log.txt" after its header lines, each ended by "\n".
 inline std::string LogBody(const ProgramResult& result)
 {
-    const size_t headerLines = 5;
     std::string out;
-    for (size_t i = headerLines; i < result.log.size(); ++i)
+    for (size_t i = kLogHeaderLines; i < result.log.size(); ++i)
         out += result.log[i] + "\n";
     return out;
 }
