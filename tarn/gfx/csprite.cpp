@@ -181,7 +181,6 @@ bool CSprite::DrawClipped(CSprite* target, const CRect& clip)
     IPixel* to = GetImage(target);
     if (IsEmpty() || !to || !RectsOverlap(clip, myImageRect) || !RectsOverlap(clip, target->myImageRect))
         return false;
-    ApplyDrawAlpha(myAlpha);
     CRect c = clip;
     ClipRect(c, myImageRect);
     CRect dest, source;
@@ -198,6 +197,7 @@ bool CSprite::DrawClipped(CSprite* target, const CRect& clip)
             return false;
         ClipToScroll(dest, source, *myScrollRect);
     }
+    ApplyDrawAlpha(myAlpha);
     bool drawn = myPixelData->BlitRect(to, source, dest);
     ApplyDrawAlpha(255);
     return drawn;
