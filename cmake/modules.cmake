@@ -34,4 +34,5 @@ set(TARN_MODULES
     utils/string
     utils/timer
     utils/xml
+    game
 )
