@@ -36,25 +36,25 @@ public:
     CGameState(const CGameState&) = delete;
     CGameState& operator=(const CGameState&) = delete;
 
-    World world;                    // 10 solver iterations
-    CSmartPtr<CSprite> background;  // torn-down performers are painted into it
+    World world;                   // 10 solver iterations
+    CSmartPtr<CSprite> background; // torn-down performers are painted into it
     Body* floor;
     Body* leftWall;
     Body* rightWall;
     Body* ceiling;
     Body* leftPlatform;
     Body* rightPlatform;
-    Body* heldBar;                  // the bar held or last held
+    Body* heldBar; // the bar held or last held
     Body* otherBar;
     CRagdoll performer;
-    Joint* grip;                    // joins the held bar and the arms while the performer holds on
-    types::ticks pressTime;         // game clock, ms
+    Joint* grip;            // joins the held bar and the arms while the performer holds on
+    types::ticks pressTime; // game clock, ms
     bool pumpForward;
     bool pumpBack;
-    types::ticks releaseTime;       // game clock, ms
+    types::ticks releaseTime; // game clock, ms
     Body* releasedBar;
     bool leftReleasedBar;
-    CTimer gameClock;               // on the global game timer
+    CTimer gameClock; // on the global game timer
     ICollisionListener* performerListener;
 };
 

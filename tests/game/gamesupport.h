@@ -1,0 +1,130 @@
+// Test helpers for the game: a graphics set-up with the screen layer, a task named "Audio" that records
+// the lines sent to it, fixture files, and start times that grow from case to case (the game keeps
+// engine-clock times of its last sounds and pop-ups for the whole process).
+#pragma once
+
+#include "tarn/gfx/cscreenlayer.h"
+#include "tarn/gfx/csprite.h"
+#include "tarn/gfx/ctimescheduler.h"
+#include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/ctask.h"
+#include "tarn/tasks/ctaskfactory.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/support/bmpfile.h"
+#include "tests/support/files.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace tarn
+{
+namespace test
+{
+
+// An engine-clock time later than any a previous case of this process used.
+inline types::ticks NextStartTime()
+{
+    static types::ticks next = 0;
+    next += 10000000;
+    return next;
+}
+
+// The graphics of GfxTest; the screen layer (without a screen image) is deleted afterwards.
+class GameGfxTest : public GfxTest
+{
+protected:
+    void TearDown() override
+    {
+        CScreenLayer::Delete();
+        GfxTest::TearDown();
+    }
+
+    CScreenLayer* Layer() { return CScreenLayer::GetSingletonPtr(); }
+    CTimeScheduler* Scheduler() { return CTimeScheduler::GetSingletonPtr(); }
+
+    // The screen layer's sprites of that name.
+    std::vector<CSprite*> SpritesNamed(const std::string& name)
+    {
+        std::vector<CSprite*> found;
+        for (CSprite* s : Layer()->GetVisibleSprites())
+            if (s->GetName() == name)
+                found.push_back(s);
+        return found;
+    }
+};
+
+// A sprite file over a w x h BMP of one colour, at Z 15, written into the current folder.
+inline void WriteSpriteFile(const std::string& name, int w, int h)
+{
+    WriteFile(name + ".bmp", BmpFile(w, h, 200, 40, 40));
+    WriteFile(name + ".xml", "<Sprite type=\"sprite_base\" >\n<ImageFilename>" + name +
+                                 ".bmp</ImageFilename>\n<ImageRect x=\"0\" y=\"0\" w=\"" + std::to_string(w) +
+                                 "\" h=\"" + std::to_string(h) + "\" ></ImageRect>\n<Z>15</Z>\n</Sprite>\n");
+}
+
+// data/gfx/numbers.ogf as the game names it: 11 glyphs of 20 x 30 over an opaque white BMP.
+inline void WriteNumberFont()
+{
+    mkdir("data", 0755);
+    mkdir("data/gfx", 0755);
+    WriteFile("data/gfx/numbers.bmp", BmpFile(220, 30, 255, 255, 255));
+    std::string widths;
+    for (int i = 0; i < 11; ++i)
+        widths += "64";
+    WriteFile("data/gfx/numbers.ogf", "OGF;11;1;20;30;11;888;0123456789+;" + widths + ";data/gfx/numbers.bmp\n");
+}
+
+// The lines the task named "Audio" was sent.
+inline std::vector<std::string>& AudioLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+class RecordingAudioTask : public CTask
+{
+public:
+    void Update() override {}
+    bool ExecuteCommand(const std::string& line) override
+    {
+        AudioLines().push_back(line);
+        return true;
+    }
+};
+
+// Starts a recording task named "Audio" through the task factory; stops and deletes it again.
+class RecordingAudio
+{
+public:
+    RecordingAudio()
+    {
+        CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
+        factory->Register<RecordingAudioTask>("recordingaudio", nullptr);
+        factory->StartTask("recordingaudio", "Audio", 100, nullptr);
+        AudioLines().clear();
+    }
+    ~RecordingAudio()
+    {
+        CTaskFactory::GetSingletonPtr()->StopTask("Audio");
+        CTaskFactory::GetSingletonPtr()->PurgeKilledTasks();
+        CKernel::Delete();
+        AudioLines().clear();
+    }
+    RecordingAudio(const RecordingAudio&) = delete;
+    RecordingAudio& operator=(const RecordingAudio&) = delete;
+
+    // The lines so far joined with "|", then forgotten.
+    std::string Take()
+    {
+        std::string out;
+        for (const std::string& line : AudioLines())
+            out += line + "|";
+        AudioLines().clear();
+        return out;
+    }
+};
+
+} // namespace test
+} // namespace tarn
