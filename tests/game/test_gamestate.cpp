@@ -1,6 +1,7 @@
 // The game's shared state: one record, everything empty at start, its clock on the global game timer.
 #include "game/gamestate.h"
 #include "tarn/utils/timer/cglobaltimer.h"
+#include "tests/game/gamesupport.h"
 #include "tests/utils/timer/fakeclock.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace
 
 TEST(GameState, OneRecordEmptyAtStartWithItsClockOnTheGlobalTimer)
 {
-    FakeClock clock(1000);
+    FakeClock clock(NextStartTime());
     CGameState& game = GetGameState();
     EXPECT_EQ(&game, &GetGameState());
     EXPECT_EQ(10, game.world.iterations);
