@@ -6,6 +6,7 @@
 #include "tarn/physics/world.h"
 
 #include <cfloat>
+#include <cstring>
 
 namespace bench
 {
@@ -52,6 +53,27 @@ public:
     {
         myWorld.UpdatePairs();
         return true;
+    }
+    uint64_t StateHash() const override
+    {
+        uint64_t hash = 14695981039346656037ull;
+        auto add = [&hash](float f)
+        {
+            unsigned char bytes[sizeof f];
+            std::memcpy(bytes, &f, sizeof f);
+            for (unsigned char byte : bytes)
+                hash = (hash ^ byte) * 1099511628211ull;
+        };
+        for (const Body* b : myBodies)
+        {
+            add(b->position.x);
+            add(b->position.y);
+            add(b->rotation);
+            add(b->velocity.x);
+            add(b->velocity.y);
+            add(b->angularVelocity);
+        }
+        return hash;
     }
     void Position(int body, float& x, float& y) const override
     {
