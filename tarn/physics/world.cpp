@@ -268,7 +268,7 @@ void World::Simulate(float dt)
     }
 
     // Pre-step: effective masses, position-correction targets, warm start; pairs first, then joints.
-    mySolver.Load(pairs, inv_dt);
+    mySolver.Load(pairs, joints, inv_dt);
     for (Joint* j : joints)
         j->Prepare(inv_dt);
 
