@@ -74,10 +74,27 @@ private:
         std::vector<int> group;
         std::vector<char> fixed;
     };
+    // Whether bodies i and j pass the search's tests: not both static, groups that collide, bounding
+    // circles that overlap.
+    bool Qualify(size_t i, size_t j) const;
     void TestFrom(size_t i);
+    // The pairs that qualify through a grid of cells, visited in the order of the loop over i < j;
+    // false (nothing done) when the bodies do not fit a grid.
+    bool SearchGrid();
     void RefreshPair(Body* a, Body* b);
 
+    // The grid: each small body's cell range; bodies too large for the cells are tried against all.
+    struct Grid
+    {
+        std::vector<int> x0, y0, x1, y1; // cell ranges, inclusive
+        std::vector<int> large;          // body indices
+        std::vector<int> cellStart, cellBodies;
+        std::vector<int> pairStart, pairOther; // qualifying pairs, by first index
+        std::vector<unsigned long long> found;
+    };
+
     Candidates myCandidates;
+    Grid myGrid;
     ContactSolver mySolver;
     CollisionPair myFresh; // the pair being looked at
     // Where the last refreshed pair stood: bodies added in address order refresh their pairs in set

@@ -382,15 +382,16 @@ void BuildListenedPile(World& world, Body* bodies)
     BuildPile(world, bodies);
 }
 
-// A pyramid of boxes, each row a little off the one below, and a circle dropped on its top.
+// A pyramid of boxes, each row a little off the one below, and a circle dropped on its top (enough
+// bodies for the pair search's grid).
 void BuildStack(World& world, Body* bodies)
 {
     Place(bodies[0], Body::kBox, CVector2(40, 2), FLT_MAX, CVector2(0, 1));
     int i = 1;
-    for (int row = 0; row < 7; ++row)
-        for (int k = 0; k < 7 - row; ++k)
+    for (int row = 0; row < 10; ++row)
+        for (int k = 0; k < 10 - row; ++k)
             Place(bodies[i++], Body::kBox, CVector2(1, 1), 1.0f,
-                  CVector2((k - (6 - row) / 2.0f) * 1.05f + 0.02f * row, -0.5f - row));
+                  CVector2((k - (9 - row) / 2.0f) * 1.05f + 0.02f * row, -0.5f - row));
     Place(bodies[i++], Body::kCircle, CVector2(0.8f, 0.8f), 2.0f, CVector2(0.3f, -12));
     for (int k = 0; k < i; ++k)
         world.AddBody(&bodies[k]);
@@ -407,7 +408,7 @@ void BuildChain(World& world, Body* bodies)
     world.AddBody(&bodies[1]);
     world.AddBody(&bodies[2]);
     world.SetCollision(1, 1, false);
-    for (int k = 0; k < 14; ++k)
+    for (int k = 0; k < 46; ++k)
     {
         Body& link = Place(bodies[3 + k], Body::kBox, CVector2(1, 0.25f), 0.1f, CVector2(0.5f + k, -20));
         link.collisionGroup = 1;
@@ -490,8 +491,8 @@ TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
 {
     const ListenedScene scenes[] = {
         {"pile", kBodies, 180, BuildListenedPile, NoChange},
-        {"stack", 30, 240, BuildStack, NoChange},
-        {"chain", 17, 240, BuildChain, NoChange},
+        {"stack", 57, 240, BuildStack, NoChange},
+        {"chain", 49, 240, BuildChain, NoChange},
         {"rag-dolls", 13, 300, BuildRagdolls, LetGoAt40},
     };
     const int kMostBodies = 64;
