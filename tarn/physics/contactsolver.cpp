@@ -319,7 +319,8 @@ void ContactSolver::Load(const std::set<CollisionPair>& pairs, const std::vector
     myAllSlots.resize(bodySlots);
     for (int s = 0; s < bodySlots; ++s)
         myAllSlots[s] = s;
-    std::vector<char> jointSlot(bodySlots, 0);
+    std::vector<char>& jointSlot = myJointSlot;
+    jointSlot.assign(bodySlots, 0);
     myJointSlots.clear();
     const size_t mask = myKeys.size() - 1;
     for (Joint* joint : joints)

@@ -169,6 +169,7 @@ private:
     std::vector<int> myAllSlots;
     std::vector<int> myJointSlots; // moving slots of bodies that joints use
     std::vector<int> myOtherSlots; // the other moving slots
+    std::vector<char> myJointSlot; // per slot: in myJointSlots
     // Body -> slot, open addressing over pointers.
     std::vector<Body*> myKeys;
     std::vector<int> myValues;

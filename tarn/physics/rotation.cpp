@@ -9,7 +9,7 @@ namespace tarn
 namespace
 {
 
-const int kRememberedBits = 6;
+const int kRememberedBits = 9;
 
 // Plain data, so the table needs no construction.
 struct Remembered

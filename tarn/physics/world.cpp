@@ -182,9 +182,10 @@ bool World::Qualify(size_t i, size_t j) const
     return d.LengthSquared() <= reach * reach;
 }
 
-// Square cells twice the mean radius of the moving bodies wide. A body's cell range covers its bounding
-// circle widened by a margin that outgrows the rounding of the exact test, so every pair that passes
-// it shares a cell; a pair is taken in one cell only, the first of the two ranges' common cells.
+// Square cells twice the mean radius of the moving bodies wide, or wider where they are spread thinly. A
+// body's cell range covers its bounding circle widened by a margin that outgrows the rounding of the exact
+// test, so every pair that passes it shares a cell; a pair is taken in one cell only, the first of the two
+// ranges' common cells.
 bool World::SearchGrid()
 {
     const Candidates& c = myCandidates;
@@ -205,7 +206,19 @@ bool World::SearchGrid()
     }
     if (moving == 0 || sum <= 0.0)
         return false;
-    const double cell = 2.0 * sum / static_cast<double>(moving);
+    double cell = 2.0 * sum / static_cast<double>(moving);
+    // Bodies spread thinly get larger cells, about two per body over the area the moving ones span.
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (size_t i = 0; i < n; ++i)
+        if (!c.fixed[i])
+        {
+            minX = std::min(minX, static_cast<double>(c.x[i]));
+            maxX = std::max(maxX, static_cast<double>(c.x[i]));
+            minY = std::min(minY, static_cast<double>(c.y[i]));
+            maxY = std::max(maxY, static_cast<double>(c.y[i]));
+        }
+    const double area = (maxX - minX + cell) * (maxY - minY + cell);
+    cell = std::max(cell, std::sqrt(area / (2.0 * static_cast<double>(n))));
     const double kMostCells = 4.0;
     g.x0.resize(n);
     g.y0.resize(n);

@@ -5,9 +5,10 @@
 //     world.SetCollision(2, 5, false);          // groups 2 and 5 pass through each other
 //     world.Simulate(1.0f / 60.0f);
 //
-// A step: the pair search (every pair of bodies, not both static, whose groups collide), forces and
-// accumulated force on the dynamic bodies, preparation of pairs then joints, the solver iterations
-// (pairs in set order, then joints in list order), integration of every body's position with its
+// A step: the pair search (every pair of bodies, not both static, whose groups collide, in the order
+// of the loop over i < j; from 48 bodies on the candidates come from a grid), forces and accumulated
+// force on the dynamic bodies, preparation of pairs then joints, the solver iterations (pairs in set
+// order, then joints in list order; ContactSolver), integration of every body's position with its
 // velocity plus bias velocity, and each listener's OnMove.
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
