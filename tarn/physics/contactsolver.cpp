@@ -40,9 +40,11 @@ const int kWindow = 128;
 // single-precision operation of its float form.
 struct Lanes
 {
-    Lanes() {}
+    Lanes() : v(_mm_setzero_ps()) {}
     Lanes(float f) : v(_mm_set1_ps(f)) {}
     explicit Lanes(__m128 m) : v(m) {}
+    float& operator[](int k) { return lane[k]; }
+    float operator[](int k) const { return lane[k]; }
     static Lanes Load(const float* p) { return Lanes(_mm_load_ps(p)); }
     void Store(float* p) const { _mm_store_ps(p, v); }
     Lanes& operator-=(Lanes o)
@@ -55,7 +57,11 @@ struct Lanes
         v = _mm_add_ps(v, o.v);
         return *this;
     }
-    __m128 v;
+    union
+    {
+        __m128 v;
+        float lane[4];
+    };
 };
 inline Lanes operator+(Lanes a, Lanes b)
 {
@@ -86,8 +92,10 @@ inline Lanes Min(Lanes a, Lanes b)
 #else
 struct Lanes
 {
-    Lanes() {}
+    Lanes() : v{0.0f, 0.0f, 0.0f, 0.0f} {}
     Lanes(float f) : v{f, f, f, f} {}
+    float& operator[](int k) { return v[k]; }
+    float operator[](int k) const { return v[k]; }
     static Lanes Load(const float* p)
     {
         Lanes l;
@@ -195,6 +203,20 @@ size_t Hash(const Body* body, size_t mask)
 
 } // namespace
 
+// Unused lanes use the spare slot and solve nothing.
+struct ContactSolver::Batch
+{
+    ContactRow<Lanes> c;
+    int a[4], b[4]; // slots
+    int row[4];     // rows, -1 for an unused lane
+    int lanes;
+    bool sameBody; // one row whose two bodies are one
+};
+
+ContactSolver::ContactSolver() {}
+
+ContactSolver::~ContactSolver() {}
+
 int ContactSolver::SlotOf(Body* body)
 {
     const size_t mask = myKeys.size() - 1;
@@ -232,7 +254,7 @@ void ContactSolver::Place(const Row& row, int a, int b, const ContactPoint& c, f
     if (chosen == count)
     {
         Batch fresh;
-        std::memset(&fresh, 0, sizeof fresh);
+        fresh.lanes = 0;
         const int spare = static_cast<int>(mySlots.size()) - 1;
         for (int k = 0; k < 4; ++k)
         {
@@ -250,19 +272,19 @@ void ContactSolver::Place(const Row& row, int a, int b, const ContactPoint& c, f
     batch.a[k] = a;
     batch.b[k] = b;
     batch.row[k] = static_cast<int>(myRows.size());
-    batch.rax[k] = row.rA.x;
-    batch.ray[k] = row.rA.y;
-    batch.rbx[k] = row.rB.x;
-    batch.rby[k] = row.rB.y;
-    batch.nx[k] = c.normal.x;
-    batch.ny[k] = c.normal.y;
-    batch.normalMass[k] = c.normalMass;
-    batch.tangentMass[k] = c.tangentMass;
-    batch.bias[k] = c.bias;
-    batch.friction[k] = friction;
-    batch.normalImpulse[k] = c.normalImpulse;
-    batch.tangentImpulse[k] = c.tangentImpulse;
-    batch.biasImpulse[k] = c.biasImpulse;
+    batch.c.rax[k] = row.rA.x;
+    batch.c.ray[k] = row.rA.y;
+    batch.c.rbx[k] = row.rB.x;
+    batch.c.rby[k] = row.rB.y;
+    batch.c.nx[k] = c.normal.x;
+    batch.c.ny[k] = c.normal.y;
+    batch.c.normalMass[k] = c.normalMass;
+    batch.c.tangentMass[k] = c.tangentMass;
+    batch.c.bias[k] = c.bias;
+    batch.c.friction[k] = friction;
+    batch.c.normalImpulse[k] = c.normalImpulse;
+    batch.c.tangentImpulse[k] = c.tangentImpulse;
+    batch.c.biasImpulse[k] = c.biasImpulse;
     myLastBatch[a] = chosen;
     myLastBatch[b] = chosen;
     myRows.push_back(row);
@@ -386,20 +408,7 @@ void ContactSolver::SolveBatch(Batch& batch)
     Gather(&s[batch.a[0]].bx, &s[batch.a[1]].bx, &s[batch.a[2]].bx, &s[batch.a[3]].bx, ba);
     Gather(&s[batch.b[0]].vx, &s[batch.b[1]].vx, &s[batch.b[2]].vx, &s[batch.b[3]].vx, vb);
     Gather(&s[batch.b[0]].bx, &s[batch.b[1]].bx, &s[batch.b[2]].bx, &s[batch.b[3]].bx, bb);
-    ContactRow<Lanes> c;
-    c.rax = Lanes::Load(batch.rax);
-    c.ray = Lanes::Load(batch.ray);
-    c.rbx = Lanes::Load(batch.rbx);
-    c.rby = Lanes::Load(batch.rby);
-    c.nx = Lanes::Load(batch.nx);
-    c.ny = Lanes::Load(batch.ny);
-    c.normalMass = Lanes::Load(batch.normalMass);
-    c.tangentMass = Lanes::Load(batch.tangentMass);
-    c.bias = Lanes::Load(batch.bias);
-    c.friction = Lanes::Load(batch.friction);
-    c.normalImpulse = Lanes::Load(batch.normalImpulse);
-    c.tangentImpulse = Lanes::Load(batch.tangentImpulse);
-    c.biasImpulse = Lanes::Load(batch.biasImpulse);
+    ContactRow<Lanes>& c = batch.c;
     const bool report = myPass == 1;
     Row* rows = myRows.data();
     SolveContact(c, ContactBody<Lanes>{va[0], va[1], va[2], ba[0], ba[1], ba[2], va[3], ba[3]},
@@ -417,9 +426,6 @@ void ContactSolver::SolveBatch(Batch& batch)
                          rows[batch.row[k]].py = y[k];
                      }
                  });
-    c.normalImpulse.Store(batch.normalImpulse);
-    c.tangentImpulse.Store(batch.tangentImpulse);
-    c.biasImpulse.Store(batch.biasImpulse);
     Scatter(va, &s[batch.a[0]].vx, &s[batch.a[1]].vx, &s[batch.a[2]].vx, &s[batch.a[3]].vx);
     Scatter(ba, &s[batch.a[0]].bx, &s[batch.a[1]].bx, &s[batch.a[2]].bx, &s[batch.a[3]].bx);
     Scatter(vb, &s[batch.b[0]].vx, &s[batch.b[1]].vx, &s[batch.b[2]].vx, &s[batch.b[3]].vx);
@@ -431,10 +437,10 @@ void ContactSolver::SolveSameBody(Batch& batch)
 {
     Slot& s = mySlots[batch.a[0]];
     ContactRow<float> c{
-        batch.rax[0],        batch.ray[0],      batch.rbx[0],           batch.rby[0],
-        batch.nx[0],         batch.ny[0],       batch.normalMass[0],    batch.tangentMass[0],
-        batch.bias[0],       batch.friction[0], batch.normalImpulse[0], batch.tangentImpulse[0],
-        batch.biasImpulse[0]};
+        batch.c.rax[0],        batch.c.ray[0],      batch.c.rbx[0],           batch.c.rby[0],
+        batch.c.nx[0],         batch.c.ny[0],       batch.c.normalMass[0],    batch.c.tangentMass[0],
+        batch.c.bias[0],       batch.c.friction[0], batch.c.normalImpulse[0], batch.c.tangentImpulse[0],
+        batch.c.biasImpulse[0]};
     Row& row = myRows[batch.row[0]];
     const bool report = myPass == 1;
     SolveContact(c, ContactBody<float>{s.vx, s.vy, s.w, s.bx, s.by, s.bw, s.m, s.i},
@@ -447,9 +453,9 @@ void ContactSolver::SolveSameBody(Batch& batch)
                          row.py = py;
                      }
                  });
-    batch.normalImpulse[0] = c.normalImpulse;
-    batch.tangentImpulse[0] = c.tangentImpulse;
-    batch.biasImpulse[0] = c.biasImpulse;
+    batch.c.normalImpulse[0] = c.normalImpulse;
+    batch.c.tangentImpulse[0] = c.tangentImpulse;
+    batch.c.biasImpulse[0] = c.biasImpulse;
 }
 
 void ContactSolver::Solve()
@@ -486,9 +492,9 @@ void ContactSolver::Store()
                 continue;
             const Row& row = myRows[batch.row[k]];
             ContactPoint& c = *row.target;
-            c.normalImpulse = batch.normalImpulse[k];
-            c.tangentImpulse = batch.tangentImpulse[k];
-            c.biasImpulse = batch.biasImpulse[k];
+            c.normalImpulse = batch.c.normalImpulse[k];
+            c.tangentImpulse = batch.c.tangentImpulse[k];
+            c.biasImpulse = batch.c.biasImpulse[k];
             if (myPass > 0)
             {
                 c.offset1 = row.rA;

@@ -123,6 +123,11 @@ void ReportImpulse(CollisionPair& pair, const CVector2& P);
 class ContactSolver
 {
 public:
+    ContactSolver();
+    ~ContactSolver();
+    ContactSolver(const ContactSolver&) = delete;
+    ContactSolver& operator=(const ContactSolver&) = delete;
+
     void Load(const std::set<CollisionPair>& pairs, const std::vector<Joint*>& joints, float inv_dt);
     void Solve();
     void Store();
@@ -134,17 +139,8 @@ private:
         float vx, vy, w, m;
         float bx, by, bw, i;
     };
-    // Up to four rows of different moving bodies, by lane; unused lanes use the spare slot.
-    struct alignas(16) Batch
-    {
-        float rax[4], ray[4], rbx[4], rby[4], nx[4], ny[4];
-        float normalMass[4], tangentMass[4], bias[4], friction[4];
-        float normalImpulse[4], tangentImpulse[4], biasImpulse[4];
-        int a[4], b[4]; // slots
-        int row[4];     // rows, -1 for an unused lane
-        int lanes;
-        bool sameBody; // one row whose two bodies are one
-    };
+    // Up to four rows of different moving bodies, by lane (contactsolver.cpp).
+    struct Batch;
     struct Row
     {
         CollisionPair* pair; // set on the first contact of each pair: it reports the impulse
