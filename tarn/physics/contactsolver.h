@@ -4,12 +4,13 @@
 //     for (k...) { solver.Solve(); joints... }          // one call per iteration
 //     solver.Store();                                   // impulses and arms back into the pairs
 //
-// Load copies the contacts into rows and the velocities of their bodies into packed slots, and cuts the
-// rows into batches of up to four whose bodies differ, solved side by side in SIMD lanes. Two rows of
-// different moving bodies commute exactly (a static body's velocities never change), so a batch order
-// that keeps each moving body's rows in set order gives the bits of solving the pairs one by one in
-// set order. Slots of bodies that joints use are written back after and read again before every
-// iteration. The first iteration's impulse reports are sent afterwards, in set order.
+// Load copies the contacts into rows, gives their bodies packed slots, and cuts the rows into batches of
+// up to four whose moving bodies differ, solved side by side in SIMD lanes. Two rows without a moving
+// body in common commute exactly (a body without inverse mass and inertia keeps its velocities), so a
+// batch order that keeps each moving body's rows in set order gives the bits of solving the pairs one
+// by one in set order. The first Solve fills the slots from the bodies and Store writes them back; the
+// slots of bodies that joints use go back after and are read again before every iteration. The first
+// iteration's impulse reports are sent after it, in set order.
 //
 // SolveContact is the one contact step, on floats (CollisionPair::Solve) or on four lanes of rows.
 #pragma once

@@ -1,8 +1,8 @@
-// The world's step takes shortcuts: the bounding-circle test before a pair is built, stored pairs
-// merged in place, stale pairs erased after the search, and a solver that works on a packed copy of the
-// contacts. PlainSimulate is the step without them: every pair of bodies built and looked up in the set,
-// every stored pair prepared and solved by CollisionPair in set order. Both must give the same bits, and
-// the same listener calls with the same values in the same order.
+// The world's step takes shortcuts: the bounding-circle test before a pair is built, a grid of cells
+// for the candidates, stored pairs merged in place, stale pairs erased after the search, and a solver
+// that works on batches of a packed copy of the contacts. PlainSimulate is the step without them: every pair
+// of bodies built and looked up in the set, every stored pair prepared and solved by CollisionPair in set
+// order. Both must give the same bits, and the same listener calls with the same values in the same order.
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"
