@@ -119,7 +119,8 @@ void CWidget::MoveBy(const CPoint& delta)
     r.y = SaturatedInt(std::int64_t(r.y) + delta.y);
     if (myParent)
         r = myParent->ClampChildRect(r);
-    const CPoint actual(SaturatedInt(std::int64_t(r.x) - myRect.x), SaturatedInt(std::int64_t(r.y) - myRect.y));
+    const CPoint actual(SaturatedInt(std::int64_t(r.x) - myRect.x),
+                        SaturatedInt(std::int64_t(r.y) - myRect.y));
     if (actual.x == 0 && actual.y == 0)
         return;
     SetRect(r);
@@ -423,7 +424,8 @@ bool CWidget::IsLayoutExpression(const std::string& text)
     return t.find_first_not_of("1234567890.") != std::string::npos;
 }
 
-void CWidget::SetLayout(const std::string& x, const std::string& y, const std::string& w, const std::string& h)
+void CWidget::SetLayout(const std::string& x, const std::string& y, const std::string& w,
+                        const std::string& h)
 {
     if (IsLayoutExpression(x) || IsLayoutExpression(y) || IsLayoutExpression(w) || IsLayoutExpression(h))
     {

@@ -37,7 +37,8 @@ public:
     }
     // A copy of another mouse event under a new type.
     CMouseEvent(int type, const CMouseEvent& other)
-        : CWidgetEvent(type), myPoint(other.myPoint), myButtons(other.myButtons), myMouseInfo(other.myMouseInfo)
+        : CWidgetEvent(type), myPoint(other.myPoint), myButtons(other.myButtons),
+          myMouseInfo(other.myMouseInfo)
     {
     }
 

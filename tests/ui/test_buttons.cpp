@@ -177,7 +177,8 @@ TEST_F(Button, DragsAreAnnouncedNotPerformed)
         if (!c.follow)
         {
             Move(20, 20, 1);
-            EXPECT_EQ("drag 5,8 sprite:mouse_over drag 5,8", Journal()) << "twice: listed and under the pointer";
+            EXPECT_EQ("drag 5,8 sprite:mouse_over drag 5,8", Journal())
+                << "twice: listed and under the pointer";
         }
         Release(40, 50);
         EXPECT_FALSE(ui::IsInDragList(button));

@@ -86,7 +86,8 @@ TEST_F(Widget, DescendantsFollowTheMoveTheClampAllowed)
         const CPoint d = c.expected;
         EXPECT_EQ(RectText(CRect(d.x, 10 + d.y, 100, 50)), RectText(parent->GetRect())) << c.desktopWidth;
         EXPECT_EQ(RectText(CRect(10 + d.x, 20 + d.y, 30, 20)), RectText(child->GetRect())) << c.desktopWidth;
-        EXPECT_EQ(RectText(CRect(12 + d.x, 22 + d.y, 5, 5)), RectText(grandchild->GetRect())) << c.desktopWidth;
+        EXPECT_EQ(RectText(CRect(12 + d.x, 22 + d.y, 5, 5)), RectText(grandchild->GetRect()))
+            << c.desktopWidth;
         CDesktopWidget::Delete();
     }
 }
@@ -166,9 +167,9 @@ TEST_F(Widget, WhatCountsAsALayoutExpression)
     {
         const char* text;
         bool expression;
-    } cases[] = {{"20", false},   {"+3.5", false}, {"1.2.3", false},       {" \t-4 ", false},
-                 {"", false},     {"  ", false},   {"-", true},            {"1e5", true},
-                 {"--4", true},   {"+", true},     {"parent.w - 4", true}, {"7 ", false}};
+    } cases[] = {{"20", false},          {"+3.5", false}, {"1.2.3", false}, {" \t-4 ", false}, {"", false},
+                 {"  ", false},          {"-", true},     {"1e5", true},    {"--4", true},     {"+", true},
+                 {"parent.w - 4", true}, {"7 ", false}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expression, CWidget::IsLayoutExpression(c.text)) << "'" << c.text << "'";
 }

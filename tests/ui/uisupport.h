@@ -50,12 +50,16 @@ public:
         SetEventTypeBlocked(9, false);
     }
 
-    void OnEvent(CWidgetEvent& event) override { Calls().push_back(GetName() + ":" + std::to_string(event.GetType())); }
+    void OnEvent(CWidgetEvent& event) override
+    {
+        Calls().push_back(GetName() + ":" + std::to_string(event.GetType()));
+    }
     void OnKeyEvent(CWidgetEvent& event) override
     {
         CKeyEvent& key = static_cast<CKeyEvent&>(event);
-        Calls().push_back(GetName() + ":k" + std::to_string(event.GetType()) + "/" + std::to_string(key.GetKey()) +
-                          "/" + std::string(1, key.GetChar() ? key.GetChar() : '0'));
+        Calls().push_back(GetName() + ":k" + std::to_string(event.GetType()) + "/" +
+                          std::to_string(key.GetKey()) + "/" +
+                          std::string(1, key.GetChar() ? key.GetChar() : '0'));
     }
     void OnFocusEvent(CWidgetEvent& event) override
     {
