@@ -80,7 +80,8 @@ protected:
         WriteFile("data/gui/close.gif", BmpFile(20, 20, 200, 0, 0));
         WriteFile("data/gui/background.png", BmpFile(300, 200, kBackground.r, kBackground.g, kBackground.b));
         WriteFile("data/gui/text_cursor.gif", BmpFile(2, 16, 255, 255, 255));
-        WriteFile("data/gui/text_input.xml", "<Sprite type=\"sprite_text\" >\n<FontFile>nothing</FontFile>\n</Sprite>\n");
+        WriteFile("data/gui/text_input.xml",
+                  "<Sprite type=\"sprite_text\" >\n<FontFile>nothing</FontFile>\n</Sprite>\n");
         LoadTaskLibrary("sdl");
         Line("starttask(window, window, 1000, 640, 480, 32)");
         Line("starttask(event)");
@@ -135,11 +136,15 @@ protected:
         return true;
     }
 
-    std::string At(int x, int y) { return "mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y); }
+    std::string At(int x, int y)
+    {
+        return "mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y);
+    }
 
     static std::string RectText(const CRect& r)
     {
-        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+               std::to_string(r.h);
     }
 
     ScratchDir scratch;
@@ -193,7 +198,8 @@ TEST_F(WidgetsX11, AWindowWithATextInput)
     // Typing into the input.
     clock.Advance(1000);
     const CRect in = input->GetRect();
-    ASSERT_TRUE(Step(At(in.x + 5, in.y + 5) + " click 1", 0, 1, [&] { return ui::GetFocusWidget() == input; }));
+    ASSERT_TRUE(
+        Step(At(in.x + 5, in.y + 5) + " click 1", 0, 1, [&] { return ui::GetFocusWidget() == input; }));
     ASSERT_EQ(0, std::system(("xdotool windowfocus --sync " + frameId).c_str()));
     ASSERT_TRUE(Step("key a b c Left x", 5, 0, [&] { return input->GetText() == "abxc"; }))
         << "'" << input->GetText() << "'";
