@@ -64,7 +64,8 @@ void MakeData()
     WritePicture("data/gui/close.gif", 20, 20, 160, 40, 40);
     WritePicture("data/gui/background.png", 240, 160, 30, 30, 30);
     WritePicture("data/gui/text_cursor.gif", 2, 16, 255, 255, 255);
-    std::ofstream("data/gui/text_input.xml") << "<Sprite type=\"sprite_text\" >\n<FontFile>nothing</FontFile>\n</Sprite>\n";
+    std::ofstream("data/gui/text_input.xml")
+        << "<Sprite type=\"sprite_text\" >\n<FontFile>nothing</FontFile>\n</Sprite>\n";
 }
 
 void Collect(CWidget* widget, std::vector<CSprite*>& sprites)
@@ -83,7 +84,8 @@ void FullRedraw(SDL_Surface* background, SDL_Surface* target)
 {
     std::vector<CSprite*> sprites;
     Collect(CDesktopWidget::GetSingletonPtr(), sprites);
-    std::stable_sort(sprites.begin(), sprites.end(), [](CSprite* a, CSprite* b) { return a->GetZ() > b->GetZ(); });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](CSprite* a, CSprite* b) { return a->GetZ() > b->GetZ(); });
     SDL_BlitSurface(background, nullptr, target, nullptr);
     for (CSprite* s : sprites)
     {
@@ -134,7 +136,8 @@ void DragFront(Bench& b, int frame)
 {
     if (!b.pressed)
     {
-        CWindowWidget* front = static_cast<CWindowWidget*>(CDesktopWidget::GetSingletonPtr()->GetChildren().front());
+        CWindowWidget* front =
+            static_cast<CWindowWidget*>(CDesktopWidget::GetSingletonPtr()->GetChildren().front());
         b.Move(CPoint(front->GetRect().x + 60, front->GetRect().y + 10));
         b.Button(4);
         b.pressed = true;
