@@ -10,11 +10,11 @@ namespace
 
 const char* const s_bodySprites[kBodyShapes] = {"swing", "rag_torso", "rag_legs", "rag_arms", "rag_head"};
 
-const char* const s_tricks[kTricks] = {"quick_change",  "expert_change", "dive",         "reverse_dive",
-                                       "high_exchange", "low_exchange",  "showoff",      "glide",
-                                       "leap_of_faith", "leap_exchange", "high_leap",    "ceiling_leap",
-                                       "big_leap",      "leap_showoff",  "ceiling_showoff",
-                                       "trough_the_ceiling"};
+const char* const s_tricks[kTricks] = {
+    "quick_change",      "expert_change", "dive",     "reverse_dive",  "high_exchange",
+    "low_exchange",      "showoff",       "glide",    "leap_of_faith", "leap_exchange",
+    "high_leap",         "ceiling_leap",  "big_leap", "leap_showoff",  "ceiling_showoff",
+    "trough_the_ceiling"};
 
 std::string NumberedSound(const char* name, int n, int count)
 {
