@@ -73,7 +73,8 @@ inline void WriteNumberFont()
     std::string widths;
     for (int i = 0; i < 11; ++i)
         widths += "64";
-    WriteFile("data/gfx/numbers.ogf", "OGF;11;1;20;30;11;888;0123456789+;" + widths + ";data/gfx/numbers.bmp\n");
+    WriteFile("data/gfx/numbers.ogf",
+              "OGF;11;1;20;30;11;888;0123456789+;" + widths + ";data/gfx/numbers.bmp\n");
 }
 
 // The lines the task named "Audio" was sent.

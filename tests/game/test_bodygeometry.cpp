@@ -37,8 +37,8 @@ std::unique_ptr<Body> MakeBody(const CVector2& size, const BodyState& s)
 {
     if (std::abs(expected.x - got.x) < 1e-4f && std::abs(expected.y - got.y) < 1e-4f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << "), got ("
-                                         << got.x << ", " << got.y << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << expected.x << ", " << expected.y << "), got (" << got.x << ", " << got.y << ")";
 }
 
 TEST(BodyGeometry, EndsOfAStraightAndATurnedBar)
@@ -117,7 +117,8 @@ TEST(BodyGeometry, BarEndMotionComesFromTurningAlone)
         EXPECT_EQ(c.bar.rotation, bar->rotation) << c.what;
     }
     // Exactly zero, not merely small, for a bar that does not turn.
-    std::unique_ptr<Body> still = MakeBody(CVector2(0.25f, 7.5f), {CVector2(-10, -10), 0.7f, CVector2(3, 1), 0});
+    std::unique_ptr<Body> still =
+        MakeBody(CVector2(0.25f, 7.5f), {CVector2(-10, -10), 0.7f, CVector2(3, 1), 0});
     EXPECT_EQ(0.0f, BarEndMotion(still.get()).x);
     EXPECT_EQ(0.0f, BarEndMotion(still.get()).y);
 }

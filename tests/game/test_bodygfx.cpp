@@ -88,7 +88,8 @@ TEST_F(BodyGfxTest, TheSpriteIsPlacedOnlyWhenTheBodyMovesOrTurns)
          {{CVector2(-1, -1), 0.25f, "rot(0.25) centre(389,489) "},
           {CVector2(0, -1), 0.25f, "rot(0.25) centre(400,489) "}}},
         // The stored start: position (0, 0), rotation 1.0.
-        {"first report (0, 0) at 1.0", {{CVector2(0, 0), 1.0f, ""}, {CVector2(0, 0), 0, "rot(0) centre(400,500) "}}},
+        {"first report (0, 0) at 1.0",
+         {{CVector2(0, 0), 1.0f, ""}, {CVector2(0, 0), 0, "rot(0) centre(400,500) "}}},
     };
     for (const Case& c : cases)
     {
@@ -153,7 +154,8 @@ TEST(BodyGfx, ImpulsesReachTheCollisionListenerWithBothBodies)
     gfx.OnImpulse(2.5f, &other);
     gfx.OnImpulse(0.25f, nullptr);
     std::ostringstream expected;
-    expected << 2.5f << "," << &body << "," << &other << " " << 0.25f << "," << &body << "," << static_cast<Body*>(nullptr) << " ";
+    expected << 2.5f << "," << &body << "," << &other << " " << 0.25f << "," << &body << ","
+             << static_cast<Body*>(nullptr) << " ";
     EXPECT_EQ(expected.str(), listener.calls);
     gfx.SetCollisionListener(nullptr);
     gfx.OnImpulse(1, &other);
@@ -169,9 +171,14 @@ TEST_F(BodyGfxTest, BuildersBindTheBodyItsShapeAndTheSpriteOfItsIndex)
         int index;
         const char* sprite; // name of the sprite loaded, "" for none
     } cases[] = {
-        {0, "data/gfx/swing.xml"},    {1, "data/gfx/rag_torso.xml"}, {2, "data/gfx/rag_legs.xml"},
-        {3, "data/gfx/rag_arms.xml"}, {4, "data/gfx/rag_head.xml"},  {5, ""},
-        {-1, ""},                     {8, ""},
+        {0, "data/gfx/swing.xml"},
+        {1, "data/gfx/rag_torso.xml"},
+        {2, "data/gfx/rag_legs.xml"},
+        {3, "data/gfx/rag_arms.xml"},
+        {4, "data/gfx/rag_head.xml"},
+        {5, ""},
+        {-1, ""},
+        {8, ""},
     };
     for (const Case& c : cases)
     {

@@ -149,7 +149,8 @@ TEST_F(GameSoundTest, ADelayedHitClapPlaysAfterItsDelay)
         const std::string line = audio.Take();
         if (s.expected == "hit clap")
         {
-            EXPECT_TRUE(line == Effect("data/sfx/hit_clap_01.wav") || line == Effect("data/sfx/hit_clap_02.wav") ||
+            EXPECT_TRUE(line == Effect("data/sfx/hit_clap_01.wav") ||
+                        line == Effect("data/sfx/hit_clap_02.wav") ||
                         line == Effect("data/sfx/hit_clap_03.wav"))
                 << line;
         }

@@ -69,7 +69,8 @@ TEST_F(ScoreDisplayTest, ACounterRollsTowardItsTargetNeverPastIt)
         for (size_t i = 0; i < c.firstTicks.size(); ++i)
         {
             counter.Update();
-            EXPECT_EQ(c.firstTicks[i], counter.GetShown()) << c.shown << " to " << c.target << ", tick " << i + 1;
+            EXPECT_EQ(c.firstTicks[i], counter.GetShown())
+                << c.shown << " to " << c.target << ", tick " << i + 1;
         }
         counter.Set(c.shown);
         counter.SetTarget(c.target);
@@ -222,7 +223,8 @@ TEST_F(ScoreDisplayTest, PopupsSlideInStackWithinASecondAndGo)
     }
     events.push_back({2099, 2, &popups[0], CPoint()});
     events.push_back({2100, 3, &popups[0], CPoint()});
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.at < b.at; });
     for (const Event& e : events)
     {
         const std::string file = std::string(e.popup->name) + ".xml";

@@ -56,8 +56,8 @@ TEST(SpriteLifetime, HoldsTheSpriteForItsDurationOnly)
         {
             clock.Set(start + check.at);
             CFakeThread::UpdateAll(0);
-            EXPECT_EQ(check.alive, alive) << "duration " << c.duration << (c.shared ? ", shared" : "")
-                                          << ", at " << check.at << " ms";
+            EXPECT_EQ(check.alive, alive)
+                << "duration " << c.duration << (c.shared ? ", shared" : "") << ", at " << check.at << " ms";
         }
         EXPECT_TRUE(CFakeThread::IsListNull()) << "duration " << c.duration << ": the lifetime is gone";
         mine.Release();
