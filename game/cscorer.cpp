@@ -87,7 +87,8 @@ CScorer::CScorer()
 void CScorer::BuildTables()
 {
     flyingSpecialScores = {50, 450, 200, 250, 300};
-    trickScores = {0, 1500, 7500, 5000, 5000, 3500, 3500, 4000, 3500, 8500, 7000, 10000, 7000, 8500, 7500, 6500, 2500};
+    trickScores = {0,    1500, 7500,  5000, 5000, 3500, 3500, 4000, 3500,
+                   8500, 7000, 10000, 7000, 8500, 7500, 6500, 2500};
     trickBonusFiles.assign(1, "");
     for (int trick = 1; trick <= kRoofTrick; ++trick)
         trickBonusFiles.push_back(TrickPictureFile(trick));
@@ -290,27 +291,29 @@ int CScorer::ClassifyTrick()
     const bool same = caughtBar == releasedBar;
     const bool ceil = ceilingHit;
 
-    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt < 750 && far < 15.0f &&
-        !same)
+    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt < 750 &&
+        far < 15.0f && !same)
     {
         Trick("To the quick change");
         return 1;
     }
-    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt > 750 && far > 15.0f &&
-        !same)
+    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt > 750 &&
+        far > 15.0f && !same)
     {
         Trick("To the expert change");
         return 2;
     }
-    const bool acrossSides = PointInRect(r, s_rightSideBox) ? PointInRect(c, s_leftSideBox)
-                                                            : PointInRect(r, s_leftSideBox) && PointInRect(c, s_rightSideBox);
+    const bool acrossSides = PointInRect(r, s_rightSideBox)
+                                 ? PointInRect(c, s_leftSideBox)
+                                 : PointInRect(r, s_leftSideBox) && PointInRect(c, s_rightSideBox);
     if (!ceil && acrossSides && top < -25.0f && !same)
     {
         Trick("Do the leap_of_faith");
         return 9;
     }
     if (!ceil && PointInRect(r, s_tallCentreBox) && PointInRect(c, s_tallCentreBox) &&
-        PointInRect(flightMin, s_tallCentreBox) && PointInRect(flightMax, s_tallCentreBox) && top < -27.0f && !same)
+        PointInRect(flightMin, s_tallCentreBox) && PointInRect(flightMax, s_tallCentreBox) && top < -27.0f &&
+        !same)
     {
         Trick("Do the leap exhange");
         return 10;
@@ -381,7 +384,9 @@ void CScorer::Award(int trick, int flipCount, bool air, bool drum, int combo)
     ShowPopup(trickBonusFiles[trick]);
 
     // In 64 bits: the caps apply to products that may not fit an int.
-    const int flipBonus = flipCount > 1 ? static_cast<int>(std::min<std::int64_t>(std::int64_t(flipCount) * 1500, kMaxBonus)) : 0;
+    const int flipBonus =
+        flipCount > 1 ? static_cast<int>(std::min<std::int64_t>(std::int64_t(flipCount) * 1500, kMaxBonus))
+                      : 0;
     const int airBonus = air ? 750 : 0;
     const int drumBonus = drum ? 1250 : 0;
     const int comboBonus =

@@ -60,7 +60,7 @@ public:
     // 0 each second in the air, 1 each full flip, 2 first hard ceiling touch of a flight, 3 first hard
     // touch of each wall in a flight, 4 first floor or platform touch of a round.
     std::vector<int> flyingSpecialScores;
-    std::vector<int> trickScores;          // by trick number, 0 to 16
+    std::vector<int> trickScores;             // by trick number, 0 to 16
     std::vector<std::string> trickBonusFiles; // pop-up of each trick ("" for 0)
     bool holding;
     bool landed;

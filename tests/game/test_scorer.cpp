@@ -126,16 +126,17 @@ TEST(FloatRect, APointIsTruncatedTowardZeroBeforeTheHalfOpenTest)
         const char* name;
         bool inside;
     } cases[] = {
-        {{7.9f, -10}, &centre, "centre", true},      {{-7.9f, -22.9f}, &centre, "centre", true},
-        {{8, -10}, &centre, "centre", false},        {{0, -9.5f}, &centre, "centre", false},
-        {{0, -16.0f}, &lower, "lower", true},        {{0, -16.0f}, &upper, "upper", false},
-        {{0, -16.5f}, &lower, "lower", true},        {{0, -16.5f}, &upper, "upper", false},
-        {{-10.5f, -10}, &leftSide, "left", false},   {{-10.9f, -10}, &leftSide, "left", false},
-        {{-11, -10}, &leftSide, "left", true},       {{std::nanf(""), -10}, &leftSide, "left", false},
+        {{7.9f, -10}, &centre, "centre", true},    {{-7.9f, -22.9f}, &centre, "centre", true},
+        {{8, -10}, &centre, "centre", false},      {{0, -9.5f}, &centre, "centre", false},
+        {{0, -16.0f}, &lower, "lower", true},      {{0, -16.0f}, &upper, "upper", false},
+        {{0, -16.5f}, &lower, "lower", true},      {{0, -16.5f}, &upper, "upper", false},
+        {{-10.5f, -10}, &leftSide, "left", false}, {{-10.9f, -10}, &leftSide, "left", false},
+        {{-11, -10}, &leftSide, "left", true},     {{std::nanf(""), -10}, &leftSide, "left", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.inside, PointInRect(c.point, *c.rect))
-            << "(" << c.point.x << ", " << c.point.y << ") in the " << c.name << " box: expected " << c.inside;
+            << "(" << c.point.x << ", " << c.point.y << ") in the " << c.name << " box: expected "
+            << c.inside;
 }
 
 TEST_F(ScorerTest, TheFirstMatchingLineOfTheTableGivesTheTrickItsPointsAndItsPicture)
@@ -216,7 +217,8 @@ TEST_F(ScorerTest, TheFirstMatchingLineOfTheTableGivesTheTrickItsPointsAndItsPic
             EXPECT_EQ(pictures + 1, CountNamed(picture)) << what.str();
         }
         const std::string sounds = audio.Take();
-        EXPECT_EQ(c.trick ? 1 : 0, std::count(sounds.begin(), sounds.end(), '|')) << what.str() << ": " << sounds;
+        EXPECT_EQ(c.trick ? 1 : 0, std::count(sounds.begin(), sounds.end(), '|'))
+            << what.str() << ": " << sounds;
     }
 }
 
@@ -258,8 +260,8 @@ TEST_F(ScorerTest, ADiveWithAFlipAirDrumAndComboGivesFiveScoresFivePicturesAndOn
     s.OnCatch();
     EXPECT_EQ(15000, Counter()->GetTarget());
     EXPECT_EQ(SortedTexts("+5000|+3000|+750|+1250|+5000|"), SortedTexts(FloatingTexts()));
-    for (const char* file : {"data/gfx/trick_dive.xml", "data/gfx/b_flip_score_2.xml", "data/gfx/b_air_bonus.xml",
-                             "data/gfx/b_drum_score.xml", "data/gfx/b_combo.xml"})
+    for (const char* file : {"data/gfx/trick_dive.xml", "data/gfx/b_flip_score_2.xml",
+                             "data/gfx/b_air_bonus.xml", "data/gfx/b_drum_score.xml", "data/gfx/b_combo.xml"})
         EXPECT_EQ(1u, CountNamed(file)) << file;
     EXPECT_EQ(1, s.comboCount);
     EXPECT_FALSE(s.drumRollPlaying);
@@ -280,11 +282,29 @@ TEST_F(ScorerTest, BonusesAreCappedAndTheFlipPictureStopsAtNine)
         const char* texts;
         std::vector<std::string> pictures;
     } cases[] = {
-        {9, 21, false, false, 0, 8500 + 31500, "+8500|+31500|",
+        {9,
+         21,
+         false,
+         false,
+         0,
+         8500 + 31500,
+         "+8500|+31500|",
          {"data/gfx/trick_leap_of_faith.xml", "data/gfx/b_flip_score_9.xml"}},
-        {13, 1, false, false, 7, 8500 + 50000, "+8500|+50000|",
+        {13,
+         1,
+         false,
+         false,
+         7,
+         8500 + 50000,
+         "+8500|+50000|",
          {"data/gfx/trick_big_leap.xml", "data/gfx/b_combo.xml"}},
-        {11, 100000, false, false, 1000000, 10000 + 50000 + 50000, "+10000|+50000|+50000|",
+        {11,
+         100000,
+         false,
+         false,
+         1000000,
+         10000 + 50000 + 50000,
+         "+10000|+50000|+50000|",
          {"data/gfx/b_flip_score_9.xml", "data/gfx/b_combo.xml"}},
         {0, 5, true, true, 3, 0, "", {}},
     };
@@ -331,7 +351,8 @@ TEST_F(ScorerTest, ContactsScoreByWhatWasTouchedAndHowHard)
         clock.Advance(5000); // past the last crack's second
         Scorer().OnCollision(c.impulse, &torso, c.other);
         const std::string sounds = audio.Take();
-        const std::string what = "impulse " + std::to_string(c.impulse) + ", expected " + c.sound + ", got " + sounds;
+        const std::string what =
+            "impulse " + std::to_string(c.impulse) + ", expected " + c.sound + ", got " + sounds;
         EXPECT_EQ(c.points, Counter()->GetTarget()) << what;
         if (*c.sound)
         {
@@ -497,7 +518,8 @@ TEST_F(ScorerTest, TwentySecondsAboveTheRoofGiveTheRoofBonusAndEndTheRound)
     s.OnRelease();
     s.comboCount = 2;
     const std::string roof = "data/gfx/trick_trough_the_ceiling.xml";
-    auto step = [&](float y, types::ticks advance) {
+    auto step = [&](float y, types::ticks advance)
+    {
         torso.position.Set(0, y);
         clock.Advance(advance);
         s.UpdateFlight();
