@@ -55,8 +55,8 @@ bool InReach(Body* bar, bool& caught)
 {
     CGameState& game = GetGameState();
     caught = false;
-    const bool candidate = game.leftReleasedBar || bar != game.releasedBar ||
-                           game.gameClock.GetTime() - game.releaseTime > 1500;
+    const bool candidate =
+        game.leftReleasedBar || bar != game.releasedBar || game.gameClock.GetTime() - game.releaseTime > 1500;
     if (!candidate || !bar)
         return false;
     const CVector2 g = GripOffset(bar, game.performer.arms);
@@ -82,7 +82,8 @@ CRagdoll BuildRagdoll(const CVector2& position, float mass, int group)
     const CVector2& p = position;
     CRagdoll doll;
     doll.torso = MakeBody(CVector2(0.5f, 1.25f), 0.45f * mass, Body::kBox, p, group, 1);
-    doll.head = MakeBody(CVector2(0.75f, 0.75f), 0.05f * mass, Body::kCircle, p + CVector2(0, -0.9f), group, 4);
+    doll.head =
+        MakeBody(CVector2(0.75f, 0.75f), 0.05f * mass, Body::kCircle, p + CVector2(0, -0.9f), group, 4);
     doll.legs = MakeBody(CVector2(0.25f, 1.25f), 0.2f * mass, Body::kBox, p + CVector2(0, 1.24f), group, 2);
     doll.arms = MakeBody(CVector2(0.25f, 1.0f), 0.2f * mass, Body::kBox, p + CVector2(0, -1.12f), group, 3);
     doll.joints[0] = Pin(doll.torso, doll.head, p + CVector2(0, -0.6f));

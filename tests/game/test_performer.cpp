@@ -104,10 +104,14 @@ TEST_F(PerformerTest, ANewGameBuildsTheFrameTheBarsAndAPerformerGrippingTheLeftB
         const char* name;
         bool listener, sprite;
     } listeners[] = {
-        {game.floor, "floor", false, false},          {game.leftWall, "left wall", false, false},
-        {game.rightWall, "right wall", false, false}, {game.ceiling, "ceiling", false, false},
-        {game.leftPlatform, "left platform", true, false}, {game.rightPlatform, "right platform", true, false},
-        {game.heldBar, "left bar", true, true},       {Performer().torso, "torso", true, true},
+        {game.floor, "floor", false, false},
+        {game.leftWall, "left wall", false, false},
+        {game.rightWall, "right wall", false, false},
+        {game.ceiling, "ceiling", false, false},
+        {game.leftPlatform, "left platform", true, false},
+        {game.rightPlatform, "right platform", true, false},
+        {game.heldBar, "left bar", true, true},
+        {Performer().torso, "torso", true, true},
         {Performer().head, "head", true, true},
     };
     for (const Listener& l : listeners)
@@ -119,8 +123,7 @@ TEST_F(PerformerTest, ANewGameBuildsTheFrameTheBarsAndAPerformerGrippingTheLeftB
             EXPECT_EQ(l.sprite, gfx->GetSprite().IsValid()) << l.name;
         }
     }
-    EXPECT_EQ(&game.scorer,
-              dynamic_cast<CBodyGfx*>(Performer().torso->listener)->GetCollisionListener());
+    EXPECT_EQ(&game.scorer, dynamic_cast<CBodyGfx*>(Performer().torso->listener)->GetCollisionListener());
     EXPECT_EQ(1u, CountNamed("data/gfx/best_perf.xml"));
     EXPECT_EQ(1u, CountNamed("data/gfx/current_perf.xml"));
     EXPECT_TRUE(game.background.IsValid());
@@ -206,7 +209,9 @@ TEST_F(PerformerTest, PumpingFollowsWhereTheBarsEndIsGoing)
         EXPECT_NEAR(c.w1, bar.angularVelocity, 1e-5f) << what;
         EXPECT_EQ(c.forward1, Game().pumpForward) << what;
         EXPECT_EQ(c.back1, Game().pumpBack) << what;
-        const CVector2 v = c.forward && c.forward1 ? 1.5f * e : c.back && e.y < -0.02f ? -1.75f * e : CVector2();
+        const CVector2 v = c.forward && c.forward1  ? 1.5f * e
+                           : c.back && e.y < -0.02f ? -1.75f * e
+                                                    : CVector2();
         EXPECT_NEAR(v.x, bar.velocity.x, 1e-5f) << what;
         EXPECT_NEAR(v.y, bar.velocity.y, 1e-5f) << what;
     }
