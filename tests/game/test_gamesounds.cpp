@@ -1,5 +1,6 @@
 // The game's sounds: lines to the "Audio" task, the choice of files, and the drum-roll loop.
 #include "game/cloopingsound.h"
+#include "game/gamefiles.h"
 #include "game/gamesounds.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/cfakethread.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <unistd.h>
 
 namespace tarn
 {
@@ -226,6 +228,30 @@ TEST_F(DrumRollTest, AChunkIsFreedAfterTheDeviceClosed)
     // Closed: no new chunk loads, and the loaded one is freed by the destructor.
     CLoopingSound late("data/sfx/drumroll_loop_02.wav");
     EXPECT_EQ(-1, late.Play());
+}
+
+// The game's own loop file, from the repository's data folder.
+class DrumRollDataTest : public StartedAudioTask
+{
+protected:
+    void SetUp() override
+    {
+        StartedAudioTask::SetUp();
+        ASSERT_EQ(0, symlink(TARN_SOURCE_DIR "/data", "data"));
+    }
+};
+
+TEST_F(DrumRollDataTest, TheDataLoopLoadsAndLoopsWithoutAComplaint)
+{
+    CLoopingSound loop(kDrumRollLoopFile);
+    const int channel = loop.Play();
+    ASSERT_NE(-1, channel) << log.Text();
+    EXPECT_TRUE(loop.IsLoaded());
+    EXPECT_EQ("PlayChannelTimed(-1,-1,-1)|", mixer.Text());
+    EXPECT_EQ(1, Mix_Playing(channel));
+    loop.Stop();
+    EXPECT_EQ(0, Mix_Playing(channel));
+    EXPECT_EQ("", Lines(2) + Lines(3)) << "no warning or error";
 }
 
 } // namespace
