@@ -270,7 +270,8 @@ protected:
     bool PlayBegan(SDL_Surface* shot)
     {
         const Area floor = {0, 494, 800, 600}, left = {0, 20, 10, 494}, right = {790, 20, 800, 494};
-        return Differences(shot, background.get(), floor) == 0 && Differences(shot, background.get(), left) == 0 &&
+        return Differences(shot, background.get(), floor) == 0 &&
+               Differences(shot, background.get(), left) == 0 &&
                Differences(shot, background.get(), right) == 0 && numbers.Read(shot, 136, 10) == "0" &&
                numbers.Read(shot, 584, 9) == "0";
     }
@@ -279,7 +280,8 @@ protected:
     void StartPlay(GameRun& game)
     {
         ASSERT_TRUE(game.Start());
-        Picture shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, title.get(), kWhole) == 0; });
+        Picture shot =
+            game.WaitForShot([&](SDL_Surface* s) { return Differences(s, title.get(), kWhole) == 0; });
         ASSERT_TRUE(shot);
         ASSERT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "the title screen";
         ASSERT_TRUE(game.Click(1));
@@ -317,8 +319,8 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
 
     ASSERT_TRUE(game.Click(1));
     shot = game.WaitForShot([&](SDL_Surface* s) { return PlayBegan(s); });
-    EXPECT_TRUE(PlayBegan(shot.get())) << "current " << numbers.Read(shot.get(), 136, 10) << ", best "
-                                       << numbers.Read(shot.get(), 584, 9);
+    EXPECT_TRUE(PlayBegan(shot.get()))
+        << "current " << numbers.Read(shot.get(), 136, 10) << ", best " << numbers.Read(shot.get(), 584, 9);
     // The first step's catch of a flight that never was.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (game.Count("( ) Nothing: \n") == 0 && std::chrono::steady_clock::now() < end)
