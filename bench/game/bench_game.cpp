@@ -139,7 +139,8 @@ int main()
                     layer->GetVisibleSprites().size(), GetBestScoreCounter()->GetShown(),
                     GetCurrentScoreCounter()->GetShown());
         bench::PrintComparison("game drawing", "layer", engine, "full SDL redraw", plain);
-        bench::PrintComparison("game frame (step + draw)", "layer", engineFrame, "full SDL redraw", plainFrame);
+        bench::PrintComparison("game frame (step + draw)", "layer", engineFrame, "full SDL redraw",
+                               plainFrame);
     }
     std::printf("goal: drawing ratio at most 0.50\n");
     Gfx::SetScreen(nullptr);

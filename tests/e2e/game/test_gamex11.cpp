@@ -216,15 +216,23 @@ public:
         return myRun.Wait();
     }
 
-    // Names of sanitizer reports in the folder.
+    // The sanitizer reports in the folder: errors and leaks, not the list of suppressions used that
+    // LeakSanitizer writes after a clean run.
     std::string SanitizerReports() const
     {
         std::string out;
         if (DIR* dir = opendir(myRun.Folder().c_str()))
         {
             while (dirent* entry = readdir(dir))
-                if (std::string(entry->d_name).compare(0, 9, "sanitizer") == 0)
-                    out += std::string(entry->d_name) + " ";
+            {
+                const std::string name = entry->d_name;
+                if (name.compare(0, 9, "sanitizer") != 0)
+                    continue;
+                const std::string text = myRun.Read(name);
+                if (text.find("ERROR") != std::string::npos ||
+                    text.find("runtime error") != std::string::npos)
+                    out += name + ":\n" + text + "\n";
+            }
             closedir(dir);
         }
         return out;
