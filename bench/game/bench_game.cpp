@@ -36,7 +36,7 @@ using namespace tarn;
 namespace
 {
 
-const int frames = 600;
+const int kFrames = 600;
 
 class CFrameClock : public ITimeSource
 {
@@ -108,7 +108,7 @@ int main()
 
         std::vector<double> engine, plain, stepTimes;
         const types::ticks schedulerStart = CTimeScheduler::GetSingletonPtr()->GetTime();
-        for (int f = 0; f < frames; ++f)
+        for (int f = 0; f < kFrames; ++f)
         {
             frameClock->now += 16;
             auto t0 = std::chrono::steady_clock::now();
@@ -130,7 +130,7 @@ int main()
             plain.push_back(Micros(t2, t3));
         }
         std::vector<double> engineFrame, plainFrame;
-        for (int f = 0; f < frames; ++f)
+        for (int f = 0; f < kFrames; ++f)
         {
             engineFrame.push_back(stepTimes[f] + engine[f]);
             plainFrame.push_back(stepTimes[f] + plain[f]);

@@ -4,9 +4,11 @@
 #include "game/cbodygfx.h"
 #include "game/cgamesession.h"
 #include "game/cscorecounter.h"
+#include "game/cworldtoscreen.h"
 #include "game/gamestate.h"
 #include "game/performer.h"
 #include "game/scoredisplays.h"
+#include "tarn/gfx/csprite.h"
 #include "tarn/physics/body.h"
 #include "tarn/physics/joints/joint.h"
 #include "tarn/utils/timer/cglobaltimer.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -334,6 +337,33 @@ TEST_F(PerformerTest, RestartPutsANewPerformerOnTheBarAndLeavesTheCounters)
     ASSERT_NE(nullptr, Game().grip);
     EXPECT_TRUE(Game().scorer.holding);
     EXPECT_EQ(0, Game().scorer.comboCount);
+}
+
+TEST_F(PerformerTest, ATornDownPerformerIsPaintedIntoTheBackdropAndLeavesTheWorld)
+{
+    StillBars();
+    Step(30); // every body placed by a step
+    const CPoint p = CWorldToScreen::GetSingletonPtr()->ToScreen(Performer().torso->position);
+    IPixel* backdrop = Game().background->GetImage(Game().background.Get());
+    const CColor<unsigned char> before = backdrop->GetPixel(p.x, p.y);
+    Body* oldTorso = Performer().torso;
+    Performer().TearDown();
+    EXPECT_EQ(nullptr, Performer().torso);
+    EXPECT_EQ(std::vector<Joint*>(3, nullptr), Performer().joints);
+    EXPECT_EQ(nullptr, Game().grip) << "the world deleted the grip with the arms";
+    EXPECT_EQ(8u, Game().world.bodies.size());
+    EXPECT_EQ(2u, Game().world.joints.size());
+    EXPECT_TRUE(std::find(Game().world.bodies.begin(), Game().world.bodies.end(), oldTorso) ==
+                Game().world.bodies.end());
+    const CColor<unsigned char> after = backdrop->GetPixel(p.x, p.y);
+    EXPECT_FALSE(before.r == after.r && before.g == after.g && before.b == after.b)
+        << "the torso's pixel (" << p.x << ", " << p.y << ") of the backdrop is unchanged";
+    EXPECT_EQ(0, Game().background->GetX());
+    EXPECT_EQ(0, Game().background->GetY());
+    // Simulating on is safe without a performer.
+    Step(2);
+    SpawnPerformer();
+    EXPECT_EQ(12u, Game().world.bodies.size());
 }
 
 // A 100 ms click with the bars at rest: the performer drops to the floor, 300 points, the best score.
