@@ -374,7 +374,8 @@ TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBe
         StillBars();
         Step();
         session->Press();
-        Step(6); // 96 ms
+        Step(6);
+        clock.Advance(4); // 100 ms held
         session->Release();
         ASSERT_EQ(nullptr, Game().grip) << "round " << round;
         Body* torso = Performer().torso;
