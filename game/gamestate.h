@@ -8,10 +8,12 @@
 //
 // A plain record whose fields are its interface. GetGameState() makes it on first use and nothing ever
 // destroys it, so no sprite or body is freed after the graphics and the logger have gone. The world owns
-// the bodies, joints and forces added to it; the record does not own the collision listener.
+// the bodies, joints and forces added to it; the record does not own the collision listener, which
+// points at its scorer.
 #pragma once
 
 #include "game/cragdoll.h"
+#include "game/cscorer.h"
 #include "tarn/physics/world.h"
 #include "tarn/utils/smartptr/csmartptr.h"
 #include "tarn/utils/timer/ctimer.h"
@@ -54,8 +56,9 @@ public:
     types::ticks releaseTime; // game clock, ms
     Body* releasedBar;
     bool leftReleasedBar;
-    CTimer gameClock; // on the global game timer
-    ICollisionListener* performerListener;
+    CTimer gameClock;                      // on the global game timer
+    ICollisionListener* performerListener; // the scorer
+    CScorer scorer;                        // replaced whole by every new game
 };
 
 CGameState& GetGameState();

@@ -3,6 +3,7 @@
 // engine-clock times of its last sounds and pop-ups for the whole process).
 #pragma once
 
+#include "game/gamestate.h"
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/ctimescheduler.h"
@@ -12,6 +13,16 @@
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/bmpfile.h"
 #include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
+#include "tests/utils/timer/fakeclock.h"
+
+#include "tarn/gfx/ctextsprite.h"
+#include "tarn/gfx/sdl/cscreenpixelSDL.h"
+#include "tarn/tasks/cfakethread.h"
+
+#include <memory>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -125,6 +136,87 @@ public:
         AudioLines().clear();
         return out;
     }
+};
+
+// Forgets the game state's scene: every body, joint and force of the world goes, the pointers are
+// cleared and the scorer is a fresh one.
+inline void ClearGameState()
+{
+    CGameState& game = GetGameState();
+    game.world.RemoveAll();
+    game.world.listenerFactory = nullptr;
+    game.world.collisionTable.Fill(1);
+    game.background = nullptr;
+    game.floor = game.leftWall = game.rightWall = game.ceiling = nullptr;
+    game.leftPlatform = game.rightPlatform = game.heldBar = game.otherBar = nullptr;
+    game.performer = CRagdoll();
+    game.grip = nullptr;
+    game.pressTime = game.releaseTime = 0;
+    game.pumpForward = game.pumpBack = false;
+    game.releasedBar = nullptr;
+    game.leftReleasedBar = false;
+    game.performerListener = nullptr;
+    game.scorer = CScorer();
+}
+
+// The game as the program has it: an 800 x 600 x 32 screen on the dummy driver with the screen image,
+// in a scratch folder whose "data" is the repository's, on a controllable clock, with a recording
+// "Audio" task and a log recorder. Afterwards the game state is cleared.
+class GameSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir.Path().empty());
+        ASSERT_EQ(0, symlink(TARN_SOURCE_DIR "/data", "data"));
+        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+        ASSERT_NE(nullptr, screen) << SDL_GetError();
+        Gfx::SetBitsPerPixel(32);
+        Gfx::SetFactory(new CGfxFactorySDL);
+        screenImage.reset(new CScreenPixelSDL);
+        screenImage->SetSurface(screen);
+        Gfx::SetScreen(screenImage.get());
+        ClearGameState();
+    }
+    void TearDown() override
+    {
+        ClearGameState();
+        CScreenLayer::Delete();
+        Gfx::SetScreen(nullptr);
+        screenImage.reset();
+        Gfx::ReleaseFactory();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    CScreenLayer* Layer() { return CScreenLayer::GetSingletonPtr(); }
+
+    // The number of the screen layer's sprites of that name.
+    size_t CountNamed(const std::string& name)
+    {
+        size_t n = 0;
+        for (CSprite* s : Layer()->GetVisibleSprites())
+            n += s->GetName() == name;
+        return n;
+    }
+
+    // The texts of the floating scores (text sprites at Z 20) in the screen layer, joined with "|".
+    std::string FloatingTexts()
+    {
+        std::string out;
+        for (CSprite* s : Layer()->GetVisibleSprites())
+            if (CTextSprite* text = dynamic_cast<CTextSprite*>(s))
+                if (text->GetZ() == 20)
+                    out += text->GetText() + "|";
+        return out;
+    }
+
+    ScratchDir dir;
+    FakeClock clock{NextStartTime()};
+    RecordingAudio audio;
+    CLogRecorder log;
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<CScreenPixelSDL> screenImage;
 };
 
 } // namespace test
