@@ -59,9 +59,9 @@ TEST(DataScripts, WriteTheCommittedBytes)
             const std::string committed = ReadFile(kRoot + "/" + file);
             const std::string made = ReadFile(dir.File(file));
             EXPECT_FALSE(made.empty()) << s.script << ": expected " << file << ", got none";
-            EXPECT_TRUE(made == committed) << s.script << ": " << file << " differs from the committed one ("
-                                           << made.size() << " bytes made, " << committed.size()
-                                           << " committed)";
+            EXPECT_TRUE(made == committed)
+                << s.script << ": " << file << " differs from the committed one (" << made.size()
+                << " bytes made, " << committed.size() << " committed)";
         }
     }
 }
