@@ -98,7 +98,11 @@ bool CLogListenerForConsole::Draw(IPixel* target, const CRect& view, bool force)
     if (view.w != myViewRect.w)
     {
         myViewRect.w = view.w;
-        Relayout();
+        // Only an alignment strategy wraps at the width: without one every height stays as it is.
+        if (myFont && myFont->GetAlignment())
+            Relayout();
+        else
+            myDirty = true;
     }
     if (!myDirty && !force && view.x == myViewRect.x && view.y == myViewRect.y && view.w == myViewRect.w &&
         view.h == myViewRect.h)
@@ -113,8 +117,8 @@ bool CLogListenerForConsole::Draw(IPixel* target, const CRect& view, bool force)
     {
         // The first line whose bottom lies below the view's top: it contains the top, or, with content
         // shorter than the view, it is the first line.
-        auto line = std::partition_point(myLines.begin(), myLines.end(), [&](const CConsoleLine& l)
-                                         { return l.y + l.height <= view.y; });
+        auto line = std::partition_point(myLines.begin(), myLines.end(),
+                                         [&](const CConsoleLine& l) { return l.y + l.height <= view.y; });
         for (int bottom = view.y; line != myLines.end() && bottom < view.y + view.h; ++line)
         {
             const int top = line->y - view.y;

@@ -7,7 +7,8 @@
 //     log->SetFont(font);                          // lays every line out again; the font stays the caller's
 //     log->Draw(image, CRect(0, top, 396, 156), false);
 //
-// Lines are laid out at the width of the last view drawn (a wider view relays them out). Print never logs.
+// Lines are laid out at the width of the last view drawn: a view of another width lays them out again when
+// the font wraps (has an alignment strategy). Print never logs.
 #pragma once
 
 #include "tarn/tasks/task_debug/ilotsatextsource.h"
@@ -25,9 +26,9 @@ class CFont;
 // One kept log line, placed in the content.
 struct CConsoleLine
 {
-    int y;      // top in content pixels
-    int height; // pixels the line takes
-    int level;  // 0 debug, 1 normal, 2 warning, 3 error
+    int y;            // top in content pixels
+    int height;       // pixels the line takes
+    int level;        // 0 debug, 1 normal, 2 warning, 3 error
     std::string text; // as the logger handed it over, line break included
 };
 

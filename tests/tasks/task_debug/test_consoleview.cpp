@@ -3,8 +3,8 @@
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/csystemfontloader.h"
 #include "tarn/tasks/cfakethread.h"
-#include "tarn/tasks/task_debug/clotsatextsprite.h"
 #include "tarn/tasks/task_debug/cloglistenerforconsole.h"
+#include "tarn/tasks/task_debug/clotsatextsprite.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/utils/timer/fakeclock.h"
@@ -75,8 +75,8 @@ protected:
     // by the first row; "" when they agree.
     std::string CompareWithFont(IPixel* image, const std::vector<std::string>& lines, size_t first, int row)
     {
-        std::unique_ptr<IPixel, void (*)(IPixel*)> expected(Gfx::NewBuffer(image->GetWidth(), image->GetHeight()),
-                                                            Gfx::FreeImage);
+        std::unique_ptr<IPixel, void (*)(IPixel*)> expected(
+            Gfx::NewBuffer(image->GetWidth(), image->GetHeight()), Gfx::FreeImage);
         expected->Fill(CRect(0, 0, image->GetWidth(), image->GetHeight()));
         for (size_t i = first; i < lines.size(); ++i, row += font.GetLineHeight())
             font.Write(expected.get(), lines[i], 0, row);
@@ -205,10 +205,10 @@ TEST_F(ConsoleView, DrawsTheLinesInTheViewAsTheFontWritesThem)
     struct Case
     {
         const char* what;
-        int count;       // lines printed
-        int top;         // view top
-        size_t first;    // first line shown
-        int firstRow;    // its row in the picture
+        int count;    // lines printed
+        int top;      // view top
+        size_t first; // first line shown
+        int firstRow; // its row in the picture
     };
     const std::vector<Case> cases = {
         {"the end, first line partly above", 20, 300 - 156, 9, 135 - 144},
@@ -295,12 +295,9 @@ TEST_F(ConsoleView, ResizeMakesANewPictureAndDrawsItAtOnce)
         std::string draws;
     };
     const std::vector<Step> steps = {
-        {400, 180, 400, 180, false, ""},
-        {300, 100, 300, 100, false, "0,400,300,100! "},
-        {0, 180, 0, 0, true, ""},
-        {-5, 20, 0, 0, true, ""},
-        {0, 0, 0, 0, true, ""},
-        {400, 180, 400, 180, false, "0,320,400,180! "},
+        {400, 180, 400, 180, false, ""}, {300, 100, 300, 100, false, "0,400,300,100! "},
+        {0, 180, 0, 0, true, ""},        {-5, 20, 0, 0, true, ""},
+        {0, 0, 0, 0, true, ""},          {400, 180, 400, 180, false, "0,320,400,180! "},
     };
     IPixel* last = sprite.GetImage(&sprite);
     for (const Step& s : steps)
@@ -321,8 +318,9 @@ TEST_F(ConsoleView, ResizeMakesANewPictureAndDrawsItAtOnce)
         last = image;
         clock.Advance(100);
         CFakeThread::UpdateAll(0);
-        EXPECT_EQ(s.null ? "" : "0," + std::to_string(500 - s.gotH) + "," + std::to_string(s.gotW) + "," +
-                                    std::to_string(s.gotH) + " ",
+        EXPECT_EQ(s.null ? ""
+                         : "0," + std::to_string(500 - s.gotH) + "," + std::to_string(s.gotW) + "," +
+                               std::to_string(s.gotH) + " ",
                   source.Draws())
             << what << ": the tick after it";
     }
@@ -347,4 +345,35 @@ TEST_F(ConsoleView, TheSpriteShowsTheLogListenersEnd)
     clock.Advance(100);
     CFakeThread::UpdateAll(0);
     EXPECT_EQ("", CompareWithFont(sprite.GetImage(&sprite), lines, 10, 150 - 159)) << "after a new line";
+}
+
+TEST_F(ConsoleView, AWidthChangeLaysTheLinesOutAgainOnlyForAWrappingFont)
+{
+    CFont wrapping;
+    CSystemFontLoader(&wrapping, "");
+    wrapping.SetAlignment(0);
+    struct Case
+    {
+        const char* what;
+        CFont* font;
+        std::string wide;   // heights after a draw 400 wide
+        std::string narrow; // after one 40 wide
+    };
+    const std::vector<Case> cases = {
+        {"built-in font, no strategy", &font, "0+15 15+15 ", "0+15 15+15 "},
+        {"left strategy", &wrapping, "0+15 15+15 ", "0+45 45+15 "},
+    };
+    for (const Case& c : cases)
+    {
+        CLogListenerForConsole log;
+        log.SetFont(c.font);
+        log.Print("aaaa bbbb cccc\n", 1);
+        log.Print("d\n", 1);
+        IPixel* image = Gfx::NewBuffer(400, 30);
+        EXPECT_TRUE(log.Draw(image, CRect(0, 0, 400, 30), false)) << c.what;
+        EXPECT_EQ(c.wide, Heights(log)) << c.what;
+        EXPECT_TRUE(log.Draw(image, CRect(0, 0, 40, 30), false)) << c.what << ": a narrower view draws";
+        EXPECT_EQ(c.narrow, Heights(log)) << c.what;
+        Gfx::FreeImage(image);
+    }
 }
