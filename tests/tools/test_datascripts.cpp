@@ -43,6 +43,9 @@ const std::vector<Script> kScripts = {
       {"data/gui/close.gif", 20, 20, 160, 72, 64, 255},
       {"data/gui/background.png", 400, 200, 24, 28, 36, 255},
       {"data/gui/text_cursor.gif", 2, 16, 224, 224, 224, 255}}},
+    {"tools/make-dev-data",
+     {"data/dev/rotation_tester.png", "data/dev/rotation_tester.xml"},
+     {{"data/dev/rotation_tester.png", 20, 100, 200, 204, 220, 255}}},
 };
 
 } // namespace
