@@ -84,9 +84,10 @@ void CPlaybackMouse::CPlayback::DoTheMagic() const
     switch (kind)
     {
     case kMove:
-        GetLogger()->Error() << "CPlaybackMouse::CPlayback::DoTheMagic() - HelperPlayback doesn't work properly "
-                                "with delta"
-                             << std::endl;
+        GetLogger()->Error()
+            << "CPlaybackMouse::CPlayback::DoTheMagic() - HelperPlayback doesn't work properly "
+               "with delta"
+            << std::endl;
         dispatcher->MouseMove(x, y, 0, 0);
         break;
     case kUp:

@@ -45,9 +45,9 @@ public:
     {
         enum
         {
-            kMove = 0,   // "mm"
-            kUp = 1,     // "mu"
-            kDown = 2,   // "md"
+            kMove = 0, // "mm"
+            kUp = 1,   // "mu"
+            kDown = 2, // "md"
         };
         types::ticks time = 0; // engine time at which it is replayed
         int kind = kMove;

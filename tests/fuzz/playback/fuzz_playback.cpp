@@ -70,7 +70,8 @@ void Check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool once = [] {
+    static bool once = []
+    {
         // Neither the log file nor the console's kept lines need the replayed moves' error lines.
         GetLogger()->SetLogLevel(4);
         GetLogger()->RemoveListener(GetConsoleLogListener());

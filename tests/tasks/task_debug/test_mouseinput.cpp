@@ -107,7 +107,8 @@ TEST_F(MouseInput, TheRecorderWritesTheSeedThenALinePerEvent)
         clock.Set(70000);
         dispatcher->MouseMove(-3, 700, 0, 0);
         recorded = ReadFile("input.txt");
-        EXPECT_EQ(std::to_string(seed) + "\n5000 mm 10 20\n5100 md 1\n5100 mu 4\n70000 mm -3 700\n", recorded);
+        EXPECT_EQ(std::to_string(seed) + "\n5000 mm 10 20\n5100 md 1\n5100 mu 4\n70000 mm -3 700\n",
+                  recorded);
     }
     CInputDispatcher::GetSingletonPtr()->MouseMove(1, 1, 0, 0);
     EXPECT_EQ(recorded, ReadFile("input.txt")) << "a gone recorder records nothing";
@@ -229,9 +230,9 @@ TEST_F(MouseInput, ReplayFollowsTheRecordedTimesAndTheRealClock)
 {
     struct Step
     {
-        types::ticks real;      // the real time during the pass
-        std::string replayed;   // by the pass
-        types::ticks clock;     // the engine clock after it
+        types::ticks real;    // the real time during the pass
+        std::string replayed; // by the pass
+        types::ticks clock;   // the engine clock after it
     };
     struct Case
     {
@@ -249,7 +250,12 @@ TEST_F(MouseInput, ReplayFollowsTheRecordedTimesAndTheRealClock)
           {10500, "", 10500}}},
         {"the clock is the smaller of the real time and the next record",
          "1\n100 mm 1 1\n300 md 1\n",
-         {{150, "", 100}, {150, "mm 1 1", 150}, {250, "", 250}, {400, "", 300}, {400, "md 1", 400}, {420, "", 420}}},
+         {{150, "", 100},
+          {150, "mm 1 1", 150},
+          {250, "", 250},
+          {400, "", 300},
+          {400, "md 1", 400},
+          {420, "", 420}}},
         {"a record due at once", "1\n0 mm 5 5\n", {{50, "mm 5 5", 50}}},
         {"no records: real time", "1\n", {{70, "", 70}, {90, "", 90}}},
     };
