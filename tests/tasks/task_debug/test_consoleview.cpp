@@ -70,6 +70,11 @@ protected:
         ScreenTest::SetUp();
         CSystemFontLoader(&font, "");
     }
+    void TearDown() override
+    {
+        font.SetImage(nullptr); // through the factory, before it goes
+        ScreenTest::TearDown();
+    }
 
     // Every pixel of the image against the built-in font's rendering of lines[first..] at the rows given
     // by the first row; "" when they agree.

@@ -84,7 +84,8 @@ TEST_F(GfxTestTask, StartPaintsTheGradientOnTheScreen)
         {5, 128, Color(1, 0, 5, 255)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(ColorNear(c.expected, SurfacePixel(surface, c.x, c.y), 0)) << "at (" << c.x << ", " << c.y << ")";
+        EXPECT_TRUE(ColorNear(c.expected, SurfacePixel(surface, c.x, c.y), 0))
+            << "at (" << c.x << ", " << c.y << ")";
     task.Stop();
 }
 
