@@ -19,6 +19,7 @@ set(TARN_MODULES
     tasks
     tasks/task_debug
     tasks/task_sdl
+    ui
     utils/calculator
     utils/color
     utils/console
