@@ -34,7 +34,8 @@ CTextInputWidget::CTextInputWidget() : myCursor(0), myCaretShown(false)
 
 CTextInputWidget::CTextInputWidget(CWidget* parent, const CRect& rect, bool relative, const std::string& name,
                                    const std::string& spriteFile, const std::string& caretFile)
-    : CWidget(parent, rect, relative, name, spriteFile), myCaretFile(caretFile), myCursor(0), myCaretShown(false)
+    : CWidget(parent, rect, relative, name, spriteFile), myCaretFile(caretFile), myCursor(0),
+      myCaretShown(false)
 {
     Init();
 }
@@ -135,7 +136,8 @@ void CTextInputWidget::OnFocusEvent(CWidgetEvent& event)
         HideCaret();
         break;
     default:
-        GetLogger()->Error() << "CTextInputWidget::OnFocusEvent() - Recived an impossible event." << std::endl;
+        GetLogger()->Error() << "CTextInputWidget::OnFocusEvent() - Recived an impossible event."
+                             << std::endl;
         break;
     }
 }

@@ -2,9 +2,9 @@
 // click, a maximize and a close button, and a client area for the owner's widgets. Dragging the 2-pixel
 // frame (corners 20 pixels) resizes it (at least 100 x 50) and shows a resize cursor; any press raises
 // it among its siblings; the close button only raises the closed flag, which the owner polls.
-//     CWindowWidget* w = new CWindowWidget(desktop, CRect(10, 10, 400, 200), false, "log", "data/gui/background.png");
-//     new CTextInputWidget(w->GetClientArea(), CRect(0, 0, 200, 16), true, "input", file, caret);
-//     if (w->IsClosed()) delete w;
+//     CWindowWidget* w = new CWindowWidget(desktop, CRect(10, 10, 400, 200), false, "log",
+//     "data/gui/background.png"); new CTextInputWidget(w->GetClientArea(), CRect(0, 0, 200, 16), true,
+//     "input", file, caret); if (w->IsClosed()) delete w;
 // Pictures: "data/gui/titlebar.gif", "data/gui/maximize.gif", "data/gui/close.gif". Border flags: 1 left,
 // 2 right, 4 top, 8 bottom. The children belong to the widget tree.
 #pragma once

@@ -22,8 +22,8 @@ class Factory : public WidgetTest
 TEST_F(Factory, TheSixTypesAreRegisteredAndNamed)
 {
     CWidgetFactory* factory = CWidgetFactory::GetSingletonPtr();
-    const std::vector<std::string> expected = {"CButtonWidget", "CDesktopWidget", "CModifiedButtonWidget",
-                                               "CTextInputWidget", "CWidget", "CWindowWidget"};
+    const std::vector<std::string> expected = {"CButtonWidget",    "CDesktopWidget", "CModifiedButtonWidget",
+                                               "CTextInputWidget", "CWidget",        "CWindowWidget"};
     EXPECT_EQ(expected, factory->GetTypeNames());
     EXPECT_EQ("CWidget", CWidget::ourTypeName);
     EXPECT_EQ("CDesktopWidget", CDesktopWidget::ourTypeName);
@@ -40,7 +40,8 @@ TEST_F(Factory, CreatorsMakeNewWidgetsAndHandOutTheOneDesktop)
     CWidget* desktop = factory->Create("CDesktopWidget");
     EXPECT_EQ(CDesktopWidget::GetSingletonPtr(), desktop);
     EXPECT_EQ(desktop, factory->Create("CDesktopWidget"));
-    for (const char* name : {"CWidget", "CButtonWidget", "CModifiedButtonWidget", "CWindowWidget", "CTextInputWidget"})
+    for (const char* name :
+         {"CWidget", "CButtonWidget", "CModifiedButtonWidget", "CWindowWidget", "CTextInputWidget"})
     {
         std::unique_ptr<CWidget> a(factory->Create(name));
         std::unique_ptr<CWidget> b(factory->Create(name));

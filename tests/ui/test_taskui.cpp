@@ -57,8 +57,8 @@ protected:
 
     CTextInputWidget* Input()
     {
-        return new CTextInputWidget(CDesktopWidget::GetSingletonPtr(), CRect(10, 10, 200, 16), false, "input", "",
-                                    "");
+        return new CTextInputWidget(CDesktopWidget::GetSingletonPtr(), CRect(10, 10, 200, 16), false, "input",
+                                    "", "");
     }
 
     // A click through the dispatcher.

@@ -114,9 +114,9 @@ TEST_F(TextInput, EditingKeys)
         const char* text;
         int cursor;
     } cases[] = {
-        {"ab<c", "acb", 2},       {"#", "", 0},           {"ab^#", "ab", 0},      {"ab~", "ab", 2},
-        {"abc<<~", "ac", 1},      {"abc^>#", "bc", 0},    {"abc^$#", "ab", 2},    {"a<<<>>>", "a", 1},
-        {"ab\r\t", "ab", 2},      {"a\x1b", "a\x1b", 2},  {"a\x01z", "a\x01z", 3},
+        {"ab<c", "acb", 2},  {"#", "", 0},          {"ab^#", "ab", 0},       {"ab~", "ab", 2},
+        {"abc<<~", "ac", 1}, {"abc^>#", "bc", 0},   {"abc^$#", "ab", 2},     {"a<<<>>>", "a", 1},
+        {"ab\r\t", "ab", 2}, {"a\x1b", "a\x1b", 2}, {"a\x01z", "a\x01z", 3},
     };
     for (const Case& c : cases)
     {
@@ -170,7 +170,8 @@ TEST_F(TextInput, TheCaretFollowsTheCursor)
     {
         Press(c.x, 35);
         EXPECT_EQ(c.cursor, input->GetCursor()) << c.x;
-        EXPECT_EQ(20 + Width(input, std::string("hello").substr(0, size_t(c.cursor))), input->GetCaret()->GetX())
+        EXPECT_EQ(20 + Width(input, std::string("hello").substr(0, size_t(c.cursor))),
+                  input->GetCaret()->GetX())
             << c.x;
     }
     Type("$");

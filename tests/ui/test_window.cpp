@@ -95,10 +95,11 @@ TEST_F(Window, BordersAndCursors)
         int flags;
         int cursor;
     } cases[] = {
-        {CPoint(10, 40), 1, 6},    {CPoint(11, 20), 5, 8},   {CPoint(409, 209), 10, 8}, {CPoint(409, 11), 6, 9},
-        {CPoint(10, 205), 9, 9},   {CPoint(200, 10), 4, 7},  {CPoint(200, 208), 8, 7},  {CPoint(408, 100), 2, 6},
-        {CPoint(100, 100), 0, 0},  {CPoint(13, 100), 0, 0},  {CPoint(9, 100), 0, 0},    {CPoint(410, 100), 0, 0},
-        {CPoint(25, 12), 5, 8},    {CPoint(30, 12), 4, 7},
+        {CPoint(10, 40), 1, 6},   {CPoint(11, 20), 5, 8},   {CPoint(409, 209), 10, 8},
+        {CPoint(409, 11), 6, 9},  {CPoint(10, 205), 9, 9},  {CPoint(200, 10), 4, 7},
+        {CPoint(200, 208), 8, 7}, {CPoint(408, 100), 2, 6}, {CPoint(100, 100), 0, 0},
+        {CPoint(13, 100), 0, 0},  {CPoint(9, 100), 0, 0},   {CPoint(410, 100), 0, 0},
+        {CPoint(25, 12), 5, 8},   {CPoint(30, 12), 4, 7},
     };
     for (const Case& c : cases)
     {
@@ -191,8 +192,8 @@ TEST_F(Window, MaximizeRestoreCloseAndRaise)
     EXPECT_TRUE(window->IsClosed());
     EXPECT_EQ(window, CDesktopWidget::GetSingletonPtr()->FindByName("window"));
     // A press on a window behind another raises it.
-    CWindowWidget* other = new CWindowWidget(CDesktopWidget::GetSingletonPtr(), CRect(200, 100, 300, 200), false,
-                                             "other", "");
+    CWindowWidget* other =
+        new CWindowWidget(CDesktopWidget::GetSingletonPtr(), CRect(200, 100, 300, 200), false, "other", "");
     EXPECT_LT(other->GetDepth(), window->GetDepth());
     Click(100, 100);
     EXPECT_LT(window->GetDepth(), other->GetDepth());

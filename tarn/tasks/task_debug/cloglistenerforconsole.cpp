@@ -31,7 +31,9 @@ public:
     {
         if (!s_consoleListener)
             return;
-        GetLogger()->RemoveListener(s_consoleListener);
+        // The application deletes the logger before exit; a new one would not hold the listener.
+        if (CLogger::HasInstance())
+            GetLogger()->RemoveListener(s_consoleListener);
         delete s_consoleListener;
         s_consoleListener = nullptr;
     }
