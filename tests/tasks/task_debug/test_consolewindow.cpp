@@ -311,7 +311,8 @@ TEST_F(ConsoleWindow, ADesktopDeletedUnderTheOpenConsoleCountsAsClosed)
     console = new CConsoleWindow;
     console->Toggle();
     delete console;
-    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty()) << "the destructor deletes the window";
+    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty())
+        << "the destructor deletes the window";
 }
 
 TEST_F(ConsoleWindow, TheLogViewSurvivesSizesOfZero)
@@ -382,9 +383,10 @@ TEST_F(ConsoleWindow, OnlyTheWidgetWhoseFontTheListenerHasTakesItBack)
 
 TEST_F(ConsoleWindow, TheWidgetFactoryHoldsTheSevenTypes)
 {
-    EXPECT_EQ((std::vector<std::string>{"CButtonWidget", "CConsoleWidget", "CDesktopWidget", "CModifiedButtonWidget",
-                                        "CTextInputWidget", "CWidget", "CWindowWidget"}),
-              ui::CWidgetFactory::GetSingletonPtr()->GetTypeNames());
+    EXPECT_EQ(
+        (std::vector<std::string>{"CButtonWidget", "CConsoleWidget", "CDesktopWidget",
+                                  "CModifiedButtonWidget", "CTextInputWidget", "CWidget", "CWindowWidget"}),
+        ui::CWidgetFactory::GetSingletonPtr()->GetTypeNames());
     EXPECT_EQ("CConsoleWidget", CConsoleWidget::ourTypeName);
 }
 
