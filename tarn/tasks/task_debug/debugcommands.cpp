@@ -12,8 +12,8 @@ namespace tarn
 namespace
 {
 
-const char* const kBanAssertsError =
-    "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow assert dialog box.";
+const char* const kBanAssertsError = "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog "
+                                     "box, 0 = allow assert dialog box.";
 const char* const kRecordInputError =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const kPlaybackInputError =

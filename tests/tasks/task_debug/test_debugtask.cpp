@@ -14,11 +14,11 @@
 #include "tarn/tasks/task_debug/crecordmouse.h"
 #include "tarn/tasks/task_debug/ctaskdebug.h"
 #include "tarn/tasks/task_debug/debugcommands.h"
-#include "tarn/utils/console/cparameter.h"
-#include "tarn/utils/console/cparameterlist.h"
 #include "tarn/ui/ctextinputwidget.h"
 #include "tarn/ui/cwindowwidget.h"
 #include "tarn/utils/console/cconsole.h"
+#include "tarn/utils/console/cparameter.h"
+#include "tarn/utils/console/cparameterlist.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
@@ -38,8 +38,8 @@ namespace test
 namespace
 {
 
-const char* const kBanAssertsError =
-    "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow assert dialog box.";
+const char* const kBanAssertsError = "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog "
+                                     "box, 0 = allow assert dialog box.";
 const char* const kRecordInputError =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const kPlaybackInputError =
@@ -116,9 +116,9 @@ TEST_F(DebugTask, TheFrameRateTextCountsTheUpdatesOfEachSecond)
         types::ticks time;
         std::string text; // after the update at that time
     };
-    const std::vector<Step> steps = {{0, ""},          {200, ""},         {400, ""},    {600, ""},
-                                     {800, ""},        {1000, "Fps: 6"},  {1500, "Fps: 6"},
-                                     {1999, "Fps: 6"}, {2000, "Fps: 3"}};
+    const std::vector<Step> steps = {{0, ""},          {200, ""},        {400, ""},
+                                     {600, ""},        {800, ""},        {1000, "Fps: 6"},
+                                     {1500, "Fps: 6"}, {1999, "Fps: 6"}, {2000, "Fps: 3"}};
     for (const Step& s : steps)
     {
         clock->Set(s.time);
@@ -140,11 +140,16 @@ TEST_F(DebugTask, BanAssertsSetsTheSwitchFromTheTruncatedNumber)
         bool message;
     };
     const std::vector<Case> cases = {
-        {"BanAsserts(0)", true, false, false},       {"BanAsserts(1)", false, true, false},
-        {"BanAsserts(2.5)", false, true, false},     {"BanAsserts(0.9)", true, false, false},
-        {"BanAsserts(-0.5)", true, false, false},    {"BanAsserts(1" + std::string(300, '0') + ")", false, true, false},
-        {"BanAsserts(\"x\")", false, true, true},    {"BanAsserts", false, false, true},
-        {"BanAsserts", true, true, true},            {"BanAsserts()", true, true, false},
+        {"BanAsserts(0)", true, false, false},
+        {"BanAsserts(1)", false, true, false},
+        {"BanAsserts(2.5)", false, true, false},
+        {"BanAsserts(0.9)", true, false, false},
+        {"BanAsserts(-0.5)", true, false, false},
+        {"BanAsserts(1" + std::string(300, '0') + ")", false, true, false},
+        {"BanAsserts(\"x\")", false, true, true},
+        {"BanAsserts", false, false, true},
+        {"BanAsserts", true, true, true},
+        {"BanAsserts()", true, true, false},
         {"BanAsserts()", false, false, false},
     };
     // 1e300 as the console reads numbers (digits, signs and points only): far beyond the int range.
@@ -191,10 +196,10 @@ TEST_F(DebugTask, TheFileCommandsNeedAStringAndReplaceEachOthersTool)
         EXPECT_TRUE(task.ExecuteCommand(c.line)) << c.line;
         EXPECT_EQ(c.message.empty() ? "" : c.message + "|", log.Text()) << c.line;
         IDebugInputHelper* tool = task.GetInputTool();
-        const std::string kind = !tool                                       ? ""
-                                 : dynamic_cast<CRecordMouse*>(tool)         ? "record"
+        const std::string kind = !tool                                 ? ""
+                                 : dynamic_cast<CRecordMouse*>(tool)   ? "record"
                                  : dynamic_cast<CPlaybackMouse*>(tool) ? "playback"
-                                                                             : "other";
+                                                                       : "other";
         EXPECT_EQ(c.tool, kind) << c.line;
     }
     // The player that the second recorder replaced gave the engine clock back to real time.
@@ -241,7 +246,8 @@ TEST_F(DebugTask, AfterStopLinesAreAcceptedAndDoNothing)
     EXPECT_EQ(shown.end(), std::find(shown.begin(), shown.end(), fps));
     EXPECT_EQ(nullptr, task.GetConsole());
     CLogRecorder log;
-    for (const char* line : {"ToggleConsole", "BanAsserts(1)", "RecordInput(\"r.txt\")", "PlaybackInput(\"r.txt\")"})
+    for (const char* line :
+         {"ToggleConsole", "BanAsserts(1)", "RecordInput(\"r.txt\")", "PlaybackInput(\"r.txt\")"})
     {
         EXPECT_TRUE(task.ExecuteCommand(line)) << line;
     }
@@ -299,7 +305,8 @@ TEST_F(DebugTask, AStopTypedIntoTheConsoleDeletesItWithinAFewPasses)
         CKernel::GetSingletonPtr()->RunOnce();
     EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty()) << "gone after the passes";
     EXPECT_TRUE(task->ExecuteCommand("ToggleConsole"));
-    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty()) << "the stopped task's lines do nothing";
+    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty())
+        << "the stopped task's lines do nothing";
     CKernel::GetSingletonPtr()->KillAllTasks();
     CTaskFactory::GetSingletonPtr()->PurgeKilledTasks();
     paused->Kill();
