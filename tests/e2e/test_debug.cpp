@@ -40,11 +40,10 @@ size_t Count(const std::string& body, const std::string& line)
 TEST(DebugProgram, EachCommandMessageOnce)
 {
     ProgramRun run;
-    const ProgramResult result = run.Run((std::string(kStart) +
-                                          "debug::BanAsserts\n"
-                                          "debug::RecordInput\n"
-                                          "debug::PlaybackInput( 3 )\n"
-                                          "quit\n")
+    const ProgramResult result = run.Run((std::string(kStart) + "debug::BanAsserts\n"
+                                                                "debug::RecordInput\n"
+                                                                "debug::PlaybackInput( 3 )\n"
+                                                                "quit\n")
                                              .c_str());
     EXPECT_EQ(0, result.status);
     const std::string body = LogBody(result);
@@ -65,7 +64,7 @@ TEST(DebugProgram, ARecordingStartsWithTheSeedInAnEmptiedFile)
     EXPECT_EQ(0, result.status);
     const std::string recorded = run.Read("recorded.txt");
     EXPECT_TRUE(std::regex_match(recorded, std::regex(R"(\d+\n)"))) << "expected the seed line alone, got\n"
-                                                                     << recorded;
+                                                                    << recorded;
 }
 
 TEST(DebugProgram, PlaybacksOfCraftedMissingAndBinaryFilesEndWithZero)

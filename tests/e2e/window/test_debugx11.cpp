@@ -1,0 +1,199 @@
+// The developer tools in the real program under Xvfb: the console on the backquote key and lines typed
+// into it, a mouse recording, and the graphics demonstration on the screen.
+#include "tests/e2e/window/x11support.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarn::test;
+
+namespace
+{
+
+// The window at the screen's top-left corner (no window manager), 640 x 480, titled "Dev".
+const char* const kStart = "taskload(sdl)\n"
+                           "starttask(window, window, 1000, 640, 480, 32, 0, 1, \"Dev\")\n"
+                           "starttask(event)\n"
+                           "starttask(keyboard)\n"
+                           "starttask(mouse)\n"
+                           "starttask(ui, ui, 50)\n"
+                           "starttask(gfx)\n";
+
+const char* const kDebug = "starttask(debug, debug, 60)\n"
+                           "keyboard::bind( \"backquote\", \"debug::ToggleConsole\", 4 )\n";
+
+// A run in a scratch folder that sees the repo's data/ folder, the pointer parked outside the window.
+class DevRun : public ProgramRun
+{
+public:
+    DevRun()
+    {
+        symlink((std::string(TARN_SOURCE_DIR) + "/data").c_str(), File("data").c_str());
+        std::system("xdotool mousemove 1000 700");
+    }
+};
+
+bool Shell(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+// Types the text as characters into the window.
+bool TypeText(const std::string& id, const std::string& text)
+{
+    return Shell("xdotool windowfocus --sync " + id + " && xdotool type --delay 30 '" + text + "'");
+}
+
+bool Click(const std::string& id, int x, int y)
+{
+    return Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+                 " click 1");
+}
+
+// Waits up to 10 seconds until the predicate holds.
+template <class F> bool WaitFor(F done)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The colour of a pixel of the window as ImageMagick reports it: "srgb(r,g,b)".
+std::string WindowPixel(const std::string& id, const std::string& folder, int x, int y)
+{
+    const std::string shot = folder + "/shot.png";
+    if (!Shell("import -window " + id + " " + shot + " 2>/dev/null"))
+        return "";
+    return FirstLine("convert " + shot + " -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                     "}]' info: 2>/dev/null");
+}
+
+// The 140 x 140 square around the turning sprite, as a text of its pixels' checksum.
+std::string SpriteArea(const std::string& id, const std::string& folder)
+{
+    const std::string shot = folder + "/area.png";
+    if (!Shell("import -window " + id + " -crop 200x200+20+120 " + shot + " 2>/dev/null"))
+        return "";
+    return FirstLine("convert " + shot + " -format '%#' info: 2>/dev/null");
+}
+
+bool LogHas(const ProgramRun& run, const std::string& line)
+{
+    return run.Read("log.txt").find("\n" + line + "\n") != std::string::npos;
+}
+
+} // namespace
+
+// Keys that rename the window, so that a key reaching its binding (not the console's input) shows.
+const char* const kMarks = "keyboard::bind( \"w\", \"window::SetName( Closed )\" )\n"
+                           "keyboard::bind( \"e\", \"window::SetName( Again )\" )\n"
+                           "keyboard::bind( \"escape\", \"quit\" )\n";
+
+TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
+{
+    DevRun run;
+    run.Launch((std::string(kStart) + kDebug + kMarks).c_str());
+    const std::string id = WaitForWindow("Dev");
+    ASSERT_NE("", id);
+    // The console's input lies at (12, 188, 396, 20).
+    ASSERT_TRUE(TypeKeys(id, "grave"));
+    ASSERT_TRUE(Click(id, 100, 197));
+    ASSERT_TRUE(TypeText(id, "window::SetName( Typed )"));
+    ASSERT_TRUE(TypeKeys(id, "Return"));
+    EXPECT_EQ(id, WaitForWindow("Typed")) << "the typed line ran";
+    EXPECT_TRUE(WaitFor([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
+    // With the input focused the backquote still closes the console; then "w" reaches its binding.
+    ASSERT_TRUE(TypeKeys(id, "grave"));
+    ASSERT_TRUE(TypeKeys(id, "w"));
+    EXPECT_EQ(id, WaitForWindow("Closed")) << "the console closed, its input with it";
+    // Opened again, the history is kept: Up brings the line back with the cursor at 0.
+    ASSERT_TRUE(TypeKeys(id, "grave"));
+    ASSERT_TRUE(Click(id, 100, 197));
+    ASSERT_TRUE(TypeKeys(id, "Up"));
+    ASSERT_TRUE(TypeText(id, "X"));
+    ASSERT_TRUE(TypeKeys(id, "Return"));
+    EXPECT_TRUE(WaitFor([&] { return LogHas(run, "( ) Xwindow::SetName( Typed )"); }));
+    // A typed ToggleConsole closes the console from inside its own Return.
+    ASSERT_TRUE(TypeText(id, "debug::ToggleConsole"));
+    ASSERT_TRUE(TypeKeys(id, "Return"));
+    ASSERT_TRUE(TypeKeys(id, "e"));
+    EXPECT_EQ(id, WaitForWindow("Again")) << "alive, the console gone";
+    ASSERT_TRUE(TypeKeys(id, "Escape"));
+    EXPECT_EQ(0, run.Wait().status);
+}
+
+TEST(ProgramDebugX11, StoppingTheDebugOrTheUiTaskFromTheConsoleLeavesTheProgramRunning)
+{
+    for (const char* line : {"stoptask(debug)", "stoptask(ui)"})
+    {
+        DevRun run;
+        run.Launch((std::string(kStart) + kDebug + kMarks).c_str());
+        const std::string id = WaitForWindow("Dev");
+        ASSERT_NE("", id) << line;
+        ASSERT_TRUE(TypeKeys(id, "grave"));
+        ASSERT_TRUE(Click(id, 100, 197));
+        ASSERT_TRUE(TypeText(id, line));
+        ASSERT_TRUE(TypeKeys(id, "Return"));
+        EXPECT_TRUE(WaitFor([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
+        ASSERT_TRUE(TypeKeys(id, "w"));
+        EXPECT_EQ(id, WaitForWindow("Closed")) << line << ": alive, the console gone";
+        ASSERT_TRUE(TypeKeys(id, "Escape"));
+        EXPECT_EQ(0, run.Wait().status) << line;
+    }
+}
+
+TEST(ProgramDebugX11, TypedQuitEchoesAndEndsWithZero)
+{
+    DevRun run;
+    run.Launch((std::string(kStart) + kDebug).c_str());
+    const std::string id = WaitForWindow("Dev");
+    ASSERT_NE("", id);
+    ASSERT_TRUE(TypeKeys(id, "grave"));
+    ASSERT_TRUE(Click(id, 100, 197));
+    ASSERT_TRUE(TypeText(id, "quit"));
+    ASSERT_TRUE(TypeKeys(id, "Return"));
+    const ProgramResult result = run.Wait();
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    EXPECT_NE(std::string::npos, body.find("( ) quit\n( ) bye bye\n")) << body;
+}
+
+TEST(ProgramDebugX11, AMoveAndAClickAreRecorded)
+{
+    DevRun run;
+    run.Launch((std::string(kStart) + kDebug + "debug::RecordInput( \"recorded.txt\" )\n" +
+                "keyboard::bind( \"escape\", \"quit\" )\n")
+                   .c_str());
+    const std::string id = WaitForWindow("Dev");
+    ASSERT_NE("", id);
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 20"));
+    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
+    ASSERT_TRUE(Shell("xdotool click 1"));
+    EXPECT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mu 1\n") != std::string::npos; }));
+    ASSERT_TRUE(TypeKeys(id, "Escape"));
+    EXPECT_EQ(0, run.Wait().status);
+    const std::string recorded = run.Read("recorded.txt");
+    EXPECT_NE(std::string::npos, recorded.find(" md 1\n")) << recorded;
+}
+
+TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite)
+{
+    DevRun run;
+    run.Launch((std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
+    const std::string id = WaitForWindow("Dev");
+    ASSERT_NE("", id);
+    EXPECT_TRUE(WaitFor([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
+        << "got " << WindowPixel(id, run.Folder(), 300, 100);
+    EXPECT_EQ("srgb(200,32,104)", WindowPixel(id, run.Folder(), 600, 400));
+    const std::string first = SpriteArea(id, run.Folder());
+    ASSERT_NE("", first);
+    EXPECT_TRUE(WaitFor([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
+    ASSERT_TRUE(TypeKeys(id, "Escape"));
+    EXPECT_EQ(0, run.Wait().status);
+}
