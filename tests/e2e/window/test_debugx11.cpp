@@ -70,8 +70,8 @@ std::string WindowPixel(const std::string& id, const std::string& folder, int x,
     const std::string shot = folder + "/shot.png";
     if (!Shell("import -window " + id + " " + shot + " 2>/dev/null"))
         return "";
-    return FirstLine("convert " + shot + " -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
-                     "}]' info: 2>/dev/null");
+    return FirstLine("convert " + shot + " -format '%[pixel:p{" + std::to_string(x) + "," +
+                     std::to_string(y) + "}]' info: 2>/dev/null");
 }
 
 // The 140 x 140 square around the turning sprite, as a text of its pixels' checksum.
@@ -185,7 +185,8 @@ TEST(ProgramDebugX11, AMoveAndAClickAreRecorded)
 TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite)
 {
     DevRun run;
-    run.Launch((std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
+    run.Launch(
+        (std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
     const std::string id = WaitForWindow("Dev");
     ASSERT_NE("", id);
     EXPECT_TRUE(WaitFor([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
@@ -196,4 +197,31 @@ TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite
     EXPECT_TRUE(WaitFor([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
+}
+
+TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
+{
+    DevRun run;
+    run.WriteFile("played.txt", "1\n0 mm 5 5\n");
+    run.Launch((std::string(kStart) + kDebug + "debug::PlaybackInput( \"played.txt\" )\n" +
+                "keyboard::bind( \"r\", \"debug::RecordInput( recorded.txt )\" )\n" +
+                "keyboard::bind( \"escape\", \"quit\" )\n")
+                   .c_str());
+    const std::string id = WaitForWindow("Dev");
+    ASSERT_NE("", id);
+    // The recorder replaces the player, which hands the engine clock back to real time.
+    ASSERT_TRUE(TypeKeys(id, "r"));
+    ASSERT_TRUE(WaitFor([&] { return !run.Read("recorded.txt").empty(); }));
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 10"));
+    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 20 20"));
+    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
+    ASSERT_TRUE(TypeKeys(id, "Escape"));
+    EXPECT_EQ(0, run.Wait().status);
+    const std::string recorded = run.Read("recorded.txt");
+    const std::string::size_type first = recorded.rfind('\n', recorded.find(" mm 10 10\n")) + 1;
+    const std::string::size_type second = recorded.rfind('\n', recorded.find(" mm 20 20\n")) + 1;
+    const long t1 = std::stol(recorded.substr(first)), t2 = std::stol(recorded.substr(second));
+    EXPECT_GE(t2 - t1, 500) << recorded;
 }
