@@ -225,3 +225,105 @@ TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
     const long t1 = std::stol(recorded.substr(first)), t2 = std::stol(recorded.substr(second));
     EXPECT_GE(t2 - t1, 500) << recorded;
 }
+
+namespace
+{
+
+struct Box
+{
+    int x, y, w, h;
+};
+
+// The window's screenshot with the boxes painted black: the parts a replay may show differently (the
+// frame-rate count, the log view's lines).
+bool MaskedShot(const std::string& id, const std::string& file, const std::vector<Box>& masks)
+{
+    std::string draw;
+    for (const Box& b : masks)
+        draw += " -draw 'rectangle " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                std::to_string(b.x + b.w - 1) + "," + std::to_string(b.y + b.h - 1) + "'";
+    return Shell("import -window " + id + " " + file + ".raw.png 2>/dev/null && convert " + file +
+                 ".raw.png -fill black" + draw + " " + file);
+}
+
+std::string FilePixel(const std::string& file, int x, int y)
+{
+    return FirstLine("convert " + file + " -format '%[pixel:p{" + std::to_string(x) + "," +
+                     std::to_string(y) + "}]' info: 2>/dev/null");
+}
+
+// The number of pixels in which two pictures differ.
+std::string DifferentPixels(const std::string& a, const std::string& b)
+{
+    return FirstLine("compare -metric AE " + a + " " + b + " null: 2>&1");
+}
+
+size_t CountOf(const std::string& text, const std::string& piece)
+{
+    size_t n = 0;
+    for (std::string::size_type at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+const std::string kMoveError =
+    "<!> CPlaybackMouse::CPlayback::DoTheMagic() - HelperPlayback doesn't work properly with delta\n";
+
+} // namespace
+
+TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
+{
+    // Run A drags the frame-rate text from (5, 5) off the window to a free corner, the console by its
+    // title bar, and clicks its maximize button twice.
+    std::string recording;
+    std::string shotA;
+    DevRun a;
+    a.Launch((std::string(kStart) + kDebug +
+              "debug::ToggleConsole\ndebug::RecordInput( \"recorded.txt\" )\n" +
+              "keyboard::bind( \"escape\", \"quit\" )\n")
+                 .c_str());
+    const std::string idA = WaitForWindow("Dev");
+    ASSERT_NE("", idA);
+    const std::string w = " --window " + idA + " ";
+    const std::string pause = " sleep 0.1 ";
+    ASSERT_TRUE(Shell("xdotool mousemove" + w + "5 5" + pause + "mousedown 1" + pause + "mousemove" + w +
+                      "300 300" + pause + "mousemove" + w + "900 700" + pause + "mousemove" + w + "560 455" +
+                      pause + "mouseup 1" + pause));
+    ASSERT_TRUE(Shell("xdotool mousemove" + w + "100 20" + pause + "mousedown 1" + pause + "mousemove" + w +
+                      "150 80" + pause + "mousemove" + w + "200 150" + pause + "mouseup 1" + pause));
+    // The window now at (110, 140): its maximize button at (460, 142); maximized, at (590, 2).
+    ASSERT_TRUE(Shell("xdotool mousemove" + w + "470 152" + pause + "click 1" + " sleep 0.6 " + "mousemove" +
+                      w + "600 12" + pause + "click 1" + pause + "mousemove" + w + "620 300"));
+    ASSERT_TRUE(WaitFor([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 4; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The final rects: the frame-rate text at (555, 450, 75, 20), the log view at (112, 162, 396, 156).
+    const std::vector<Box> masks = {{555, 450, 75, 20}, {112, 162, 396, 156}};
+    shotA = a.File("a.png");
+    ASSERT_TRUE(MaskedShot(idA, shotA, masks));
+    ASSERT_TRUE(TypeKeys(idA, "Escape"));
+    ASSERT_EQ(0, a.Wait().status);
+    recording = a.Read("recorded.txt");
+    // The console moved: its title bar's colour is at the new place, not at the old one.
+    EXPECT_EQ("srgb(72,96,144)", FilePixel(shotA, 200, 150));
+    EXPECT_EQ("srgb(0,0,0)", FilePixel(shotA, 100, 20));
+
+    // Run B: the same script with the playback line, no input.
+    DevRun b;
+    b.WriteFile("recorded.txt", recording);
+    b.Launch((std::string(kStart) + kDebug +
+              "debug::ToggleConsole\ndebug::PlaybackInput( \"recorded.txt\" )\n" +
+              "keyboard::bind( \"escape\", \"quit\" )\n")
+                 .c_str());
+    const std::string idB = WaitForWindow("Dev");
+    ASSERT_NE("", idB);
+    const size_t moves = CountOf(recording, " mm ");
+    ASSERT_GT(moves, 0u);
+    EXPECT_TRUE(WaitFor([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
+        << CountOf(b.Read("log.txt"), kMoveError) << " of " << moves << " moves replayed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the last release, a view tick
+    const std::string shotB = b.File("b.png");
+    ASSERT_TRUE(MaskedShot(idB, shotB, masks));
+    EXPECT_EQ("0", DifferentPixels(shotA, shotB)) << recording;
+    ASSERT_TRUE(TypeKeys(idB, "Escape"));
+    EXPECT_EQ(0, b.Wait().status);
+}
