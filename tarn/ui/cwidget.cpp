@@ -431,10 +431,10 @@ void CWidget::SetLayout(const std::string& x, const std::string& y, const std::s
     {
         if (!myLayout)
             myLayout = new CWidgetLayout;
-        myLayout->myX = x;
-        myLayout->myY = y;
-        myLayout->myW = w;
-        myLayout->myH = h;
+        myLayout->x = x;
+        myLayout->y = y;
+        myLayout->w = w;
+        myLayout->h = h;
         SetRect(EvaluateLayout());
         return;
     }
@@ -447,10 +447,10 @@ CRect CWidget::EvaluateLayout()
 {
     if (!myLayout)
         return myRect;
-    const int x = EvaluateLayoutExpression(myLayout->myX, this, myParent);
-    const int y = EvaluateLayoutExpression(myLayout->myY, this, myParent);
-    const int w = EvaluateLayoutExpression(myLayout->myW, this, myParent);
-    const int h = EvaluateLayoutExpression(myLayout->myH, this, myParent);
+    const int x = EvaluateLayoutExpression(myLayout->x, this, myParent);
+    const int y = EvaluateLayoutExpression(myLayout->y, this, myParent);
+    const int w = EvaluateLayoutExpression(myLayout->w, this, myParent);
+    const int h = EvaluateLayoutExpression(myLayout->h, this, myParent);
     return CRect(x, y, w, h);
 }
 

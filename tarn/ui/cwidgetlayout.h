@@ -1,5 +1,5 @@
 // CWidgetLayout: the layout expressions of one widget, x, y, w and h, such as "parent.w - 4"
-// (CWidget::SetLayout). Owned by its widget.
+// (CWidget::SetLayout). A plain record owned by its widget.
 #pragma once
 
 #include <string>
@@ -14,10 +14,10 @@ class CWidgetLayout
 public:
     CWidgetLayout() {}
 
-    std::string myX;
-    std::string myY;
-    std::string myW;
-    std::string myH;
+    std::string x;
+    std::string y;
+    std::string w;
+    std::string h;
 };
 
 } // namespace ui
