@@ -17,6 +17,7 @@ set(TARN_MODULES
     physics
     physics/joints
     tasks
+    tasks/task_debug
     tasks/task_sdl
     ui
     utils/calculator

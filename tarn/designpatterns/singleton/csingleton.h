@@ -29,6 +29,9 @@ public:
         ourInstance = nullptr;
     }
 
+    // Whether the instance exists now, without creating it.
+    static bool HasInstance() { return ourInstance != nullptr; }
+
 protected:
     CStaticSingleton() {}
 

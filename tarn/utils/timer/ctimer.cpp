@@ -62,6 +62,14 @@ void SetTimeSource(const CSmartPtr<ITimeSource>& source)
         clock->source = source;
 }
 
+CSmartPtr<ITimeSource> GetTimeSource()
+{
+    CClock* clock = GetClock();
+    if (!clock)
+        return CSmartPtr<ITimeSource>();
+    return clock->source;
+}
+
 CSystemTimer* GetSystemTimer()
 {
     static CSystemTimer timer;

@@ -52,6 +52,8 @@ public:
 // The current source's time; 0 while the clock holds no source.
 types::ticks GetTicks();
 void SetTimeSource(const CSmartPtr<ITimeSource>& source);
+// Another share of the current source (empty while the clock holds none).
+CSmartPtr<ITimeSource> GetTimeSource();
 
 class CTimer
 {

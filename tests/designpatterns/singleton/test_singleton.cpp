@@ -68,6 +68,17 @@ TEST(Singleton, StaticSingletonLifecycle)
 {
     CheckLifecycle<StaticOne>();
 }
+TEST(Singleton, HasInstanceAsksWithoutCreating)
+{
+    StaticOne::Delete();
+    Counted::constructed = 0;
+    EXPECT_FALSE(StaticOne::HasInstance());
+    EXPECT_EQ(0, Counted::constructed) << "asking creates nothing";
+    StaticOne::GetSingletonPtr();
+    EXPECT_TRUE(StaticOne::HasInstance());
+    StaticOne::Delete();
+    EXPECT_FALSE(StaticOne::HasInstance());
+}
 TEST(Singleton, OwnedSingletonLifecycle)
 {
     CheckLifecycle<OwnedOne>();

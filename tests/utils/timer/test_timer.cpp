@@ -283,6 +283,28 @@ TEST(Timer, ReplacedSourceDeletesTheOldOne)
     EXPECT_EQ(deleted, 2);
 }
 
+TEST(Timer, GetTimeSourceSharesTheInstalledSource)
+{
+    struct Counting : ITimeSource
+    {
+        int* deleted;
+        explicit Counting(int* d) : deleted(d) {}
+        ~Counting() override { ++*deleted; }
+        types::ticks GetTime() override { return 5; }
+    };
+    int deleted = 0;
+    Counting* source = new Counting(&deleted);
+    SetTimeSource(CSmartPtr<ITimeSource>(source));
+    {
+        CSmartPtr<ITimeSource> got = GetTimeSource();
+        EXPECT_EQ(source, got.Get());
+        SetTimeSource(CSmartPtr<ITimeSource>());
+        EXPECT_TRUE(GetTimeSource().IsNull()) << "expected no source after clearing it";
+        EXPECT_EQ(0, deleted) << "the share from GetTimeSource keeps the source";
+    }
+    EXPECT_EQ(1, deleted);
+}
+
 TEST(Timer, SDLSourceStartsTheTickCounter)
 {
     // Without starting SDL first, SDL_GetTicks reads a wall-clock value around 2e9 here.
