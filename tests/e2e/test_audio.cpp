@@ -193,3 +193,28 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
             EXPECT_EQ(0, loudest) << c.what;
     }
 }
+
+TEST(ProgramAudio, StoppingOneOfTwoAudioTasksLeavesTheOtherPlaying)
+{
+    ProgramRun run;
+    run.WriteFile("tone.wav", ToneWav(2000));
+    // The quit comes after one more pass of the first task, which plays on with its own music.
+    const ProgramResult result = run.Run("taskload(sdl_mixer)\n"
+                                         "starttask(audio, Audio)\n"
+                                         "starttask(audio, A2)\n"
+                                         "Audio::PlayMusic( \"tone.wav\" )\n"
+                                         "A2::PlayEffect( \"tone.wav\" )\n"
+                                         "stoptask(A2)\n"
+                                         "Audio::PlayEffect( \"tone.wav\" )\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    const std::string expected = "( ) CTaskFactory::StopTask() called\n"
+                                 "(d) freed CSDLMixerEffectData\n"
+                                 "(d) new CSDLMixerEffectData( tone.wav ) \n"
+                                 "(d) freed CSDLMixerMusicData\n"
+                                 "(d) freed CSDLMixerEffectData\n";
+    ASSERT_GE(body.size(), expected.size()) << body;
+    EXPECT_EQ(expected, body.substr(body.size() - expected.size())) << body;
+    EXPECT_NE(std::string::npos, body.find("Audio device opened 2 times")) << body;
+}

@@ -6,7 +6,10 @@ namespace tarn
 const char* const CSDLMixerEffectData::ClassName = "CSDLMixerEffectData";
 const char* const CSDLMixerEffectData::Kind = "effect";
 
-CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file) : CSDLMixerSound(this, file) {}
+CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file, const void* owner)
+    : CSDLMixerSound(this, file, owner)
+{
+}
 
 Mix_Chunk* CSDLMixerEffectData::Load(const std::string& file)
 {

@@ -13,7 +13,8 @@ namespace tarn
 class CSDLMixerEffectData : public CSDLMixerSound<CSDLMixerEffectData, Mix_Chunk>
 {
 public:
-    explicit CSDLMixerEffectData(const std::string& file);
+    // Loads the file for the owner, the player that will delete it.
+    CSDLMixerEffectData(const std::string& file, const void* owner);
 
     static const char* const ClassName;
     static const char* const Kind;

@@ -6,7 +6,10 @@ namespace tarn
 const char* const CSDLMixerMusicData::ClassName = "CSDLMixerMusicData";
 const char* const CSDLMixerMusicData::Kind = "music";
 
-CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file) : CSDLMixerSound(this, file) {}
+CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owner)
+    : CSDLMixerSound(this, file, owner)
+{
+}
 
 Mix_Music* CSDLMixerMusicData::Load(const std::string& file)
 {

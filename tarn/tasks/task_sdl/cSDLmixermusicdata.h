@@ -13,7 +13,8 @@ namespace tarn
 class CSDLMixerMusicData : public CSDLMixerSound<CSDLMixerMusicData, Mix_Music>
 {
 public:
-    explicit CSDLMixerMusicData(const std::string& file);
+    // Loads the file for the owner, the player that will delete it.
+    CSDLMixerMusicData(const std::string& file, const void* owner);
 
     static const char* const ClassName;
     static const char* const Kind;
