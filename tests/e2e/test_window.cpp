@@ -209,3 +209,35 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnSIGTERMO
         EXPECT_EQ(c.log, LogBody(result)) << c.what;
     }
 }
+
+TEST(ProgramWindow, SizesNoDriverCanMakeAreRefusedAndTheProgramGoesOnWithThePreviousMode)
+{
+    ProgramRun run;
+    const ProgramResult result = run.Run("taskload(sdl)\n"
+                                         "starttask(window, window, 1000, 100000, 100000, 32)\n"
+                                         "starttask(gfx)\n"
+                                         "window::Resize( 320, 200 )\n"
+                                         "window::Resize( 20000, 20000 )\n"
+                                         "window::Resize( 65536, 1 )\n"
+                                         "window::Resize( 200 )\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    for (const char* size : {"100000, 100000", "20000, 20000", "65536, 1"})
+        EXPECT_NE(std::string::npos,
+                  body.find(std::string("<!> Error the screen mode is not available\n<!> Resolution: ") +
+                            size +
+                            " @ 32\n<!> Flags: 16\n<!> Error the screen mode is not available with the bpp "
+                            "32\n<!> Using bpp 0\n"))
+            << size << ":\n"
+            << body;
+    std::string sizes;
+    for (const std::string& line : result.log)
+        if (line.find("myWidth = ") != std::string::npos || line.find("myHeight = ") != std::string::npos)
+            sizes += line + "\n";
+    // The gfx task hears of no refused size; the last resize keeps the height of the kept mode.
+    EXPECT_EQ("( ) myWidth = 0\n( ) myHeight = 0\n"
+              "( ) myWidth = 320\n( ) myHeight = 200\n"
+              "( ) myWidth = 200\n( ) myHeight = 200\n",
+              sizes);
+}
