@@ -218,3 +218,57 @@ TEST(ProgramAudio, StoppingOneOfTwoAudioTasksLeavesTheOtherPlaying)
     EXPECT_EQ(expected, body.substr(body.size() - expected.size())) << body;
     EXPECT_NE(std::string::npos, body.find("Audio device opened 2 times")) << body;
 }
+
+TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndTheProgramGoesOn)
+{
+    ProgramRun run;
+    ASSERT_EQ(0, mkfifo(run.File("pipe.wav").c_str(), 0600));
+    mkdir(run.File("folder.wav").c_str(), 0755);
+    run.WriteFile("empty.wav", "");
+    run.WriteFile("mute.wav", SilentWav(0, 22050, 16, 100));
+    run.WriteFile("long.wav", SilentWav(1, 22050, 16, 100, 0xFFFFFFF0));
+    run.WriteFile("tone.wav", ToneWav(200));
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"pipe.wav", "Not a regular file: pipe.wav"},
+        {"folder.wav", "Not a regular file: folder.wav"},
+        {"empty.wav", "Not a WAVE file the mixer can play: empty.wav"},
+        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
+        {"long.wav", "Not a WAVE file the mixer can play: long.wav"},
+    };
+    std::string script = "taskload(sdl)\n"
+                         "starttask(window, window, 1000, 64, 48, 32)\n"
+                         "window::SetIcon( \"pipe.wav\" )\n"
+                         "taskload(sdl_mixer)\n"
+                         "starttask(audio, Audio)\n";
+    std::string expected = "(!)  CApplicationSDL::WindowSetIcon() Could not load file: pipe.wav\n";
+    for (const Case& c : cases)
+    {
+        for (const char* command : {"PlayEffect", "PreloadEffect"})
+        {
+            script += std::string("Audio::") + command + "( \"" + c.file + "\" );\n";
+            expected += std::string("(d) new CSDLMixerEffectData( ") + c.file +
+                        " ) \n<!> Could not load effect-file  " + c.file +
+                        "\n<!> SDL_Mixer says: " + c.reason + "\n(d) freed CSDLMixerEffectData\n";
+        }
+        script += std::string("Audio::PlayMusic( \"") + c.file + "\" );\n";
+        expected += std::string("(d) new CSDLMixerMusicData( ") + c.file +
+                    " ) \n<!> Could not load music-file  " + c.file + "\n<!> SDL_Mixer says: " + c.reason +
+                    "\n(d) freed CSDLMixerMusicData\n";
+    }
+    // A good file after them plays.
+    script += "Audio::PlayEffect( \"tone.wav\" );\nquit\n";
+    expected += "(d) new CSDLMixerEffectData( tone.wav ) \n(d) freed CSDLMixerEffectData\n";
+    const ProgramResult result = run.Run(script.c_str());
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    const std::string::size_type icon = body.find("(!)  CApplicationSDL::WindowSetIcon()");
+    ASSERT_NE(std::string::npos, icon) << body;
+    const std::string::size_type device = body.find("( ) \n", body.find("Mixer API initialized succesfully"));
+    ASSERT_NE(std::string::npos, device) << body;
+    EXPECT_EQ(expected, body.substr(icon, body.find('\n', icon) + 1 - icon) + body.substr(device + 5))
+        << body;
+}

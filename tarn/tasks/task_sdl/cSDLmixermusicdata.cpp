@@ -1,5 +1,7 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 
+#include "tarn/tasks/task_sdl/wavecheck.h"
+
 namespace tarn
 {
 
@@ -13,6 +15,10 @@ CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owne
 
 Mix_Music* CSDLMixerMusicData::Load(const std::string& file)
 {
+    // Only a checked WAVE reaches SDL_mixer, which streams it from the file.
+    std::string bytes;
+    if (!ReadSoundFile(file, "Couldn't open '%s'", bytes))
+        return nullptr;
     return Mix_LoadMUS(file.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include "tarn/gfx/gfx.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/io/posixfiles.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cconsole.h"
@@ -52,6 +53,7 @@ void ReadString(CParameterList* args, int i, std::string& value)
 // huge surface: such modes are refused before SDL is asked.
 const int kLargestSide = 16383;
 const long long kLargestSurfaceBytes = 512LL * 1024 * 1024;
+const std::size_t kLargestIconFile = 16u * 1024 * 1024;
 
 bool SizeIsPossible(int w, int h, int depth)
 {
@@ -292,7 +294,11 @@ void CTaskWindowSDL::SetCaption(const std::string& text)
 
 void CTaskWindowSDL::WindowSetIcon(const std::string& file)
 {
-    SDL_Surface* icon = SDL_LoadBMP(file.c_str());
+    // Only a regular file reaches SDL, from memory: a FIFO would block the program.
+    std::string bytes;
+    SDL_Surface* icon = nullptr;
+    if (PosixReadRegularFile(file, bytes, kLargestIconFile) == ReadResult::Ok)
+        icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     CLogger* log = GetLogger();
     if (!icon)
         log->Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: " << file << "\n";
