@@ -8,6 +8,7 @@
 //     CKernel* k = CKernel::GetSingletonPtr();
 //     k->AddTask(&task, nullptr);   // Start(); true -> running, false -> waiting
 //     k->Run();                     // until no running task is left (after RequestQuit)
+//     CKernel::QuitOnSignals();     // SIGTERM and SIGINT request the quit from then on
 //
 // A CStaticSingleton, deleted by the application at shutdown. It never owns or deletes a task; it owns
 // its window listener and its timed-task runner. A destroyed task leaves every list.

@@ -32,7 +32,15 @@ SDL_Surface* LoadCheckedPicture(const std::string& file)
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
         return nullptr;
-    return IMG_LoadTyped_RW(stream, 1, dot == std::string::npos ? nullptr : const_cast<char*>(type.c_str()));
+    SDL_Surface* loaded =
+        IMG_LoadTyped_RW(stream, 1, dot == std::string::npos ? nullptr : const_cast<char*>(type.c_str()));
+    // A reader that made a surface of no or a negative size leaves nothing SDL can convert.
+    if (loaded && (loaded->w <= 0 || loaded->h <= 0 || !loaded->pixels))
+    {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    return loaded;
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace tarn
 namespace
 {
 
-// Image sizes a GIF may give: beyond them SDL_image's surface cannot be made, and it reads on anyway.
+// Image sizes a GIF or PCX may give: beyond them SDL_image's surface cannot be made, and it reads on
+// anyway.
 const std::uint32_t kLargestGifSide = 16383;
 const std::uint32_t kLargestGifArea = 4096u * 4096u;
 
@@ -94,6 +95,23 @@ bool IsWholeGif(const std::string& bytes)
     return image;
 }
 
+bool IsSanePcx(const std::string& bytes)
+{
+    if (bytes.size() < 128)
+        return false;
+    // SDL_image reads the corners as signed and makes a surface of whatever size they span.
+    auto corner = [&](std::size_t at)
+    { return static_cast<int>(static_cast<std::int16_t>(Le16(bytes, at))); };
+    const long long w = static_cast<long long>(corner(8)) - corner(4) + 1;
+    const long long h = static_cast<long long>(corner(10)) - corner(6) + 1;
+    const std::uint32_t bits = Byte(bytes, 3);
+    const std::uint32_t planes = Byte(bytes, 65);
+    const std::uint32_t bytesPerLine = Le16(bytes, 66);
+    return w > 0 && h > 0 && w <= kLargestGifSide && h <= kLargestGifSide && w * h <= kLargestGifArea &&
+           (bits == 1 || bits == 8) && planes >= 1 && planes <= 4 && bytesPerLine > 0 &&
+           bytesPerLine <= 0x7fff;
+}
+
 bool IsLoadablePicture(const std::string& bytes)
 {
     if (StartsWith(bytes, "/* XPM */"))
@@ -101,6 +119,9 @@ bool IsLoadablePicture(const std::string& bytes)
     // The content SDL_image takes for a GIF.
     if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a"))
         return IsWholeGif(bytes);
+    // The content SDL_image takes for a PCX.
+    if (bytes.size() >= 3 && Byte(bytes, 0) == 0x0a && Byte(bytes, 1) == 5 && Byte(bytes, 2) <= 1)
+        return IsSanePcx(bytes);
     return true;
 }
 

@@ -11,6 +11,9 @@
 //     window::SetName( "Title" )      window::Resize( 800, 600 )      (one size alone keeps the other)
 //     window::SetIcon( "icon.bmp" )   window::Fullscreen              (toggles, at the current size)
 //
+// A mode the drivers cannot make (a side above 16383 pixels, a surface above 512 MiB) is refused before
+// SDL is asked; after a refused or failed mode the previous one stays and no other resize connection
+// hears of the size. The icon is read only from a regular file.
 // Without SDL video (a failed start) every call that needs it is skipped. Stop only leaves the resize
 // connections; SDL shuts down at the program's exit. The task owns its console and commands; the video
 // surface is SDL's.

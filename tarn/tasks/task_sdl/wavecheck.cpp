@@ -21,7 +21,8 @@ const long long kLargestRateFactor = 16;
 std::uint32_t Le32(const std::string& bytes, std::size_t at)
 {
     return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
 }
 
 std::uint32_t Le16(const std::string& bytes, std::size_t at)
@@ -40,7 +41,8 @@ bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint32_t si
     const std::uint32_t bits = Le16(bytes, at + 14);
     if (encoding != 1 || channels < 1 || channels > 8 || rate <= 0 || (bits != 8 && bits != 16))
         return false;
-    return deviceRate <= 0 || (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
+    return deviceRate <= 0 ||
+           (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
 }
 
 } // namespace

@@ -245,9 +245,28 @@ std::string WithByte(std::string bytes, size_t at, char value)
     return bytes;
 }
 
+// A 128-byte PCX header, 8 bits, one plane, spanning the given corners.
+std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
+{
+    std::string bytes(128, '\0');
+    bytes[0] = 0x0a;
+    bytes[1] = 5;
+    bytes[2] = 1;
+    bytes[3] = 8;
+    const int corners[] = {xmin, ymin, xmax, ymax};
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[4 + 2 * i] = static_cast<char>(corners[i] & 0xff);
+        bytes[5 + 2 * i] = static_cast<char>((corners[i] >> 8) & 0xff);
+    }
+    bytes[65] = 1;
+    bytes[66] = 4;
+    return bytes;
+}
+
 } // namespace
 
-TEST(PictureCheck, XpmIsRefusedAndAGifMustBeWholeOtherPicturesPass)
+TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPass)
 {
     struct Case
     {
@@ -268,6 +287,10 @@ TEST(PictureCheck, XpmIsRefusedAndAGifMustBeWholeOtherPicturesPass)
         {"an LZW code size of 12", WithByte(kSmallGif, 37, '\x0c'), false},
         {"an unknown block", WithByte(kSmallGif, 19, '\x07'), false},
         {"no image before the end", kSmallGif.substr(0, 27), false},
+        {"a PCX of 4 x 3", PcxHeader(0, 0, 3, 2), true},
+        {"a PCX of a negative width", PcxHeader(256, 0, 3, 2), false},
+        {"a PCX of a negative height", PcxHeader(0, 32, 3, 2), false},
+        {"a PCX cut in its header", PcxHeader(0, 0, 3, 2).substr(0, 100), false},
         {"a PNG", std::string("\x89PNG\r\n\x1a\n", 8), true},
         {"GIF of another version goes to the other readers", "GIF90a", true},
     };
