@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!picture || SDL_SaveBMP(picture, "pic.bmp") != 0)
         std::abort();
     SDL_FreeSurface(picture);
-    Write("text.xml", "<text type=\"sprite_text\" >\n<Text>Ab</Text>\n<BackdropFile>input.xml</BackdropFile>\n"
-                      "</text>\n");
+    Write("text.xml",
+          "<text type=\"sprite_text\" >\n<Text>Ab</Text>\n<BackdropFile>input.xml</BackdropFile>\n"
+          "</text>\n");
     Write("slider.xml", "<slider type=\"sprite_slider\" >\n<TopSprite>input.xml</TopSprite>\n"
                         "<BottomSprite>input.xml</BottomSprite>\n</slider>\n");
     return 0;
