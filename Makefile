@@ -38,9 +38,11 @@ fuzz: deps
 	tools/run-fuzz
 
 # Optimised (-O2, no sanitizers), not run by CI. Each benchmark prints its figures beside its comparator.
+# Only the benchmarks are built (bench/NAME/ gives the target bench_NAME), not the tests.
+BENCH_TARGETS := $(patsubst bench/%/CMakeLists.txt,bench_%,$(wildcard bench/*/CMakeLists.txt))
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_BENCH=ON -DTARN_WERROR=OFF >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS)
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target $(BENCH_TARGETS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; \
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$$b" || exit 1; done
 

@@ -18,6 +18,7 @@ set(TARN_MODULES
     physics/joints
     tasks
     tasks/task_sdl
+    ui
     utils/calculator
     utils/color
     utils/console
@@ -34,4 +35,5 @@ set(TARN_MODULES
     utils/string
     utils/timer
     utils/xml
+    game
 )

@@ -3,6 +3,7 @@
 
 #include "scene.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace bench
@@ -25,6 +26,9 @@ public:
     virtual void Step() = 0;
     // The pair search alone (this engine only; Chipmunk answers false).
     virtual bool SearchPairs() { return false; }
+    // FNV-1a over the bits of every body's position, rotation, velocity and angular velocity, in scene
+    // order (this engine only; Chipmunk answers 0).
+    virtual uint64_t StateHash() const { return 0; }
     virtual void Position(int body, float& x, float& y) const = 0;
     // Distance between the two bodies' points of a joint.
     virtual float JointGap(int joint) const = 0;

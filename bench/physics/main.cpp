@@ -1,13 +1,23 @@
-// Physics benchmark: the same scenes in this engine and in Chipmunk, stepped at matched settings, with
-// the median and 95th percentile microseconds per step, their ratio, the share of this engine's step
-// spent in the pair search, and a sanity line per scene.
+// Physics benchmark: the same scenes in this engine and in Chipmunk, stepped at matched settings.
+//
+// Each scene runs in rounds that alternate between the engines in this one process (tarn, chipmunk,
+// chipmunk, tarn, ...), each round a fresh world stepped from the start, so that a busy machine slows
+// both alike. A line gives the median over the rounds of each round's median microseconds per step, the
+// 95th percentile over every timed step, their ratios, the share of this engine's step spent in the pair
+// search, and the hash of this engine's state at the end of a run. The hash comes from a fresh process
+// per scene (`bench_physics --hash NAME`), where the bodies lie in the order they were made, which the
+// pair order follows.
 #include "engines.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#include <unistd.h>
 
 namespace
 {
@@ -16,6 +26,7 @@ using namespace bench;
 
 const int kWarmUp = 60;
 const int kTimed = 600;
+const int kRounds = 7;
 
 double Microseconds(const std::function<void()>& work)
 {
@@ -34,10 +45,27 @@ double Percentile(std::vector<double> samples, double p)
 
 struct Run
 {
-    double median = 0, p95 = 0;
+    std::vector<double> samples; // microseconds per timed step
     std::string sanity;
     float largestGap = 0; // over every joint and timed step
     float gapAt10s = 0;   // largest over the joints after 600 steps
+};
+
+// The rounds of one engine on one scene.
+struct Rounds
+{
+    std::vector<double> medians, samples;
+    Run first;
+
+    void Add(Run run)
+    {
+        medians.push_back(Percentile(run.samples, 0.5));
+        samples.insert(samples.end(), run.samples.begin(), run.samples.end());
+        if (medians.size() == 1)
+            first = std::move(run);
+    }
+    double Median() const { return Percentile(medians, 0.5); }
+    double P95() const { return Percentile(samples, 0.95); }
 };
 
 std::string CheckSanity(const Scene& scene, const Engine& engine, const std::vector<float>& start)
@@ -81,12 +109,11 @@ Run Measure(const Scene& scene, std::unique_ptr<Engine> (*make)(const Scene&))
         engine->Position(static_cast<int>(i), start[2 * i], start[2 * i + 1]);
     for (int i = 0; i < kWarmUp; ++i)
         engine->Step();
-    std::vector<double> samples;
-    samples.reserve(kTimed);
     Run run;
+    run.samples.reserve(kTimed);
     for (int i = 0; i < kTimed; ++i)
     {
-        samples.push_back(Microseconds([&] { engine->Step(); }));
+        run.samples.push_back(Microseconds([&] { engine->Step(); }));
         for (size_t j = 0; j < scene.joints.size(); ++j)
         {
             const float gap = engine->JointGap(static_cast<int>(j));
@@ -95,8 +122,6 @@ Run Measure(const Scene& scene, std::unique_ptr<Engine> (*make)(const Scene&))
                 run.gapAt10s = std::max(run.gapAt10s, gap);
         }
     }
-    run.median = Percentile(samples, 0.5);
-    run.p95 = Percentile(samples, 0.95);
     run.sanity = CheckSanity(scene, *engine, start);
     return run;
 }
@@ -116,46 +141,107 @@ double PairSearchShare(const Scene& scene)
     return search / step;
 }
 
+// This engine's state after the warm-up and timed steps of one run in this process.
+uint64_t StateAfterRun(const Scene& scene)
+{
+    std::unique_ptr<Engine> engine = MakeTarn(scene);
+    for (int i = 0; i < kWarmUp + kTimed; ++i)
+        engine->Step();
+    return engine->StateHash();
+}
+
+// StateAfterRun in a fresh process of this program; "?" when that fails.
+std::string StateInFreshProcess(const Scene& scene)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return "?";
+    self[length] = '\0';
+    const std::string command = "'" + std::string(self) + "' --hash '" + scene.name + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "?";
+    char line[64] = "";
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    if (!read || status != 0)
+        return "?";
+    line[std::strcspn(line, "\n")] = '\0';
+    return line;
+}
+
 } // namespace
 
-// An argument keeps only the scenes whose name contains it ("bin", "rag-doll").
+// An argument keeps only the scenes whose name contains it ("bin", "rag-doll"); "--hash NAME" prints
+// the state hash of the scene of that name and nothing else.
 int main(int argc, char** argv)
 {
-    std::printf(
-        "physics: %d warm-up and %d timed steps of 1/60 s, %d iterations, gravity (0, 10), slop 0.01\n",
-        kWarmUp, kTimed, Settings::kIterations);
+    const std::vector<Scene> scenes = AllScenes();
+    if (argc == 3 && std::strcmp(argv[1], "--hash") == 0)
+    {
+        for (const Scene& scene : scenes)
+            if (scene.name == argv[2])
+            {
+                std::printf("%016" PRIx64 "\n", StateAfterRun(scene));
+                return 0;
+            }
+        std::fprintf(stderr, "no scene named '%s'\n", argv[2]);
+        return 1;
+    }
+
+    std::printf("physics: %d rounds per engine of %d warm-up and %d timed steps of 1/60 s, %d iterations, "
+                "gravity (0, 10), slop 0.01\n",
+                kRounds, kWarmUp, kTimed, Settings::kIterations);
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());
-    std::printf("%-16s %6s | %10s %10s | %10s %10s | %6s %6s | %s\n", "scene", "bodies", "tarn med", "p95",
-                "chipm med", "p95", "ratio", "p95 r", "pair search");
+    std::printf("%-16s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %s\n", "scene", "bodies", "tarn med", "p95",
+                "chipm med", "p95", "ratio", "p95 r", "search", "tarn state");
 
-    const std::vector<Scene> scenes = {Pyramid(10), Pyramid(20),       Bin(8),           Bin(25), Chain(40),
-                                       Chain(100),  RagdollRain(5, 5), RagdollRain(1, 1)};
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
     {
         if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
             continue;
-        const Run tarn = Measure(scene, MakeTarn);
-        const Run chipmunk = Measure(scene, MakeChipmunk);
+        const std::string state = StateInFreshProcess(scene);
+        Rounds tarn, chipmunk;
+        for (int r = 0; r < kRounds; ++r)
+        {
+            // Each engine goes first in every other round.
+            if (r % 2 == 0)
+            {
+                tarn.Add(Measure(scene, MakeTarn));
+                chipmunk.Add(Measure(scene, MakeChipmunk));
+            }
+            else
+            {
+                chipmunk.Add(Measure(scene, MakeChipmunk));
+                tarn.Add(Measure(scene, MakeTarn));
+            }
+        }
         const double share = PairSearchShare(scene);
-        std::printf("%-16s %6zu | %10.1f %10.1f | %10.1f %10.1f | %6.2f %6.2f | %.0f%%\n", scene.name.c_str(),
-                    scene.bodies.size(), tarn.median, tarn.p95, chipmunk.median, chipmunk.p95,
-                    tarn.median / chipmunk.median, tarn.p95 / chipmunk.p95, 100 * share);
+        std::printf("%-16s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %5.0f%% | %s\n",
+                    scene.name.c_str(), scene.bodies.size(), tarn.Median(), tarn.P95(), chipmunk.Median(),
+                    chipmunk.P95(), tarn.Median() / chipmunk.Median(), tarn.P95() / chipmunk.P95(),
+                    100 * share, state.c_str());
+        std::fflush(stdout);
         if (scene.sanity != Sanity::kNone)
-            sanity.push_back(scene.name + ": tarn " + tarn.sanity + "; chipmunk " + chipmunk.sanity);
+            sanity.push_back(scene.name + ": tarn " + tarn.first.sanity + "; chipmunk " +
+                             chipmunk.first.sanity);
         if (!scene.joints.empty())
         {
             char line[200];
             std::snprintf(
                 line, sizeof line,
                 "%s: largest joint gap after 10 s: tarn %.4f, chipmunk %.4f (over the run: %.4f, %.4f)",
-                scene.name.c_str(), tarn.gapAt10s, chipmunk.gapAt10s, tarn.largestGap, chipmunk.largestGap);
+                scene.name.c_str(), tarn.first.gapAt10s, chipmunk.first.gapAt10s, tarn.first.largestGap,
+                chipmunk.first.largestGap);
             sanity.push_back(line);
         }
     }
-    std::printf("(times in microseconds per step; ratio = tarn / chipmunk)\n");
+    std::printf("(microseconds per step; ratio = tarn / chipmunk; search = the pair search's share of a "
+                "tarn step)\n");
     for (const std::string& line : sanity)
         std::printf("sanity: %s\n", line.c_str());
     return 0;

@@ -45,8 +45,8 @@ Scene Chain(int links)
 namespace
 {
 
-// The performer: torso, head, legs and arms, each joined to the torso.
-void AddRagdoll(Scene& s, float x, float y, float vx, float vy, float spin, int group)
+// The performer: torso, head, legs and arms, each joined to the torso. Returns the torso's index.
+int AddRagdoll(Scene& s, float x, float y, float vx, float vy, float spin, int group)
 {
     const float mass = 0.4f;
     const int torso = static_cast<int>(s.bodies.size());
@@ -57,6 +57,18 @@ void AddRagdoll(Scene& s, float x, float y, float vx, float vy, float spin, int 
     s.joints.push_back({torso, torso + 1, x, y - 0.6f});
     s.joints.push_back({torso, torso + 2, x, y + 0.62f});
     s.joints.push_back({torso, torso + 3, x, y - 0.6f});
+    return torso;
+}
+
+// The game's frame: floor, walls, ceiling, platforms.
+void AddFrame(Scene& s)
+{
+    s.bodies.push_back({false, 75, 25, 0, 0, 12});
+    s.bodies.push_back({false, 25, 95, 0, -45, -12});
+    s.bodies.push_back({false, 25, 95, 0, 45, -12});
+    s.bodies.push_back({false, 50, 25, 0, 0, -55});
+    s.bodies.push_back({false, 2.6f, 1.67f, 0, -31.42f, -1.33f});
+    s.bodies.push_back({false, 2.6f, 1.67f, 0, 31.42f, -1.33f});
 }
 
 } // namespace
@@ -66,13 +78,7 @@ Scene RagdollRain(int columns, int rows)
     Scene s;
     const int dolls = columns * rows;
     s.name = dolls == 1 ? "1 rag-doll" : std::to_string(dolls) + " rag-dolls";
-    // The game's frame: floor, walls, ceiling, platforms.
-    s.bodies.push_back({false, 75, 25, 0, 0, 12});
-    s.bodies.push_back({false, 25, 95, 0, -45, -12});
-    s.bodies.push_back({false, 25, 95, 0, 45, -12});
-    s.bodies.push_back({false, 50, 25, 0, 0, -55});
-    s.bodies.push_back({false, 2.6f, 1.67f, 0, -31.42f, -1.33f});
-    s.bodies.push_back({false, 2.6f, 1.67f, 0, 31.42f, -1.33f});
+    AddFrame(s);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
@@ -81,6 +87,40 @@ Scene RagdollRain(int columns, int rows)
             AddRagdoll(s, x, -40.0f + 6.0f * r, 8 * sign, -5, 5 * sign, 1 + r * columns + c);
         }
     return s;
+}
+
+Scene Trapeze()
+{
+    Scene s;
+    s.name = "trapeze";
+    AddFrame(s);
+    // The bars (0.25 x 7.5, mass 2, group 2), each pinned to the floor 1.25 above its upper end.
+    const float barLength = 7.5f;
+    const int bar = static_cast<int>(s.bodies.size());
+    s.bodies.push_back({false, 0.25f, barLength, 2, -10, -10, 0, 0, 15.2f, 2});
+    s.bodies.push_back({false, 0.25f, barLength, 2, 10, -10, 0, 0, -20.2f, 2});
+    s.joints.push_back({0, bar, -10, -15});
+    s.joints.push_back({0, bar + 1, 10, -15});
+    // The performer, built 1.52 below the left bar's lower end, then moved up so that the arms' centre
+    // lies on that end, where the hands (the arms' upper end) take the grip.
+    const float lowerEndY = -10 + barLength / 2;
+    const float x = -10, y = lowerEndY + 1.52f;
+    const float armsY = y - 1.12f;
+    const float shift = lowerEndY - armsY;
+    const int torso = AddRagdoll(s, x, y, 0, 0, 0, 2);
+    for (int i = torso; i < torso + 4; ++i)
+        s.bodies[i].y += shift;
+    for (size_t j = s.joints.size() - 3; j < s.joints.size(); ++j)
+        s.joints[j].y += shift;
+    const int arms = torso + 3;
+    s.joints.push_back({bar, arms, x, s.bodies[arms].y - 0.5f});
+    return s;
+}
+
+std::vector<Scene> AllScenes()
+{
+    return {Pyramid(10),       Pyramid(20),       Bin(8),   Bin(25), Chain(40), Chain(100),
+            RagdollRain(5, 5), RagdollRain(1, 1), Trapeze()};
 }
 
 } // namespace bench

@@ -44,5 +44,11 @@ Scene Bin(int rows);
 Scene Chain(int links);
 // Rag-dolls of the game's performer (mass 0.4) in the game's frame, on a grid of columns x rows.
 Scene RagdollRain(int columns, int rows);
+// The game at the start of a round: the frame, the two bars pinned below the floor's anchors and
+// swinging, and the performer hanging by its arms from the left bar.
+Scene Trapeze();
+
+// Every scene of the benchmark, in the order it runs them.
+std::vector<Scene> AllScenes();
 
 } // namespace bench

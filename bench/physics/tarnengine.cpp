@@ -6,6 +6,7 @@
 #include "tarn/physics/world.h"
 
 #include <cfloat>
+#include <cstring>
 
 namespace bench
 {
@@ -19,11 +20,14 @@ using tarn::CVector2;
 class TarnEngine : public Engine
 {
 public:
-    explicit TarnEngine(const Scene& scene) : myWorld(Settings::kIterations)
+    // The bodies lie in one array, in scene order: the pair order, which follows their addresses, is
+    // then the same in every process whatever the heap holds.
+    explicit TarnEngine(const Scene& scene)
+        : myWorld(Settings::kIterations), myStore(new Body[scene.bodies.size()])
     {
         for (const BodySpec& s : scene.bodies)
         {
-            Body* b = new Body;
+            Body* b = &myStore[myBodies.size()];
             b->Init(CVector2(s.w, s.h), s.mass > 0 ? s.mass : FLT_MAX, s.circle ? Body::kCircle : Body::kBox);
             b->position.Set(s.x, s.y);
             b->velocity.Set(s.vx, s.vy);
@@ -44,7 +48,11 @@ public:
             myJoints.push_back(joint);
         }
     }
-    ~TarnEngine() override { myWorld.RemoveAll(); }
+    ~TarnEngine() override
+    {
+        myWorld.bodies.clear();
+        myWorld.RemoveAll();
+    }
 
     const char* Name() const override { return "tarn"; }
     void Step() override { myWorld.Simulate(Settings::kDt); }
@@ -52,6 +60,27 @@ public:
     {
         myWorld.UpdatePairs();
         return true;
+    }
+    uint64_t StateHash() const override
+    {
+        uint64_t hash = 14695981039346656037ull;
+        auto add = [&hash](float f)
+        {
+            unsigned char bytes[sizeof f];
+            std::memcpy(bytes, &f, sizeof f);
+            for (unsigned char byte : bytes)
+                hash = (hash ^ byte) * 1099511628211ull;
+        };
+        for (const Body* b : myBodies)
+        {
+            add(b->position.x);
+            add(b->position.y);
+            add(b->rotation);
+            add(b->velocity.x);
+            add(b->velocity.y);
+            add(b->angularVelocity);
+        }
+        return hash;
     }
     void Position(int body, float& x, float& y) const override
     {
@@ -68,6 +97,7 @@ public:
 
 private:
     tarn::World myWorld;
+    std::unique_ptr<Body[]> myStore;
     std::vector<Body*> myBodies;
     std::vector<tarn::JointRigid*> myJoints;
 };

@@ -139,8 +139,20 @@ void CollisionPair::Solve()
         ContactPoint& c = contacts[i];
         c.offset1 = c.position - body1->position;
         c.offset2 = c.position - body2->position;
-        SolveContact(c, body1, body2, c.offset1, c.offset2, friction,
-                     [this](const CVector2& P) { ReportImpulse(*this, P); });
+        ContactRow<float> row{c.offset1.x,     c.offset1.y,      c.offset2.x,   c.offset2.y, c.normal.x,
+                              c.normal.y,      c.normalMass,     c.tangentMass, c.bias,      friction,
+                              c.normalImpulse, c.tangentImpulse, c.biasImpulse};
+        Body* a = body1;
+        Body* b = body2;
+        SolveContact(row,
+                     ContactBody<float>{a->velocity.x, a->velocity.y, a->angularVelocity, a->biasVelocity.x,
+                                        a->biasVelocity.y, a->biasAngularVelocity, a->invMass, a->invInertia},
+                     ContactBody<float>{b->velocity.x, b->velocity.y, b->angularVelocity, b->biasVelocity.x,
+                                        b->biasVelocity.y, b->biasAngularVelocity, b->invMass, b->invInertia},
+                     [this](float px, float py) { ReportImpulse(*this, CVector2(px, py)); });
+        c.normalImpulse = row.normalImpulse;
+        c.tangentImpulse = row.tangentImpulse;
+        c.biasImpulse = row.biasImpulse;
     }
 }
 

@@ -1,14 +1,18 @@
-// ContactSolver: the world's sequential impulse iterations over every stored contact, run on a packed
-// copy of the contacts so that each iteration walks one array instead of the pair set, with the contact
-// step written out on single floats kept in registers. The numbers are those of CollisionPair::Solve,
-// operation for operation, contact by contact in set order (the world's tests compare the bits); Store
-// writes the impulses and offsets back into the pairs.
+// ContactSolver: the world's sequential impulse iterations over every stored contact.
 //
-//     solver.Load(world.pairs, inv_dt);          // every pair's Prepare, in set order
-//     for (k...) { solver.Solve(); joints... }   // one call per iteration
-//     solver.Store();
+//     solver.Load(world.pairs, world.joints, inv_dt);   // every pair's Prepare, in set order
+//     for (k...) { solver.Solve(); joints... }          // one call per iteration
+//     solver.Store();                                   // impulses and arms back into the pairs
 //
-// SolveContact is the contact step in the form of its description; CollisionPair::Solve uses it.
+// Load copies the contacts into rows, gives their bodies packed slots, and cuts the rows into batches of
+// up to four whose moving bodies differ, solved side by side in SIMD lanes. Two rows without a moving
+// body in common commute exactly (a body without inverse mass and inertia keeps its velocities), so a
+// batch order that keeps each moving body's rows in set order gives the bits of solving the pairs one
+// by one in set order. The first Solve fills the slots from the bodies and Store writes them back; the
+// slots of bodies that joints use go back after and are read again before every iteration. The first
+// iteration's impulse reports are sent after it, in set order.
+//
+// SolveContact is the one contact step, on floats (CollisionPair::Solve) or on four lanes of rows.
 #pragma once
 
 #include "tarn/physics/body.h"
@@ -19,6 +23,8 @@
 
 namespace tarn
 {
+
+class Joint;
 
 // Impulse P at the arms rA and rB pushes b along P and a against it: on the velocities (v, w) or on the
 // bias velocities.
@@ -39,40 +45,77 @@ inline CVector2 RelativeVelocity(const Body* a, const Body* b, const CVector2& r
     return b->*v + Cross(b->*w, rB) - a->*v - Cross(a->*w, rA);
 }
 
-// One solver iteration on one contact c (a ContactPoint or a packed row: the fields normal, normalMass,
-// tangentMass, bias and the three impulses) with the arms rA and rB. firstImpulse(P) is called with the
-// normal impulse increment just applied. a and b may be the same body (one added to the world twice).
-template <class Contact, class Report>
-inline void SolveContact(Contact& c, Body* a, Body* b, const CVector2& rA, const CVector2& rB, float friction,
-                         Report firstImpulse)
+// What a contact step reads of one contact: arms rA, rB, normal n, the masses and bias of Prepare, the
+// pair's friction, and the three accumulated impulses it updates. T is float or a lane type.
+template <class T> struct ContactRow
 {
-    // Normal impulse: stop the approach along the normal; the sum never pulls.
-    CVector2 dv = RelativeVelocity(a, b, rA, rB);
-    float d = -Dot(dv, c.normal) * c.normalMass;
-    float old = c.normalImpulse;
-    c.normalImpulse = Max(old + d, 0.0f);
+    T rax, ray, rbx, rby, nx, ny;
+    T normalMass, tangentMass, bias, friction;
+    T normalImpulse, tangentImpulse, biasImpulse;
+};
+
+// One body of a contact step: references to its velocity (vx, vy, w) and bias velocity (bx, by, bw),
+// its inverse mass m and inverse inertia i. Both bodies of a step may refer to the same storage (a body
+// added to the world twice): every update then lands on it in turn.
+template <class T> struct ContactBody
+{
+    T& vx;
+    T& vy;
+    T& w;
+    T& bx;
+    T& by;
+    T& bw;
+    T m, i;
+};
+
+// P = (px, py) at the arms pushes b along P and a against it, on (vx, vy, w) or on (bx, by, bw).
+template <class T>
+inline void PushApart(ContactBody<T>& a, ContactBody<T>& b, const ContactRow<T>& c, T px, T py, bool bias)
+{
+    (bias ? a.bx : a.vx) -= a.m * px;
+    (bias ? a.by : a.vy) -= a.m * py;
+    (bias ? a.bw : a.w) -= a.i * (c.rax * py - c.ray * px);
+    (bias ? b.bx : b.vx) += b.m * px;
+    (bias ? b.by : b.vy) += b.m * py;
+    (bias ? b.bw : b.w) += b.i * (c.rbx * py - c.rby * px);
+}
+
+// One solver iteration on one contact c between a and b: the normal impulse stops the approach along
+// the normal and never pulls; the bias impulse does the same on the bias velocities towards the
+// correcting velocity c.bias; friction keeps the tangent impulse within friction times the normal
+// impulse (t = (n.y, -n.x)). firstImpulse(px, py) gets the normal impulse increment just applied.
+// Every line is a single-precision operation in a fixed order, so floats and lanes give the same bits.
+template <class T, class Report>
+inline void SolveContact(ContactRow<T>& c, ContactBody<T> a, ContactBody<T> b, Report firstImpulse)
+{
+    const T zero(0.0f);
+    T dvx = ((b.vx + (-b.w) * c.rby) - a.vx) - (-a.w) * c.ray;
+    T dvy = ((b.vy + b.w * c.rbx) - a.vy) - a.w * c.rax;
+    T d = -(dvx * c.nx + dvy * c.ny) * c.normalMass;
+    T old = c.normalImpulse;
+    c.normalImpulse = Max(old + d, zero);
     d = c.normalImpulse - old;
-    const CVector2 P = d * c.normal;
-    ApplyImpulse(a, b, rA, rB, P);
-    firstImpulse(P);
+    PushApart(a, b, c, d * c.nx, d * c.ny, false);
+    firstImpulse(d * c.nx, d * c.ny);
 
-    // Bias impulse: the same on the bias velocities, towards the correcting velocity.
-    const CVector2 db = RelativeVelocity(a, b, rA, rB, &Body::biasVelocity, &Body::biasAngularVelocity);
-    d = c.normalMass * (-Dot(db, c.normal) + c.bias);
+    const T dbx = ((b.bx + (-b.bw) * c.rby) - a.bx) - (-a.bw) * c.ray;
+    const T dby = ((b.by + b.bw * c.rbx) - a.by) - a.bw * c.rax;
+    d = c.normalMass * (-(dbx * c.nx + dby * c.ny) + c.bias);
     old = c.biasImpulse;
-    c.biasImpulse = Max(old + d, 0.0f);
+    c.biasImpulse = Max(old + d, zero);
     d = c.biasImpulse - old;
-    ApplyImpulse(a, b, rA, rB, d * c.normal, &Body::biasVelocity, &Body::biasAngularVelocity);
+    PushApart(a, b, c, d * c.nx, d * c.ny, true);
 
-    // Friction: Coulomb's cone around the accumulated normal impulse.
-    dv = RelativeVelocity(a, b, rA, rB);
-    const CVector2 t = Cross(c.normal, 1.0f);
-    d = c.tangentMass * -Dot(dv, t);
-    const float limit = friction * c.normalImpulse;
+    dvx = ((b.vx + (-b.w) * c.rby) - a.vx) - (-a.w) * c.ray;
+    dvy = ((b.vy + b.w * c.rbx) - a.vy) - a.w * c.rax;
+    const T one(1.0f);
+    const T tx = one * c.ny, ty = (-one) * c.nx;
+    d = c.tangentMass * -(dvx * tx + dvy * ty);
+    const T limit = c.friction * c.normalImpulse;
     old = c.tangentImpulse;
     c.tangentImpulse = Max(-limit, Min(old + d, limit));
     d = c.tangentImpulse - old;
-    ApplyImpulse(a, b, rA, rB, d * t);
+    PushApart(a, b, c, d * tx, d * ty, false);
 }
 
 // The report of a pair's first impulse in a step: once, to each willing listener.
@@ -81,24 +124,54 @@ void ReportImpulse(CollisionPair& pair, const CVector2& P);
 class ContactSolver
 {
 public:
-    void Load(const std::set<CollisionPair>& pairs, float inv_dt);
+    ContactSolver();
+    ~ContactSolver();
+    ContactSolver(const ContactSolver&) = delete;
+    ContactSolver& operator=(const ContactSolver&) = delete;
+
+    void Load(const std::set<CollisionPair>& pairs, const std::vector<Joint*>& joints, float inv_dt);
     void Solve();
     void Store();
 
 private:
+    // A body's velocities as the batches read and write them, four floats to a half.
+    struct alignas(16) Slot
+    {
+        float vx, vy, w, m;
+        float bx, by, bw, i;
+    };
+    // Up to four rows of different moving bodies, by lane (contactsolver.cpp).
+    struct Batch;
     struct Row
     {
-        Body* a;
-        Body* b;
         CollisionPair* pair; // set on the first contact of each pair: it reports the impulse
         ContactPoint* target;
         CVector2 rA, rB;
-        CVector2 normal;
-        float normalMass, tangentMass, bias, friction;
-        float normalImpulse, tangentImpulse, biasImpulse;
+        float px, py; // the first iteration's normal impulse increment
     };
+
+    int SlotOf(Body* body);
+    void Place(const Row& row, int a, int b, const ContactPoint& c, float friction);
+    void Pull(const std::vector<int>& slots);
+    void Push(const std::vector<int>& slots);
+    void SolveBatch(Batch& batch);
+    void SolveSameBody(Batch& batch);
+
     std::vector<Row> myRows;
-    bool mySolved = false;
+    std::vector<Batch> myBatches;
+    std::vector<Slot> mySlots; // the last one is the spare
+    std::vector<Body*> mySlotBodies;
+    std::vector<char> myMoving;   // per slot: its velocities may change
+    std::vector<int> myLastBatch; // per slot: the latest batch that uses it
+    std::vector<int> myAllSlots;
+    std::vector<int> myJointSlots; // moving slots of bodies that joints use
+    std::vector<int> myOtherSlots; // the other moving slots
+    std::vector<char> myJointSlot; // per slot: in myJointSlots
+    // Body -> slot, open addressing over pointers.
+    std::vector<Body*> myKeys;
+    std::vector<int> myValues;
+    int myFront = 0; // the earliest batch a row may still join
+    int myPass = 0;
 };
 
 } // namespace tarn

@@ -1,4 +1,5 @@
 #include "tarn/physics/findcontacts.h"
+#include "tarn/physics/rotation.h"
 
 #include "tarn/physics/body.h"
 #include "tarn/utils/math/cmatrix22.h"
@@ -69,7 +70,7 @@ int FindContactsBoxCircle(ContactPoint* contacts, Body* box, Body* circle)
         return 0;
 
     // The circle's centre in box coordinates, clamped into the box.
-    const CMatrix22 rot(box->rotation);
+    const CMatrix22 rot = Rotation(box->rotation);
     const CVector2 q = circle->position - box->position;
     const float local[2] = {Dot(q, rot.col1), Dot(q, rot.col2)};
     const float half[2] = {h.x, h.y};

@@ -1,5 +1,6 @@
 #include "tarn/physics/body.h"
 #include "tarn/physics/findcontacts.h"
+#include "tarn/physics/rotation.h"
 #include "tarn/utils/math/cmatrix22.h"
 
 #include <utility>
@@ -107,8 +108,8 @@ int FindContactsBoxBox(ContactPoint* contacts, Body* A, Body* B)
     const CVector2 hB = 0.5f * B->size;
     const CVector2& posA = A->position;
     const CVector2& posB = B->position;
-    const CMatrix22 rotA(A->rotation);
-    const CMatrix22 rotB(B->rotation);
+    const CMatrix22 rotA = Rotation(A->rotation);
+    const CMatrix22 rotB = Rotation(B->rotation);
     const CMatrix22 rotAT = rotA.Transpose();
     const CMatrix22 rotBT = rotB.Transpose();
 

@@ -6,6 +6,8 @@
 #include "tarn/physics/joints/joint.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -17,6 +19,9 @@ namespace tarn
 
 namespace
 {
+
+// From this many bodies on, the pair search goes through a grid.
+const size_t kGridFrom = 48;
 
 // Deletes each element once, in list order, however often it stands in the list, and empties the list.
 template <class T> void DeleteEach(std::vector<T*>& list)
@@ -165,6 +170,169 @@ void World::RefreshPair(Body* a, Body* b)
     fresh.ClearContacts();
 }
 
+bool World::Qualify(size_t i, size_t j) const
+{
+    const Candidates& c = myCandidates;
+    if (c.fixed[i] && c.fixed[j])
+        return false;
+    if (collisionTable.At(c.group[i], c.group[j]) == 0)
+        return false;
+    const CVector2 d(c.x[j] - c.x[i], c.y[j] - c.y[i]);
+    const float reach = c.radius[i] + c.radius[j];
+    return d.LengthSquared() <= reach * reach;
+}
+
+// Square cells twice the mean radius of the moving bodies wide, or wider where they are spread thinly. A
+// body's cell range covers its bounding circle widened by a margin that outgrows the rounding of the exact
+// test, so every pair that passes it shares a cell; a pair is taken in one cell only, the first of the two
+// ranges' common cells.
+bool World::SearchGrid()
+{
+    const Candidates& c = myCandidates;
+    Grid& g = myGrid;
+    const size_t n = c.x.size();
+    double sum = 0.0;
+    size_t moving = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]) || !std::isfinite(c.radius[i]) ||
+            c.radius[i] < 0.0f)
+            return false;
+        if (!c.fixed[i])
+        {
+            sum += c.radius[i];
+            ++moving;
+        }
+    }
+    if (moving == 0 || sum <= 0.0)
+        return false;
+    double cell = 2.0 * sum / static_cast<double>(moving);
+    // Bodies spread thinly get larger cells, about two per body over the area the moving ones span.
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (size_t i = 0; i < n; ++i)
+        if (!c.fixed[i])
+        {
+            minX = std::min(minX, static_cast<double>(c.x[i]));
+            maxX = std::max(maxX, static_cast<double>(c.x[i]));
+            minY = std::min(minY, static_cast<double>(c.y[i]));
+            maxY = std::max(maxY, static_cast<double>(c.y[i]));
+        }
+    const double area = (maxX - minX + cell) * (maxY - minY + cell);
+    cell = std::max(cell, std::sqrt(area / (2.0 * static_cast<double>(n))));
+    const double kMostCells = 4.0;
+    g.x0.resize(n);
+    g.y0.resize(n);
+    g.x1.resize(n);
+    g.y1.resize(n);
+    g.large.clear();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double x = c.x[i], y = c.y[i];
+        const double reach = c.radius[i] * (1.0 + 1e-4) + 1e-9 * (std::fabs(x) + std::fabs(y)) + 1e-30;
+        if (reach > kMostCells * cell)
+        {
+            g.large.push_back(static_cast<int>(i));
+            g.x0[i] = INT_MAX; // not in the grid
+            continue;
+        }
+        const double lx = std::floor((x - reach) / cell), hx = std::floor((x + reach) / cell);
+        const double ly = std::floor((y - reach) / cell), hy = std::floor((y + reach) / cell);
+        if (lx < -1e6 || ly < -1e6 || hx > 1e6 || hy > 1e6)
+            return false;
+        g.x0[i] = static_cast<int>(lx);
+        g.x1[i] = static_cast<int>(hx);
+        g.y0[i] = static_cast<int>(ly);
+        g.y1[i] = static_cast<int>(hy);
+        left = std::min(left, g.x0[i]);
+        top = std::min(top, g.y0[i]);
+        right = std::max(right, g.x1[i]);
+        bottom = std::max(bottom, g.y1[i]);
+    }
+    g.found.clear();
+    auto note = [&g](size_t i, size_t j)
+    { g.found.push_back(static_cast<unsigned long long>(std::min(i, j)) << 32 | std::max(i, j)); };
+    if (left <= right)
+    {
+        const long long columns = static_cast<long long>(right) - left + 1;
+        const long long cells = columns * (static_cast<long long>(bottom) - top + 1);
+        if (cells > 16 * static_cast<long long>(n) + 1024)
+            return false;
+        // Bodies by cell: counted, then placed.
+        g.cellStart.assign(static_cast<size_t>(cells) + 1, 0);
+        for (size_t i = 0; i < n; ++i)
+            if (g.x0[i] != INT_MAX)
+                for (int y = g.y0[i]; y <= g.y1[i]; ++y)
+                    for (int x = g.x0[i]; x <= g.x1[i]; ++x)
+                        ++g.cellStart[static_cast<size_t>((y - top) * columns + (x - left)) + 1];
+        for (size_t k = 1; k < g.cellStart.size(); ++k)
+            g.cellStart[k] += g.cellStart[k - 1];
+        g.cellBodies.resize(static_cast<size_t>(g.cellStart.back()));
+        std::vector<int>& fill = g.pairStart; // the cells' fill marks
+        fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (g.x0[i] != INT_MAX)
+                for (int y = g.y0[i]; y <= g.y1[i]; ++y)
+                    for (int x = g.x0[i]; x <= g.x1[i]; ++x)
+                        g.cellBodies[static_cast<size_t>(
+                            fill[static_cast<size_t>((y - top) * columns + (x - left))]++)] =
+                            static_cast<int>(i);
+        for (long long cellIndex = 0; cellIndex < cells; ++cellIndex)
+        {
+            const int cx = static_cast<int>(cellIndex % columns) + left;
+            const int cy = static_cast<int>(cellIndex / columns) + top;
+            const int begin = g.cellStart[static_cast<size_t>(cellIndex)];
+            const int end = g.cellStart[static_cast<size_t>(cellIndex) + 1];
+            for (int p = begin; p < end; ++p)
+            {
+                const size_t a = static_cast<size_t>(g.cellBodies[static_cast<size_t>(p)]);
+                for (int q = p + 1; q < end; ++q)
+                {
+                    const size_t b = static_cast<size_t>(g.cellBodies[static_cast<size_t>(q)]);
+                    if (std::max(g.x0[a], g.x0[b]) != cx || std::max(g.y0[a], g.y0[b]) != cy)
+                        continue;
+                    if (Qualify(std::min(a, b), std::max(a, b)))
+                        note(a, b);
+                }
+            }
+        }
+    }
+    // The large bodies against every other body, each pair once.
+    for (size_t k = 0; k < g.large.size(); ++k)
+    {
+        const size_t a = static_cast<size_t>(g.large[k]);
+        for (size_t b = 0; b < n; ++b)
+        {
+            if (b == a || (g.x0[b] == INT_MAX && b < a))
+                continue;
+            if (Qualify(std::min(a, b), std::max(a, b)))
+                note(a, b);
+        }
+    }
+    // In the order of the loop over i < j: by first index (counted, then placed), then by second.
+    g.pairStart.assign(n + 1, 0);
+    for (unsigned long long pair : g.found)
+        ++g.pairStart[static_cast<size_t>(pair >> 32) + 1];
+    for (size_t i = 1; i <= n; ++i)
+        g.pairStart[i] += g.pairStart[i - 1];
+    g.cellStart.assign(g.pairStart.begin(), g.pairStart.end() - 1); // the fill marks
+    g.pairOther.resize(g.found.size());
+    for (unsigned long long pair : g.found)
+        g.pairOther[static_cast<size_t>(g.cellStart[static_cast<size_t>(pair >> 32)]++)] =
+            static_cast<int>(pair & 0xffffffffu);
+    for (size_t i = 0; i < n; ++i)
+    {
+        int* first = g.pairOther.data() + g.pairStart[i];
+        int* last = g.pairOther.data() + g.pairStart[i + 1];
+        for (int* p = first + 1; p < last; ++p)
+            for (int* q = p; q > first && q[-1] > q[0]; --q)
+                std::swap(q[-1], q[0]);
+        for (int* p = first; p < last; ++p)
+            RefreshPair(bodies[i], bodies[static_cast<size_t>(*p)]);
+    }
+    return true;
+}
+
 // Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and
 // that are not both static and whose groups collide.
 void World::TestFrom(size_t i)
@@ -232,8 +400,9 @@ void World::UpdatePairs()
         c.group[i] = b->collisionGroup;
         c.fixed[i] = b->invMass == 0.0f;
     }
-    for (size_t i = 0; i < n; ++i)
-        TestFrom(i);
+    if (n < kGridFrom || !SearchGrid())
+        for (size_t i = 0; i < n; ++i)
+            TestFrom(i);
 
     // Pairs that no longer touch, or no longer qualify for the search, leave the set.
     if (myRefreshCount == pairs.size())
@@ -268,7 +437,7 @@ void World::Simulate(float dt)
     }
 
     // Pre-step: effective masses, position-correction targets, warm start; pairs first, then joints.
-    mySolver.Load(pairs, inv_dt);
+    mySolver.Load(pairs, joints, inv_dt);
     for (Joint* j : joints)
         j->Prepare(inv_dt);
 

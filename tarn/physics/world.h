@@ -5,9 +5,10 @@
 //     world.SetCollision(2, 5, false);          // groups 2 and 5 pass through each other
 //     world.Simulate(1.0f / 60.0f);
 //
-// A step: the pair search (every pair of bodies, not both static, whose groups collide), forces and
-// accumulated force on the dynamic bodies, preparation of pairs then joints, the solver iterations
-// (pairs in set order, then joints in list order), integration of every body's position with its
+// A step: the pair search (every pair of bodies, not both static, whose groups collide, in the order
+// of the loop over i < j; from 48 bodies on the candidates come from a grid), forces and accumulated
+// force on the dynamic bodies, preparation of pairs then joints, the solver iterations (pairs in set
+// order, then joints in list order; ContactSolver), integration of every body's position with its
 // velocity plus bias velocity, and each listener's OnMove.
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
@@ -74,10 +75,27 @@ private:
         std::vector<int> group;
         std::vector<char> fixed;
     };
+    // Whether bodies i and j pass the search's tests: not both static, groups that collide, bounding
+    // circles that overlap.
+    bool Qualify(size_t i, size_t j) const;
     void TestFrom(size_t i);
+    // The pairs that qualify through a grid of cells, visited in the order of the loop over i < j;
+    // false (nothing done) when the bodies do not fit a grid.
+    bool SearchGrid();
     void RefreshPair(Body* a, Body* b);
 
+    // The grid: each small body's cell range; bodies too large for the cells are tried against all.
+    struct Grid
+    {
+        std::vector<int> x0, y0, x1, y1; // cell ranges, inclusive
+        std::vector<int> large;          // body indices
+        std::vector<int> cellStart, cellBodies;
+        std::vector<int> pairStart, pairOther; // qualifying pairs, by first index
+        std::vector<unsigned long long> found;
+    };
+
     Candidates myCandidates;
+    Grid myGrid;
     ContactSolver mySolver;
     CollisionPair myFresh; // the pair being looked at
     // Where the last refreshed pair stood: bodies added in address order refresh their pairs in set

@@ -116,7 +116,7 @@ inline std::string VersionText(int major, int minor, int patch)
 class ProgramRun
 {
 public:
-    // Seconds before the program is stopped.
+    // Seconds before the program is stopped, unless SetTimeout gives another backstop.
     static const int kTimeout = 60;
 
     // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
@@ -159,6 +159,10 @@ public:
 
     // A file of the scratch folder; "" when it cannot be read.
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
+
+    // The backstop for the next runs: SIGTERM after this many seconds, SIGKILL 5 s later. Never the way
+    // a test ends a run; that is Stop after a sign of readiness, a script line or the window's close.
+    void SetTimeout(int seconds) { myTimeout = seconds; }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
@@ -212,7 +216,7 @@ public:
     // program has not ended after a few seconds, and SIGKILL follows once the timeout has passed.
     ProgramResult Stop(int signal = SIGTERM)
     {
-        for (int attempt = 0; attempt * kResendSeconds < kTimeout && !HasEnded(); ++attempt)
+        for (int attempt = 0; attempt * kResendSeconds < myTimeout && !HasEnded(); ++attempt)
         {
             kill(myChild, signal);
             test::WaitUntil([&] { return HasEnded(); }, kResendSeconds);
@@ -261,7 +265,7 @@ private:
             const std::string options =
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            const std::string seconds = std::to_string(kTimeout);
+            const std::string seconds = std::to_string(myTimeout);
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -333,6 +337,7 @@ private:
 
     ScratchDir myDir;
     std::string myFolder;
+    int myTimeout = kTimeout;
     pid_t myChild = -1;
     // The launched program has been reaped by HasEnded, with this status.
     bool myEnded = false;

@@ -249,7 +249,10 @@ TEST(Program, SIGTERMAndSIGINTQuitWithZeroWhateverTasksRun)
         ASSERT_TRUE(run.WaitForLogLine("task Last that doesn't exist")) << c.what;
         const ProgramResult result = run.Stop(c.signal);
         EXPECT_EQ(0, result.status) << c.what << ", signal " << c.signal;
-        ASSERT_FALSE(result.log.empty()) << c.what;
-        EXPECT_EQ("( ) [ERROR] Trying to pause a task Last that doesn't exist.", result.log.back()) << c.what;
+        // The whole log is there, whatever the frames added after the script.
+        EXPECT_NE(std::string::npos,
+                  LogBody(result).find("( ) [ERROR] Trying to pause a task Last that doesn't exist.\n"))
+            << c.what << ":\n"
+            << LogBody(result);
     }
 }

@@ -1,6 +1,8 @@
-// The world's pair search takes shortcuts (the bounding-circle test before a pair is built, stored pairs
-// merged in place, stale pairs erased after the loop). Here the step is written out plainly, one
-// statement per line of its description, and both must give the same bits.
+// The world's step takes shortcuts: the bounding-circle test before a pair is built, a grid of cells
+// for the candidates, stored pairs merged in place, stale pairs erased after the search, and a solver
+// that works on batches of a packed copy of the contacts. PlainSimulate is the step without them: every pair
+// of bodies built and looked up in the set, every stored pair prepared and solved by CollisionPair in set
+// order. Both must give the same bits, and the same listener calls with the same values in the same order.
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"
@@ -246,9 +248,9 @@ void BuildJoinedPile(World& world, Body* bodies, const std::vector<int>& order,
     world.AddJoint(spring);
 }
 
-void ExpectSameBodies(const Body* plain, const Body* fast, int step)
+void ExpectSameBodies(const Body* plain, const Body* fast, int step, int count = kBodies)
 {
-    for (int i = 0; i < kBodies; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const Body& f = fast[i];
         const Body& p = plain[i];
@@ -357,6 +359,187 @@ TEST(PhysicsFastPath, SameBitsWithJointsListenersAndAnyListOrder)
                 delete pile[i].listener;
                 pile[i].listener = nullptr;
                 pile[i].collisionGroup = 0;
+            }
+            w->bodies.clear();
+            w->RemoveAll();
+        }
+    }
+}
+
+// A scene of its own kind of contact, made in an array of bodies (which keeps them in address order),
+// with a change between steps.
+struct ListenedScene
+{
+    const char* name;
+    int bodies;
+    int steps;
+    void (*build)(World& world, Body* bodies);
+    void (*change)(World& world, int step);
+};
+
+void BuildListenedPile(World& world, Body* bodies)
+{
+    BuildPile(world, bodies);
+}
+
+// A pyramid of boxes, each row a little off the one below, and a circle dropped on its top (enough
+// bodies for the pair search's grid).
+void BuildStack(World& world, Body* bodies)
+{
+    Place(bodies[0], Body::kBox, CVector2(40, 2), FLT_MAX, CVector2(0, 1));
+    int i = 1;
+    for (int row = 0; row < 10; ++row)
+        for (int k = 0; k < 10 - row; ++k)
+            Place(bodies[i++], Body::kBox, CVector2(1, 1), 1.0f,
+                  CVector2((k - (9 - row) / 2.0f) * 1.05f + 0.02f * row, -0.5f - row));
+    Place(bodies[i++], Body::kCircle, CVector2(0.8f, 0.8f), 2.0f, CVector2(0.3f, -12));
+    for (int k = 0; k < i; ++k)
+        world.AddBody(&bodies[k]);
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+}
+
+// Links of a chain pinned to a static point at one end, swinging down onto a floor and a wall.
+void BuildChain(World& world, Body* bodies)
+{
+    Place(bodies[0], Body::kBox, CVector2(0.25f, 0.25f), FLT_MAX, CVector2(0, -20));
+    Place(bodies[1], Body::kBox, CVector2(30, 1), FLT_MAX, CVector2(0, -9.5f), 0.05f);
+    Place(bodies[2], Body::kBox, CVector2(1, 12), FLT_MAX, CVector2(-9, -15));
+    world.AddBody(&bodies[0]);
+    world.AddBody(&bodies[1]);
+    world.AddBody(&bodies[2]);
+    world.SetCollision(1, 1, false);
+    for (int k = 0; k < 46; ++k)
+    {
+        Body& link = Place(bodies[3 + k], Body::kBox, CVector2(1, 0.25f), 0.1f, CVector2(0.5f + k, -20));
+        link.collisionGroup = 1;
+        world.AddBody(&link);
+        auto* joint = new tarn::JointRigid;
+        joint->Attach(k == 0 ? &bodies[0] : &bodies[2 + k], &link, CVector2(static_cast<float>(k), -20));
+        world.AddJoint(joint);
+    }
+    bodies[0].collisionGroup = 1;
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+}
+
+// A swinging bar pinned to the floor, a rag-doll hanging from it by the arms, let go at step 40, and a
+// second rag-doll thrown at the wall; the frame stops both.
+void BuildRagdolls(World& world, Body* bodies)
+{
+    Place(bodies[0], Body::kBox, CVector2(75, 25), FLT_MAX, CVector2(0, 12));
+    Place(bodies[1], Body::kBox, CVector2(25, 95), FLT_MAX, CVector2(-45, -12));
+    Place(bodies[2], Body::kBox, CVector2(25, 95), FLT_MAX, CVector2(45, -12));
+    Place(bodies[3], Body::kBox, CVector2(2.6f, 1.67f), FLT_MAX, CVector2(-31.42f, -1.33f));
+    Body& bar = Place(bodies[4], Body::kBox, CVector2(0.25f, 7.5f), 2.0f, CVector2(-10, -10));
+    bar.angularVelocity = 15.2f;
+    bar.collisionGroup = 2;
+    for (int i = 0; i < 5; ++i)
+        world.AddBody(&bodies[i]);
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+    auto* pin = new tarn::JointRigid;
+    pin->Attach(&bodies[0], &bar, CVector2(-10, -15));
+    world.AddJoint(pin);
+    world.SetCollision(2, 2, false);
+    world.SetCollision(3, 3, false);
+    struct Doll
+    {
+        int first, group;
+        CVector2 at, velocity;
+    };
+    const Doll dolls[] = {{5, 2, CVector2(-10, -5.13f), CVector2(0, 0)},
+                          {9, 3, CVector2(-20, -8), CVector2(-9, -4)}};
+    for (const Doll& d : dolls)
+    {
+        const float mass = 0.4f;
+        Body* torso = &Place(bodies[d.first], Body::kBox, CVector2(0.5f, 1.25f), 0.45f * mass, d.at);
+        Place(bodies[d.first + 1], Body::kCircle, CVector2(0.75f, 0.75f), 0.05f * mass,
+              d.at + CVector2(0, -0.9f));
+        Place(bodies[d.first + 2], Body::kBox, CVector2(0.25f, 1.25f), 0.2f * mass,
+              d.at + CVector2(0, 1.24f));
+        Place(bodies[d.first + 3], Body::kBox, CVector2(0.25f, 1.0f), 0.2f * mass,
+              d.at + CVector2(0, -1.12f));
+        const CVector2 anchors[] = {CVector2(0, -0.6f), CVector2(0, 0.62f), CVector2(0, -0.6f)};
+        for (int k = 0; k < 4; ++k)
+        {
+            bodies[d.first + k].collisionGroup = d.group;
+            bodies[d.first + k].velocity = d.velocity;
+            world.AddBody(&bodies[d.first + k]);
+        }
+        for (int k = 0; k < 3; ++k)
+        {
+            auto* joint = new tarn::JointRigid;
+            joint->Attach(torso, &bodies[d.first + 1 + k], d.at + anchors[k]);
+            world.AddJoint(joint);
+        }
+    }
+    auto* grip = new tarn::JointRigid;
+    grip->Attach(&bar, &bodies[8], bodies[8].position + CVector2(0, -0.5f));
+    world.AddJoint(grip);
+}
+
+void LetGoAt40(World& world, int step)
+{
+    if (step != 40)
+        return;
+    tarn::Joint* grip = world.joints.back();
+    world.RemoveJoint(grip);
+    delete grip;
+}
+
+void NoChange(World&, int) {}
+
+TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
+{
+    const ListenedScene scenes[] = {
+        {"pile", kBodies, 180, BuildListenedPile, NoChange},
+        {"stack", 57, 240, BuildStack, NoChange},
+        {"chain", 49, 240, BuildChain, NoChange},
+        {"rag-dolls", 13, 300, BuildRagdolls, LetGoAt40},
+    };
+    const int kMostBodies = 64;
+    for (const ListenedScene& scene : scenes)
+    {
+        SCOPED_TRACE(scene.name);
+        static Body fast[kMostBodies];
+        static Body plain[kMostBodies];
+        std::vector<std::string> fastJournal, plainJournal;
+        World fastWorld(10);
+        World plainWorld(10);
+        scene.build(fastWorld, fast);
+        scene.build(plainWorld, plain);
+        ASSERT_EQ(static_cast<size_t>(scene.bodies), fastWorld.bodies.size());
+        for (int i = 0; i < scene.bodies; ++i)
+        {
+            fast[i].listener = new CBitsListener(i, fast, &fastJournal);
+            plain[i].listener = new CBitsListener(i, plain, &plainJournal);
+        }
+        size_t impulses = 0, contacts = 0;
+        for (int step = 1; step <= scene.steps; ++step)
+        {
+            scene.change(fastWorld, step);
+            scene.change(plainWorld, step);
+            fastWorld.Simulate(1.0f / 60.0f);
+            PlainSimulate(plainWorld, 1.0f / 60.0f);
+            ExpectSameBodies(plain, fast, step, scene.bodies);
+            ExpectSamePairs(plainWorld, plain, fastWorld, fast, step);
+            ASSERT_EQ(plainJournal, fastJournal) << "step " << step;
+            for (const std::string& line : fastJournal)
+            {
+                impulses += line.find(": impulse") != std::string::npos;
+                contacts += line.find(": contact") != std::string::npos;
+            }
+            fastJournal.clear();
+            plainJournal.clear();
+        }
+        EXPECT_GT(impulses, 10u) << "the scene's bodies push each other";
+        EXPECT_GT(contacts, 10u);
+        for (auto* w : {&fastWorld, &plainWorld})
+        {
+            Body* bodies = w == &fastWorld ? fast : plain;
+            for (int i = 0; i < scene.bodies; ++i)
+            {
+                delete bodies[i].listener;
+                bodies[i].listener = nullptr;
+                bodies[i].collisionGroup = 0;
             }
             w->bodies.clear();
             w->RemoveAll();

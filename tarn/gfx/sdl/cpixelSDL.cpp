@@ -167,7 +167,17 @@ IPixel* CPixelSDL::Rotate(float degrees)
     SDL_Surface* source = GetSDLSurface();
     if (!source)
         return new CPixelSDL();
-    return new CPixelSDL(rotozoomSurface(source, degrees, 1.0, rotateSmoothing));
+    // SDL_gfx fills the corners of a keyed picture with its key colour, which a picture with an alpha
+    // channel does not blit as transparent: such a picture turns without its key, and so gets
+    // transparent corners.
+    const bool keyed = source->format->Amask && (source->flags & SDL_SRCCOLORKEY);
+    const Uint32 key = source->format->colorkey;
+    if (keyed)
+        SDL_SetColorKey(source, 0, 0);
+    SDL_Surface* rotated = rotozoomSurface(source, degrees, 1.0, rotateSmoothing);
+    if (keyed)
+        SDL_SetColorKey(source, SDL_SRCCOLORKEY, key);
+    return new CPixelSDL(rotated);
 }
 
 IPixel* CPixelSDL::Clone()

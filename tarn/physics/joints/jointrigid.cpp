@@ -4,6 +4,7 @@
 #include "tarn/physics/contactsolver.h"
 #include "tarn/physics/joints/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
+#include "tarn/physics/rotation.h"
 
 #include <cmath>
 
@@ -43,8 +44,8 @@ void JointRigid::Attach(Body* body1_, Body* body2_, const CVector2& anchor)
 
 void JointRigid::Prepare(float inv_dt)
 {
-    R1 = CMatrix22(body1->rotation) * LocalAnchor1;
-    R2 = CMatrix22(body2->rotation) * LocalAnchor2;
+    R1 = Rotation(body1->rotation) * LocalAnchor1;
+    R2 = Rotation(body2->rotation) * LocalAnchor2;
 
     const float m = body1->invMass + body2->invMass;
     const CMatrix22 K1(CVector2(m, 0.0f), CVector2(0.0f, m));

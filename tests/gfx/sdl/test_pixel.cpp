@@ -277,6 +277,26 @@ TEST_F(GfxTest, ResizeAndRotateMakeNewImagesOfTheImageRect)
     EXPECT_FALSE(none->IsNull());
 }
 
+// A keyed picture with an alpha channel (as pictures are loaded) turns with transparent corners, and
+// the picture keeps its key.
+TEST_F(GfxTest, AKeyedPictureWithAlphaTurnsWithTransparentCorners)
+{
+    CPixelSDL bar(MakeSurface(4, 40, 32, true), DefaultColorKey, "");
+    FillSurface(bar.GetRawSurface(), red);
+    std::unique_ptr<IPixel> turned(bar.Rotate(45));
+    ASSERT_GT(turned->GetWidth(), 20);
+    EXPECT_EQ(255, turned->GetPixel(turned->GetWidth() / 2, turned->GetHeight() / 2).a);
+    EXPECT_EQ(0, turned->GetPixel(1, 1).a) << ColorText(turned->GetPixel(1, 1));
+    EXPECT_TRUE(bar.GetRawSurface()->flags & SDL_SRCCOLORKEY);
+
+    // Drawn over blue, a corner leaves the blue.
+    CPixelSDL target(MakeSurface(turned->GetWidth(), turned->GetHeight(), 32));
+    FillSurface(target.GetRawSurface(), Color(0, 0, 255, 255));
+    EXPECT_TRUE(turned->Blit(&target));
+    EXPECT_EQ(ColorText(Color(0, 0, 255, 255)), ColorText(target.GetPixel(1, 1)));
+    EXPECT_EQ(255, target.GetPixel(turned->GetWidth() / 2, turned->GetHeight() / 2).r);
+}
+
 TEST_F(GfxTest, SaveChoosesTheFormatByTheLastThreeCharacters)
 {
     ScratchDir dir;

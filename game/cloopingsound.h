@@ -1,0 +1,43 @@
+// CLoopingSound: a WAV file played in an endless loop straight through SDL_mixer, on the device the
+// audio task opened, until stopped. The drum roll uses one (gamesounds.h).
+//
+//     CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+//     loop.Play();   // loads the chunk on first use; the first free channel, or -1
+//     loop.Stop();   // halts that channel
+//
+// Play and halt go through the ISDLMixer seam. Without a stream or a chunk nothing is asked of the
+// mixer. The chunk, once loaded, stays until the object is destroyed, which frees it (at exit for a
+// static one, when it only frees memory).
+#pragma once
+
+#include <string>
+
+struct Mix_Chunk;
+
+namespace tarn
+{
+
+class CLoopingSound
+{
+public:
+    explicit CLoopingSound(const std::string& file);
+    ~CLoopingSound();
+    CLoopingSound(const CLoopingSound&) = delete;
+    CLoopingSound& operator=(const CLoopingSound&) = delete;
+
+    // The channel it plays on, or -1 when the file cannot be loaded or no channel is free.
+    int Play();
+    // Halts the channel Play obtained and forgets it; nothing when there is none.
+    void Stop();
+
+    int GetChannel() const { return myChannel; }
+    bool IsLoaded() const { return myChunk != nullptr; }
+    const std::string& GetFile() const { return myFile; }
+
+private:
+    Mix_Chunk* myChunk;
+    int myChannel;
+    std::string myFile;
+};
+
+} // namespace tarn

@@ -1,0 +1,402 @@
+// The trapeze game in the real program under Xvfb, with the real autoexec.txt and data/: the title and
+// help screens, the start of play, a round played with short clicks, its sound and a clean quit. The
+// window is read with ImageMagick's import and compared with the game's own pictures; the score
+// counters are read back glyph by glyph in the number font's colour.
+#include "tests/e2e/window/x11support.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarn::test;
+
+namespace
+{
+
+struct SurfaceFree
+{
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+typedef std::unique_ptr<SDL_Surface, SurfaceFree> Picture;
+
+struct Rgb
+{
+    Uint8 r, g, b, a;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int y)
+{
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
+    switch (s->format->BytesPerPixel)
+    {
+    case 3:
+        v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        break;
+    case 4:
+        v = *reinterpret_cast<const Uint32*>(p);
+        break;
+    default:
+        v = *p;
+        break;
+    }
+    Rgb c = {0, 0, 0, 0};
+    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+Picture LoadData(const std::string& name)
+{
+    return Picture(IMG_Load((std::string(TARN_SOURCE_DIR "/data/gfx/") + name).c_str()));
+}
+
+struct Area
+{
+    int x0, y0, x1, y1; // x0 <= x < x1, y0 <= y < y1
+};
+
+// Pixels of the area that differ between the two pictures, leaving out the frame-rate corner.
+int Differences(SDL_Surface* a, SDL_Surface* b, const Area& area)
+{
+    int n = 0;
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x)
+            if (!(x < 75 && y < 20) && !(PixelAt(a, x, y) == PixelAt(b, x, y)))
+                ++n;
+    return n;
+}
+
+const Area kWhole = {0, 0, 800, 600};
+
+// The glyphs of numbers.png ("0123456789+", 20 x 30 each) as masks of the digits' colour.
+class NumberFont
+{
+public:
+    NumberFont() : myPicture(LoadData("numbers.png"))
+    {
+        if (!myPicture)
+            return;
+        for (int y = 0; y < myPicture->h && !myFound; ++y)
+            for (int x = 0; x < myPicture->w && !myFound; ++x)
+                if (PixelAt(myPicture.get(), x, y).a == 255)
+                {
+                    myColour = PixelAt(myPicture.get(), x, y);
+                    myFound = true;
+                }
+    }
+
+    bool Ready() const { return myPicture && myFound; }
+
+    // The text of a counter whose text sprite stands at (x0, y0), 200 x 50; "?" when a cell matches no
+    // glyph, "" when nothing is shown.
+    std::string Read(SDL_Surface* shot, int x0, int y0) const
+    {
+        // The glyphs' top: the first row of the area with the digits' colour, less the glyph's own.
+        int top = -1;
+        for (int y = y0; y < y0 + 50 && top < 0; ++y)
+            for (int x = x0; x < x0 + 200 && top < 0; ++x)
+                if (PixelAt(shot, x, y) == myColour)
+                    top = y;
+        if (top < 0)
+            return "";
+        std::string text;
+        for (int cell = 0; cell < 10; ++cell)
+        {
+            bool any = false;
+            int match = -1;
+            for (int g = 0; g < 11 && match < 0; ++g)
+            {
+                const int offset = top - GlyphTop(g);
+                bool same = true;
+                for (int y = 0; y < 30 && same; ++y)
+                    for (int x = 0; x < 20 && same; ++x)
+                    {
+                        const bool onScreen = PixelAt(shot, x0 + 20 * cell + x, offset + y) == myColour;
+                        any = any || onScreen;
+                        same = onScreen == (PixelAt(myPicture.get(), 20 * g + x, y).a == 255);
+                    }
+                if (same)
+                    match = g;
+            }
+            if (match < 0)
+                return any ? text + "?" : text;
+            text += "0123456789+"[match];
+        }
+        return text;
+    }
+
+private:
+    int GlyphTop(int g) const
+    {
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (PixelAt(myPicture.get(), 20 * g + x, y).a == 255)
+                    return y;
+        return 0;
+    }
+
+    Picture myPicture;
+    Rgb myColour = {0, 0, 0, 0};
+    bool myFound = false;
+};
+
+// The program started in a scratch folder with the repository's autoexec.txt and data/.
+class GameRun
+{
+public:
+    GameRun()
+    {
+        myRun.WriteFile("autoexec.txt", ReadFile(TARN_SOURCE_DIR "/autoexec.txt"));
+        if (symlink(TARN_SOURCE_DIR "/data", myRun.File("data").c_str()) != 0)
+            std::perror("symlink");
+        myRun.SetTimeout(200);
+    }
+
+    // Launches the program and waits for its window, then gives it the input focus.
+    bool Start()
+    {
+        myRun.Launch(nullptr);
+        myId = WaitForWindow(myRun, "SDL Window");
+        return !myId.empty() &&
+               std::system(("xdotool windowfocus --sync " + myId + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    // The window's content now.
+    Picture Shot()
+    {
+        const std::string file = myRun.File("shot.png");
+        if (std::system(("import -window " + myId + " png:" + file + " 2>/dev/null").c_str()) != 0)
+            return Picture();
+        return Picture(IMG_Load(file.c_str()));
+    }
+
+    // A shot that passes the test, taken again and again for up to the deadline; the last one.
+    template <class Test> Picture WaitForShot(Test test, int seconds = 30)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        Picture shot;
+        do
+        {
+            shot = Shot();
+            if (shot && test(shot.get()))
+                return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < end);
+        return shot;
+    }
+
+    // Button 1 (left) or 3 (right) pressed and released at once in the middle of the window.
+    bool Click(int button)
+    {
+        return std::system(("xdotool mousemove --window " + myId + " 400 300 click " + std::to_string(button))
+                               .c_str()) == 0;
+    }
+
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        const std::string log = myRun.Read("log.txt");
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+
+    // Closes the window as a window manager would and waits for the end.
+    ProgramResult Quit()
+    {
+        SendCloseMessage(myId);
+        return myRun.Wait();
+    }
+
+    // The sanitizer reports in the folder: errors and leaks, not the list of suppressions used that
+    // LeakSanitizer writes after a clean run.
+    std::string SanitizerReports() const
+    {
+        std::string out;
+        if (DIR* dir = opendir(myRun.Folder().c_str()))
+        {
+            while (dirent* entry = readdir(dir))
+            {
+                const std::string name = entry->d_name;
+                if (name.compare(0, 9, "sanitizer") != 0)
+                    continue;
+                const std::string text = myRun.Read(name);
+                if (text.find("ERROR") != std::string::npos ||
+                    text.find("runtime error") != std::string::npos)
+                    out += name + ":\n" + text + "\n";
+            }
+            closedir(dir);
+        }
+        return out;
+    }
+
+    ProgramRun& Run() { return myRun; }
+
+private:
+    ProgramRun myRun;
+    std::string myId;
+};
+
+// Lines of the log body that warn or report an error.
+std::string Complaints(const ProgramResult& result)
+{
+    std::string out;
+    const std::string body = LogBody(result);
+    size_t start = 0;
+    while (start < body.size())
+    {
+        size_t end = body.find('\n', start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string line = body.substr(start, end - start);
+        if (line.compare(0, 3, "(!)") == 0 || line.compare(0, 3, "<!>") == 0 ||
+            line.find("[ERROR]") != std::string::npos)
+            out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+class GameX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(title && help && background) << "data/gfx/ pictures";
+        ASSERT_TRUE(numbers.Ready()) << "data/gfx/numbers.png";
+    }
+
+    // Floor and wall bands as in the backdrop, and both counters at "0".
+    bool PlayBegan(SDL_Surface* shot)
+    {
+        const Area floor = {0, 494, 800, 600}, left = {0, 20, 10, 494}, right = {790, 20, 800, 494};
+        return Differences(shot, background.get(), floor) == 0 &&
+               Differences(shot, background.get(), left) == 0 &&
+               Differences(shot, background.get(), right) == 0 && numbers.Read(shot, 136, 10) == "0" &&
+               numbers.Read(shot, 584, 9) == "0";
+    }
+
+    // From the title through the help into play.
+    void StartPlay(GameRun& game)
+    {
+        ASSERT_TRUE(game.Start());
+        Picture shot =
+            game.WaitForShot([&](SDL_Surface* s) { return Differences(s, title.get(), kWhole) == 0; });
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "the title screen";
+        ASSERT_TRUE(game.Click(1));
+        shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
+        ASSERT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
+        ASSERT_TRUE(game.Click(1));
+        shot = game.WaitForShot([&](SDL_Surface* s) { return PlayBegan(s); });
+        ASSERT_TRUE(PlayBegan(shot.get())) << "current " << numbers.Read(shot.get(), 136, 10) << ", best "
+                                           << numbers.Read(shot.get(), 584, 9);
+    }
+
+    Picture title = LoadData("title_screen.png");
+    Picture help = LoadData("help_screen.png");
+    Picture background = LoadData("background.png");
+    NumberFont numbers;
+};
+
+TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
+{
+    GameRun game;
+    ASSERT_TRUE(game.Start());
+    Picture shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, title.get(), kWhole) == 0; });
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "the title screen";
+
+    // The right button changes nothing: still the title a while after the click.
+    ASSERT_TRUE(game.Click(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    shot = game.Shot();
+    EXPECT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "after a right click";
+
+    ASSERT_TRUE(game.Click(1));
+    shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
+    EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
+
+    ASSERT_TRUE(game.Click(1));
+    shot = game.WaitForShot([&](SDL_Surface* s) { return PlayBegan(s); });
+    EXPECT_TRUE(PlayBegan(shot.get()))
+        << "current " << numbers.Read(shot.get(), 136, 10) << ", best " << numbers.Read(shot.get(), 584, 9);
+    // The first step's catch of a flight that never was.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (game.Count("( ) Nothing: \n") == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(1, game.Count("( ) Nothing: \n"));
+    EXPECT_EQ(1, game.Count("( ) FlightRect: "));
+
+    const ProgramResult result = game.Quit();
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", Complaints(result));
+    EXPECT_EQ("", game.SanitizerReports());
+}
+
+TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+    GameRun game;
+    StartPlay(game);
+    if (HasFatalFailure())
+        return;
+    const size_t before = game.Run().Read("out.raw").size();
+
+    // A short click lets go; the round ends 2 s after the landing and its score becomes the best.
+    std::string best;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        Picture shot = game.Shot();
+        ASSERT_TRUE(shot);
+        best = numbers.Read(shot.get(), 584, 9);
+        if (!best.empty() && best != "0")
+            break;
+        ASSERT_TRUE(game.Click(1));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(!best.empty() && best != "0") << "no round ended within 60 s";
+
+    // Quiet: the counters have rolled to their ends.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Picture shot = game.Shot();
+    ASSERT_TRUE(shot);
+    best = numbers.Read(shot.get(), 584, 9);
+    ASSERT_FALSE(best.empty() || best.find_first_not_of("0123456789") != std::string::npos) << best;
+    const long score = std::stol(best);
+    EXPECT_GE(score, 300);
+    EXPECT_EQ(0, score % 50) << score;
+    EXPECT_EQ("0", numbers.Read(shot.get(), 136, 10));
+    // The fallen performer stays in the backdrop, just above the floor.
+    const Area ground = {10, 462, 790, 494};
+    EXPECT_GT(Differences(shot.get(), background.get(), ground), 0);
+
+    // The landing was heard: S16LSB samples after the start of play.
+    const std::string samples = game.Run().Read("out.raw");
+    int loudest = 0;
+    for (size_t i = before & ~size_t(1); i + 1 < samples.size(); i += 2)
+    {
+        const int value = static_cast<std::int16_t>(static_cast<std::uint8_t>(samples[i]) |
+                                                    (static_cast<std::uint8_t>(samples[i + 1]) << 8));
+        loudest = std::max(loudest, std::abs(value));
+    }
+    EXPECT_GT(loudest, 1000) << samples.size() - before << " bytes after the start of play";
+
+    const ProgramResult result = game.Quit();
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", Complaints(result));
+    EXPECT_EQ("", game.SanitizerReports());
+    EXPECT_NE(std::string::npos, LogBody(result).find("Using audiodriver: disk"));
+}
+
+} // namespace

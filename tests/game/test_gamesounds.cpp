@@ -1,0 +1,259 @@
+// The game's sounds: lines to the "Audio" task, the choice of files, and the drum-roll loop.
+#include "game/cloopingsound.h"
+#include "game/gamefiles.h"
+#include "game/gamesounds.h"
+#include "tarn/tasks/ccommandsystem.h"
+#include "tarn/tasks/cfakethread.h"
+#include "tarn/utils/random/random.h"
+#include "tests/game/gamesupport.h"
+#include "tests/support/logrecorder.h"
+#include "tests/tasks/task_sdl/audiotestsupport.h"
+#include "tests/utils/timer/fakeclock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <unistd.h>
+
+namespace tarn
+{
+namespace test
+{
+namespace
+{
+
+std::string Effect(const std::string& file)
+{
+    return "PlayEffect( \"" + file + "\" )|";
+}
+
+class GameSoundTest : public ::testing::Test
+{
+protected:
+    FakeClock clock{NextStartTime()};
+    RecordingAudio audio;
+};
+
+TEST_F(GameSoundTest, AFileGoesToTheAudioTaskAsOneLine)
+{
+    PlaySoundFile("data/sfx/drumroll_end.wav");
+    EXPECT_EQ(Effect("data/sfx/drumroll_end.wav"), audio.Take());
+    // Type 3 and any other unknown type play nothing.
+    for (int type : {0, 3, 5, -1})
+        PlayGameSound(type, 20000);
+    EXPECT_EQ("", audio.Take());
+}
+
+TEST(GameSounds, WithoutAnAudioTaskTheConsoleReportsIt)
+{
+    CLogRecorder log;
+    PlaySoundFile("data/sfx/drumroll_end.wav");
+    EXPECT_EQ("[ERROR] Sorry the namespace or task Audio doesn't exist.|", log.Text());
+}
+
+TEST_F(GameSoundTest, FloorHitsAndBoneCracksPickOneOfThree)
+{
+    std::set<std::string> hits, cracks;
+    for (int i = 0; i < 60; ++i)
+    {
+        clock.Advance(1000);
+        PlayGameSound(1);
+        hits.insert(audio.Take());
+        PlayGameSound(2);
+        cracks.insert(audio.Take());
+    }
+    const std::set<std::string> expectedHits = {Effect("data/sfx/floor_hit_01.wav"),
+                                                Effect("data/sfx/floor_hit_02.wav"),
+                                                Effect("data/sfx/floor_hit_03.wav")};
+    const std::set<std::string> expectedCracks = {Effect("data/sfx/bone_crack_01.wav"),
+                                                  Effect("data/sfx/bone_crack_02.wav"),
+                                                  Effect("data/sfx/bone_crack_03.wav")};
+    EXPECT_EQ(expectedHits, hits);
+    EXPECT_EQ(expectedCracks, cracks);
+}
+
+TEST_F(GameSoundTest, ABoneCrackAtMostOnceASecond)
+{
+    struct Step
+    {
+        types::ticks advance;
+        bool plays;
+    } steps[] = {{0, true}, {999, false}, {1, true}, {500, false}, {499, false}, {1, true}, {5000, true}};
+    int i = 0;
+    for (const Step& s : steps)
+    {
+        clock.Advance(s.advance);
+        PlayGameSound(2);
+        const std::string line = audio.Take();
+        EXPECT_EQ(s.plays, line.find("bone_crack_0") != std::string::npos) << "step " << i << ": " << line;
+        ++i;
+    }
+    // Floor hits are never held back.
+    PlayGameSound(1);
+    PlayGameSound(1);
+    EXPECT_NE(std::string::npos, audio.Take().find("floor_hit_0"));
+}
+
+TEST_F(GameSoundTest, TrickClapsGrowWithTheAwardAndInQuickSuccession)
+{
+    // Seed 1 makes the next random part -1 + 3.5 * 16807 / 2147483647: just above -1.
+    struct Step
+    {
+        types::ticks advance;
+        int value;
+        bool seedOne;
+        std::set<int> claps;
+    } steps[] = {
+        // Two claps far apart bring the last clap number to a known 5.
+        {0, -100000, false, {1, 2}},
+        {10000, 55000, true, {5}},
+        // 55000 is at least 4.5: 5, and after a 5 moved by -1, 0 or +1 (clamped).
+        {10000, 55000, false, {4, 5}},
+        // 0 with a random part below 0.5 and no recent clap: N = 0, clamped to 1.
+        {10000, 0, true, {1}},
+        // Within 4000 ms one more: 2 + (-1) + 1 + 0.5.
+        {3999, 20000, true, {2}},
+        // At 4000 ms no longer: 2 + (-1) + 0.5.
+        {4000, 20000, true, {1}},
+    };
+    int i = 0;
+    for (const Step& s : steps)
+    {
+        clock.Advance(s.advance);
+        if (s.seedOne)
+            SetRandomSeed(1);
+        else
+            SetRandomSeed(12345 + i);
+        PlayGameSound(4, s.value);
+        const std::string line = audio.Take();
+        std::set<std::string> allowed;
+        for (int n : s.claps)
+            allowed.insert(Effect("data/sfx/trick_clap_0" + std::to_string(n) + ".wav"));
+        EXPECT_TRUE(allowed.count(line)) << "step " << i << " (" << s.value << "): got " << line;
+        ++i;
+    }
+}
+
+TEST_F(GameSoundTest, ADelayedHitClapPlaysAfterItsDelay)
+{
+    PlayHitClap(1000);
+    PlayDelayedSound("later.wav", 0);
+    struct Step
+    {
+        types::ticks advance;
+        std::string expected;
+    } steps[] = {{0, Effect("later.wav")}, {999, ""}, {1, "hit clap"}, {5000, ""}};
+    for (const Step& s : steps)
+    {
+        clock.Advance(s.advance);
+        CFakeThread::UpdateAll(0);
+        const std::string line = audio.Take();
+        if (s.expected == "hit clap")
+        {
+            EXPECT_TRUE(line == Effect("data/sfx/hit_clap_01.wav") ||
+                        line == Effect("data/sfx/hit_clap_02.wav") ||
+                        line == Effect("data/sfx/hit_clap_03.wav"))
+                << line;
+        }
+        else
+        {
+            EXPECT_EQ(s.expected, line) << "after +" << s.advance;
+        }
+    }
+    EXPECT_TRUE(CFakeThread::IsListNull());
+}
+
+// The drum roll on the audio task's device (dummy driver), in a scratch folder holding its file.
+class DrumRollTest : public StartedAudioTask
+{
+protected:
+    void SetUp() override
+    {
+        StartedAudioTask::SetUp();
+        mkdir("data", 0755);
+        mkdir("data/sfx", 0755);
+        WriteFile("data/sfx/drumroll_loop_02.wav", ToneWav(1500));
+    }
+};
+
+TEST_F(DrumRollTest, TheLoopPlaysEndlesslyUntilStoppedThroughTheSeam)
+{
+    mixer.passOn = false;
+    mixer.playResult = 3;
+    StartDrumRoll();
+    EXPECT_EQ("PlayChannelTimed(-1,-1,-1)|", mixer.Text());
+    mixer.calls.clear();
+    StopDrumRoll();
+    EXPECT_EQ("HaltChannel(3)|", mixer.Text());
+    // Stopped once, the channel is forgotten: another sound may play on it now.
+    mixer.calls.clear();
+    StopDrumRoll();
+    EXPECT_EQ("", mixer.Text());
+}
+
+TEST_F(DrumRollTest, TheLoopPlaysOnTheDevice)
+{
+    StartDrumRoll();
+    EXPECT_EQ(1, Mix_Playing(-1));
+    StopDrumRoll();
+    EXPECT_EQ(0, Mix_Playing(-1));
+    StartDrumRoll();
+    EXPECT_EQ(1, Mix_Playing(-1));
+    StopDrumRoll();
+    EXPECT_EQ(0, Mix_Playing(-1));
+}
+
+TEST_F(DrumRollTest, WithoutAFileOrChunkTheMixerIsNotAsked)
+{
+    CLoopingSound missing("data/sfx/missing.wav");
+    EXPECT_EQ(-1, missing.Play());
+    EXPECT_FALSE(missing.IsLoaded());
+    missing.Stop();
+    // A file that is no WAV gives a stream but no chunk.
+    WriteFile("noise.wav", "not a sound");
+    CLoopingSound noise("noise.wav");
+    EXPECT_EQ(-1, noise.Play());
+    noise.Stop();
+    EXPECT_EQ("", mixer.Text());
+}
+
+TEST_F(DrumRollTest, AChunkIsFreedAfterTheDeviceClosed)
+{
+    CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+    EXPECT_NE(-1, loop.Play());
+    EXPECT_TRUE(loop.IsLoaded());
+    task.Stop();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Closed: no new chunk loads, and the loaded one is freed by the destructor.
+    CLoopingSound late("data/sfx/drumroll_loop_02.wav");
+    EXPECT_EQ(-1, late.Play());
+}
+
+// The game's own loop file, from the repository's data folder.
+class DrumRollDataTest : public StartedAudioTask
+{
+protected:
+    void SetUp() override
+    {
+        StartedAudioTask::SetUp();
+        ASSERT_EQ(0, symlink(TARN_SOURCE_DIR "/data", "data"));
+    }
+};
+
+TEST_F(DrumRollDataTest, TheDataLoopLoadsAndLoopsWithoutAComplaint)
+{
+    CLoopingSound loop(kDrumRollLoopFile);
+    const int channel = loop.Play();
+    ASSERT_NE(-1, channel) << log.Text();
+    EXPECT_TRUE(loop.IsLoaded());
+    EXPECT_EQ("PlayChannelTimed(-1,-1,-1)|", mixer.Text());
+    EXPECT_EQ(1, Mix_Playing(channel));
+    loop.Stop();
+    EXPECT_EQ(0, Mix_Playing(channel));
+    EXPECT_EQ("", Lines(2) + Lines(3)) << "no warning or error";
+}
+
+} // namespace
+} // namespace test
+} // namespace tarn
