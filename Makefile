@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 RUN_BUILD ?= build-run
 
-.PHONY: deps build run test test-asan fuzz bench clean
+.PHONY: deps build run test test-busy test-asan fuzz bench clean
 
 deps:
 	@tools/install-deps
@@ -23,6 +23,10 @@ run: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The whole suite on a busy machine (not in CI): ctest at twice the cores beside a busy loop on every core.
+test-busy: build
+	tools/run-busy ctest --test-dir $(BUILD) --output-on-failure -j$$(( 2 * $(JOBS) ))
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON >/dev/null

@@ -12,6 +12,7 @@
 #include "tarn/utils/xml/cxmlparser.h"
 #include "tarn/utils/xml/cxmltreebuilder.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tarn
@@ -83,18 +84,23 @@ CSprite* CSpriteFactory::Create(int type)
 CSprite* CSpriteFactory::Load(const std::string& file)
 {
     const bool xml = file.size() >= 3 && file.compare(file.size() - 3, 3, "xml") == 0;
-    // A sprite file may name others (a text sprite's backdrop); one that names itself, or a cycle of
-    // files, ends here: past the limit a load reads nothing, as for a file that cannot be read.
-    if (myLoadDepth >= maxLoadDepth)
+    if (myLoading.empty())
+        myLoadedFiles = 0;
+    // A sprite file may name others (a text sprite's backdrop, a slider's parts). A file that is already
+    // being loaded further up, a load past the depth limit and any past the limit of files for one
+    // top-level load read nothing, as a file that cannot be read.
+    const bool again = std::find(myLoading.begin(), myLoading.end(), file) != myLoading.end();
+    if (again || static_cast<int>(myLoading.size()) >= maxLoadDepth || myLoadedFiles >= kMaxLoadedFiles)
     {
         CSprite* sprite = xml ? Create(0) : new CSprite(GetNullPixel());
         sprite->SetLayer(CScreenLayer::GetSingletonPtr());
         sprite->SetName(file);
         return sprite;
     }
-    ++myLoadDepth;
+    ++myLoadedFiles;
+    myLoading.push_back(file);
     CSprite* sprite = xml ? LoadXml(file) : LoadImageSprite(file);
-    --myLoadDepth;
+    myLoading.pop_back();
     return sprite;
 }
 

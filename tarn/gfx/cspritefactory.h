@@ -19,6 +19,7 @@
 #include "tarn/designpatterns/singleton/csingleton.h"
 
 #include <string>
+#include <vector>
 
 namespace tarn
 {
@@ -36,7 +37,9 @@ public:
     // A new sprite of the type, in no layer; the screen layer for 2; null for an id without a class.
     CSprite* Create(int type);
     // XML when the name has at least three characters and ends in exactly "xml", else a picture. Loads
-    // nest at most 16 deep (a sprite file naming another); a deeper one gives a sprite without a picture.
+    // nest at most 16 deep (a sprite file naming another), a file already being loaded further up is not
+    // loaded again, and one top-level load reads at most 256 files: past any of these a load gives what
+    // an unreadable file gives.
     CSprite* Load(const std::string& file);
     CSprite* LoadXml(const std::string& file);
     CSprite* LoadImageSprite(const std::string& file);
@@ -46,11 +49,14 @@ public:
 
 private:
     friend class CStaticSingleton<CSpriteFactory>;
-    CSpriteFactory() : myLoadDepth(0) {}
+    CSpriteFactory() : myLoadedFiles(0) {}
 
     static const int maxLoadDepth = 16;
-    // Loads running now, one inside the other.
-    int myLoadDepth;
+    static const int kMaxLoadedFiles = 256;
+    // The files being loaded now, one inside the other, outermost first.
+    std::vector<std::string> myLoading;
+    // Files read since the top-level load began.
+    int myLoadedFiles;
 };
 
 // Adds the sprite class T (default constructible) as a type of the sprite factory.

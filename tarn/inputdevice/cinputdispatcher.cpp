@@ -21,7 +21,9 @@ IRawMouseListener::~IRawMouseListener()
     CInputDispatcher::GetSingletonPtr()->RemoveMouseListener(this);
 }
 
-CInputDispatcher::CInputDispatcher() : myWidth(0), myHeight(0), myCursorController(nullptr) {}
+CInputDispatcher::CInputDispatcher() : myWidth(0), myHeight(0), myCursorController(nullptr), myRefused(false)
+{
+}
 
 CInputDispatcher::~CInputDispatcher() = default;
 
@@ -78,10 +80,22 @@ void CInputDispatcher::SetActive(bool gained)
 
 void CInputDispatcher::Resize(int w, int h)
 {
+    const int oldWidth = myWidth;
+    const int oldHeight = myHeight;
     myWidth = w;
     myHeight = h;
+    myRefused = false;
     for (auto it = myResizeConnections.begin(); it != myResizeConnections.end();)
+    {
         (it++)->second->Call(w, h);
+        if (myRefused)
+        {
+            myWidth = oldWidth;
+            myHeight = oldHeight;
+            break;
+        }
+    }
+    myRefused = false;
 }
 
 void CInputDispatcher::AddWindowListener(IWindowListener* listener)

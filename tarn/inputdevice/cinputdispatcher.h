@@ -39,8 +39,11 @@ public:
     void MouseButtonDown(int mask);
     void MouseButtonUp(int mask);
     void SetActive(bool gained);
-    // Stores the size, then calls every resize connection in list order.
+    // Stores the size, then calls every resize connection in list order, until one refuses the size.
     void Resize(int w, int h);
+    // Called by a resize connection while it is called (the window task, when no video mode of that size
+    // can be had): the later connections are not told, and the last size stays.
+    void RefuseResize() { myRefused = true; }
 
     // The last size given to Resize; 0 before the first.
     int GetWidth() const { return myWidth; }
@@ -91,6 +94,8 @@ private:
     std::set<IRawKeyListener*> myKeyListeners;
     std::set<IRawMouseListener*> myMouseListeners;
     ICursorController* myCursorController;
+    // The connection being called refused the size.
+    bool myRefused;
 };
 
 } // namespace tarn

@@ -6,11 +6,29 @@
 #include "tarn/tasks/ctimedtasks.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 #include <thread>
 
 namespace tarn
 {
+
+volatile std::sig_atomic_t CKernel::ourQuitSignal = 0;
+
+void CKernel::QuitOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = &CKernel::NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void CKernel::NoteQuitSignal(int)
+{
+    ourQuitSignal = 1;
+}
 
 void CKernelWindowListener::OnResize(int, int) {}
 
@@ -158,6 +176,11 @@ bool CKernel::RunOnce()
 // One pass: purge, update every task that is not killed, stop everything on quit, run the fake threads.
 void CKernel::Pass()
 {
+    if (ourQuitSignal)
+    {
+        ourQuitSignal = 0;
+        myQuit = true;
+    }
     if (myDirty)
         PurgeKilledTasks();
 

@@ -8,6 +8,7 @@
 //     CKernel* k = CKernel::GetSingletonPtr();
 //     k->AddTask(&task, nullptr);   // Start(); true -> running, false -> waiting
 //     k->Run();                     // until no running task is left (after RequestQuit)
+//     CKernel::QuitOnSignals();     // SIGTERM and SIGINT request the quit from then on
 //
 // A CStaticSingleton, deleted by the application at shutdown. It never owns or deletes a task; it owns
 // its window listener and its timed-task runner. A destroyed task leaves every list.
@@ -16,6 +17,7 @@
 #include "tarn/designpatterns/singleton/csingleton.h"
 #include "tarn/inputdevice/iwindowlistener.h"
 
+#include <csignal>
 #include <list>
 #include <memory>
 #include <string>
@@ -56,6 +58,9 @@ public:
     void KillTask(CTask* task);
     void StopTask(CTask* task) { KillTask(task); }
     void RequestQuit() { myQuit = true; }
+    // From now on SIGTERM and SIGINT request the quit at the start of the next pass, whatever tasks run.
+    // The program installs this before SDL starts, so SDL leaves both signals alone.
+    static void QuitOnSignals();
     // Kills and removes every running task, in list order; waiting tasks are not touched.
     void KillAllTasks();
     // Running -> waiting (OnPause); anything else is passed to the timed-task runner.
@@ -88,7 +93,10 @@ private:
     void RemoveFromRunning(const CTask* task);
     void ForgetTask(CTask* task);
     void Pass();
+    static void NoteQuitSignal(int signal);
 
+    // Set by the signal handler, read by Pass.
+    static volatile std::sig_atomic_t ourQuitSignal;
     TaskList myRunning;
     TaskList myWaiting;
     TaskList myInactive;

@@ -5,10 +5,13 @@
 
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wait.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,30 +34,76 @@ struct ProgramResult
     std::vector<std::string> log;
 };
 
-// The lines every run's "log.txt" starts with.
-const size_t kLogHeaderLines = 5;
+// Start-up lines: every run's "log.txt" starts with the header (LogHeaderPatterns, one pattern a line),
+// then the lines that registrations and warnings write before the script runs (StartupLinePatterns: any
+// number of them, in any order). Tests find lines by what they say after StartupLineCount(log) lines and
+// never count from the header. Work that adds a line at start-up adds its pattern to StartupLinePatterns
+// here, and every e2e test then skips it:
+//
+//     std::string body = LogBody(result);            // the lines after the start-up lines
+//     size_t first = StartupLineCount(result.log);   // the index of the first of them
 
-// The lines every run logs after its header, before the script runs: the warnings of the picture loads
-// of the default window that the widget registrations build.
-const std::vector<std::string>
-    kStartUpLines(4, "(!) Gfx::LoadImage() - no GFXFactory given, cannot create graphics surface.");
-
-// The index of the first line after the header and the start-up lines.
-inline size_t LogBodyStart(const ProgramResult& result)
+// The header, line by line.
+inline const std::vector<std::regex>& LogHeaderPatterns()
 {
-    size_t i = kLogHeaderLines;
-    for (size_t j = 0; j < kStartUpLines.size() && i < result.log.size() && result.log[i] == kStartUpLines[j];
-         ++j)
-        ++i;
-    return i < result.log.size() ? i : result.log.size();
+    static const std::vector<std::regex> patterns = {
+        std::regex(R"(\( \) -{62})"),
+        std::regex(R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)"),
+        std::regex(R"(\( \) Using Tarn version .*)"),
+        std::regex(R"(\( \) Build in .* at .*)"),
+        std::regex(R"(\( \) -{62})"),
+    };
+    return patterns;
 }
 
-// The lines of "log.txt" after its header and start-up lines, each ended by "\n".
+// The lines that may follow the header before the script's first line.
+inline const std::vector<std::regex>& StartupLinePatterns()
+{
+    static const std::vector<std::regex> patterns = {
+        // A built-in self-test registering itself.
+        std::regex(R"(\( \) Registered test: .*)"),
+        // Registrations that build sprites before any graphics factory exists.
+        std::regex(
+            R"((\(!\)|<!>) Gfx::\w+\(\) - no GFXFactory given, cannot (create|free) graphics surface\.)"),
+    };
+    return patterns;
+}
+
+// How many lines of the log are start-up lines: the header lines that match, then every line after them
+// that matches a start-up pattern.
+inline size_t StartupLineCount(const std::vector<std::string>& log)
+{
+    size_t count = 0;
+    for (const std::regex& header : LogHeaderPatterns())
+    {
+        if (count >= log.size() || !std::regex_match(log[count], header))
+            return count;
+        ++count;
+    }
+    auto isStartupLine = [](const std::string& line)
+    {
+        for (const std::regex& pattern : StartupLinePatterns())
+            if (std::regex_match(line, pattern))
+                return true;
+        return false;
+    };
+    while (count < log.size() && isStartupLine(log[count]))
+        ++count;
+    return count;
+}
+
+// The lines of "log.txt" after its start-up lines.
+inline std::vector<std::string> BodyLines(const ProgramResult& result)
+{
+    return std::vector<std::string>(result.log.begin() + StartupLineCount(result.log), result.log.end());
+}
+
+// The lines of "log.txt" after its start-up lines, each ended by "\n".
 inline std::string LogBody(const ProgramResult& result)
 {
     std::string out;
-    for (size_t i = LogBodyStart(result); i < result.log.size(); ++i)
-        out += result.log[i] + "\n";
+    for (const std::string& line : BodyLines(result))
+        out += line + "\n";
     return out;
 }
 
@@ -67,8 +116,8 @@ inline std::string VersionText(int major, int minor, int patch)
 class ProgramRun
 {
 public:
-    // Seconds before the program is stopped.
-    static const int kTimeout = 30;
+    // Seconds before the program is stopped, unless SetTimeout gives another backstop.
+    static const int kTimeout = 60;
 
     // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
     explicit ProgramRun(const std::string& subfolder = std::string()) : myFolder(myDir.Path())
@@ -93,10 +142,10 @@ public:
     // A launched run that was not waited for is stopped.
     ~ProgramRun()
     {
-        if (myChild > 0)
+        if (myChild > 0 && !myEnded)
         {
-            kill(myChild, SIGTERM);
-            Reap(myChild);
+            kill(-myChild, SIGKILL);
+            Reap(myChild, 0);
         }
     }
 
@@ -111,13 +160,9 @@ public:
     // A file of the scratch folder; "" when it cannot be read.
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 
-    // Ends the next runs with SIGTERM after this many seconds (the status is then the program's own:
-    // 0 when it quit, 143 when the signal ended it); SIGKILL follows killAfter seconds later if it hangs.
-    void StopAfter(const std::string& seconds, const std::string& killAfter = "5")
-    {
-        myStopAfter = seconds;
-        myKillAfter = killAfter;
-    }
+    // The backstop for the next runs: SIGTERM after this many seconds, SIGKILL 5 s later. Never the way
+    // a test ends a run; that is Stop after a sign of readiness, a script line or the window's close.
+    void SetTimeout(int seconds) { myTimeout = seconds; }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
     ProgramResult Run(const char* script)
@@ -126,33 +171,68 @@ public:
         return Wait();
     }
 
-    // Run() for runs that StopAfter ends: SDL's signal handler can hang a program that polls events, and
-    // the SIGKILL then ends it; such a run is tried again, three times in all.
-    ProgramResult RunUntilStopped(const char* script)
-    {
-        ProgramResult result;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            result = Run(script);
-            if (result.status != 128 + SIGKILL)
-                break;
-        }
-        return result;
-    }
-
     // Starts the program with this script in the background, for a test that acts on the running
-    // program; Wait() then answers as Run() does.
+    // program once it shows it is ready (WaitUntil); Wait() or Stop() then answers as Run() does.
     void Launch(const char* script)
     {
         if (script)
             WriteFile("autoexec.txt", script);
+        myEnded = false;
         myChild = Spawn();
+    }
+
+    // The one wait for a sign that the launched program is ready (a log line, a mapped window, a file):
+    // true as soon as the sign shows, false when the program ends or the generous deadline passes first.
+    bool WaitUntil(const std::function<bool()>& sign, double seconds = kWaitSeconds)
+    {
+        bool shown = false;
+        test::WaitUntil(
+            [&]
+            {
+                shown = sign();
+                return shown || HasEnded();
+            },
+            seconds);
+        return shown || sign();
+    }
+
+    // A line of "log.txt" (start-up lines included) holds this text.
+    bool WaitForLogLine(const std::string& text)
+    {
+        return WaitUntil(
+            [&]
+            {
+                for (const std::string& line : ReadLines(File("log.txt")))
+                    if (line.find(text) != std::string::npos)
+                        return true;
+                return false;
+            });
+    }
+
+    // The current lines of "log.txt".
+    std::vector<std::string> LogNow() const { return ReadLines(File("log.txt")); }
+
+    // Ends the launched program with the signal and answers as Wait(): the signal goes again if the
+    // program has not ended after a few seconds, and SIGKILL follows once the timeout has passed.
+    ProgramResult Stop(int signal = SIGTERM)
+    {
+        for (int attempt = 0; attempt * kResendSeconds < myTimeout && !HasEnded(); ++attempt)
+        {
+            kill(myChild, signal);
+            test::WaitUntil([&] { return HasEnded(); }, kResendSeconds);
+        }
+        if (!HasEnded())
+            kill(-myChild, SIGKILL);
+        return Wait();
     }
 
     ProgramResult Wait()
     {
         ProgramResult result;
-        result.status = Reap(myChild);
+        if (!myEnded)
+            myStatus = Reap(myChild, 0);
+        result.status = myStatus;
+        myEnded = false;
         myChild = -1;
         result.log = ReadLines(File("log.txt"));
         if (result.status != 0)
@@ -176,6 +256,8 @@ private:
         const pid_t child = fork();
         if (child == 0)
         {
+            // A group of its own, so that a kill of the group also ends the program under "timeout".
+            setpgid(0, 0);
             if (chdir(myFolder.c_str()) != 0)
                 _exit(126);
             // A sanitizer that reports at exit writes after the program has cleaned up "stderr.txt".
@@ -183,23 +265,42 @@ private:
             const std::string options =
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            const std::string seconds = std::to_string(kTimeout);
-            if (!myStopAfter.empty())
-                execl("/usr/bin/timeout", "timeout", "--preserve-status", "-k", myKillAfter.c_str(),
-                      myStopAfter.c_str(), "./tarn", static_cast<char*>(nullptr));
+            const std::string seconds = std::to_string(myTimeout);
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (child > 0)
+            setpgid(child, child);
         return child;
     }
 
-    static int Reap(pid_t child)
+    // The launched program has ended (its status is then kept for Wait).
+    bool HasEnded()
+    {
+        if (myChild <= 0 || myEnded)
+            return true;
+        const int status = Reap(myChild, WNOHANG);
+        if (status == kStillRunning)
+            return false;
+        myStatus = status;
+        myEnded = true;
+        return true;
+    }
+
+    static const int kStillRunning = -2;
+    // Seconds between two signals of Stop.
+    static const int kResendSeconds = 5;
+
+    static int Reap(pid_t child, int options)
     {
         if (child < 0)
             return -1;
         int status = 0;
-        if (waitpid(child, &status, 0) != child)
+        const pid_t reaped = waitpid(child, &status, options);
+        if (reaped == 0)
+            return kStillRunning;
+        if (reaped != child)
             return -1;
         if (WIFEXITED(status))
             return WEXITSTATUS(status);
@@ -236,9 +337,11 @@ private:
 
     ScratchDir myDir;
     std::string myFolder;
-    std::string myStopAfter;
-    std::string myKillAfter;
+    int myTimeout = kTimeout;
     pid_t myChild = -1;
+    // The launched program has been reaped by HasEnded, with this status.
+    bool myEnded = false;
+    int myStatus = -1;
 };
 
 } // namespace test

@@ -143,13 +143,12 @@ TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
     const std::string body = LogBody(result);
     ASSERT_EQ(expected, body.substr(0, expected.size())) << body;
     EXPECT_EQ("<!>     Error description: ", body.substr(expected.size(), 27)) << body;
-    EXPECT_EQ(result.log.size(), LogBodyStart(result) + 7) << body;
+    EXPECT_EQ(7u, BodyLines(result).size()) << body;
 }
 
-// The disk driver writes the mix (S16LSB stereo) to a file, a chunk every 150 ms or so. The run is ended
-// by SIGTERM after a second and a half: with the window and event tasks SDL turns it into a quit; without
-// them the signal ends the process, and the chunks written so far are in the file all the same (a chunk of
-// the default size, 4096 bytes, fills a whole stdio block, so it goes straight to the file).
+// The disk driver writes the mix (S16LSB stereo) to a file, a chunk of 4096 bytes every 150 ms or so, each
+// a whole stdio block that goes straight to the file. Once four chunks are there the run is ended by
+// SIGTERM, which quits it with or without a window.
 TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -157,40 +156,26 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
     struct Case
     {
         const char* what;
+        const char* start;
         const char* line;
         bool sounds;
     } cases[] = {
-        {"effect", "Audio::PlayEffect( \"tone.wav\" );\n", true},
-        {"music", "Audio::PlayMusicFadeIn( \"tone.wav\", 0 );\n", true},
-        {"nothing", "", false},
+        {"effect", "taskload(sdl)\nstarttask(window)\nstarttask(event)\n",
+         "Audio::PlayEffect( \"tone.wav\" );\n", true},
+        {"music without a window", "", "Audio::PlayMusicFadeIn( \"tone.wav\", 0 );\n", true},
+        {"nothing", "taskload(sdl)\nstarttask(window)\nstarttask(event)\n", "", false},
     };
+    const size_t chunks = 4 * 4096;
     for (const Case& c : cases)
     {
-        const std::string script = std::string("taskload(sdl)\n"
-                                               "starttask(window)\n"
-                                               "starttask(event)\n"
-                                               "taskload(sdl_mixer)\n"
-                                               "starttask(audio, Audio)\n") +
-                                   c.line;
-        ProgramResult result;
-        std::string samples;
-        bool windowed = false;
-        // A SIGTERM can hang SDL's event loop; the run then ends by SIGKILL and is tried again.
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            ProgramRun run;
-            run.WriteFile("tone.wav", ToneWav(3000));
-            run.StopAfter("1.5");
-            result = run.Run(script.c_str());
-            samples = run.Read("out.raw");
-            windowed = LogBody(result).find("task window that doesn't exist") == std::string::npos;
-            if (result.status != 128 + 9)
-                break;
-        }
-        if (windowed)
-            EXPECT_EQ(0, result.status) << c.what;
-        else
-            EXPECT_EQ(128 + 15, result.status) << c.what << ": without a window SIGTERM ends the process";
+        ProgramRun run;
+        run.WriteFile("tone.wav", ToneWav(3000));
+        run.Launch(
+            (std::string(c.start) + "taskload(sdl_mixer)\nstarttask(audio, Audio)\n" + c.line).c_str());
+        EXPECT_TRUE(run.WaitUntil([&] { return run.Read("out.raw").size() >= chunks; })) << c.what;
+        const ProgramResult result = run.Stop();
+        const std::string samples = run.Read("out.raw");
+        EXPECT_EQ(0, result.status) << c.what;
         EXPECT_NE(std::string::npos, LogBody(result).find("Using audiodriver: disk")) << c.what << "\n"
                                                                                       << LogBody(result);
 
@@ -207,4 +192,83 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         else
             EXPECT_EQ(0, loudest) << c.what;
     }
+}
+
+TEST(ProgramAudio, StoppingOneOfTwoAudioTasksLeavesTheOtherPlaying)
+{
+    ProgramRun run;
+    run.WriteFile("tone.wav", ToneWav(2000));
+    // The quit comes after one more pass of the first task, which plays on with its own music.
+    const ProgramResult result = run.Run("taskload(sdl_mixer)\n"
+                                         "starttask(audio, Audio)\n"
+                                         "starttask(audio, A2)\n"
+                                         "Audio::PlayMusic( \"tone.wav\" )\n"
+                                         "A2::PlayEffect( \"tone.wav\" )\n"
+                                         "stoptask(A2)\n"
+                                         "Audio::PlayEffect( \"tone.wav\" )\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    const std::string expected = "( ) CTaskFactory::StopTask() called\n"
+                                 "(d) freed CSDLMixerEffectData\n"
+                                 "(d) new CSDLMixerEffectData( tone.wav ) \n"
+                                 "(d) freed CSDLMixerMusicData\n"
+                                 "(d) freed CSDLMixerEffectData\n";
+    ASSERT_GE(body.size(), expected.size()) << body;
+    EXPECT_EQ(expected, body.substr(body.size() - expected.size())) << body;
+    EXPECT_NE(std::string::npos, body.find("Audio device opened 2 times")) << body;
+}
+
+TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndTheProgramGoesOn)
+{
+    ProgramRun run;
+    ASSERT_EQ(0, mkfifo(run.File("pipe.wav").c_str(), 0600));
+    mkdir(run.File("folder.wav").c_str(), 0755);
+    run.WriteFile("empty.wav", "");
+    run.WriteFile("mute.wav", SilentWav(0, 22050, 16, 100));
+    run.WriteFile("long.wav", SilentWav(1, 22050, 16, 100, 0xFFFFFFF0));
+    run.WriteFile("tone.wav", ToneWav(200));
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"pipe.wav", "Not a regular file: pipe.wav"},
+        {"folder.wav", "Not a regular file: folder.wav"},
+        {"empty.wav", "Not a WAVE file the mixer can play: empty.wav"},
+        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
+        {"long.wav", "Not a WAVE file the mixer can play: long.wav"},
+    };
+    std::string script = "taskload(sdl)\n"
+                         "starttask(window, window, 1000, 64, 48, 32)\n"
+                         "window::SetIcon( \"pipe.wav\" )\n"
+                         "taskload(sdl_mixer)\n"
+                         "starttask(audio, Audio)\n";
+    std::string expected = "(!)  CApplicationSDL::WindowSetIcon() Could not load file: pipe.wav\n";
+    for (const Case& c : cases)
+    {
+        for (const char* command : {"PlayEffect", "PreloadEffect"})
+        {
+            script += std::string("Audio::") + command + "( \"" + c.file + "\" );\n";
+            expected += std::string("(d) new CSDLMixerEffectData( ") + c.file +
+                        " ) \n<!> Could not load effect-file  " + c.file +
+                        "\n<!> SDL_Mixer says: " + c.reason + "\n(d) freed CSDLMixerEffectData\n";
+        }
+        script += std::string("Audio::PlayMusic( \"") + c.file + "\" );\n";
+        expected += std::string("(d) new CSDLMixerMusicData( ") + c.file +
+                    " ) \n<!> Could not load music-file  " + c.file + "\n<!> SDL_Mixer says: " + c.reason +
+                    "\n(d) freed CSDLMixerMusicData\n";
+    }
+    // A good file after them plays.
+    script += "Audio::PlayEffect( \"tone.wav\" );\nquit\n";
+    expected += "(d) new CSDLMixerEffectData( tone.wav ) \n(d) freed CSDLMixerEffectData\n";
+    const ProgramResult result = run.Run(script.c_str());
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    const std::string::size_type icon = body.find("(!)  CApplicationSDL::WindowSetIcon()");
+    ASSERT_NE(std::string::npos, icon) << body;
+    const std::string::size_type device = body.find("( ) \n", body.find("Mixer API initialized succesfully"));
+    ASSERT_NE(std::string::npos, device) << body;
+    EXPECT_EQ(expected, body.substr(icon, body.find('\n', icon) + 1 - icon) + body.substr(device + 5))
+        << body;
 }

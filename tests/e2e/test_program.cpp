@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 
 #include <sys/stat.h>
@@ -11,13 +12,6 @@ using namespace tarn::test;
 
 namespace
 {
-
-// The log after its header and start-up lines.
-std::vector<std::string> Body(const ProgramResult& result)
-{
-    return std::vector<std::string>(result.log.begin() + static_cast<long>(LogBodyStart(result)),
-                                    result.log.end());
-}
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -42,9 +36,10 @@ TEST(Program, EveryRunWritesTheLogHeaderAndAnEmptyOrMissingScriptEndsAtOnce)
         ProgramRun run;
         const ProgramResult result = run.Run(c.script);
         EXPECT_EQ(0, result.status) << c.what;
-        ASSERT_EQ(kLogHeaderLines + kStartUpLines.size(), result.log.size()) << c.what << ":\n"
-                                                                             << Joined(result.log);
-        EXPECT_TRUE(Body(result).empty()) << c.what << ":\n" << Joined(result.log);
+        // Nothing but start-up lines, and the header patterns know the header.
+        EXPECT_EQ("", LogBody(result)) << c.what;
+        ASSERT_GE(StartupLineCount(result.log), LogHeaderPatterns().size()) << c.what << ":\n"
+                                                                            << Joined(result.log);
         EXPECT_EQ("( ) " + dashes, result.log[0]) << c.what;
         EXPECT_TRUE(std::regex_match(
             result.log[1],
@@ -83,7 +78,7 @@ TEST(Program, UnknownTasksAndNamespacesGiveTheirErrorLines)
         "( ) [ERROR] Trying to stop a task Ghost that doesn't exist.",
         "( ) [ERROR] Sorry the namespace or task Audio doesn't exist.",
     };
-    EXPECT_EQ(Joined(expected), Joined(Body(result)));
+    EXPECT_EQ(Joined(expected), LogBody(result));
     EXPECT_FALSE(run.Exists("stdout.txt"));
     EXPECT_FALSE(run.Exists("stderr.txt"));
 }
@@ -123,7 +118,7 @@ TEST(Program, CommentsCompoundLinesVariablesAndLoadWorkWithEitherLineEnd)
             text += line + c.lineEnd;
         const ProgramResult result = run.Run(text.c_str());
         EXPECT_EQ(0, result.status) << c.what;
-        EXPECT_EQ(Joined(expected), Joined(Body(result))) << c.what;
+        EXPECT_EQ(Joined(expected), LogBody(result)) << c.what;
     }
 }
 
@@ -132,7 +127,7 @@ TEST(Program, AScriptThatLoadsItselfStopsWithAnErrorLine)
     ProgramRun run;
     const ProgramResult result = run.Run("load(autoexec.txt)\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("( ) [ERROR] Load() scripts nested too deep, not loading autoexec.txt\n", Joined(Body(result)));
+    EXPECT_EQ("( ) [ERROR] Load() scripts nested too deep, not loading autoexec.txt\n", LogBody(result));
 }
 
 TEST(Program, SelfLoadsOnOneLineAreBoundedInTotal)
@@ -152,7 +147,7 @@ TEST(Program, SelfLoadsOnOneLineAreBoundedInTotal)
         ProgramRun run;
         const ProgramResult result = run.Run((line + "\n").c_str());
         EXPECT_EQ(0, result.status) << c.loadsPerLine << " loads";
-        const std::vector<std::string> body = Body(result);
+        const std::vector<std::string> body = BodyLines(result);
         EXPECT_EQ(c.refused, body.size())
             << c.loadsPerLine << " loads: expected " << c.refused << " lines, got " << body.size();
         for (const std::string& l : body)
@@ -174,7 +169,7 @@ TEST(Program, OnlyRegularFilesRunAsScripts)
                                          "pausetask(After)\n"
                                          "quit\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("( ) [ERROR] Trying to pause a task After that doesn't exist.\n", Joined(Body(result)));
+    EXPECT_EQ("( ) [ERROR] Trying to pause a task After that doesn't exist.\n", LogBody(result));
 }
 
 TEST(Program, ScriptsWithAByteOrderMarkOrAVeryLongLineRun)
@@ -201,7 +196,7 @@ TEST(Program, ScriptsWithAByteOrderMarkOrAVeryLongLineRun)
         ProgramRun run;
         const ProgramResult result = run.Run(c.script.c_str());
         EXPECT_EQ(0, result.status) << c.what;
-        EXPECT_EQ(c.expected, Joined(Body(result))) << c.what;
+        EXPECT_EQ(c.expected, LogBody(result)) << c.what;
     }
 }
 
@@ -215,7 +210,7 @@ TEST(Program, RunsInAWorkingFolderWithALongPath)
     run.WriteFile("other.txt", "pausetask(Loaded)\n");
     const ProgramResult result = run.Run("load(other.txt)\nquit\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("( ) [ERROR] Trying to pause a task Loaded that doesn't exist.\n", Joined(Body(result)));
+    EXPECT_EQ("( ) [ERROR] Trying to pause a task Loaded that doesn't exist.\n", LogBody(result));
 }
 
 TEST(Program, LongNamesAreLoggedWhole)
@@ -224,5 +219,40 @@ TEST(Program, LongNamesAreLoggedWhole)
     const std::string name(3000, 'x');
     const ProgramResult result = run.Run(("starttask(" + name + ")\n").c_str());
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("( ) [ERROR] Trying to start a task " + name + " that doesn't exist.\n", Joined(Body(result)));
+    EXPECT_EQ("( ) [ERROR] Trying to start a task " + name + " that doesn't exist.\n", LogBody(result));
+}
+
+TEST(Program, SIGTERMAndSIGINTQuitWithZeroWhateverTasksRun)
+{
+    // Without an event task nothing reads SDL's events, so a signal must not become one.
+    const std::string video = "taskload(sdl)\n"
+                              "starttask(window, window, 1000, 64, 48, 32)\n"
+                              "starttask(gfx)\n";
+    const std::string audio = "taskload(sdl_mixer)\n"
+                              "starttask(audio, Audio)\n";
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        int signal;
+    } cases[] = {
+        {"window, gfx and audio", video + audio, SIGTERM},
+        {"window, gfx and audio", video + audio, SIGINT},
+        {"the event task stopped", video + "starttask(event)\n" + audio + "stoptask(event)\n", SIGTERM},
+        {"the event task running", video + "starttask(event)\n" + audio, SIGINT},
+        {"audio alone", audio, SIGTERM},
+    };
+    for (const Case& c : cases)
+    {
+        ProgramRun run;
+        run.Launch((c.script + "pausetask(Last)\n").c_str());
+        ASSERT_TRUE(run.WaitForLogLine("task Last that doesn't exist")) << c.what;
+        const ProgramResult result = run.Stop(c.signal);
+        EXPECT_EQ(0, result.status) << c.what << ", signal " << c.signal;
+        // The whole log is there, whatever the frames added after the script.
+        EXPECT_NE(std::string::npos,
+                  LogBody(result).find("( ) [ERROR] Trying to pause a task Last that doesn't exist.\n"))
+            << c.what << ":\n"
+            << LogBody(result);
+    }
 }

@@ -1,12 +1,13 @@
 // The window and gfx tasks in the real program on the dummy video driver: the window's start-up lines,
 // flag lines and icon checks, the sizes the screen image gets, and runs without video or without a video
-// surface that go on drawing until SIGTERM ends them, read from log.txt line by line.
+// surface that go on drawing until SIGTERM or SIGINT quits them, read from log.txt line by line.
 #include "tests/e2e/programrun.h"
 #include "tests/support/bmpfile.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 using namespace tarn::test;
@@ -135,7 +136,7 @@ TEST(ProgramWindow, ResizeAndFullscreenReachTheScreenImage)
               sizes);
 }
 
-TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGTERM)
+TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnSIGTERMOrSIGINTWithZero)
 {
     const std::string startup =
         "( ) Creating new window\n"
@@ -151,7 +152,7 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
         const char* what;
         const char* driver;
         std::string script;
-        int status;
+        int signal;
         std::string log;
     } cases[] = {
         {"failed video start", "nosuch",
@@ -160,8 +161,7 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
          "window::SetIcon( \"icon.bmp\" )\n"
          "window::Resize( 320, 200 )\n"
          "window::Fullscreen\n",
-         // Without video SIGTERM simply ends the process.
-         128 + 15,
+         SIGTERM,
          "<!>   Initializing video Error on initialing video or timer.\n"
          "<!>    SDL Says:\n"
          "<!>   No available video device\n"
@@ -173,11 +173,11 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
              "( ) New window created succesfully\n"
              "( ) \n" +
              noSurface + noSurface + noSurface},
-        {"gfx without a window", "dummy", "starttask(gfx)\n", 128 + 15, noSurface},
+        {"gfx without a window", "dummy", "starttask(gfx)\n", SIGINT, noSurface},
         {"gfx over a failed mode", "dummy",
          "starttask(window, window, 1000, -5, 480, 32)\n"
          "starttask(gfx)\n",
-         0,
+         SIGTERM,
          OpeningLines() + "( )   Using resizable ( SDL_RESIZABLE )\n" + ModeLines + CreatedLines +
              "<!> Error the screen mode is not available\n"
              "<!> Resolution: -5, 480 @ 32\n"
@@ -191,7 +191,7 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
          "starttask(window, window, 1000, 640, 480, 32)\n"
          "starttask(gfx)\n"
          "stoptask(window)\n",
-         0,
+         SIGINT,
          OpeningLines() + "( )   Using resizable ( SDL_RESIZABLE )\n" + ModeLines + CreatedLines +
              "( ) myWidth = 640\n( ) myHeight = 480\n"
              "( ) CTaskFactory::StopTask() called\n"
@@ -204,11 +204,43 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
         setenv("SDL_VIDEODRIVER", c.driver, 1);
         ProgramRun run;
         run.WriteFile("icon.bmp", BmpFile(16, 16, 200, 40, 40));
-        // Frames start 16 ms after the gfx task: half a second of them.
-        run.StopAfter("0.5", "1");
-        const ProgramResult result =
-            run.RunUntilStopped(("taskload(sdl)\nstarttask(event)\n" + c.script).c_str());
-        EXPECT_EQ(c.status, result.status) << c.what;
+        run.Launch(("taskload(sdl)\nstarttask(event)\n" + c.script).c_str());
+        // The whole script has run once its last line is logged; the frames go on until the signal.
+        EXPECT_TRUE(run.WaitUntil([&] { return LogBody({0, run.LogNow()}) == c.log; })) << c.what;
+        const ProgramResult result = run.Stop(c.signal);
+        EXPECT_EQ(0, result.status) << c.what;
         EXPECT_EQ(c.log, LogBody(result)) << c.what;
     }
+}
+
+TEST(ProgramWindow, SizesNoDriverCanMakeAreRefusedAndTheProgramGoesOnWithThePreviousMode)
+{
+    ProgramRun run;
+    const ProgramResult result = run.Run("taskload(sdl)\n"
+                                         "starttask(window, window, 1000, 100000, 100000, 32)\n"
+                                         "starttask(gfx)\n"
+                                         "window::Resize( 320, 200 )\n"
+                                         "window::Resize( 20000, 20000 )\n"
+                                         "window::Resize( 65536, 1 )\n"
+                                         "window::Resize( 200 )\n"
+                                         "quit\n");
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    for (const char* size : {"100000, 100000", "20000, 20000", "65536, 1"})
+        EXPECT_NE(std::string::npos,
+                  body.find(std::string("<!> Error the screen mode is not available\n<!> Resolution: ") +
+                            size +
+                            " @ 32\n<!> Flags: 16\n<!> Error the screen mode is not available with the bpp "
+                            "32\n<!> Using bpp 0\n"))
+            << size << ":\n"
+            << body;
+    std::string sizes;
+    for (const std::string& line : result.log)
+        if (line.find("myWidth = ") != std::string::npos || line.find("myHeight = ") != std::string::npos)
+            sizes += line + "\n";
+    // The gfx task hears of no refused size; the last resize keeps the height of the kept mode.
+    EXPECT_EQ("( ) myWidth = 0\n( ) myHeight = 0\n"
+              "( ) myWidth = 320\n( ) myHeight = 200\n"
+              "( ) myWidth = 200\n( ) myHeight = 200\n",
+              sizes);
 }

@@ -140,3 +140,53 @@ TEST_F(Sliders, ASliderFileReadsBackAsASlider)
     std::unique_ptr<CSliderSprite> again(Load(written));
     EXPECT_EQ(written, WriteXml(*again, "slider"));
 }
+
+TEST_F(Sliders, PartsNamingTheirOwnSliderOrFanningOutAreCutAt256FilesInAll)
+{
+    // Each level names the next twice: 2^12 - 1 loads without the limit of files.
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string next = "level" + std::to_string(i + 1) + ".xml";
+        WriteFile("level" + std::to_string(i) + ".xml", "<slider type=\"sprite_slider\" >\n<TopSprite>" +
+                                                            next + "</TopSprite>\n<BottomSprite>" + next +
+                                                            "</BottomSprite>\n</slider>\n");
+    }
+    // A file that is read gives a layer, a file that is not a base sprite.
+    WriteFile("level12.xml", "<part type=\"sprite_layer\" ></part>\n");
+    struct Case
+    {
+        const char* file;
+        int read;
+        int unread;
+    } cases[] = {
+        // Both parts are the file being loaded: each is read as an unreadable file.
+        {"self.xml", 1, 2},
+        // 256 files are read in all: the parts asked for after them give what an unreadable file gives.
+        {"level0.xml", 256, 7},
+    };
+    WriteFile("self.xml", "<slider type=\"sprite_slider\" >\n<TopSprite>self.xml</TopSprite>\n"
+                          "<BottomSprite>self.xml</BottomSprite>\n</slider>\n");
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<CSprite> top(CSpriteFactory::GetSingletonPtr()->Load(c.file));
+        int read = 0;
+        int unread = 0;
+        std::vector<CSprite*> open = {top.get()};
+        while (!open.empty())
+        {
+            CSprite* s = open.back();
+            open.pop_back();
+            ASSERT_NE(nullptr, s) << c.file;
+            if (s->GetSpriteType() == 0)
+                ++unread;
+            else
+                ++read;
+            if (s->GetSpriteType() != 5)
+                continue;
+            open.push_back(static_cast<CSliderSprite*>(s)->GetTopSprite());
+            open.push_back(static_cast<CSliderSprite*>(s)->GetBottomSprite());
+        }
+        EXPECT_EQ(c.read, read) << c.file;
+        EXPECT_EQ(c.unread, unread) << c.file;
+    }
+}

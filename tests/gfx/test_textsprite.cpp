@@ -385,31 +385,43 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
     }
 }
 
-TEST_F(TextSprite, ABackdropNamingItsOwnFileStopsSixteenDeep)
+TEST_F(TextSprite, ABackdropNamingItsOwnFileIsReadAsAnUnreadableFileAndAChainStopsSixteenDeep)
 {
-    WriteSpriteFile(
-        "self.xml",
-        "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
-        "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" "
-        "></FontRect>\n<Text>A</Text>\n<BackdropFile>self.xml</BackdropFile>\n<FontFile>font.ogf</FontFile>");
-    CTextSprite* top = LoadText("self.xml");
-    int texts = 0;
-    CSprite* s = top;
-    while (s && s->GetSpriteType() == 3)
+    const std::string fields = "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
+                               "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" "
+                               "></FontRect>\n<Text>A</Text>\n<FontFile>font.ogf</FontFile>\n";
+    WriteSpriteFile("self.xml", fields + "<BackdropFile>self.xml</BackdropFile>");
+    // A chain of 20 different files, each the backdrop of the one before.
+    for (int i = 0; i < 20; ++i)
+        WriteSpriteFile("chain" + std::to_string(i) + ".xml",
+                        fields + "<BackdropFile>chain" + std::to_string(i + 1) + ".xml</BackdropFile>");
+    struct Case
     {
-        ++texts;
-        s = static_cast<CTextSprite*>(s)->GetBackdrop();
+        const char* file;
+        int texts;
+        const char* innermost;
+    } cases[] = {{"self.xml", 1, "self.xml"}, {"chain0.xml", 16, "chain16.xml"}};
+    for (const Case& c : cases)
+    {
+        CTextSprite* top = LoadText(c.file);
+        int texts = 0;
+        CSprite* s = top;
+        while (s && s->GetSpriteType() == 3)
+        {
+            ++texts;
+            s = static_cast<CTextSprite*>(s)->GetBackdrop();
+        }
+        EXPECT_EQ(c.texts, texts) << c.file;
+        ASSERT_NE(nullptr, s) << c.file;
+        EXPECT_EQ(0, s->GetSpriteType()) << c.file << ": what an unreadable file gives";
+        EXPECT_TRUE(s->IsEmpty()) << c.file;
+        EXPECT_EQ(c.innermost, s->GetName()) << c.file;
+        EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(*top, 0, 0), 0)) << c.file;
+        delete top;
     }
-    EXPECT_EQ(16, texts);
-    ASSERT_NE(nullptr, s);
-    EXPECT_EQ(0, s->GetSpriteType()) << "past the limit: what an unreadable file gives";
-    EXPECT_TRUE(s->IsEmpty());
-    EXPECT_EQ("self.xml", s->GetName());
-    EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(*top, 0, 0), 0));
-    delete top;
 
-    // The limit counts nesting, not loads: the next file reads whole again.
-    CTextSprite* again = LoadText("self.xml");
+    // The limits count one load at a time: the next load reads whole again.
+    CTextSprite* again = LoadText("chain10.xml");
     EXPECT_EQ(3, again->GetBackdrop()->GetSpriteType());
     delete again;
 }

@@ -79,7 +79,14 @@ struct WindowListener : IWindowListener
 // Stands in for the window task: its connection goes in front of all others.
 struct FrontWindow
 {
-    void Resize(int w, int h) { s_calls.push_back("front" + std::to_string(w) + "x" + std::to_string(h)); }
+    void Resize(int w, int h)
+    {
+        s_calls.push_back("front" + std::to_string(w) + "x" + std::to_string(h));
+        if (w > widest)
+            CInputDispatcher::GetSingletonPtr()->RefuseResize();
+    }
+    // Wider sizes are refused, as the window task refuses a mode it cannot have.
+    int widest = 1 << 30;
 };
 
 struct Cursor : ICursorController
@@ -309,4 +316,33 @@ TEST_F(Dispatcher, CursorRequestsNeedAController)
     d->SetCursorController(nullptr);
     d->SetCursor(1);
     EXPECT_EQ(Text(s_calls), "");
+}
+
+TEST_F(Dispatcher, ASizeTheFrontConnectionRefusesReachesNoOtherConnectionAndTheSizeStays)
+{
+    FrontWindow front;
+    front.widest = 1000;
+    WindowListener after("after");
+    d->AddResizeListener(&after);
+    d->AddResizeListener(&front);
+    struct Case
+    {
+        int w, h;
+        const char* calls;
+        int keptWidth, keptHeight;
+    } cases[] = {
+        {640, 480, "front640x480 after.resize640x480", 640, 480},
+        {20000, 20, "front20000x20", 640, 480},
+        {800, 600, "front800x600 after.resize800x600", 800, 600},
+    };
+    for (const Case& c : cases)
+    {
+        s_calls.clear();
+        d->Resize(c.w, c.h);
+        EXPECT_EQ(c.calls, Text(s_calls)) << c.w << "x" << c.h;
+        EXPECT_EQ(c.keptWidth, d->GetWidth()) << c.w << "x" << c.h;
+        EXPECT_EQ(c.keptHeight, d->GetHeight()) << c.w << "x" << c.h;
+    }
+    d->RemoveResizeListener(&front);
+    d->RemoveResizeListener(&after);
 }

@@ -1,4 +1,5 @@
-// Test helper: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures.
+// Test helpers: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures,
+// and of a silent one with any header fields, for the files the loaders must refuse.
 #pragma once
 
 #include <cmath>
@@ -34,6 +35,35 @@ inline std::string ToneWav(int ms, int rate = 22050, double hz = 440.0, double a
     const double step = 2.0 * 3.14159265358979 * hz / rate;
     for (std::uint32_t i = 0; i < frames; ++i)
         put(static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(step * i))), 2);
+    return bytes;
+}
+
+// A silent PCM WAV of this many frames; dataSize, when 0 or more, is written as the data chunk's size
+// instead of the real one.
+inline std::string SilentWav(int channels, std::uint32_t rate, int bits, std::uint32_t frames,
+                             long long dataSize = -1, int encoding = 1)
+{
+    const std::uint32_t bytesPerFrame = static_cast<std::uint32_t>(channels * bits / 8);
+    const std::uint32_t size = frames * bytesPerFrame;
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + size, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(static_cast<std::uint32_t>(encoding), 2);
+    put(static_cast<std::uint32_t>(channels), 2);
+    put(rate, 4);
+    put(rate * bytesPerFrame, 4);
+    put(bytesPerFrame, 2);
+    put(static_cast<std::uint32_t>(bits), 2);
+    bytes += "data";
+    put(dataSize >= 0 ? static_cast<std::uint32_t>(dataSize) : size, 4);
+    bytes += std::string(size, bits == 8 ? '\x80' : '\0');
     return bytes;
 }
 

@@ -6,12 +6,44 @@
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/csdlsurfacecreator.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/picturecheck.h"
+#include "tarn/io/posixfiles.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <SDL_image.h>
 
 namespace tarn
 {
+
+namespace
+{
+
+const std::size_t kLargestPictureFile = 256u * 1024 * 1024;
+
+// IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
+// SDL_image needs only for TGA); null when the file is no regular file or fails the check.
+SDL_Surface* LoadCheckedPicture(const std::string& file)
+{
+    std::string bytes;
+    if (PosixReadRegularFile(file, bytes, kLargestPictureFile) != ReadResult::Ok || !IsLoadablePicture(bytes))
+        return nullptr;
+    const std::string::size_type dot = file.rfind('.');
+    const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream)
+        return nullptr;
+    SDL_Surface* loaded =
+        IMG_LoadTyped_RW(stream, 1, dot == std::string::npos ? nullptr : const_cast<char*>(type.c_str()));
+    // A reader that made a surface of no or a negative size leaves nothing SDL can convert.
+    if (loaded && (loaded->w <= 0 || loaded->h <= 0 || !loaded->pixels))
+    {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    return loaded;
+}
+
+} // namespace
 
 CGfxFactorySDL::CGfxFactorySDL() : myCreator(new CSDLSurfaceCreator) {}
 
@@ -51,7 +83,7 @@ IPixel* CGfxFactorySDL::LoadImage(const std::string& file, const CColor<unsigned
             return GetNullPixel();
         return new CPixelSDL(shared, colorKey, file);
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = LoadCheckedPicture(file);
     if (!loaded)
     {
         if (LogImageLoadErrors)

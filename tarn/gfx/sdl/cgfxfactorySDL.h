@@ -1,5 +1,6 @@
 // CGfxFactorySDL: the graphics factory over SDL 1.2. Buffers are surfaces in the display format (keyed,
-// or 32-bit with alpha and the raw-copy flag); pictures are read with SDL_image once per file name,
+// or 32-bit with alpha and the raw-copy flag); pictures are read with SDL_image once per file name (only
+// regular files whose bytes pass the check of picturecheck.h reach it),
 // converted to the display format and shared through CTextureManager. Constructed with no arguments;
 // it owns its CSDLSurfaceCreator.
 #pragma once

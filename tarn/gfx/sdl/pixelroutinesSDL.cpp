@@ -212,6 +212,9 @@ bool BlitSameFormatFast(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst
         srcY += d;
     }
     h -= std::max(0, dstY + h - clip.y - clip.h);
+    // Nothing left to copy; a surface without pixels has a null pixel pointer.
+    if (w <= 0 || h <= 0)
+        return true;
     // A keyed blit compares and writes the colour bits only; a plain one copies the values.
     const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     const Uint32 rgb = sf->Rmask | sf->Gmask | sf->Bmask;
@@ -222,7 +225,7 @@ bool BlitSameFormatFast(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst
         Uint32* t = reinterpret_cast<Uint32*>(PixelAddress(dst, dstX, dstY + y));
         if (!keyed)
         {
-            std::memmove(t, s, size_t(std::max(0, w)) * 4);
+            std::memmove(t, s, size_t(w) * 4);
             continue;
         }
         // A select rather than a branch, so the compiler can vectorise the row.

@@ -1,9 +1,10 @@
 // The program's entry on Linux. SDL 1.2 here neither renames main nor redirects output, so this does
 // what its start-up library does elsewhere: standard output and error go to "stdout.txt" and
 // "stderr.txt" (removed at exit when empty), SDL starts without its crash handler and without any
-// subsystem (the tasks start what they need), and SDL shuts down at exit. Then the program's main
-// function runs.
+// subsystem (the tasks start what they need), and SDL shuts down at exit. SIGTERM and SIGINT quit the
+// main loop at its next pass, as a "quit" line does. Then the program's main function runs.
 #include "tarn/tasks/capplication.h"
+#include "tarn/tasks/ckernel.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <SDL.h>
@@ -46,6 +47,9 @@ void RedirectOutput()
 int main(int argc, char** argv)
 {
     RedirectOutput();
+    // Before SDL's video start, which would otherwise turn the two signals into events that only a
+    // running event task reads.
+    tarn::CKernel::QuitOnSignals();
     SDL_Init(SDL_INIT_NOPARACHUTE);
     // Registered first so that it runs last, after SDL's shutdown has written what it had to say.
     std::atexit(&CleanUpOutputFiles);

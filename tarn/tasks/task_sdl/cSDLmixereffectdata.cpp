@@ -1,17 +1,26 @@
 #include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
 
+#include "tarn/tasks/task_sdl/wavecheck.h"
+
 namespace tarn
 {
 
 const char* const CSDLMixerEffectData::ClassName = "CSDLMixerEffectData";
 const char* const CSDLMixerEffectData::Kind = "effect";
 
-CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file) : CSDLMixerSound(this, file) {}
+CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file, const void* owner)
+    : CSDLMixerSound(this, file, owner)
+{
+}
 
 Mix_Chunk* CSDLMixerEffectData::Load(const std::string& file)
 {
-    // The load frees the stream; a file that does not open leaves SDL's error about it.
-    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    // Only a checked WAVE reaches SDL_mixer, from memory; the load frees the stream. A file that does
+    // not load leaves SDL's error about it.
+    std::string bytes;
+    if (!ReadSoundFile(file, "Couldn't open %s", bytes))
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 

@@ -1,6 +1,6 @@
-// CSDLMixerEffectData: one sound effect loaded with Mix_LoadWAV_RW, shared by file name (see
-// CSDLMixerSound). The effect player owns the objects: it deletes the ones not kept once every channel
-// is quiet, and every object when it goes.
+// CSDLMixerEffectData: one sound effect loaded with Mix_LoadWAV_RW from a checked WAVE file
+// (wavecheck.h), found by file name among its player's (see CSDLMixerSound). The effect player owns the
+// objects: it deletes the ones not kept once every channel is quiet, and all of its own when it goes.
 #pragma once
 
 #include "tarn/tasks/task_sdl/cSDLmixersound.h"
@@ -13,7 +13,8 @@ namespace tarn
 class CSDLMixerEffectData : public CSDLMixerSound<CSDLMixerEffectData, Mix_Chunk>
 {
 public:
-    explicit CSDLMixerEffectData(const std::string& file);
+    // Loads the file for the owner, the player that will delete it.
+    CSDLMixerEffectData(const std::string& file, const void* owner);
 
     static const char* const ClassName;
     static const char* const Kind;

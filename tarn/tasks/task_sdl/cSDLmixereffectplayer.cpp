@@ -11,23 +11,29 @@ CSDLMixerEffectPlayer::CSDLMixerEffectPlayer() : myPlayed(false), myVolume(1.0f)
 
 CSDLMixerEffectPlayer::~CSDLMixerEffectPlayer()
 {
-    GetSDLMixer()->HaltChannel(-1);
-    CSDLMixerEffectData::DeleteAll();
+    // Only the channels that still play one of this player's effects: another audio task may go on.
+    for (const auto& started : myChannels)
+        if (GetSDLMixer()->Playing(started.first) && Mix_GetChunk(started.first) == started.second)
+            GetSDLMixer()->HaltChannel(started.first);
+    CSDLMixerEffectData::DeleteAll(this);
 }
 
 void CSDLMixerEffectPlayer::Play(const std::string& file)
 {
-    CSDLMixerEffectData* data = CSDLMixerEffectData::FindOrLoad(file);
+    CSDLMixerEffectData* data = CSDLMixerEffectData::FindOrLoad(file, this);
     if (!data->GetHandle())
     {
         delete data;
         return;
     }
-    if (GetSDLMixer()->PlayChannelTimed(-1, data->GetHandle(), 0, -1) == -1)
+    const int channel = GetSDLMixer()->PlayChannelTimed(-1, data->GetHandle(), 0, -1);
+    if (channel == -1)
     {
         GetLogger()->Warning() << "Could not play the effect: " << file << std::endl;
         GetLogger()->Warning() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
     }
+    else
+        myChannels[channel] = data->GetHandle();
     myPlayed = true;
 }
 
@@ -51,6 +57,7 @@ void CSDLMixerEffectPlayer::Update()
 {
     if (myPlayed && GetSDLMixer()->Playing(-1) == 0)
     {
+        myChannels.clear();
         FreeUnkeptEffects();
         myPlayed = false;
     }
@@ -63,7 +70,7 @@ void CSDLMixerEffectPlayer::FreeUnkeptEffects()
     {
         CSDLMixerEffectData::List& list = CSDLMixerEffectData::GetList();
         CSDLMixerEffectData* data = list.front();
-        if (data->IsKept())
+        if (data->IsKept() || data->GetOwner() != this)
             list.splice(list.end(), list, list.begin());
         else
             delete data;

@@ -4,9 +4,13 @@
 //     player.Update();                   // every pass: once no channel plays, frees what is not kept
 //
 // Pause and Resume act on every channel, also on channels other code started. The player owns the
-// effect data: the destructor halts every channel and deletes every effect data object.
+// effect data it loaded: the destructor halts the channels that still play them and deletes them, and
+// leaves the effects and channels of another player (a second audio task) alone.
 #pragma once
 
+#include <SDL_mixer.h>
+
+#include <map>
 #include <string>
 
 namespace tarn
@@ -26,7 +30,7 @@ public:
     // 0 to 1 for every channel, passed to the mixer unchecked.
     void SetVolume(float volume);
     void Update();
-    // Deletes every effect that is not kept; the kept ones stay in their order.
+    // Deletes every effect of this player that is not kept; the others stay in their order.
     void FreeUnkeptEffects();
 
     bool HasPlayed() const { return myPlayed; }
@@ -37,6 +41,8 @@ private:
     bool myPlayed;
     float myVolume;
     float myMasterVolume;
+    // The channels this player started since they were last all quiet, with the chunk each got.
+    std::map<int, Mix_Chunk*> myChannels;
 };
 
 } // namespace tarn

@@ -1,15 +1,24 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 
+#include "tarn/tasks/task_sdl/wavecheck.h"
+
 namespace tarn
 {
 
 const char* const CSDLMixerMusicData::ClassName = "CSDLMixerMusicData";
 const char* const CSDLMixerMusicData::Kind = "music";
 
-CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file) : CSDLMixerSound(this, file) {}
+CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owner)
+    : CSDLMixerSound(this, file, owner)
+{
+}
 
 Mix_Music* CSDLMixerMusicData::Load(const std::string& file)
 {
+    // Only a checked WAVE reaches SDL_mixer, which streams it from the file.
+    std::string bytes;
+    if (!ReadSoundFile(file, "Couldn't open '%s'", bytes))
+        return nullptr;
     return Mix_LoadMUS(file.c_str());
 }
 

@@ -1,6 +1,6 @@
-// CSDLMixerMusicData: one music track loaded with Mix_LoadMUS, shared by file name (see
-// CSDLMixerSound). The music player owns the objects: it deletes replaced music that is not kept and
-// every object when it goes.
+// CSDLMixerMusicData: one music track loaded with Mix_LoadMUS from a checked WAVE file (wavecheck.h),
+// found by file name among its player's (see CSDLMixerSound). The music player owns the objects: it
+// deletes replaced music that is not kept, and all of its own when it goes.
 #pragma once
 
 #include "tarn/tasks/task_sdl/cSDLmixersound.h"
@@ -13,7 +13,8 @@ namespace tarn
 class CSDLMixerMusicData : public CSDLMixerSound<CSDLMixerMusicData, Mix_Music>
 {
 public:
-    explicit CSDLMixerMusicData(const std::string& file);
+    // Loads the file for the owner, the player that will delete it.
+    CSDLMixerMusicData(const std::string& file, const void* owner);
 
     static const char* const ClassName;
     static const char* const Kind;

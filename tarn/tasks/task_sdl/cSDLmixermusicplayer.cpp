@@ -13,12 +13,19 @@ CSDLMixerMusicPlayer::CSDLMixerMusicPlayer()
 {
 }
 
+CSDLMixerMusicPlayer* CSDLMixerMusicPlayer::ourLastStarted = nullptr;
+
 CSDLMixerMusicPlayer::~CSDLMixerMusicPlayer()
 {
-    GetSDLMixer()->HaltMusic();
+    // The music channel is shared: halt it only when this player's music is on it.
+    if (ourLastStarted == this)
+    {
+        GetSDLMixer()->HaltMusic();
+        ourLastStarted = nullptr;
+    }
     myCurrent = nullptr;
     myState = Stopped;
-    CSDLMixerMusicData::DeleteAll();
+    CSDLMixerMusicData::DeleteAll(this);
 }
 
 void CSDLMixerMusicPlayer::Play(const std::string& file)
@@ -29,13 +36,14 @@ void CSDLMixerMusicPlayer::Play(const std::string& file)
     if (file != myUnstartable)
         myReportedUnstartable = false;
 
-    CSDLMixerMusicData* data = CSDLMixerMusicData::FindOrLoad(file);
+    CSDLMixerMusicData* data = CSDLMixerMusicData::FindOrLoad(file, this);
     if (!data->GetHandle())
     {
         delete data;
         return;
     }
 
+    ourLastStarted = this;
     int result;
     if (myFade)
     {

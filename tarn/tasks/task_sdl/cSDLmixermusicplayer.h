@@ -6,8 +6,9 @@
 //
 // States: 2 stopped (at creation), 1 playing (also when the mixer refused to start it: each Update
 // tries again), 0 paused. The fade mark goes off after each fade-in; a fade-out leaves it on.
-// The player owns the music data: replaced music is deleted unless kept, and the destructor halts the
-// music and deletes every music data object.
+// The player owns the music data it loaded: replaced music is deleted unless kept, and the destructor
+// halts the music when this player started the last one, and deletes its music data, leaving another
+// player's (a second audio task's) alone.
 #pragma once
 
 #include <string>
@@ -62,6 +63,8 @@ private:
     // other music is asked for.
     std::string myUnstartable;
     bool myReportedUnstartable;
+    // The player that last started music on the mixer's one music channel.
+    static CSDLMixerMusicPlayer* ourLastStarted;
 };
 
 } // namespace tarn

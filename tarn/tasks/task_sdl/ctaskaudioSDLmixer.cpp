@@ -45,7 +45,8 @@ const int FormatPosition = 1;
 } // namespace
 
 CTaskAudioSDLMixer::CTaskAudioSDLMixer()
-    : myFrequency(22050), myFormat(AUDIO_S16LSB), myChannels(2), myChunkSize(1024), myMixingChannels(8)
+    : myFrequency(22050), myFormat(AUDIO_S16LSB), myChannels(2), myChunkSize(1024), myMixingChannels(8),
+      myOpened(false)
 {
 }
 
@@ -123,6 +124,7 @@ bool CTaskAudioSDLMixer::Start()
              << ", channels: " << myChannels << ", chunksize: " << myChunkSize << "\t";
         if (Mix_OpenAudio(myFrequency, myFormat, myChannels, myChunkSize) < 0)
         {
+            myOpened = false;
             *log << "[failed]" << std::endl;
             CLogIndentGuard deeper(log);
             log->Error() << "Mix_OpenAudio failed with parameters frequency: " << myFrequency
@@ -132,6 +134,7 @@ bool CTaskAudioSDLMixer::Start()
             return false;
         }
         *log << "[OK]" << std::endl;
+        myOpened = true;
 
         int frequency = 0;
         Uint16 format = 0;
@@ -170,8 +173,12 @@ void CTaskAudioSDLMixer::Update()
 void CTaskAudioSDLMixer::Stop()
 {
     DeleteParts();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL_mixer counts its opens; the device and SDL's audio go with the last audio task.
+    if (myOpened)
+        Mix_CloseAudio();
+    myOpened = false;
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void CTaskAudioSDLMixer::OnPause()
@@ -243,7 +250,8 @@ void CTaskAudioSDLMixer::SetMusicVolume(float volume)
 
 void CTaskAudioSDLMixer::PreloadMusic(const std::string& file)
 {
-    CSDLMixerMusicData::Preload(file);
+    if (myMusicPlayer)
+        CSDLMixerMusicData::Preload(file, myMusicPlayer.get());
 }
 
 void CTaskAudioSDLMixer::UnloadMusic(const std::string& file)
@@ -251,8 +259,8 @@ void CTaskAudioSDLMixer::UnloadMusic(const std::string& file)
     CSDLMixerMusicData* current = myMusicPlayer ? myMusicPlayer->GetCurrent() : nullptr;
     if (current && current->GetFileName() == file)
         current->SetKept(false);
-    else
-        CSDLMixerMusicData::Unload(file);
+    else if (myMusicPlayer)
+        CSDLMixerMusicData::Unload(file, myMusicPlayer.get());
 }
 
 void CTaskAudioSDLMixer::PlayEffect(const std::string& file)
@@ -281,12 +289,14 @@ void CTaskAudioSDLMixer::SetEffectVolume(float volume)
 
 void CTaskAudioSDLMixer::PreloadEffect(const std::string& file)
 {
-    CSDLMixerEffectData::Preload(file);
+    if (myEffectPlayer)
+        CSDLMixerEffectData::Preload(file, myEffectPlayer.get());
 }
 
 void CTaskAudioSDLMixer::UnloadEffect(const std::string& file)
 {
-    CSDLMixerEffectData::Unload(file);
+    if (myEffectPlayer)
+        CSDLMixerEffectData::Unload(file, myEffectPlayer.get());
 }
 
 } // namespace tarn

@@ -8,6 +8,7 @@
 // A parameter of the wrong type (or out of range) logs one warning and keeps the default
 // (22050, S16LSB, 2, 1024, 8). A failed start leaves the task waiting with nothing created: its command
 // lines are accepted and ignored. The task owns the players and the commands; the players own the sounds.
+// Two audio tasks share the device: the stop of one closes it only when it was the last open.
 //
 // Script lines reach the commands through the root console: Audio::PlayEffect( "data/sfx/hit.wav" );
 #pragma once
@@ -51,7 +52,8 @@ public:
     void ResumeMusic();
     void SetMusicVolume(float volume);
     void PreloadMusic(const std::string& file);
-    // The current music only loses its kept mark (it goes once other music replaces it).
+    // The current music only loses its kept mark (it goes once other music replaces it). The preloads
+    // and unloads, too, act only once the task has started its players.
     void UnloadMusic(const std::string& file);
     void PlayEffect(const std::string& file);
     void PauseEffects();
@@ -80,6 +82,8 @@ private:
     int myChannels;
     int myChunkSize;
     int myMixingChannels;
+    // This task's Mix_OpenAudio succeeded and is not closed yet.
+    bool myOpened;
 };
 
 } // namespace tarn

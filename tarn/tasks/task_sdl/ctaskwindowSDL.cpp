@@ -2,6 +2,7 @@
 
 #include "tarn/gfx/gfx.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/io/posixfiles.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cconsole.h"
@@ -48,6 +49,20 @@ void ReadString(CParameterList* args, int i, std::string& value)
         value = args->GetString(i);
 }
 
+// X11 ends the program on a window side past its 15-bit limits, and the dummy driver spends minutes on a
+// huge surface: such modes are refused before SDL is asked.
+const int kLargestSide = 16383;
+const long long kLargestSurfaceBytes = 512LL * 1024 * 1024;
+const std::size_t kLargestIconFile = 16u * 1024 * 1024;
+
+bool SizeIsPossible(int w, int h, int depth)
+{
+    if (w > kLargestSide || h > kLargestSide)
+        return false;
+    const long long bytesPerPixel = depth > 0 ? (depth + 7) / 8 : 4;
+    return w <= 0 || h <= 0 || static_cast<long long>(w) * h * bytesPerPixel <= kLargestSurfaceBytes;
+}
+
 // The depth SDL is asked about: a setting of 0 asks with the display's current depth.
 int DepthToAsk(int bitsPerPixel)
 {
@@ -67,7 +82,8 @@ CTask* CTaskCreator<CTaskWindowSDL>::Create()
 CTaskWindowSDL::CTaskWindowSDL(int priority, const std::string& name)
     : CTask(priority, name), mySetName(this), myResize(this), mySetIcon(this), myFullscreenCommand(this),
       myScreen(nullptr), myVideoFlags(0), myWidth(640), myHeight(480), myBitsPerPixel(0), myFullscreen(false),
-      myResizable(true), myFrame(true), myCaption("SDL Window"), mySurfaceFlags(0)
+      myResizable(true), myFrame(true), myCaption("SDL Window"), mySurfaceFlags(0), myHasMode(false),
+      myModeWidth(0), myModeHeight(0), myModeDepth(0), myModeFlags(0), myModeFullscreen(false)
 {
 }
 
@@ -206,18 +222,30 @@ bool CTaskWindowSDL::ExecuteCommand(const std::string& line)
 
 void CTaskWindowSDL::Resize(int w, int h)
 {
+    const int oldWidth = myWidth;
+    const int oldHeight = myHeight;
     myWidth = w;
     myHeight = h;
-    SetVideoMode();
+    if (SetVideoMode())
+        return;
+    // A refused or failed mode: the previous one stays, and nobody else hears of the size.
+    myWidth = oldWidth;
+    myHeight = oldHeight;
+    if (myHasMode)
+        myFullscreen = myModeFullscreen;
+    CInputDispatcher::GetSingletonPtr()->RefuseResize();
 }
 
-void CTaskWindowSDL::SetVideoMode()
+bool CTaskWindowSDL::SetVideoMode()
 {
+    bool accepted = true;
     if (VideoIsUp())
     {
         const std::uint32_t flags = myVideoFlags | (myFullscreen ? SDL_FULLSCREEN : 0);
         CLogger* log = GetLogger();
-        const int depth = SDL_VideoModeOK(myWidth, myHeight, DepthToAsk(myBitsPerPixel), flags);
+        const int asked = DepthToAsk(myBitsPerPixel);
+        const bool possible = SizeIsPossible(myWidth, myHeight, asked);
+        const int depth = possible ? SDL_VideoModeOK(myWidth, myHeight, asked, flags) : 0;
         if (depth == 0)
         {
             log->Error() << "Error the screen mode is not available" << std::endl;
@@ -231,16 +259,31 @@ void CTaskWindowSDL::SetVideoMode()
                          << std::endl;
             log->Error() << "Using bpp " << depth << std::endl;
         }
-        myScreen = SDL_SetVideoMode(myWidth, myHeight, depth, flags);
-        if (!myScreen)
+        SDL_Surface* screen = possible ? SDL_SetVideoMode(myWidth, myHeight, depth, flags) : nullptr;
+        if (possible && !screen)
         {
             log->Error() << "Error creating the new window" << std::endl;
             log->Error() << "  " << SDL_GetError() << std::endl;
+            // SDL may have let the old mode go: it is set again.
+            myScreen =
+                myHasMode ? SDL_SetVideoMode(myModeWidth, myModeHeight, myModeDepth, myModeFlags) : nullptr;
+        }
+        accepted = screen != nullptr;
+        if (screen)
+        {
+            myScreen = screen;
+            myHasMode = true;
+            myModeWidth = myWidth;
+            myModeHeight = myHeight;
+            myModeDepth = depth;
+            myModeFlags = flags;
+            myModeFullscreen = myFullscreen;
         }
     }
     Gfx::SetVideoFlags(mySurfaceFlags);
     if (myScreen)
         Gfx::SetBitsPerPixel(myScreen->format->BitsPerPixel);
+    return accepted;
 }
 
 void CTaskWindowSDL::SetCaption(const std::string& text)
@@ -251,7 +294,11 @@ void CTaskWindowSDL::SetCaption(const std::string& text)
 
 void CTaskWindowSDL::WindowSetIcon(const std::string& file)
 {
-    SDL_Surface* icon = SDL_LoadBMP(file.c_str());
+    // Only a regular file reaches SDL, from memory: a FIFO would block the program.
+    std::string bytes;
+    SDL_Surface* icon = nullptr;
+    if (PosixReadRegularFile(file, bytes, kLargestIconFile) == ReadResult::Ok)
+        icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     CLogger* log = GetLogger();
     if (!icon)
         log->Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: " << file << "\n";

@@ -11,6 +11,9 @@
 //     window::SetName( "Title" )      window::Resize( 800, 600 )      (one size alone keeps the other)
 //     window::SetIcon( "icon.bmp" )   window::Fullscreen              (toggles, at the current size)
 //
+// A mode the drivers cannot make (a side above 16383 pixels, a surface above 512 MiB) is refused before
+// SDL is asked; after a refused or failed mode the previous one stays and no other resize connection
+// hears of the size. The icon is read only from a regular file.
 // Without SDL video (a failed start) every call that needs it is skipped. Stop only leaves the resize
 // connections; SDL shuts down at the program's exit. The task owns its console and commands; the video
 // surface is SDL's.
@@ -48,9 +51,13 @@ public:
     // Runs the line in the own console and drops its result; true.
     bool ExecuteCommand(const std::string& line) override;
 
-    // Stores the size and sets the video mode: the task's resize connection.
+    // Stores the size and sets the video mode: the task's resize connection. After a refused or failed
+    // mode the previous mode, size and full-screen flag stay, and the dispatcher's later connections
+    // are not told (CInputDispatcher::RefuseResize).
     void Resize(int w, int h);
-    void SetVideoMode();
+    // False when the mode was refused (a side above 16383 pixels or a surface above 512 MiB, logged as
+    // SDL's mode check logs an unavailable mode, SDL not asked) or SDL could not set it; true without video.
+    bool SetVideoMode();
     // The caption becomes the window title and icon title.
     void SetCaption(const std::string& text);
     // Sets a BMP of at most 32 x 32 pixels as the window icon; anything else is a warning line.
@@ -88,6 +95,13 @@ private:
     std::string myCaption;
     std::string myIconFile;
     std::uint32_t mySurfaceFlags;
+    // The last mode SDL set, which a failed mode goes back to.
+    bool myHasMode;
+    int myModeWidth;
+    int myModeHeight;
+    int myModeDepth;
+    std::uint32_t myModeFlags;
+    bool myModeFullscreen;
 };
 
 // The factory builds the window task with priority 1000 and the name "window".

@@ -157,14 +157,14 @@ public:
         myRun.WriteFile("autoexec.txt", ReadFile(TARN_SOURCE_DIR "/autoexec.txt"));
         if (symlink(TARN_SOURCE_DIR "/data", myRun.File("data").c_str()) != 0)
             std::perror("symlink");
-        myRun.StopAfter("200");
+        myRun.SetTimeout(200);
     }
 
     // Launches the program and waits for its window, then gives it the input focus.
     bool Start()
     {
         myRun.Launch(nullptr);
-        myId = WaitForWindow("SDL Window");
+        myId = WaitForWindow(myRun, "SDL Window");
         return !myId.empty() &&
                std::system(("xdotool windowfocus --sync " + myId + " >/dev/null 2>&1").c_str()) == 0;
     }

@@ -17,7 +17,7 @@ TEST(ProgramKeysX11, EscapeBoundToQuitEndsTheProgramWithZero)
 {
     ProgramRun run;
     run.Launch((std::string(Start) + "keyboard::bind( \"escape\", \"quit\" )\n").c_str());
-    const std::string id = WaitForWindow("Keys");
+    const std::string id = WaitForWindow(run, "Keys");
     ASSERT_NE("", id);
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
@@ -28,7 +28,7 @@ TEST(ProgramKeysX11, WithTheUiTaskRunningAndNothingFocusedEscapeStillQuits)
     ProgramRun run;
     run.Launch((std::string(Start) + "starttask(ui, ui, 50)\n" + "keyboard::bind( \"escape\", \"quit\" )\n")
                    .c_str());
-    const std::string id = WaitForWindow("Keys");
+    const std::string id = WaitForWindow(run, "Keys");
     ASSERT_NE("", id);
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
@@ -41,10 +41,10 @@ TEST(ProgramKeysX11, ACombinationFiresOnBothKeysAndNotOnItsLastKeyAlone)
     run.Launch((std::string(Start) + "keyboard::bind( \"left_ctrl q\", \"quit\" )\n"
                                      "keyboard::bind( \"w\", \"window::SetName( StillHere )\" )\n")
                    .c_str());
-    const std::string id = WaitForWindow("Keys");
+    const std::string id = WaitForWindow(run, "Keys");
     ASSERT_NE("", id);
     ASSERT_TRUE(TypeKeys(id, "q w"));
-    EXPECT_EQ(id, WaitForWindow("StillHere"));
+    EXPECT_EQ(id, WaitForWindow(run, "StillHere"));
     ASSERT_TRUE(TypeKeys(id, "ctrl+q"));
     EXPECT_EQ(0, run.Wait().status);
 }

@@ -18,7 +18,7 @@ TEST(ProgramWindowX11, TheWindowHasItsCaptionAndSizeAndTheCloseMessageEndsThePro
 {
     ProgramRun run;
     run.Launch(Start);
-    const std::string id = WaitForWindow("Tarn Title");
+    const std::string id = WaitForWindow(run, "Tarn Title");
     ASSERT_NE("", id);
     EXPECT_EQ("320x240", WindowSize(id));
     ASSERT_TRUE(SendCloseMessage(id));
@@ -31,7 +31,7 @@ TEST(ProgramWindowX11, SetNameAndResizeChangeTheTitleAndTheSize)
     run.Launch((std::string(Start) + "window::SetName( \"Renamed\" )\n"
                                      "window::Resize( 300, 200 )\n")
                    .c_str());
-    const std::string id = WaitForWindow("Renamed");
+    const std::string id = WaitForWindow(run, "Renamed");
     ASSERT_NE("", id);
     EXPECT_EQ("300x200", WindowSize(id));
     EXPECT_FALSE(HasWindowNamed("Tarn Title"));
@@ -53,11 +53,43 @@ TEST(ProgramWindowX11, AnIconOfAtMost32By32ReachesTheWindowsHints)
         run.Launch("taskload(sdl)\n"
                    "starttask(event)\n"
                    "starttask(window, window, 1000, 320, 240, 32, 0, 1, \"Iconic\", \"icon.bmp\")\n");
-        const std::string id = WaitForWindow("Iconic");
+        const std::string id = WaitForWindow(run, "Iconic");
         ASSERT_NE("", id) << c.w << "x" << c.h;
         const std::string hint = FirstLine("xprop -id " + id + " WM_HINTS | grep 'to use for icon'");
         EXPECT_EQ(c.set, !hint.empty()) << c.w << "x" << c.h << ": " << hint;
         ASSERT_TRUE(SendCloseMessage(id));
         EXPECT_EQ(0, run.Wait().status) << c.w << "x" << c.h;
     }
+}
+
+TEST(ProgramWindowX11, SizesTheXServerCannotTakeAreRefusedAndTheWindowKeepsItsSize)
+{
+    ProgramRun run;
+    run.Launch((std::string(Start) + "window::Resize( 20000, 20000 )\n"
+                                     "window::Resize( 40000, 1 )\n"
+                                     "window::Resize( 65536, 1 )\n"
+                                     "window::SetName( \"Refused\" )\n")
+                   .c_str());
+    const std::string id = WaitForWindow(run, "Refused");
+    ASSERT_NE("", id);
+    EXPECT_EQ("320x240", WindowSize(id));
+    ASSERT_TRUE(SendCloseMessage(id));
+    const ProgramResult result = run.Wait();
+    EXPECT_EQ(0, result.status);
+    EXPECT_NE(std::string::npos, LogBody(result).find("Resolution: 65536, 1 @ 32")) << LogBody(result);
+}
+
+TEST(ProgramWindowX11, AStartupSizeTheXServerCannotTakeLeavesTheProgramRunningWithoutAWindow)
+{
+    ProgramRun run;
+    run.Launch("taskload(sdl)\n"
+               "starttask(event)\n"
+               "starttask(window, window, 1000, 100000, 100000, 32, 0, 1, \"Huge\")\n"
+               "starttask(gfx)\n"
+               "pausetask(Last)\n");
+    ASSERT_TRUE(run.WaitForLogLine("task Last that doesn't exist"));
+    EXPECT_EQ("", FindWindow("Huge"));
+    const ProgramResult result = run.Stop();
+    EXPECT_EQ(0, result.status);
+    EXPECT_NE(std::string::npos, LogBody(result).find("Resolution: 100000, 100000 @ 32")) << LogBody(result);
 }

@@ -1,5 +1,6 @@
-// Test helpers for runs of the program under Xvfb: xdotool finds and measures the window, and a close
-// message is sent as a window manager would send it. Include after gtest: Xlib's macros clash with it.
+// Test helpers for runs of the program under Xvfb: xdotool finds (waiting through ProgramRun) and
+// measures the window, and a close message is sent as a window manager would send it. Include after gtest:
+// Xlib's macros clash with it.
 #pragma once
 
 #include "tests/e2e/programrun.h"
@@ -32,10 +33,24 @@ inline std::string FirstLine(const std::string& command)
     return out;
 }
 
-// The id of the window with exactly this title, waiting up to 10 seconds for it; "" when none shows.
-inline std::string WaitForWindow(const std::string& title)
+// The id of the mapped window with exactly this title, now; "" when there is none.
+inline std::string FindWindow(const std::string& title)
 {
-    return FirstLine("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    return FirstLine("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+}
+
+// The id of the program's window with exactly this title, waiting for it as for any sign that the
+// program is ready (ProgramRun::WaitUntil); "" when the program ends or the deadline passes first.
+inline std::string WaitForWindow(ProgramRun& run, const std::string& title)
+{
+    std::string id;
+    run.WaitUntil(
+        [&]
+        {
+            id = FindWindow(title);
+            return !id.empty();
+        });
+    return id;
 }
 
 // "w x h" as xdotool reports the window's geometry.

@@ -1,12 +1,17 @@
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gridtools.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/picturecheck.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -223,4 +228,93 @@ TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegister
     Gfx::FreeImage(loaded);
     Gfx::ReleaseFactory();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace
+{
+
+// A 1 x 1 GIF: header, a two-colour global table, a graphic control extension, one image, the trailer.
+const std::string kSmallGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                            "!\xf9\x04\x00\x00\x00\x00\x00"
+                            ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                            43);
+
+std::string WithByte(std::string bytes, size_t at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// A 128-byte PCX header, 8 bits, one plane, spanning the given corners.
+std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
+{
+    std::string bytes(128, '\0');
+    bytes[0] = 0x0a;
+    bytes[1] = 5;
+    bytes[2] = 1;
+    bytes[3] = 8;
+    const int corners[] = {xmin, ymin, xmax, ymax};
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[4 + 2 * i] = static_cast<char>(corners[i] & 0xff);
+        bytes[5 + 2 * i] = static_cast<char>((corners[i] >> 8) & 0xff);
+    }
+    bytes[65] = 1;
+    bytes[66] = 4;
+    return bytes;
+}
+
+} // namespace
+
+TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPass)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loadable;
+    } cases[] = {
+        {"a whole GIF", kSmallGif, true},
+        {"a GIF without its trailer", kSmallGif.substr(0, 42), true},
+        {"GIF87a", WithByte(kSmallGif, 4, '7'), true},
+        {"an XPM", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n", false},
+        {"a GIF cut in its image data", kSmallGif.substr(0, 38), false},
+        {"a GIF cut in its header", kSmallGif.substr(0, 10), false},
+        {"a GIF whose global table runs past the end", WithByte(kSmallGif, 10, '\x87'), false},
+        {"a sub-block running past the end", WithByte(kSmallGif, 38, '\x40'), false},
+        {"an image of width 0", WithByte(kSmallGif, 32, '\0'), false},
+        {"an image of 65535 x 1", WithByte(WithByte(kSmallGif, 32, '\xff'), 33, '\xff'), false},
+        {"an LZW code size of 12", WithByte(kSmallGif, 37, '\x0c'), false},
+        {"an unknown block", WithByte(kSmallGif, 19, '\x07'), false},
+        {"no image before the end", kSmallGif.substr(0, 27), false},
+        {"a PCX of 4 x 3", PcxHeader(0, 0, 3, 2), true},
+        {"a PCX of a negative width", PcxHeader(256, 0, 3, 2), false},
+        {"a PCX of a negative height", PcxHeader(0, 32, 3, 2), false},
+        {"a PCX cut in its header", PcxHeader(0, 0, 3, 2).substr(0, 100), false},
+        {"a PNG", std::string("\x89PNG\r\n\x1a\n", 8), true},
+        {"GIF of another version goes to the other readers", "GIF90a", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes)) << c.what;
+}
+
+TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPicture)
+{
+    ScratchDir dir;
+    ASSERT_EQ(0, mkfifo("pipe.png", 0600));
+    mkdir("folder.png", 0755);
+    WriteFile("small.gif", kSmallGif);
+    WriteFile("cut.gif", kSmallGif.substr(0, 38));
+    WriteFile("x.xpm", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
+    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm"})
+    {
+        CLogRecorder log;
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, DefaultColorKey)) << file;
+        EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + file + "|",
+                  log.Text());
+    }
+    IPixel* gif = Gfx::LoadImage("small.gif", DefaultColorKey);
+    EXPECT_EQ(1, gif->GetWidth());
+    EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0)));
+    Gfx::FreeImage(gif);
 }

@@ -377,6 +377,39 @@ TEST_F(GfxTest, ToSurfaceRectCutsOnlyAtTheRightAndBottom)
     }
 }
 
+TEST_F(GfxTest, AFastBlitWhoseClippedWidthOrHeightIsZeroOrLessCopiesNothing)
+{
+    SDL_Surface* empty = MakeSurface(0, 2, 32); // no pixels at all
+    SDL_Surface* source = MakeSurface(8, 8, 32);
+    FillSurface(source, Color(200, 10, 10, 255));
+    struct Case
+    {
+        const char* what;
+        SDL_Surface* source;
+        SDL_Rect from, to;
+    } cases[] = {
+        {"a source without pixels", empty, {0, 0, 0, 2}, {1, 1, 0, 0}},
+        {"width 0", source, {0, 0, 0, 2}, {1, 1, 0, 0}},
+        {"height 0", source, {0, 0, 4, 0}, {1, 1, 0, 0}},
+        {"past the source's right edge", source, {8, 0, 4, 4}, {1, 1, 0, 0}},
+        {"left of the clip", source, {0, 0, 4, 4}, {-6, 0, 0, 0}},
+        {"below the target", source, {0, 0, 4, 4}, {0, 9, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SDL_Surface* target = MakeSurface(8, 8, 32);
+        FillSurface(target, Color(1, 2, 3, 255));
+        EXPECT_TRUE(BlitSameFormatFast(c.source, c.from, target, c.to)) << c.what;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(Color(1, 2, 3, 255).Get32(), SurfacePixel(target, x, y).Get32())
+                    << c.what << " at " << x << ", " << y;
+        SDL_FreeSurface(target);
+    }
+    SDL_FreeSurface(empty);
+    SDL_FreeSurface(source);
+}
+
 TEST_F(GfxTest, TheFastSameFormatBlitDrawsWhatSDLDraws)
 {
     // Random pixels, some of them the key colour, blitted with and without the key at clipped places.

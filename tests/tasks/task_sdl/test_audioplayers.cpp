@@ -5,6 +5,7 @@
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ctaskfactory.h"
 #include "tarn/utils/console/cconsole.h"
+#include "tests/support/wait.h"
 
 using namespace tarn;
 using namespace tarn::test;
@@ -319,8 +320,7 @@ TEST_F(StartedAudioTask, PausingTheTaskPausesTheMusicAndEveryChannelAlsoThoseSta
     ASSERT_GE(channel, 0);
 
     // SDL_mixer marks a paused channel with SDL's tick count, which reads 0 in SDL's first millisecond.
-    for (int i = 0; i < 100 && SDL_GetTicks() == 0; ++i)
-        SDL_Delay(1);
+    ASSERT_TRUE(WaitUntil([] { return SDL_GetTicks() != 0; }));
     factory->PauseTask("Audio");
     EXPECT_EQ(1, Mix_PausedMusic());
     EXPECT_EQ(1, Mix_Paused(channel));

@@ -302,5 +302,43 @@ TEST_F(StartedAudioTask, CommandsWarnOnWrongArgumentsAndDriveThePlayers)
     }
     // The preloaded effect of the last case is kept.
     ASSERT_EQ(1, CSDLMixerEffectData::Count());
-    EXPECT_TRUE(CSDLMixerEffectData::Find("tone.wav")->IsKept());
+    EXPECT_TRUE(CSDLMixerEffectData::Find("tone.wav", task.GetEffectPlayer())->IsKept());
+}
+
+TEST_F(StartedAudioTask, StoppingASecondAudioTaskLeavesTheFirstPlayingWithItsOwnSounds)
+{
+    struct Case
+    {
+        const char* what;
+        bool secondPlaysMusicLast;
+    } cases[] = {{"the first task's music on the channel", false}, {"the second task's music on it", true}};
+    for (const Case& c : cases)
+    {
+        CTaskAudioSDLMixer second;
+        second.SetName("A2");
+        ASSERT_TRUE(second.Start()) << c.what;
+        task.PlayMusic("tone.wav");
+        task.PlayEffect("tone.wav");
+        second.PlayEffect("tone.wav");
+        second.PlayEffect("short.wav");
+        if (c.secondPlaysMusicLast)
+            second.PlayMusic("short.wav");
+        EXPECT_EQ(3, CSDLMixerEffectData::Count()) << c.what << ": each task loads its own";
+
+        second.Stop();
+        EXPECT_EQ(1, CSDLMixerEffectData::Count()) << c.what;
+        EXPECT_EQ(1, CSDLMixerMusicData::Count()) << c.what;
+        EXPECT_EQ(Music()->GetCurrent(), CSDLMixerMusicData::Find("tone.wav", Music())) << c.what;
+        EXPECT_EQ(1, Mix_Playing(-1)) << c.what << ": the first task's effect sounds on";
+        EXPECT_EQ(1, Mix_QuerySpec(nullptr, nullptr, nullptr)) << c.what << ": the device stays open";
+        // The next pass plays the first task's music again if the second one's was halted.
+        task.Update();
+        EXPECT_EQ(1, Mix_PlayingMusic()) << c.what;
+        EXPECT_EQ("tone.wav", Music()->GetCurrent()->GetFileName()) << c.what;
+        task.PlayEffect("short.wav");
+        EXPECT_EQ(2, Mix_Playing(-1)) << c.what;
+        task.Stop();
+        EXPECT_EQ(0, Mix_QuerySpec(nullptr, nullptr, nullptr)) << c.what;
+        ASSERT_TRUE(task.Start()) << c.what;
+    }
 }

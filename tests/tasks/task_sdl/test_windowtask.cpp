@@ -1,6 +1,7 @@
 // The SDL window task in-process on the dummy video driver, started by script lines through the root
 // console as the program starts it.
 #include "tarn/gfx/gfx.h"
+#include "tarn/gfx/ipixel.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ctaskfactory.h"
@@ -266,4 +267,53 @@ TEST(WindowTask, WithoutVideoTheStartAndEveryCommandSkipSDLsVideoCalls)
     EXPECT_EQ(320, task->GetWidth());
     EXPECT_FALSE(task->Start());
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+}
+
+TEST(WindowTask, AModeTheDriverCannotMakeIsRefusedAndThePreviousModeSizeAndSurfaceStay)
+{
+    CTaskWindowSDL* task = StartWindow("starttask(window, window, 1000, 320, 240, 32)", "window");
+    ASSERT_NE(nullptr, task);
+    Line("starttask(gfx)");
+    ASSERT_NE(nullptr, Gfx::GetScreen());
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    SizeWatcher watcher;
+    const std::string refused =
+        "|Flags: 16|Error the screen mode is not available with the bpp 32|Using bpp 0|";
+    struct Case
+    {
+        const char* line;
+        std::string log; // the lines, or their start when SDL adds its own
+    } cases[] = {
+        {"window::Resize( 20000, 20000 )",
+         "Error the screen mode is not available|Resolution: 20000, 20000 @ 32" + refused},
+        {"window::Resize( 40000, 1 )",
+         "Error the screen mode is not available|Resolution: 40000, 1 @ 32" + refused},
+        {"window::Resize( 65536, 1 )",
+         "Error the screen mode is not available|Resolution: 65536, 1 @ 32" + refused},
+        // Sides below the limit, but 1 GiB of surface.
+        {"window::Resize( 16000, 16000 )",
+         "Error the screen mode is not available|Resolution: 16000, 16000 @ 32" + refused},
+        // SDL is asked and fails: the previous mode is set again.
+        {"window::Resize( -5, 100 )", "Error the screen mode is not available|Resolution: -5, 100 @ 32|"},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        Line(c.line);
+        EXPECT_EQ(c.log, log.Text().substr(0, c.log.size())) << c.line;
+        EXPECT_EQ(320, task->GetWidth()) << c.line;
+        EXPECT_EQ(240, task->GetHeight()) << c.line;
+        EXPECT_EQ("320x240@32", SurfaceSize()) << c.line;
+        EXPECT_EQ(surface, task->GetScreen()) << c.line;
+        EXPECT_EQ(320, Gfx::GetScreen()->GetWidth()) << c.line;
+        EXPECT_EQ(240, Gfx::GetScreen()->GetHeight()) << c.line;
+        EXPECT_EQ(320, Gfx::GetScreenRect().w) << c.line;
+        EXPECT_EQ(320, CInputDispatcher::GetSingletonPtr()->GetWidth()) << c.line;
+        EXPECT_EQ("", watcher.seen) << c.line << ": no listener hears of the refused size";
+    }
+    // A size that can be had still goes through to everyone.
+    Line("window::Resize( 400, 300 )");
+    EXPECT_EQ("400x300:400x300@32 ", watcher.seen);
+    EXPECT_EQ(400, Gfx::GetScreen()->GetWidth());
+    Line("stoptask(gfx)");
 }

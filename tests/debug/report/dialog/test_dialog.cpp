@@ -9,6 +9,7 @@
 #include "tarn/debug/report/cbugreportsettings.h"
 #include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wait.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -75,9 +76,9 @@ public:
     // Stops the clicker; true when xdotool found the window and did everything at least once.
     bool Finish()
     {
-        // The dialog may close before xdotool has exited: give it a moment to report.
-        for (int i = 0; i < 100 && myPid > 0 && access(myMarker.c_str(), F_OK) != 0; ++i)
-            usleep(50 * 1000);
+        // The dialog may close before xdotool has exited: wait for it to report.
+        if (myPid > 0)
+            test::WaitUntil([&] { return access(myMarker.c_str(), F_OK) == 0; }, 10);
         if (myPid > 0)
         {
             kill(-myPid, SIGTERM);
@@ -125,7 +126,7 @@ struct AssertDialogX11 : ::testing::Test
     void SetUp() override
     {
         // A dialog that no click closes would block for ever: end the process instead.
-        alarm(20);
+        alarm(50);
         ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
         ASSERT_EQ(&DefaultAssertHandler, GetAssertHandler());
     }

@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to Gfx::LoadImage as a picture file named ".png", through the SDL graphics factory
+// on the dummy video driver at 32 bits: SDL_image picks its reader by content, so every reader but the
+// TGA one (picked by a ".tga" name, which the engine's data never use) is reached. Each picture is drawn
+// once and freed, so the texture manager starts each input empty.
+#include "tarn/gfx/gfx.h"
+#include "tarn/gfx/ipixel.h"
+#include "tarn/gfx/sdl/cgfxfactorySDL.h"
+#include "tarn/utils/math/crect.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// A picture's header may ask for any size: an allocation past 256 MiB fails, as it may on a real
+// machine, and the readers must take the null they get.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=256";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE))
+        std::abort();
+    tarn::Gfx::SetBitsPerPixel(32);
+    tarn::Gfx::SetFactory(new tarn::CGfxFactorySDL);
+    // Most inputs do not load: their log lines would only fill the log.
+    tarn::LogImageLoadErrors = 0;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* const name = "fuzz_picture_input.png";
+    FILE* out = std::fopen(name, "wb");
+    if (!out)
+        return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    tarn::IPixel* picture = tarn::Gfx::LoadImage(name, tarn::DefaultColorKey);
+    tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 64);
+    picture->BlitRect(target, tarn::CRect(0, 0, 64, 64), tarn::CRect(0, 0, 64, 64));
+    tarn::Gfx::FreeImage(target);
+    tarn::Gfx::FreeImage(picture);
+    return 0;
+}

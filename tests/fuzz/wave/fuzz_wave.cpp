@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the dummy audio
+// driver: the device is opened once by an audio task; each input gets fresh players, which play the file
+// twice as an effect and once as music and delete what they loaded when they go.
+#include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
+#include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+const char* const InputFile = "fuzz_wave_input.wav";
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static tarn::CTaskAudioSDLMixer task;
+    if (!task.Start())
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FILE* out = std::fopen(InputFile, "wb");
+    if (!out)
+        return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    tarn::CSDLMixerEffectPlayer effects;
+    effects.Play(InputFile);
+    effects.Play(InputFile);
+    tarn::CSDLMixerMusicPlayer music;
+    music.SetFade(false);
+    music.Play(InputFile);
+    music.Update();
+    return 0;
+}
