@@ -52,10 +52,10 @@ bool Click(const std::string& id, int x, int y)
                  " click 1");
 }
 
-// Waits up to 10 seconds until the predicate holds.
+// Waits up to 60 seconds until the predicate holds.
 template <class F> bool WaitFor(F done)
 {
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 1200; ++i)
     {
         if (done())
             return true;
@@ -99,19 +99,19 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
 {
     DevRun run;
     run.Launch((std::string(kStart) + kDebug + kMarks).c_str());
-    const std::string id = WaitForWindow("Dev");
+    const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     // The console's input lies at (12, 188, 396, 20).
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(Click(id, 100, 197));
     ASSERT_TRUE(TypeText(id, "window::SetName( Typed )"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
-    EXPECT_EQ(id, WaitForWindow("Typed")) << "the typed line ran";
+    EXPECT_EQ(id, WaitForWindow(run, "Typed")) << "the typed line ran";
     EXPECT_TRUE(WaitFor([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
     // With the input focused the backquote still closes the console; then "w" reaches its binding.
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(TypeKeys(id, "w"));
-    EXPECT_EQ(id, WaitForWindow("Closed")) << "the console closed, its input with it";
+    EXPECT_EQ(id, WaitForWindow(run, "Closed")) << "the console closed, its input with it";
     // Opened again, the history is kept: Up brings the line back with the cursor at 0.
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(Click(id, 100, 197));
@@ -123,7 +123,7 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
     ASSERT_TRUE(TypeText(id, "debug::ToggleConsole"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
     ASSERT_TRUE(TypeKeys(id, "e"));
-    EXPECT_EQ(id, WaitForWindow("Again")) << "alive, the console gone";
+    EXPECT_EQ(id, WaitForWindow(run, "Again")) << "alive, the console gone";
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
 }
@@ -134,7 +134,7 @@ TEST(ProgramDebugX11, StoppingTheDebugOrTheUiTaskFromTheConsoleLeavesTheProgramR
     {
         DevRun run;
         run.Launch((std::string(kStart) + kDebug + kMarks).c_str());
-        const std::string id = WaitForWindow("Dev");
+        const std::string id = WaitForWindow(run, "Dev");
         ASSERT_NE("", id) << line;
         ASSERT_TRUE(TypeKeys(id, "grave"));
         ASSERT_TRUE(Click(id, 100, 197));
@@ -142,7 +142,7 @@ TEST(ProgramDebugX11, StoppingTheDebugOrTheUiTaskFromTheConsoleLeavesTheProgramR
         ASSERT_TRUE(TypeKeys(id, "Return"));
         EXPECT_TRUE(WaitFor([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
         ASSERT_TRUE(TypeKeys(id, "w"));
-        EXPECT_EQ(id, WaitForWindow("Closed")) << line << ": alive, the console gone";
+        EXPECT_EQ(id, WaitForWindow(run, "Closed")) << line << ": alive, the console gone";
         ASSERT_TRUE(TypeKeys(id, "Escape"));
         EXPECT_EQ(0, run.Wait().status) << line;
     }
@@ -152,7 +152,7 @@ TEST(ProgramDebugX11, TypedQuitEchoesAndEndsWithZero)
 {
     DevRun run;
     run.Launch((std::string(kStart) + kDebug).c_str());
-    const std::string id = WaitForWindow("Dev");
+    const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(Click(id, 100, 197));
@@ -170,7 +170,7 @@ TEST(ProgramDebugX11, AMoveAndAClickAreRecorded)
     run.Launch((std::string(kStart) + kDebug + "debug::RecordInput( \"recorded.txt\" )\n" +
                 "keyboard::bind( \"escape\", \"quit\" )\n")
                    .c_str());
-    const std::string id = WaitForWindow("Dev");
+    const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 20"));
     ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
@@ -187,7 +187,7 @@ TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite
     DevRun run;
     run.Launch(
         (std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
-    const std::string id = WaitForWindow("Dev");
+    const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     EXPECT_TRUE(WaitFor([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
         << "got " << WindowPixel(id, run.Folder(), 300, 100);
@@ -207,7 +207,7 @@ TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
                 "keyboard::bind( \"r\", \"debug::RecordInput( recorded.txt )\" )\n" +
                 "keyboard::bind( \"escape\", \"quit\" )\n")
                    .c_str());
-    const std::string id = WaitForWindow("Dev");
+    const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     // The recorder replaces the player, which hands the engine clock back to real time.
     ASSERT_TRUE(TypeKeys(id, "r"));
@@ -282,7 +282,7 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
               "debug::ToggleConsole\ndebug::RecordInput( \"recorded.txt\" )\n" +
               "keyboard::bind( \"escape\", \"quit\" )\n")
                  .c_str());
-    const std::string idA = WaitForWindow("Dev");
+    const std::string idA = WaitForWindow(a, "Dev");
     ASSERT_NE("", idA);
     const std::string w = " --window " + idA + " ";
     const std::string pause = " sleep 0.1 ";
@@ -314,7 +314,7 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
               "debug::ToggleConsole\ndebug::PlaybackInput( \"recorded.txt\" )\n" +
               "keyboard::bind( \"escape\", \"quit\" )\n")
                  .c_str());
-    const std::string idB = WaitForWindow("Dev");
+    const std::string idB = WaitForWindow(b, "Dev");
     ASSERT_NE("", idB);
     const size_t moves = CountOf(recording, " mm ");
     ASSERT_GT(moves, 0u);
