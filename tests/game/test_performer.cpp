@@ -141,6 +141,12 @@ TEST_F(PerformerTest, ANewGameBuildsTheFrameTheBarsAndAPerformerGrippingTheLeftB
     EXPECT_EQ("Nothing: ", log.lines.empty() ? "" : log.lines[0]);
     EXPECT_EQ(1, game.scorer.comboCount);
     EXPECT_TRUE(game.scorer.holding);
+
+    // The world borrows the session's listener factory only while the session lives.
+    EXPECT_NE(nullptr, game.world.listenerFactory);
+    session.reset();
+    EXPECT_EQ(nullptr, game.world.listenerFactory);
+    EXPECT_EQ(12u, game.world.bodies.size()) << "the scene stays";
 }
 
 TEST_F(PerformerTest, AClickShorterThan250MsLetsGoALongerOneOnlyPumps)
