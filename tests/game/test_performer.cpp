@@ -327,6 +327,25 @@ TEST_F(PerformerTest, TheReleasedBarWaits1500MsUnlessTheArmsLeftItTheOtherCatche
     TryCatch();
     EXPECT_TRUE(Game().leftReleasedBar);
     EXPECT_EQ(nullptr, Game().grip);
+
+    // Both ends in reach, the torso moving toward the held bar's end and away from the other's: the
+    // held bar ends the test, the other one is not tried in this step.
+    session->Restart();
+    StillBars();
+    LetGo();
+    Game().leftReleasedBar = true;
+    Game().otherBar->position = Game().heldBar->position + CVector2(-2, 0);
+    PlaceArms(LowerEnd(Game().heldBar) + CVector2(-1, 0), CVector2(1, 0));
+    Body* held = Game().heldBar;
+    TryCatch();
+    EXPECT_EQ(nullptr, Game().grip) << "the other bar was tried";
+    EXPECT_EQ(held, Game().heldBar);
+    // With the held bar no candidate (released just now, never left), the other bar catches.
+    Game().leftReleasedBar = false;
+    PlaceArms(LowerEnd(held) + CVector2(-1, 0), CVector2(1, 0));
+    TryCatch();
+    ASSERT_NE(nullptr, Game().grip);
+    EXPECT_NE(held, Game().grip->GetBody1());
 }
 
 TEST_F(PerformerTest, RestartPutsANewPerformerOnTheBarAndLeavesTheCounters)
