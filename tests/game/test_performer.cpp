@@ -394,8 +394,15 @@ TEST_F(PerformerTest, ATornDownPerformerIsPaintedIntoTheBackdropAndLeavesTheWorl
 // A 100 ms click with the bars at rest: the performer drops to the floor, 300 points, the best score.
 TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBest)
 {
-    for (int round = 0; round < 2; ++round)
+    // Each round scores 300; the best changes only when that beats it.
+    struct Round
     {
+        int bestBefore, bestAfter;
+    } rounds[] = {{0, 300}, {300, 300}, {1000, 1000}};
+    for (int round = 0; round < 3; ++round)
+    {
+        const int best = rounds[round].bestAfter;
+        Best()->SetTarget(rounds[round].bestBefore);
         StillBars();
         Step();
         session->Press();
@@ -413,7 +420,7 @@ TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBe
         const types::ticks end = Game().scorer.endTime;
         while (GetGlobalTimer()->GetTime() + 1000 <= end)
             Step();
-        EXPECT_EQ(300, Best()->GetTarget()) << "round " << round;
+        EXPECT_EQ(best, Best()->GetTarget()) << "round " << round;
         EXPECT_EQ(0, Current()->GetTarget()) << "round " << round;
         EXPECT_EQ(torso, Performer().torso) << "the same performer until the end";
         while (Game().scorer.roundEnding)
@@ -421,7 +428,7 @@ TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBe
         EXPECT_GT(GetGlobalTimer()->GetTime(), end);
         EXPECT_NE(nullptr, Game().grip) << "a new performer on the bar, round " << round;
         EXPECT_EQ(12u, Game().world.bodies.size());
-        EXPECT_EQ(300, Best()->GetTarget()) << "round " << round;
+        EXPECT_EQ(best, Best()->GetTarget()) << "round " << round;
         EXPECT_TRUE(Game().scorer.holding);
         EXPECT_FALSE(Game().scorer.landed);
     }
