@@ -62,6 +62,10 @@ CGameSession::~CGameSession()
 {
     myBestLabel.Release();
     myCurrentLabel.Release();
+    // The world outlives the session: it must not keep borrowing the factory that goes with it.
+    World& world = GetGameState().world;
+    if (world.listenerFactory == &myListenerFactory)
+        world.listenerFactory = nullptr;
 }
 
 void CGameSession::NewGame()

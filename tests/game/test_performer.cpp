@@ -141,6 +141,12 @@ TEST_F(PerformerTest, ANewGameBuildsTheFrameTheBarsAndAPerformerGrippingTheLeftB
     EXPECT_EQ("Nothing: ", log.lines.empty() ? "" : log.lines[0]);
     EXPECT_EQ(1, game.scorer.comboCount);
     EXPECT_TRUE(game.scorer.holding);
+
+    // The world borrows the session's listener factory only while the session lives.
+    EXPECT_NE(nullptr, game.world.listenerFactory);
+    session.reset();
+    EXPECT_EQ(nullptr, game.world.listenerFactory);
+    EXPECT_EQ(12u, game.world.bodies.size()) << "the scene stays";
 }
 
 TEST_F(PerformerTest, AClickShorterThan250MsLetsGoALongerOneOnlyPumps)
@@ -321,6 +327,25 @@ TEST_F(PerformerTest, TheReleasedBarWaits1500MsUnlessTheArmsLeftItTheOtherCatche
     TryCatch();
     EXPECT_TRUE(Game().leftReleasedBar);
     EXPECT_EQ(nullptr, Game().grip);
+
+    // Both ends in reach, the torso moving toward the held bar's end and away from the other's: the
+    // held bar ends the test, the other one is not tried in this step.
+    session->Restart();
+    StillBars();
+    LetGo();
+    Game().leftReleasedBar = true;
+    Game().otherBar->position = Game().heldBar->position + CVector2(-2, 0);
+    PlaceArms(LowerEnd(Game().heldBar) + CVector2(-1, 0), CVector2(1, 0));
+    Body* held = Game().heldBar;
+    TryCatch();
+    EXPECT_EQ(nullptr, Game().grip) << "the other bar was tried";
+    EXPECT_EQ(held, Game().heldBar);
+    // With the held bar no candidate (released just now, never left), the other bar catches.
+    Game().leftReleasedBar = false;
+    PlaceArms(LowerEnd(held) + CVector2(-1, 0), CVector2(1, 0));
+    TryCatch();
+    ASSERT_NE(nullptr, Game().grip);
+    EXPECT_NE(held, Game().grip->GetBody1());
 }
 
 TEST_F(PerformerTest, RestartPutsANewPerformerOnTheBarAndLeavesTheCounters)
@@ -369,8 +394,15 @@ TEST_F(PerformerTest, ATornDownPerformerIsPaintedIntoTheBackdropAndLeavesTheWorl
 // A 100 ms click with the bars at rest: the performer drops to the floor, 300 points, the best score.
 TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBest)
 {
-    for (int round = 0; round < 2; ++round)
+    // Each round scores 300; the best changes only when that beats it.
+    struct Round
     {
+        int bestBefore, bestAfter;
+    } rounds[] = {{0, 300}, {300, 300}, {1000, 1000}};
+    for (int round = 0; round < 3; ++round)
+    {
+        const int best = rounds[round].bestAfter;
+        Best()->SetTarget(rounds[round].bestBefore);
         StillBars();
         Step();
         session->Press();
@@ -388,7 +420,7 @@ TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBe
         const types::ticks end = Game().scorer.endTime;
         while (GetGlobalTimer()->GetTime() + 1000 <= end)
             Step();
-        EXPECT_EQ(300, Best()->GetTarget()) << "round " << round;
+        EXPECT_EQ(best, Best()->GetTarget()) << "round " << round;
         EXPECT_EQ(0, Current()->GetTarget()) << "round " << round;
         EXPECT_EQ(torso, Performer().torso) << "the same performer until the end";
         while (Game().scorer.roundEnding)
@@ -396,7 +428,7 @@ TEST_F(PerformerTest, ARoundEndsTwoSecondsAfterTheLandingAndItsScoreBecomesTheBe
         EXPECT_GT(GetGlobalTimer()->GetTime(), end);
         EXPECT_NE(nullptr, Game().grip) << "a new performer on the bar, round " << round;
         EXPECT_EQ(12u, Game().world.bodies.size());
-        EXPECT_EQ(300, Best()->GetTarget()) << "round " << round;
+        EXPECT_EQ(best, Best()->GetTarget()) << "round " << round;
         EXPECT_TRUE(Game().scorer.holding);
         EXPECT_FALSE(Game().scorer.landed);
     }

@@ -241,6 +241,17 @@ TEST_F(ScorerTest, ACatchOfNoTrickLogsItsFlightAtNormalLevelAndAwardsNothing)
     EXPECT_EQ("", FloatingTexts());
     EXPECT_EQ("", audio.Take());
     EXPECT_EQ(0, s.comboCount);
+
+    // Another such catch a second later: still nothing awarded, but it stops the drum roll and counts
+    // toward the combo.
+    s.drumRollPlaying = true;
+    clock.Advance(1000);
+    s.OnCatch();
+    EXPECT_EQ(0, Counter()->GetTarget());
+    EXPECT_EQ("", FloatingTexts());
+    EXPECT_FALSE(s.drumRollPlaying);
+    EXPECT_EQ("PlayEffect( \"data/sfx/drumroll_end.wav\" )|", audio.Take());
+    EXPECT_EQ(1, s.comboCount);
 }
 
 TEST_F(ScorerTest, ADiveWithAFlipAirDrumAndComboGivesFiveScoresFivePicturesAndOneClap)
