@@ -122,7 +122,8 @@ TEST_F(Desktop, RepeatOrderRestartsAndStrayKeys)
     KeyDown(500, 'z');
     KeyUp(99);
     KeyUp(600);
-    Calls().clear();
+    EXPECT_EQ("in:k6/98/b in:k6/97/a in:k6/500/z in:k7/99/0 in:k7/600/0", Journal())
+        << "keys outside the table still reach the receiver";
     RunUpdates(10, 660);
     EXPECT_EQ("in:k6/97/a in:k6/98/b", Journal()) << "ascending key order; 500 never repeats";
     // A second press restarts the key's delay, with the new character.
