@@ -5,7 +5,7 @@
 # "game"); an unknown one stops the configuration. Modules are added in the order of cmake/modules.cmake,
 # and whatever links modules links them in that order (tarn_closure).
 # tarn_test(DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
-# and the transitive closure of the modules named; each case is registered with CTest.
+# and the transitive closure of the modules named (tarn_test_link); each case is registered with CTest.
 
 set_property(GLOBAL PROPERTY TARN_ALL_MODULES "")
 
@@ -131,6 +131,17 @@ function(tarn_link target)
   target_link_libraries(${target} PRIVATE ${mods} PkgConfig::SDL Threads::Threads)
 endfunction()
 
+# A test binary: the modules named (and their closure), GoogleTest with its main and, when the modules
+# hold the assertion core, the handler that fails the running test at a failed assertion.
+function(tarn_test_link target)
+  tarn_link(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  tarn_closure(mods ${ARGN})
+  if(tarn_debug IN_LIST mods)
+    target_link_libraries(${target} PRIVATE tarn_test_asserts)
+  endif()
+endfunction()
+
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
 
 function(tarn_test)
@@ -146,8 +157,7 @@ function(tarn_test)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  tarn_link(${target} ${T_DEPS})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  tarn_test_link(${target} ${T_DEPS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()

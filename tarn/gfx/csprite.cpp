@@ -363,6 +363,11 @@ CRect CSprite::GetScrollRect() const
 void CSprite::SetAlpha(unsigned char alpha)
 {
     tarn_assert(!IsEmpty());
+    ChangeAlpha(alpha);
+}
+
+void CSprite::ChangeAlpha(unsigned char alpha)
+{
     if (alpha == myAlpha)
         return;
     Invalidate();
@@ -548,7 +553,9 @@ void CSprite::Serialize(CXmlFileSys* filesys)
     int alpha = myAlpha;
     if (filesys->HasChild("Alpha"))
         filesys->Read(alpha, "Alpha");
-    SetAlpha(static_cast<unsigned char>(std::min(255, std::max(0, alpha))));
+    // A sprite read from a file may get its image only later (a text or animated sprite, a missing
+    // picture): its alpha is kept for then.
+    ChangeAlpha(static_cast<unsigned char>(std::min(255, std::max(0, alpha))));
 }
 
 } // namespace tarn

@@ -130,6 +130,8 @@ protected:
     void SetDerivedImage(IPixel* derived);
     // The same for a derived image of a new size: the background buffer and the rect take its size.
     void SetResizedImage(IPixel* derived);
+    // SetAlpha without its precondition that the sprite has an image.
+    void ChangeAlpha(unsigned char alpha);
 
     CSpriteLayer* myLayer;
     CSpriteLayer* myHiddenLayer;

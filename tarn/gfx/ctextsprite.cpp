@@ -43,7 +43,7 @@ CTextSprite::CTextSprite(CFont* font, int w, int h, CSprite* backdrop)
     : CSprite(Gfx::NewBuffer(w, h, DefaultColorKey)), myFontRect(0, 0, w, h), myBackdrop(backdrop),
       myFont(font)
 {
-    if (myBackdrop)
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(w, h);
     Render();
 }
@@ -115,7 +115,7 @@ void CTextSprite::SetBackdrop(CSprite* sprite)
         return;
     Invalidate();
     myBackdrop.reset(sprite);
-    if (myBackdrop)
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(myImageRect.w, myImageRect.h);
     Render();
 }
@@ -149,7 +149,7 @@ void CTextSprite::RemakeCanvas(int w, int h)
     Invalidate();
     FreeImages();
     myPixelData = myBaseImage = myBackdrop ? Gfx::NewBuffer(w, h, DefaultColorKey) : Gfx::NewBuffer(w, h);
-    if (myBackdrop)
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(w, h);
     if (myFontRect.w == myImageRect.w)
         myFontRect.w = w;

@@ -71,7 +71,7 @@ protected:
         for (types::ticks t = from; t <= to; ++t)
         {
             CTimeScheduler::GetSingletonPtr()->Update(t);
-            const CRect shown = sprite->GetImageRect();
+            const CRect shown = sprite->IsEmpty() ? CRect() : sprite->GetImageRect();
             if (cells && shown.x != x)
                 out += std::to_string(t) + ":" + std::to_string(shown.x) + " ";
             if (!cells && sprite->GetAnimationTime() != clock)

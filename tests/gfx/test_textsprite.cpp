@@ -7,6 +7,7 @@
 #include "tarn/utils/xml/xmlfile.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/spritesupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
@@ -365,7 +366,8 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
     struct Case
     {
         const char* backdrop;
-    } cases[] = {{"missing.xml"}, {"missing.png"}};
+        std::vector<std::string> asserts; // a sprite file without a root element crosses that assertion
+    } cases[] = {{"missing.xml", {"root_element"}}, {"missing.png", {}}};
     for (const Case& c : cases)
     {
         WriteSpriteFile(
@@ -374,7 +376,10 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
                 "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
                 "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></FontRect>\n<Text>A</Text>\n<BackdropFile>") +
                 c.backdrop + "</BackdropFile>\n<FontFile>font.ogf</FontFile>");
-        CTextSprite* sprite = LoadText("text.xml");
+        CTextSprite* sprite = nullptr;
+        EXPECT_EQ(tarn::test::IfAssertionsOn(c.asserts),
+                  tarn::test::FailedAssertions([&] { sprite = LoadText("text.xml"); }))
+            << c.backdrop;
         ASSERT_NE(nullptr, sprite->GetBackdrop()) << c.backdrop;
         EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(*sprite, 0, 0), 0)) << c.backdrop;
         // Rendered as without a backdrop: the canvas is cleared before each text.

@@ -260,6 +260,8 @@ void CopyRect(SDL_Surface* source, const CRect& from, CPixelSDL* target, const C
 
 bool CPixelSDL::BlitRect(IPixel* target, const CRect& from, const CRect& to)
 {
+    if (target->IsNull())
+        return false; // nothing is drawn onto the null image
     CPixelSDL* t = CastToPixelSDL(target);
     if (!t)
         return false;
@@ -269,6 +271,8 @@ bool CPixelSDL::BlitRect(IPixel* target, const CRect& from, const CRect& to)
 
 bool CPixelSDL::Blit(IPixel* target)
 {
+    if (target->IsNull())
+        return false; // nothing is drawn onto the null image
     CPixelSDL* t = CastToPixelSDL(target);
     if (!t)
         return false;

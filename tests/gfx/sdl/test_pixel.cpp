@@ -3,6 +3,7 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
@@ -328,7 +329,8 @@ TEST_F(GfxTest, TheNullImageAnswersNothingEverywhere)
     EXPECT_EQ("", null->GetFileName());
     EXPECT_TRUE(null->GetImageRect() == CRect());
     EXPECT_EQ(0, null->GetWidth() + null->GetHeight() + null->GetSurfaceWidth() + null->GetImageX());
-    EXPECT_EQ(nullptr, CastToPixelSDL(null));
+    EXPECT_EQ(IfAssertionsOn({"surface->GetType() == CPixelSDL::sdlType"}),
+              FailedAssertions([&] { EXPECT_EQ(nullptr, CastToPixelSDL(null)); }));
     EXPECT_EQ(&target, CastToPixelSDL(&target));
     EXPECT_EQ(1, target.GetType());
     // SetParam with an unknown id changes nothing.
