@@ -55,8 +55,12 @@ bool CTaskFactory::StartTask(const std::string& type, const std::string& name, i
     task->SetPriority(priority);
     task->SetName(name);
     myOwned.emplace_back(task);
-    // A name already taken keeps its first task.
-    myStarted.insert(TaskMap::value_type(name, task));
+    // A name taken by a live task keeps its first task; a stopped one gives its name to the new task.
+    TaskMap::iterator taken = myStarted.find(name);
+    if (taken == myStarted.end())
+        myStarted.insert(TaskMap::value_type(name, task));
+    else if (taken->second->IsKilled())
+        taken->second = task;
     CKernel::GetSingletonPtr()->AddTask(task, args);
     return true;
 }
@@ -103,7 +107,7 @@ bool CTaskFactory::CommandToTask(const std::string& name, const std::string& lin
 CTask* CTaskFactory::FindTask(const std::string& name)
 {
     TaskMap::iterator it = myStarted.find(name);
-    return it == myStarted.end() ? nullptr : it->second;
+    return it == myStarted.end() || it->second->IsKilled() ? nullptr : it->second;
 }
 
 void CTaskFactory::RemoveTask(CTask* task)
