@@ -5,10 +5,10 @@
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 
 #include "bench/gfxbench.h"
 

@@ -72,6 +72,9 @@ public:
     // The screen image presents the frame and collects the changed rectangles; other images ignore both.
     virtual void Flip() {}
     virtual void AddDirtyRect(const CRect& rect);
+    // Scales red, green and blue of every pixel of the whole surface by the factors; each pixel keeps
+    // its own alpha, transparent ones included. The null image has nothing to scale.
+    virtual void ScaleColors(const double factor[3]) { (void)factor; }
 };
 
 } // namespace tarn

@@ -1,29 +1,11 @@
 #include "tarn/inputdevice/ckeyboard.h"
 
 #include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/tasks/ccommandsystem.h"
-#include "tarn/utils/console/cconsole.h"
 
 #include <cstring>
 
 namespace tarn
 {
-
-namespace
-{
-
-void RunLine(const std::string& line)
-{
-    CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine(line, false);
-}
-
-} // namespace
-
-bool CKeyCommand::Fire(int)
-{
-    RunLine(myLine);
-    return true;
-}
 
 bool CKeyCombination::Fire(int)
 {
@@ -37,14 +19,6 @@ bool CKeyCombination::AllKeysDown() const
     for (int key : myKeys)
         if (key < 0 || key >= KeyCodeCount || myKeyStates[key] == 0)
             return false;
-    return true;
-}
-
-bool CKeyCombinationCommand::Fire(int)
-{
-    if (!AllKeysDown())
-        return false;
-    RunLine(myLine);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "tarn/inputdevice/ckeyboard.h"
 #include "tarn/inputdevice/keynames.h"
 #include "tarn/tasks/basiccommands.h"
+#include "tarn/tasks/ckeycombinationcommand.h"
+#include "tarn/tasks/ckeycommand.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/string/stringutils.h"
 

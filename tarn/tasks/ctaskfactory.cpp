@@ -3,14 +3,11 @@
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
-#include "tarn/tasks/task_sdl/ctaskeventSDL.h"
-#include "tarn/tasks/task_sdl/ctaskgfxSDL.h"
-#include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace tarn
 {
@@ -146,48 +143,36 @@ void CTaskFactory::PurgeKilledTasks()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Task libraries: a fixed table of names. A library's task types are registered by its row; loading a
-// library again changes nothing, since the first creators stay.
+// Task libraries: rows of a name and the function that registers the library's task types, added by
+// the libraries' own modules (CTaskLibraryRegistrar). Loading a library again changes nothing, since
+// the first creators stay.
 
 namespace
 {
 
-// Registers T with a throw-away object of it, built just before and destroyed right after.
-template <class T> void RegisterThrowAway(CTaskFactory* factory, const std::string& type, T* prototype)
-{
-    std::unique_ptr<T> doomed(prototype);
-    factory->Register<T>(type, doomed.get());
-}
-
-// In this order: "window", "event", "gfx".
-void LoadSDLTasks(CTaskFactory* factory)
-{
-    RegisterThrowAway(factory, "window", new CTaskWindowSDL(1000, "window"));
-    RegisterThrowAway(factory, "event", new CTaskEventSDL);
-    RegisterThrowAway(factory, "gfx", new CTaskGfxSDL);
-}
-
-void LoadSDLMixerTasks(CTaskFactory* factory)
-{
-    factory->Register<CTaskAudioSDLMixer>("audio", nullptr);
-}
-
 struct CTaskLibrary
 {
-    const char* name;
+    std::string name;
     void (*load)(CTaskFactory* factory);
 };
 
-const CTaskLibrary g_libraries[] = {
-    {"sdl", &LoadSDLTasks},
-    {"sdl_mixer", &LoadSDLMixerTasks},
-};
+// Filled during static initialisation, so built on first use.
+std::vector<CTaskLibrary>& TaskLibraries()
+{
+    static std::vector<CTaskLibrary> s_libraries;
+    return s_libraries;
+}
 
 } // namespace
 
+void AddTaskLibrary(const std::string& library, void (*load)(CTaskFactory* factory))
+{
+    TaskLibraries().push_back(CTaskLibrary{library, load});
+}
+
 void LoadTaskLibrary(const std::string& library)
 {
-    for (const CTaskLibrary& row : g_libraries)
+    for (const CTaskLibrary& row : TaskLibraries())
         if (library == row.name)
             row.load(CTaskFactory::GetSingletonPtr());
 }

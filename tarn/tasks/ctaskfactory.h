@@ -77,8 +77,12 @@ private:
     std::list<std::unique_ptr<CTask>> myOwned;
 };
 
-// The body of the taskload command: registers the task types of a library given by name ("sdl",
-// "sdl_mixer"); any other name registers nothing. Nothing is ever loaded from disk.
+// The body of the taskload command: registers the task types of a library given by name (the SDL task
+// module adds "sdl" and "sdl_mixer"); any other name registers nothing. Nothing is ever loaded from
+// disk.
 void LoadTaskLibrary(const std::string& library);
+// Adds a library that LoadTaskLibrary can name (through CTaskLibraryRegistrar, during static
+// initialisation); a name given twice runs both rows, in the order they were added.
+void AddTaskLibrary(const std::string& library, void (*load)(CTaskFactory* factory));
 
 } // namespace tarn

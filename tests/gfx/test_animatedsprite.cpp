@@ -2,9 +2,9 @@
 // time factor, and its sprite files.
 #include "tarn/gfx/canimatedsprite.h"
 #include "tarn/gfx/canimation.h"
-#include "tarn/gfx/cdrawtask.h"
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/ctimescheduler.h"
+#include "tarn/tasks/cdrawtask.h"
 #include "tests/gfx/animsupport.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/support/files.h"

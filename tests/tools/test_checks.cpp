@@ -55,7 +55,7 @@ const std::string kTools = std::string(TARN_SOURCE_DIR) + "/tools/";
 
 } // namespace
 
-TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
+TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureUnknownModulesCyclesAndUndeclaredSDL)
 {
     struct Case
     {
@@ -99,6 +99,26 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
          "check-deps: tests/mid/test_mid.cpp (through tests/support/helper.h) includes tarn/mid/cmid.h of "
          "the "
          "module mid, which the DEPS of tests/mid do not reach: add mid to DEPS in tests/mid/CMakeLists.txt"},
+        // A later file of the same path replaces the base's.
+        {"two modules in a cycle", with({{"tarn/low/CMakeLists.txt", "tarn_module(DEPS mid)\n"}}), 1,
+         "check-deps: the DEPS of the modules low, mid form a cycle: low -> mid -> low; a module may not "
+         "reach "
+         "itself"},
+        {"three modules in a cycle",
+         with({{"tarn/low/CMakeLists.txt", "tarn_module(DEPS top)\n"},
+               {"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid)\n"}}),
+         1,
+         "check-deps: the DEPS of the modules low, mid, top form a cycle: low -> top -> mid -> low; a module "
+         "may not reach itself"},
+        {"a module naming itself", with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid top)\n"}}), 1,
+         "check-deps: the DEPS of the modules top form a cycle: top -> top; a module may not reach itself"},
+        {"SDL included without SDL declared", with({{"tarn/low/clow.cpp", "#include <SDL_mixer.h>\n"}}), 1,
+         "check-deps: tarn/low/clow.cpp includes <SDL_mixer.h>, but the module low does not declare SDL: add "
+         "SDL to tarn_module in tarn/low/CMakeLists.txt"},
+        {"SDL included with SDL declared",
+         with({{"tarn/top/CMakeLists.txt", "tarn_module(SDL DEPS mid)\n"},
+               {"tarn/top/ctop.h", "#include <SDL.h>\n"}}),
+         0, "check-deps: 3 modules and 0 tests and benchmarks passed"},
     };
     for (const Case& c : cases)
     {

@@ -2,9 +2,7 @@
 
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/ipixel.h"
-#include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/string/stringutils.h"
 
@@ -102,25 +100,6 @@ OgfError ParseLine(const std::string& text, OgfLine& line)
     return OgfError::None;
 }
 
-// Scales red, green and blue by the factors, straight through the surface's format: every pixel keeps
-// its own alpha, transparent ones included.
-void Tint(IPixel* picture, const double factor[3])
-{
-    CPixelSDL* image = CastToPixelSDL(picture);
-    SDL_Surface* surface = image ? image->GetRawSurface() : nullptr;
-    if (!surface)
-        return;
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x)
-        {
-            Uint8 c[4] = {0, 0, 0, 0};
-            SDL_GetRGBA(GetPixelRaw(surface, x, y), surface->format, &c[0], &c[1], &c[2], &c[3]);
-            for (int i = 0; i < 3; ++i)
-                c[i] = static_cast<Uint8>(static_cast<int>(c[i] / 255.0 * factor[i] * 255.0));
-            PutPixelRaw(surface, x, y, SDL_MapRGBA(surface->format, c[0], c[1], c[2], c[3]));
-        }
-}
-
 } // namespace
 
 COgfFontLoader::COgfFontLoader(CFont* font, const std::string& file)
@@ -211,7 +190,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
         IPixel* own = picture->Clone();
         Gfx::FreeImage(picture);
         picture = own;
-        Tint(picture, factor);
+        picture->ScaleColors(factor);
     }
 
     font->SetImage(picture);

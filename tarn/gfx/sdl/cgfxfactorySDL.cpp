@@ -2,10 +2,10 @@
 
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/csdlsurfacecreator.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <SDL_image.h>

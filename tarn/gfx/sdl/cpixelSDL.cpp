@@ -1,8 +1,8 @@
 #include "tarn/gfx/sdl/cpixelSDL.h"
 
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cplainblit.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tarn/gfx/sdl/savetga.h"
 
@@ -106,6 +106,22 @@ CColor<unsigned char> CPixelSDL::GetPixel(int x, int y)
     CColor<unsigned char> color(0, 0, 0, 0);
     SDL_GetRGBA(GetPixelRaw(mySurface, x, y), mySurface->format, &color.r, &color.g, &color.b, &color.a);
     return color;
+}
+
+// Straight through the surface's format, so that every pixel keeps its own alpha.
+void CPixelSDL::ScaleColors(const double factor[3])
+{
+    if (!mySurface)
+        return;
+    for (int y = 0; y < mySurface->h; ++y)
+        for (int x = 0; x < mySurface->w; ++x)
+        {
+            Uint8 c[4] = {0, 0, 0, 0};
+            SDL_GetRGBA(GetPixelRaw(mySurface, x, y), mySurface->format, &c[0], &c[1], &c[2], &c[3]);
+            for (int i = 0; i < 3; ++i)
+                c[i] = static_cast<Uint8>(static_cast<int>(c[i] / 255.0 * factor[i] * 255.0));
+            PutPixelRaw(mySurface, x, y, SDL_MapRGBA(mySurface->format, c[0], c[1], c[2], c[3]));
+        }
 }
 
 void CPixelSDL::Fill(const CRect& rect)

@@ -36,6 +36,7 @@ public:
     void PutPixel(int x, int y, const CColor<unsigned char>& color) override;
     CColor<unsigned char> GetPixel(int x, int y) override;
     void Fill(const CRect& rect) override;
+    void ScaleColors(const double factor[3]) override;
     int GetWidth() const override { return myImageRect.w; }
     int GetHeight() const override { return myImageRect.h; }
     IPixel* Resize(int w, int h) override;

@@ -1,8 +1,8 @@
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
-#include "tarn/tasks/ccommandsystem.h"
 #include "tarn/utils/console/cconsole.h"
+#include "tarn/utils/console/rootconsole.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn
@@ -19,10 +19,10 @@ bool flipVariablesRegistered = false;
 
 void CScreenPixelSDL::RegisterFlipVariables()
 {
-    if (flipVariablesRegistered)
+    CConsole* console = flipVariablesRegistered ? nullptr : GetRootConsole();
+    if (!console)
         return;
     flipVariablesRegistered = true;
-    CConsole* console = CCommandSystem::GetSingletonPtr()->GetBasicConsole();
     console->RegisterVar("gfx_flip_debug_rects", &gfx_flip_debug_rects);
     console->RegisterVar("gfx_flip_rects_size", &gfx_flip_rects_size);
 }

@@ -2,7 +2,7 @@
 
 #include "tarn/physics/body.h"
 #include "tarn/physics/contactsolver.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tarn/physics/joints/jointspring.h"
 
 #include "tarn/physics/body.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 
 namespace tarn

@@ -1,6 +1,6 @@
 #include "tarn/gfx/cnullpixel.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/expectasserts.h"

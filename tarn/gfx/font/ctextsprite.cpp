@@ -1,4 +1,4 @@
-#include "tarn/gfx/ctextsprite.h"
+#include "tarn/gfx/font/ctextsprite.h"
 
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/font/cfont.h"
