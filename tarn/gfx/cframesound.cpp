@@ -8,7 +8,7 @@
 namespace tarn
 {
 
-static CFrameRegistrar<CFrameSound> registerFrameSound(1);
+static CFrameRegistrar<CFrameSound> s_registerFrameSound(1);
 
 CFrameSound::CFrameSound() {}
 

@@ -19,9 +19,9 @@ namespace tarn
 namespace
 {
 
-const char* const typeNames[] = {"sprite_base", "sprite_layer",    "sprite_screenlayer",
-                                 "sprite_text", "sprite_animated", "sprite_slider"};
-const int typeCount = 6;
+const char* const kTypeNames[] = {"sprite_base", "sprite_layer",    "sprite_screenlayer",
+                                  "sprite_text", "sprite_animated", "sprite_slider"};
+const int kTypeCount = 6;
 
 // The classes added from other files; a function-local static, as registrars run from static
 // initialisers in any order.
@@ -35,13 +35,13 @@ std::map<int, CSpriteFactory::Maker>& AddedTypes()
 
 std::string GetSpriteTypeName(int type)
 {
-    return type >= 0 && type < typeCount ? typeNames[type] : "";
+    return type >= 0 && type < kTypeCount ? kTypeNames[type] : "";
 }
 
 int GetSpriteTypeFromName(const std::string& name)
 {
-    for (int i = 0; i < typeCount; ++i)
-        if (name == typeNames[i])
+    for (int i = 0; i < kTypeCount; ++i)
+        if (name == kTypeNames[i])
             return i;
     return 0;
 }
@@ -85,7 +85,7 @@ CSprite* CSpriteFactory::Load(const std::string& file)
     const bool xml = file.size() >= 3 && file.compare(file.size() - 3, 3, "xml") == 0;
     // A sprite file may name others (a text sprite's backdrop); one that names itself, or a cycle of
     // files, ends here: past the limit a load reads nothing, as for a file that cannot be read.
-    if (myLoadDepth >= maxLoadDepth)
+    if (myLoadDepth >= kMaxLoadDepth)
     {
         CSprite* sprite = xml ? Create(0) : new CSprite(GetNullPixel());
         sprite->SetLayer(CScreenLayer::GetSingletonPtr());
@@ -127,7 +127,7 @@ CSprite* CSpriteFactory::LoadXml(const std::string& file)
 
 CSprite* CSpriteFactory::LoadImageSprite(const std::string& file)
 {
-    CSprite* sprite = new CSprite(Gfx::LoadImage(file, DefaultColorKey));
+    CSprite* sprite = new CSprite(Gfx::LoadImage(file, kDefaultColorKey));
     sprite->SetLayer(CScreenLayer::GetSingletonPtr());
     sprite->SetName(file);
     return sprite;

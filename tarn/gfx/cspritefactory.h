@@ -48,7 +48,7 @@ private:
     friend class CStaticSingleton<CSpriteFactory>;
     CSpriteFactory() : myLoadDepth(0) {}
 
-    static const int maxLoadDepth = 16;
+    static const int kMaxLoadDepth = 16;
     // Loads running now, one inside the other.
     int myLoadDepth;
 };

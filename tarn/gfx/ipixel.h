@@ -3,7 +3,7 @@
 // facade (gfx.h). An image shows its image rect, a rectangle of its surface: pixel coordinates given to
 // it are relative to that rect's top-left corner, and GetWidth/GetHeight are the rect's size.
 //
-//     IPixel* sprite = Gfx::LoadImage("data/gfx/ball.png", DefaultColorKey);
+//     IPixel* sprite = Gfx::LoadImage("data/gfx/ball.png", kDefaultColorKey);
 //     sprite->Blit(Gfx::GetScreen());          // at the top-left corner of the target's image rect
 //     IPixel* faded = sprite->WithAlpha(128);  // a new image; the caller frees it with Gfx::FreeImage
 //

@@ -17,7 +17,7 @@ bool CKeyCombination::AllKeysDown() const
     if (!myKeyStates)
         return false;
     for (int key : myKeys)
-        if (key < 0 || key >= KeyCodeCount || myKeyStates[key] == 0)
+        if (key < 0 || key >= kKeyCodeCount || myKeyStates[key] == 0)
             return false;
     return true;
 }
@@ -104,7 +104,7 @@ bool CKeyboardImpl::Turn(CKeyboardListener* listener, int key, bool down, const 
 
 void CKeyboardImpl::HandleKey(int key, bool down)
 {
-    if (key >= 0 && key < KeyCodeCount)
+    if (key >= 0 && key < kKeyCodeCount)
         myKeyStates[key] = down ? 1 : 0;
     if (!myKeyListeners.HasKey(key))
         return;

@@ -116,7 +116,7 @@ private:
 
     std::deque<int> myDownQueue;
     std::deque<int> myUpQueue;
-    char myKeyStates[KeyCodeCount];
+    char myKeyStates[kKeyCodeCount];
     CMapHelperSorted<int, CSmartPtr<CKeyboardListener>, PriorityLess> myKeyListeners;
     std::list<AllKeysEntryPtr> myAllKeysListeners;
 };

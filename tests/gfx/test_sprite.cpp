@@ -235,7 +235,7 @@ TEST_F(Sprites, XmlRoundTripAndReadingRules)
     IPixel* base = Picture(6, 6, red);
     ASSERT_TRUE(base->Save("red.bmp"));
     Gfx::FreeImage(base);
-    CSprite original(Gfx::LoadImage("red.bmp", DefaultColorKey));
+    CSprite original(Gfx::LoadImage("red.bmp", kDefaultColorKey));
     original.MoveTo(3, 4);
     original.SetZ(42);
     original.SetAlpha(200);

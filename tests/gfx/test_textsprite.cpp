@@ -210,7 +210,7 @@ TEST_F(TextSprite, TheFadeIsLostAtTheNextRender)
 
 TEST_F(TextSprite, Backdrop)
 {
-    CSprite* backdrop = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::DefaultColorKey));
+    CSprite* backdrop = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::kDefaultColorKey));
     CTextSprite sprite(OgfFont(), 12, 6, backdrop);
     ASSERT_EQ(backdrop, sprite.GetBackdrop());
     EXPECT_EQ(RectText(CRect(0, 0, 12, 6)),
@@ -220,7 +220,7 @@ TEST_F(TextSprite, Backdrop)
     EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(sprite, 0, 0), 0));
     EXPECT_TRUE(tarn::test::ColorNear(Blue, CanvasPixel(sprite, 11, 5), 0));
 
-    CSprite* other = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::DefaultColorKey));
+    CSprite* other = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::kDefaultColorKey));
     sprite.SetBackdrop(other);
     EXPECT_EQ(12, other->GetRect().w);
     EXPECT_EQ(6, other->GetRect().h);

@@ -1,6 +1,6 @@
 // The world's pair search takes shortcuts (the bounding-circle test before a pair is built, stored pairs
-// merged in place, stale pairs erased after the loop). Here the step is written out plainly, one
-// statement per line of its description, and both must give the same bits.
+// merged in place, stale pairs erased after the loop). Here the step is written out plainly, one phase
+// after another without any shortcut, and both must give the same bits.
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"

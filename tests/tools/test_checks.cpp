@@ -225,3 +225,58 @@ TEST(ModuleConfiguration, UnknownDepsAndUnlistedModulesStopTheConfiguration)
                                                             << got.output;
     }
 }
+
+// The naming check on a scratch tree with the repository's .clang-tidy: a planted name breaking the rule
+// fails it with its file and line, in tarn/ and in game/; the tests' own sources are not its business.
+TEST(CheckNames, APlantedGlobalWithoutItsPrefixFailsWithItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> sources;
+        int status;
+        std::vector<std::string> expected; // lines the output holds
+    };
+    const std::string good = "namespace tarn\n{\nint s_good;\nconst int kGood = 1;\n} // namespace tarn\n";
+    const std::string bad = "namespace tarn\n{\nint g_bad;\n} // namespace tarn\n";
+    const std::vector<Case> cases = {
+        {"sound names", {{"tarn/m/cm.cpp", good}}, 0, {"check-names: 1 sources passed"}},
+        {"a planted g_bad in a module",
+         {{"tarn/m/cm.cpp", good}, {"tarn/m/cbad.cpp", bad}},
+         1,
+         {"check-names: tarn/m/cbad.cpp:3: invalid case style for global variable 'g_bad'",
+          "check-names: 1 names break the naming rule of README.md (.clang-tidy)"}},
+        {"a planted g_bad in the game",
+         {{"game/cgame.cpp", bad}},
+         1,
+         {"check-names: game/cgame.cpp:3: invalid case style for global variable 'g_bad'"}},
+        {"tests are not checked",
+         {{"tarn/m/cm.cpp", good}, {"tests/m/test_m.cpp", bad}},
+         0,
+         {"check-names: 1 sources passed"}},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        std::vector<std::pair<std::string, std::string>> tree = {
+            {".clang-tidy", tarn::test::ReadFile(std::string(TARN_SOURCE_DIR) + "/.clang-tidy")}};
+        std::string commands = "[";
+        for (const auto& source : c.sources)
+        {
+            tree.push_back(source);
+            commands += std::string(commands.size() > 1 ? "," : "") + "{\"directory\": \"" + dir.Path() +
+                        "\", \"command\": \"c++ -std=c++17 -c " + source.first + "\", \"file\": \"" +
+                        source.first + "\"}";
+        }
+        tree.push_back({"build/compile_commands.json", commands + "]"});
+        WriteTree(dir.Path(), tree);
+        const Outcome got = RunCommand(kTools + "check-names --root " + dir.Path() + " --jobs 2");
+        EXPECT_EQ(c.status, got.status)
+            << c.what << ": expected status " << c.status << ", got " << got.status << "\n"
+            << got.output;
+        for (const std::string& line : c.expected)
+            EXPECT_NE(std::string::npos, got.output.find(line + "\n")) << c.what << ": expected the line\n"
+                                                                       << line << "\ngot\n"
+                                                                       << got.output;
+    }
+}

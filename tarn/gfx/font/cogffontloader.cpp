@@ -16,7 +16,7 @@ namespace
 {
 
 // The largest glyph picture a file may ask for, in each direction.
-const long long MaxPictureSide = 4096;
+const long long kMaxPictureSide = 4096;
 
 // A decimal integer as a stream reads it: 0 when there is none.
 int ReadNumber(const std::string& field)
@@ -69,8 +69,8 @@ OgfError ParseLine(const std::string& text, OgfLine& line)
     line.count = ReadNumber(fields[5]);
     const std::string& tint = fields[6];
     if (line.columns <= 0 || line.rows <= 0 || line.cellWidth <= 0 || line.cellHeight <= 0 ||
-        line.count <= 0 || static_cast<long long>(line.columns) * line.cellWidth > MaxPictureSide ||
-        static_cast<long long>(line.rows) * line.cellHeight > MaxPictureSide || tint.size() < 3)
+        line.count <= 0 || static_cast<long long>(line.columns) * line.cellWidth > kMaxPictureSide ||
+        static_cast<long long>(line.rows) * line.cellHeight > kMaxPictureSide || tint.size() < 3)
         return OgfError::OutOfRange;
     for (int i = 0; i < 3; ++i)
     {
@@ -149,7 +149,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
         return;
     }
 
-    IPixel* picture = Gfx::LoadImage(line.picture, DefaultColorKey);
+    IPixel* picture = Gfx::LoadImage(line.picture, kDefaultColorKey);
     if (!picture || picture->IsEmpty())
     {
         GetLogger()->Warning() << "Could not load image" << line.picture << std::endl;

@@ -54,7 +54,7 @@ IPixel* CGfxFactorySDL::LoadImage(const std::string& file, const CColor<unsigned
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded)
     {
-        if (LogImageLoadErrors)
+        if (Gfx::AreImageLoadErrorsLogged())
             GetLogger()->Error() << "CGfxFactorySDL::LoadImage() - Couldn't load image file: " << file
                                  << std::endl;
         return GetNullPixel();

@@ -16,8 +16,8 @@ namespace
 {
 
 // Smoothing arguments of SDL_gfx's zoom and rotate, shared by every SDL image.
-int resizeSmoothing = 0;
-int rotateSmoothing = 1;
+int s_resizeSmoothing = 0;
+int s_rotateSmoothing = 1;
 
 bool EndsWith(const std::string& text, const char* end)
 {
@@ -175,7 +175,7 @@ IPixel* CPixelSDL::Resize(int w, int h)
     if (!source || myImageRect.w == 0 || myImageRect.h == 0)
         return new CPixelSDL();
     return new CPixelSDL(
-        zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, resizeSmoothing));
+        zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, s_resizeSmoothing));
 }
 
 IPixel* CPixelSDL::Rotate(float degrees)
@@ -183,7 +183,7 @@ IPixel* CPixelSDL::Rotate(float degrees)
     SDL_Surface* source = GetSDLSurface();
     if (!source)
         return new CPixelSDL();
-    return new CPixelSDL(rotozoomSurface(source, degrees, 1.0, rotateSmoothing));
+    return new CPixelSDL(rotozoomSurface(source, degrees, 1.0, s_rotateSmoothing));
 }
 
 IPixel* CPixelSDL::Clone()
@@ -308,10 +308,10 @@ void CPixelSDL::SetParam(int id, const CAnyContainer& value)
         myAlphaAccumulate = value.Get<bool>();
         break;
     case 2:
-        resizeSmoothing = value.Get<int>();
+        s_resizeSmoothing = value.Get<int>();
         break;
     case 3:
-        rotateSmoothing = value.Get<int>();
+        s_rotateSmoothing = value.Get<int>();
         break;
     case 4:
         myFillColor = value.Get<CColor<unsigned char>>();

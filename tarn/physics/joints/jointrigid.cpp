@@ -13,7 +13,7 @@ namespace tarn
 namespace
 {
 
-JointRegistrar<JointRigid> registerRigid("JointRigid");
+JointRegistrar<JointRigid> s_registerRigid("JointRigid");
 
 bool Finite(const CMatrix22& m)
 {

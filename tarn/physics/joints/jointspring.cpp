@@ -10,7 +10,7 @@ namespace tarn
 namespace
 {
 
-JointRegistrar<JointSpring> registerSpring("JointSpring");
+JointRegistrar<JointSpring> s_registerSpring("JointSpring");
 
 } // namespace
 

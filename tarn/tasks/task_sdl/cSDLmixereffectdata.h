@@ -15,8 +15,8 @@ class CSDLMixerEffectData : public CSDLMixerSound<CSDLMixerEffectData, Mix_Chunk
 public:
     explicit CSDLMixerEffectData(const std::string& file);
 
-    static const char* const ClassName;
-    static const char* const Kind;
+    static const char* const kClassName;
+    static const char* const kKind;
     static Mix_Chunk* Load(const std::string& file);
     static void Free(Mix_Chunk* chunk);
 };

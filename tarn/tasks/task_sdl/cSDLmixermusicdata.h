@@ -15,8 +15,8 @@ class CSDLMixerMusicData : public CSDLMixerSound<CSDLMixerMusicData, Mix_Music>
 public:
     explicit CSDLMixerMusicData(const std::string& file);
 
-    static const char* const ClassName;
-    static const char* const Kind;
+    static const char* const kClassName;
+    static const char* const kKind;
     static Mix_Music* Load(const std::string& file);
     static void Free(Mix_Music* music);
 };

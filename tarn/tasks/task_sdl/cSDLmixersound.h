@@ -6,7 +6,7 @@
 //     T::Unload(file);                               // deletes the object of that name, if any
 //
 // Building an object loads the file (T::Load) and logs it; destroying it frees the handle (T::Free).
-// T gives ClassName ("CSDLMixerMusicData") and Kind ("music"), which name it in the log lines. The
+// T gives kClassName ("CSDLMixerMusicData") and kKind ("music"), which name it in the log lines. The
 // objects belong to whoever deletes them: the players' clean-ups and destructors.
 #pragma once
 
@@ -70,19 +70,19 @@ public:
 protected:
     CSDLMixerSound(T* self, const std::string& file) : Instances(self), myHandle(nullptr), myKept(false)
     {
-        GetLogger()->Debug() << "new " << T::ClassName << "( " << file << " ) " << std::endl;
+        GetLogger()->Debug() << "new " << T::kClassName << "( " << file << " ) " << std::endl;
         myHandle = T::Load(file);
         myFileName = file;
         if (!myHandle)
         {
-            GetLogger()->Error() << "Could not load " << T::Kind << "-file  " << file << std::endl;
+            GetLogger()->Error() << "Could not load " << T::kKind << "-file  " << file << std::endl;
             GetLogger()->Error() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
         }
     }
 
     ~CSDLMixerSound() override
     {
-        GetLogger()->Debug() << "freed " << T::ClassName << std::endl;
+        GetLogger()->Debug() << "freed " << T::kClassName << std::endl;
         if (myHandle)
             T::Free(myHandle);
     }

@@ -110,7 +110,7 @@ TEST_F(ParkMiller, SeedsAndTheirFirstStep)
         {1.9, 16807}, // a fraction is dropped
         {282475249.0, 1622650073},
         {2147483646.0, 2147466840}, // -1 mod the modulus
-        // In range but negative: the step as written gives 16807 x mod the modulus.
+        // In range but negative: Schrage's step on a negative state gives 16807 x mod the modulus.
         {-5.0, 2147399612},
         {-2147483648.0, 2147466840},
         {2147483647.5, 2147483647},
