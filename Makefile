@@ -1,4 +1,5 @@
-# make run: build and start the program in the repo root. make test: build and run every test.
+# make run: build and start the program in the repo root. make test: build and run every test. The
+# builds print CMake's progress and errors; --no-print-directory keeps make's own directory lines out.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -12,13 +13,13 @@ deps:
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
 
 # The program a user starts: optimised, in a build folder of its own, so it and the test build do not
 # rebuild each other.
 run: deps
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(RUN_BUILD) -j$(JOBS) --target tarn
+	@cmake --build $(RUN_BUILD) -j$(JOBS) --target tarn -- --no-print-directory
 	./$(RUN_BUILD)/tarn
 
 test: build
@@ -30,7 +31,7 @@ test-busy: build
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+	@cmake --build $(ASAN_BUILD) -j$(JOBS) -- --no-print-directory
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
@@ -42,7 +43,7 @@ fuzz: deps
 BENCH_TARGETS := $(patsubst bench/%/CMakeLists.txt,bench_%,$(wildcard bench/*/CMakeLists.txt))
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_BENCH=ON -DTARN_WERROR=OFF >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target $(BENCH_TARGETS)
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target $(BENCH_TARGETS) -- --no-print-directory
 	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; \
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$$b" || exit 1; done
 

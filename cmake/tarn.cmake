@@ -1,11 +1,13 @@
 # Module and test helpers.
 #
-# tarn_module(DEPS a/b c/d): the directory's *.cpp become the OBJECT library tarn_<path>; a directory
-# without sources gives an INTERFACE library. DEPS name other modules by their path below tarn/ (or
+# tarn_module([SDL] DEPS a/b c/d): the directory's *.cpp become the OBJECT library tarn_<path>; a directory
+# without sources gives an INTERFACE library. SDL: the module includes SDL's headers and links SDL (and
+# SDL_image, SDL_mixer, SDL_gfx), which then reach whatever links the module; no other module does. DEPS name other modules by their path below tarn/ (or
 # "game"); an unknown one stops the configuration. Modules are added in the order of cmake/modules.cmake,
 # and whatever links modules links them in that order (tarn_closure).
-# tarn_test(DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
-# and the transitive closure of the modules named; each case is registered with CTest.
+# tarn_test([SDL] DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
+# and the transitive closure of the modules named (tarn_test_link), and with SDL when the test calls SDL
+# itself beside modules that do not; each case is registered with CTest.
 
 set_property(GLOBAL PROPERTY TARN_ALL_MODULES "")
 
@@ -28,7 +30,7 @@ function(tarn_module_dir path out)
 endfunction()
 
 function(tarn_module)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "SDL" "" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tarn/" "" path "${rel}")
   tarn_path_to_target("${path}" target)
@@ -36,10 +38,15 @@ function(tarn_module)
   if(sources)
     add_library(${target} OBJECT ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC PkgConfig::SDL)
+    if(M_SDL)
+      target_link_libraries(${target} PUBLIC PkgConfig::SDL)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    if(M_SDL)
+      target_link_libraries(${target} INTERFACE PkgConfig::SDL)
+    endif()
   endif()
   set_property(TARGET ${target} PROPERTY TARN_DEPS "${M_DEPS}")
   set_property(TARGET ${target} PROPERTY TARN_DIR "${rel}")
@@ -128,13 +135,24 @@ endfunction()
 
 function(tarn_link target)
   tarn_closure(mods ${ARGN})
-  target_link_libraries(${target} PRIVATE ${mods} PkgConfig::SDL Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${mods} Threads::Threads)
+endfunction()
+
+# A test binary: the modules named (and their closure), GoogleTest with its main and, when the modules
+# hold the assertion core, the handler that fails the running test at a failed assertion.
+function(tarn_test_link target)
+  tarn_link(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  tarn_closure(mods ${ARGN})
+  if(tarn_debug IN_LIST mods)
+    target_link_libraries(${target} PRIVATE test_support_asserts)
+  endif()
 endfunction()
 
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
 
 function(tarn_test)
-  cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "SDL" "TIMEOUT" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tests/" "" path "${rel}")
   string(REPLACE "/" "_" name "${path}")
@@ -146,8 +164,10 @@ function(tarn_test)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  tarn_link(${target} ${T_DEPS})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  tarn_test_link(${target} ${T_DEPS})
+  if(T_SDL)
+    target_link_libraries(${target} PRIVATE PkgConfig::SDL)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()

@@ -8,10 +8,10 @@
 #include "game/scoredisplays.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/cspritefactory.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/physics/body.h"
 #include "tarn/physics/force.h"
 #include "tarn/physics/joints/jointrigid.h"
-#include "tarn/utils/timer/cglobaltimer.h"
 
 #include <cfloat>
 

@@ -11,7 +11,7 @@ namespace tarn
 namespace
 {
 
-const CTaskRegistrar s_registerGame("game", static_cast<CGameTask*>(nullptr));
+CTaskRegistrar s_registerGame("game", static_cast<CGameTask*>(nullptr));
 
 } // namespace
 

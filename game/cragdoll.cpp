@@ -4,7 +4,7 @@
 #include "game/gamestate.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/physics/body.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 
 namespace tarn
 {

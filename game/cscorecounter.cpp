@@ -7,8 +7,8 @@
 #include "tarn/gfx/cformulaeffect.h"
 #include "tarn/gfx/cmovetarget.h"
 #include "tarn/gfx/cscreenlayer.h"
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
+#include "tarn/gfx/font/ctextsprite.h"
 
 #include <cstdint>
 

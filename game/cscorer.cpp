@@ -8,9 +8,9 @@
 #include "game/gamesounds.h"
 #include "game/gamestate.h"
 #include "game/scoredisplays.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/physics/body.h"
 #include "tarn/utils/logger/clogger.h"
-#include "tarn/utils/timer/cglobaltimer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,12 +31,12 @@ const float kFullTurn = 2.0f * 3.1415925f;
 const int kMaxBonus = 50000;
 
 // The classifier's boxes, world units (y down).
-const CFloatRect s_centreBox = MakeRect(CVector2(-7.5f, -22.0f), CVector2(7.5f, -9.0f));
-const CFloatRect s_leftSideBox = MakeRect(CVector2(-22.0f, -27.0f), CVector2(-10.0f, -3.5f));
-const CFloatRect s_rightSideBox = MakeRect(CVector2(10.0f, -27.0f), CVector2(22.0f, -3.5f));
-const CFloatRect s_tallCentreBox = MakeRect(CVector2(-7.5f, -100.0f), CVector2(7.5f, -9.0f));
-const CFloatRect s_upperBand = MakeRect(CVector2(-22.0f, -27.0f), CVector2(22.0f, -16.0f));
-const CFloatRect s_lowerBand = MakeRect(CVector2(-22.0f, -16.0f), CVector2(22.0f, -3.25f));
+const CFloatRect kCentreBox = MakeRect(CVector2(-7.5f, -22.0f), CVector2(7.5f, -9.0f));
+const CFloatRect kLeftSideBox = MakeRect(CVector2(-22.0f, -27.0f), CVector2(-10.0f, -3.5f));
+const CFloatRect kRightSideBox = MakeRect(CVector2(10.0f, -27.0f), CVector2(22.0f, -3.5f));
+const CFloatRect kTallCentreBox = MakeRect(CVector2(-7.5f, -100.0f), CVector2(7.5f, -9.0f));
+const CFloatRect kUpperBand = MakeRect(CVector2(-22.0f, -27.0f), CVector2(22.0f, -16.0f));
+const CFloatRect kLowerBand = MakeRect(CVector2(-22.0f, -16.0f), CVector2(22.0f, -3.25f));
 
 int Sign(float x)
 {
@@ -291,28 +291,28 @@ int CScorer::ClassifyTrick()
     const bool same = caughtBar == releasedBar;
     const bool ceil = ceilingHit;
 
-    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt < 750 &&
-        far < 15.0f && !same)
+    if (PointInRect(r, kCentreBox) && PointInRect(c, kCentreBox) && top > -25.0f && dt < 750 && far < 15.0f &&
+        !same)
     {
         Trick("To the quick change");
         return 1;
     }
-    if (PointInRect(r, s_centreBox) && PointInRect(c, s_centreBox) && top > -25.0f && dt > 750 &&
-        far > 15.0f && !same)
+    if (PointInRect(r, kCentreBox) && PointInRect(c, kCentreBox) && top > -25.0f && dt > 750 && far > 15.0f &&
+        !same)
     {
         Trick("To the expert change");
         return 2;
     }
-    const bool acrossSides = PointInRect(r, s_rightSideBox)
-                                 ? PointInRect(c, s_leftSideBox)
-                                 : PointInRect(r, s_leftSideBox) && PointInRect(c, s_rightSideBox);
+    const bool acrossSides = PointInRect(r, kRightSideBox)
+                                 ? PointInRect(c, kLeftSideBox)
+                                 : PointInRect(r, kLeftSideBox) && PointInRect(c, kRightSideBox);
     if (!ceil && acrossSides && top < -25.0f && !same)
     {
         Trick("Do the leap_of_faith");
         return 9;
     }
-    if (!ceil && PointInRect(r, s_tallCentreBox) && PointInRect(c, s_tallCentreBox) &&
-        PointInRect(flightMin, s_tallCentreBox) && PointInRect(flightMax, s_tallCentreBox) && top < -27.0f &&
+    if (!ceil && PointInRect(r, kTallCentreBox) && PointInRect(c, kTallCentreBox) &&
+        PointInRect(flightMin, kTallCentreBox) && PointInRect(flightMax, kTallCentreBox) && top < -27.0f &&
         !same)
     {
         Trick("Do the leap exhange");
@@ -333,22 +333,22 @@ int CScorer::ClassifyTrick()
         Trick("Do the big leap");
         return 13;
     }
-    if (PointInRect(r, s_upperBand) && PointInRect(c, s_lowerBand) && top > -29.0f && !same)
+    if (PointInRect(r, kUpperBand) && PointInRect(c, kLowerBand) && top > -29.0f && !same)
     {
         Trick("Do the dive");
         return 3;
     }
-    if (PointInRect(r, s_lowerBand) && PointInRect(c, s_upperBand) && top > -29.0f && !same)
+    if (PointInRect(r, kLowerBand) && PointInRect(c, kUpperBand) && top > -29.0f && !same)
     {
         Trick("Do the reverse dive");
         return 4;
     }
-    if (PointInRect(r, s_upperBand) && PointInRect(c, s_upperBand) && top > -29.0f && !same)
+    if (PointInRect(r, kUpperBand) && PointInRect(c, kUpperBand) && top > -29.0f && !same)
     {
         Trick("Do the high exchange");
         return 5;
     }
-    if (PointInRect(r, s_lowerBand) && PointInRect(c, s_lowerBand) && top > -29.0f && !same)
+    if (PointInRect(r, kLowerBand) && PointInRect(c, kLowerBand) && top > -29.0f && !same)
     {
         Trick("Do the low_exchange");
         return 6;

@@ -8,9 +8,9 @@ namespace tarn
 namespace
 {
 
-const char* const s_bodySprites[kBodyShapes] = {"swing", "rag_torso", "rag_legs", "rag_arms", "rag_head"};
+const char* const kBodySprites[kBodyShapes] = {"swing", "rag_torso", "rag_legs", "rag_arms", "rag_head"};
 
-const char* const s_tricks[kTricks] = {
+const char* const kTrickNames[kTricks] = {
     "quick_change",      "expert_change", "dive",     "reverse_dive",  "high_exchange",
     "low_exchange",      "showoff",       "glide",    "leap_of_faith", "leap_exchange",
     "high_leap",         "ceiling_leap",  "big_leap", "leap_showoff",  "ceiling_showoff",
@@ -35,14 +35,14 @@ std::string BodySpriteFile(int shape)
 {
     if (shape < 0 || shape >= kBodyShapes)
         return "";
-    return std::string("data/gfx/") + s_bodySprites[shape] + ".xml";
+    return std::string("data/gfx/") + kBodySprites[shape] + ".xml";
 }
 
 std::string TrickPictureFile(int trick)
 {
     if (trick < 1 || trick > kTricks)
         return "";
-    return std::string("data/gfx/trick_") + s_tricks[trick - 1] + ".xml";
+    return std::string("data/gfx/trick_") + kTrickNames[trick - 1] + ".xml";
 }
 
 std::string FlipScorePictureFile(int flips)

@@ -1,7 +1,7 @@
 #include "game/gamestate.h"
 
 #include "tarn/gfx/csprite.h"
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 
 namespace tarn
 {

@@ -5,9 +5,9 @@
 #include "game/cscorecounter.h"
 #include "game/gamestate.h"
 #include "game/scoredisplays.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/physics/body.h"
 #include "tarn/physics/joints/jointrigid.h"
-#include "tarn/utils/timer/cglobaltimer.h"
 
 #include <algorithm>
 #include <cmath>

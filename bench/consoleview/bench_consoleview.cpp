@@ -1,9 +1,9 @@
 // The console view with 10,000 and 100,000 kept log lines of 30 to 90 characters, the built-in font and a
 // 396 x 156 view: one new line plus the tick that draws it, and a width change (a draw with a wider view),
 // each beside a text sprite of the same size rendering only the lines that are visible.
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/csystemfontloader.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/tasks/task_debug/cloglistenerforconsole.h"

@@ -78,7 +78,7 @@ int main()
         }
     CPixelSDL alpha(SDL_DisplayFormatAlpha(raw));
     // Colour keyed, as keyed buffers are: magenta outside the disc.
-    CPixelSDL keyed(SDL_DisplayFormat(raw), DefaultColorKey, "");
+    CPixelSDL keyed(SDL_DisplayFormat(raw), kDefaultColorKey, "");
     SDL_Surface* k = keyed.GetRawSurface();
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)

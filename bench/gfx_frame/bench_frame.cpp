@@ -5,10 +5,10 @@
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 
 #include "bench/gfxbench.h"
 
@@ -46,7 +46,7 @@ IPixel* Picture(int kind, int w, int h, std::mt19937& random)
     SDL_Surface* converted = kind == 1 ? SDL_DisplayFormatAlpha(raw) : SDL_DisplayFormat(raw);
     SDL_FreeSurface(raw);
     if (kind == 0)
-        return new CPixelSDL(converted, DefaultColorKey, "");
+        return new CPixelSDL(converted, kDefaultColorKey, "");
     return new CPixelSDL(converted);
 }
 

@@ -11,7 +11,7 @@
 namespace tarn
 {
 
-static CSpriteTypeRegistrar<CAnimatedSprite> registerAnimatedSprite(4);
+static CSpriteTypeRegistrar<CAnimatedSprite> s_registerAnimatedSprite(4);
 
 CAnimatedSprite::CAnimatedSprite()
     : myCurrentAnimation(nullptr), myFrame(0), myTime(0), myLastTime(0), myMinUpdateTime(250),

@@ -8,7 +8,7 @@ namespace tarn
 namespace
 {
 
-const int leftButton = 1;
+const int kLeftButton = 1;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void CDragHandleSprite::OnMove(int x, int y)
 
 void CDragHandleSprite::OnButtonDown(int button)
 {
-    if (!myEnabled || button != leftButton || !myTarget)
+    if (!myEnabled || button != kLeftButton || !myTarget)
         return;
     CMouse* mouse = CMouse::GetSingletonPtr();
     myGrabX = myTarget->GetX() - mouse->GetX();
@@ -68,7 +68,7 @@ void CDragHandleSprite::OnButtonDown(int button)
 
 void CDragHandleSprite::OnButtonUp(int button)
 {
-    if (!myEnabled || button != leftButton)
+    if (!myEnabled || button != kLeftButton)
         return;
     myDragging = false;
     CMouse::GetSingletonPtr()->RemoveGlobalListener(this);

@@ -7,7 +7,7 @@
 namespace tarn
 {
 
-static CFrameRegistrar<CFrameRect> registerFrameRect(0);
+static CFrameRegistrar<CFrameRect> s_registerFrameRect(0);
 
 CFrameRect::CFrameRect() : myRect(0, 0, 0, 0), myLength(0) {}
 

@@ -1,14 +1,14 @@
 #include "tarn/gfx/cframesound.h"
 
 #include "tarn/gfx/cframefactory.h"
-#include "tarn/tasks/ccommandsystem.h"
 #include "tarn/utils/console/cconsole.h"
+#include "tarn/utils/console/rootconsole.h"
 #include "tarn/utils/xml/cxmlfilesys.h"
 
 namespace tarn
 {
 
-static CFrameRegistrar<CFrameSound> registerFrameSound(1);
+static CFrameRegistrar<CFrameSound> s_registerFrameSound(1);
 
 CFrameSound::CFrameSound() {}
 
@@ -20,8 +20,8 @@ bool CFrameSound::Update(CSprite*, types::ticks)
 {
     if (mySoundFile.empty() || mySoundFile.find('"') != std::string::npos)
         return true;
-    CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine(
-        "Audio::PlayEffect( \"" + mySoundFile + "\" );", false);
+    if (CConsole* root = GetRootConsole())
+        root->ExecuteLine("Audio::PlayEffect( \"" + mySoundFile + "\" );", false);
     return true;
 }
 

@@ -6,7 +6,7 @@
 namespace tarn
 {
 
-static CSpriteTypeRegistrar<CSliderSprite> registerSliderSprite(5);
+static CSpriteTypeRegistrar<CSliderSprite> s_registerSliderSprite(5);
 
 CSliderSprite::CSliderSprite() : myValue(1.0f) {}
 

@@ -17,7 +17,7 @@ namespace tarn
 namespace
 {
 
-const float degreesPerRadian = 57.29578f;
+const float kDegreesPerRadian = 57.29578f;
 
 bool IsScreen(const IPixel* image)
 {
@@ -69,7 +69,7 @@ CSprite::CSprite(IPixel* image) : CSprite()
     myBackgroundUsage = true;
     // The null image has no size to save; a buffer comes with the first real picture.
     if (!image->IsNull())
-        myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), DefaultColorKey);
+        myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), kDefaultColorKey);
 }
 
 CSprite::~CSprite()
@@ -104,7 +104,7 @@ void CSprite::FreeImages()
 void CSprite::RemakeBackground(int w, int h)
 {
     FreeOwned(myBackground);
-    myBackground = Gfx::NewBuffer(w, h, DefaultColorKey);
+    myBackground = Gfx::NewBuffer(w, h, kDefaultColorKey);
 }
 
 void CSprite::SetDerivedImage(IPixel* derived)
@@ -363,6 +363,11 @@ CRect CSprite::GetScrollRect() const
 void CSprite::SetAlpha(unsigned char alpha)
 {
     tarn_assert(!IsEmpty());
+    ChangeAlpha(alpha);
+}
+
+void CSprite::ChangeAlpha(unsigned char alpha)
+{
     if (alpha == myAlpha)
         return;
     Invalidate();
@@ -409,7 +414,7 @@ void CSprite::SetImage(IPixel* image)
         if (IsScreen(image))
             myBackgroundUsage = false;
         else if (image)
-            myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), DefaultColorKey);
+            myBackground = Gfx::NewBuffer(image->GetWidth(), image->GetHeight(), kDefaultColorKey);
     }
     myPixelData = myBaseImage = image;
     if (image)
@@ -427,7 +432,7 @@ void CSprite::SetCenterPoint(int x, int y)
         myCenterPointImpl.reset(new CCenterPoint);
     myCenterPointImpl->centre = CVector2(float(x), float(y));
     myCenterPointImpl->position = CVector2(float(myImageRect.x), float(myImageRect.y));
-    myCenterPointImpl->angle = (360.0f - myRotation) / degreesPerRadian;
+    myCenterPointImpl->angle = (360.0f - myRotation) / kDegreesPerRadian;
 }
 
 void CSprite::RotateAroundCenter(float radians)
@@ -444,7 +449,7 @@ void CSprite::RotateAroundCenter(float radians)
     // The middle of the picture, turned about the absolute centre.
     CVector2 middle = CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f) + c.position;
     middle.RotateAround(c.centre, radians - c.angle);
-    Rotate(360.0f - radians * degreesPerRadian);
+    Rotate(360.0f - radians * kDegreesPerRadian);
     c.angle = radians;
     // The rotated picture, of its new size, goes back around that middle.
     c.position = middle - CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f);
@@ -520,7 +525,7 @@ void CSprite::Serialize(CXmlFileSys* filesys)
     {
         std::string file;
         filesys->Read(file, "ImageFilename");
-        IPixel* image = Gfx::LoadImage(file, DefaultColorKey);
+        IPixel* image = Gfx::LoadImage(file, kDefaultColorKey);
         if (!IsScreen(myPixelData))
             FreeImages();
         myPixelData = myBaseImage = image;
@@ -548,7 +553,9 @@ void CSprite::Serialize(CXmlFileSys* filesys)
     int alpha = myAlpha;
     if (filesys->HasChild("Alpha"))
         filesys->Read(alpha, "Alpha");
-    SetAlpha(static_cast<unsigned char>(std::min(255, std::max(0, alpha))));
+    // A sprite read from a file may get its image only later (a text or animated sprite, a missing
+    // picture): its alpha is kept for then.
+    ChangeAlpha(static_cast<unsigned char>(std::min(255, std::max(0, alpha))));
 }
 
 } // namespace tarn

@@ -7,7 +7,7 @@
 // together with the sprites in front of it. At the next frame the layer redraws from that depth forward:
 // each peeled sprite saves the target's pixels under its new place, then draws.
 //
-//     CSprite* s = new CSprite(Gfx::LoadImage("data/gfx/ball.png", DefaultColorKey));
+//     CSprite* s = new CSprite(Gfx::LoadImage("data/gfx/ball.png", kDefaultColorKey));
 //     s->SetLayer(CScreenLayer::GetSingletonPtr());   // drawn in the next frame
 //     s->MoveTo(100, 40);                              // peeled now, redrawn in the next frame
 //     delete s;                                        // leaves its layer, deletes its timed effects
@@ -130,6 +130,8 @@ protected:
     void SetDerivedImage(IPixel* derived);
     // The same for a derived image of a new size: the background buffer and the rect take its size.
     void SetResizedImage(IPixel* derived);
+    // SetAlpha without its precondition that the sprite has an image.
+    void ChangeAlpha(unsigned char alpha);
 
     CSpriteLayer* myLayer;
     CSpriteLayer* myHiddenLayer;

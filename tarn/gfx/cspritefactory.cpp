@@ -20,9 +20,9 @@ namespace tarn
 namespace
 {
 
-const char* const typeNames[] = {"sprite_base", "sprite_layer",    "sprite_screenlayer",
-                                 "sprite_text", "sprite_animated", "sprite_slider"};
-const int typeCount = 6;
+const char* const kTypeNames[] = {"sprite_base", "sprite_layer",    "sprite_screenlayer",
+                                  "sprite_text", "sprite_animated", "sprite_slider"};
+const int kTypeCount = 6;
 
 // The classes added from other files; a function-local static, as registrars run from static
 // initialisers in any order.
@@ -36,13 +36,13 @@ std::map<int, CSpriteFactory::Maker>& AddedTypes()
 
 std::string GetSpriteTypeName(int type)
 {
-    return type >= 0 && type < typeCount ? typeNames[type] : "";
+    return type >= 0 && type < kTypeCount ? kTypeNames[type] : "";
 }
 
 int GetSpriteTypeFromName(const std::string& name)
 {
-    for (int i = 0; i < typeCount; ++i)
-        if (name == typeNames[i])
+    for (int i = 0; i < kTypeCount; ++i)
+        if (name == kTypeNames[i])
             return i;
     return 0;
 }
@@ -90,7 +90,7 @@ CSprite* CSpriteFactory::Load(const std::string& file)
     // being loaded further up, a load past the depth limit and any past the limit of files for one
     // top-level load read nothing, as a file that cannot be read.
     const bool again = std::find(myLoading.begin(), myLoading.end(), file) != myLoading.end();
-    if (again || static_cast<int>(myLoading.size()) >= maxLoadDepth || myLoadedFiles >= kMaxLoadedFiles)
+    if (again || static_cast<int>(myLoading.size()) >= kMaxLoadDepth || myLoadedFiles >= kMaxLoadedFiles)
     {
         CSprite* sprite = xml ? Create(0) : new CSprite(GetNullPixel());
         sprite->SetLayer(CScreenLayer::GetSingletonPtr());
@@ -133,7 +133,7 @@ CSprite* CSpriteFactory::LoadXml(const std::string& file)
 
 CSprite* CSpriteFactory::LoadImageSprite(const std::string& file)
 {
-    CSprite* sprite = new CSprite(Gfx::LoadImage(file, DefaultColorKey));
+    CSprite* sprite = new CSprite(Gfx::LoadImage(file, kDefaultColorKey));
     sprite->SetLayer(CScreenLayer::GetSingletonPtr());
     sprite->SetName(file);
     return sprite;

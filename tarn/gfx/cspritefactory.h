@@ -51,7 +51,7 @@ private:
     friend class CStaticSingleton<CSpriteFactory>;
     CSpriteFactory() : myLoadedFiles(0) {}
 
-    static const int maxLoadDepth = 16;
+    static const int kMaxLoadDepth = 16;
     static const int kMaxLoadedFiles = 256;
     // The files being loaded now, one inside the other, outermost first.
     std::vector<std::string> myLoading;

@@ -4,6 +4,7 @@
 #include "tarn/gfx/iupdateable.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace tarn
@@ -97,16 +98,26 @@ void CTimeScheduler::Update(types::ticks time)
     }
     myCurrentUpdateable = nullptr;
 
-    // Animations that are due.
-    for (std::list<IAnimated*>::iterator i = myAnimated.begin();
-         i != myAnimated.end() && !((*i)->GetNextUpdateTime() > time);)
+    // Animations that are due, each once. An advance may re-add (move) itself or any other entry, or
+    // remove any, so after each one the walk starts again from the front and passes over the entries
+    // already advanced in this pass.
+    std::unordered_set<IAnimated*> advanced;
+    for (std::list<IAnimated*>::iterator i = myAnimated.begin(); i != myAnimated.end();)
     {
+        if (advanced.count(*i))
+        {
+            ++i;
+            continue;
+        }
+        if ((*i)->GetNextUpdateTime() > time)
+            break;
+        advanced.insert(*i);
         myCurrentAnimated = *i;
         myCurrentAnimated->AdvanceTime(time);
         myCurrentAnimated->Advance();
         if (!myCurrentAnimated)
             break;
-        ++i;
+        i = myAnimated.begin();
     }
     myCurrentAnimated = nullptr;
     myAnimated.sort([](IAnimated* a, IAnimated* b)

@@ -8,19 +8,18 @@
 namespace tarn
 {
 
-int LogImageLoadErrors = 1;
-
 namespace Gfx
 {
 namespace
 {
 
 // Constant-initialised, so that a static initialiser elsewhere may already use the facade.
-CGfxFactory* myFactory = nullptr;
-IPixel* myScreen = nullptr;
-bool myScreenSet = false;
-std::uint32_t myVideoFlags = 0;
-int myBitsPerPixel = 32;
+CGfxFactory* s_factory = nullptr;
+IPixel* s_screen = nullptr;
+bool s_screenSet = false;
+std::uint32_t s_videoFlags = 0;
+int s_bitsPerPixel = 32;
+bool s_imageLoadErrorsLogged = true;
 
 void WarnNoFactory(const char* what)
 {
@@ -29,91 +28,101 @@ void WarnNoFactory(const char* what)
 
 } // namespace
 
+void SetImageLoadErrorsLogged(bool logged)
+{
+    s_imageLoadErrorsLogged = logged;
+}
+
+bool AreImageLoadErrorsLogged()
+{
+    return s_imageLoadErrorsLogged;
+}
+
 IPixel* NewBuffer(int w, int h, const CColor<unsigned char>& colorKey)
 {
-    if (!myFactory)
+    if (!s_factory)
         return GetNullPixel();
-    return myFactory->NewBufferKeyed(w, h, colorKey);
+    return s_factory->NewBufferKeyed(w, h, colorKey);
 }
 
 IPixel* NewBuffer(int w, int h)
 {
-    if (!myFactory)
+    if (!s_factory)
     {
         WarnNoFactory("Gfx::NewBuffer()");
         return GetNullPixel();
     }
-    return myFactory->NewBufferAlpha(w, h);
+    return s_factory->NewBufferAlpha(w, h);
 }
 
 IPixel* NewBuffer(IPixel* image)
 {
-    if (!myFactory)
+    if (!s_factory)
     {
         WarnNoFactory("Gfx::NewBuffer()");
         return GetNullPixel();
     }
-    return myFactory->CopyImage(image);
+    return s_factory->CopyImage(image);
 }
 
 IPixel* LoadImage(const std::string& file, const CColor<unsigned char>& colorKey)
 {
-    if (!myFactory)
+    if (!s_factory)
     {
         WarnNoFactory("Gfx::LoadImage()");
         return GetNullPixel();
     }
-    return myFactory->LoadImage(file, colorKey);
+    return s_factory->LoadImage(file, colorKey);
 }
 
 void FreeImage(IPixel* image)
 {
-    if (!myFactory)
+    if (!s_factory)
     {
         GetLogger()->Warning() << "Gfx::FreeImage() - no GFXFactory given, cannot free graphics surface."
                                << std::endl;
         return;
     }
-    myFactory->FreeImage(image);
+    s_factory->FreeImage(image);
 }
 
 bool LockImage(IPixel* image)
 {
-    return myFactory ? myFactory->LockImage(image) : false;
+    return s_factory ? s_factory->LockImage(image) : false;
 }
 
 void UnlockImage(IPixel* image)
 {
-    if (myFactory)
-        myFactory->UnlockImage(image);
+    if (s_factory)
+        s_factory->UnlockImage(image);
 }
 
 void SetFactory(CGfxFactory* factory)
 {
-    tarn_assert(myFactory == NULL || myFactory == factory || factory == NULL);
-    myFactory = factory;
+    tarn_assert(s_factory == NULL || s_factory == factory || factory == NULL);
+    s_factory = factory;
 }
 
 void ReleaseFactory()
 {
-    delete myFactory;
-    myFactory = nullptr;
+    delete s_factory;
+    s_factory = nullptr;
 }
 
 CGfxFactory* GetFactory()
 {
-    return myFactory;
+    return s_factory;
 }
 
 IPixel* GetScreen()
 {
-    return myScreenSet ? myScreen : GetNullPixel();
+    return s_screenSet ? s_screen : GetNullPixel();
 }
 
 void SetScreen(IPixel* image)
 {
-    myScreen = image;
-    myScreenSet = true;
+    s_screen = image;
+    s_screenSet = true;
 }
 
 CRect& GetScreenRect()
@@ -124,22 +133,22 @@ CRect& GetScreenRect()
 
 void SetVideoFlags(std::uint32_t flags)
 {
-    myVideoFlags = flags;
+    s_videoFlags = flags;
 }
 
 std::uint32_t GetVideoFlags()
 {
-    return myVideoFlags;
+    return s_videoFlags;
 }
 
 void SetBitsPerPixel(int bpp)
 {
-    myBitsPerPixel = bpp;
+    s_bitsPerPixel = bpp;
 }
 
 int GetBitsPerPixel()
 {
-    return myBitsPerPixel;
+    return s_bitsPerPixel;
 }
 
 } // namespace Gfx

@@ -1,15 +1,18 @@
-// The Gfx facade: the one place images come from and go to. It holds the installed graphics factory
-// (owned once installed), the screen image (not owned) and the screen rectangle, and forwards every
-// request to the factory; without a factory it answers the null image and logs a warning.
+// The Gfx facade: the one place images come from and go to. It holds the installed graphics factory, the
+// screen image and the screen rectangle, and forwards every request to the factory; without a factory it
+// answers the null image and logs a warning.
 //
-//     Gfx::SetFactory(new CGfxFactorySDL);            // the gfx task, at its start
+//     Gfx::SetFactory(factory);                       // the gfx task, at its start
 //     IPixel* buffer = Gfx::NewBuffer(64, 64);        // transparent, per-pixel alpha
-//     IPixel* picture = Gfx::LoadImage("data/gfx/a.png", DefaultColorKey);
+//     IPixel* picture = Gfx::LoadImage("data/gfx/a.png", kDefaultColorKey);
 //     Gfx::FreeImage(picture);                        // never deletes the null image
-//     Gfx::SetFactory(nullptr); delete factory; Gfx::ReleaseFactory();   // at its stop
+//     Gfx::SetFactory(nullptr);                       // the gfx task, at its stop; then it deletes it
 //
-// The window task reports the video flags and depth new surfaces are made with (SetVideoFlags,
-// SetBitsPerPixel). LogImageLoadErrors (1 at start) switches the SDL factory's load-failure line.
+// Who owns the factory: whoever installs it, until it is left installed for ReleaseFactory, which deletes
+// the factory still installed. The gfx task keeps its own: it takes it out and deletes it at its stop.
+// The screen image is never the facade's. The window task reports the video flags and depth new surfaces are
+// made with (SetVideoFlags, SetBitsPerPixel). SetImageLoadErrorsLogged (on at start) switches the SDL
+// factory's load-failure line.
 #pragma once
 
 #include "tarn/utils/color/ccolor.h"
@@ -24,11 +27,12 @@ namespace tarn
 class CGfxFactory;
 class IPixel;
 
-// While not 0, a picture that cannot be loaded logs an error line.
-extern int LogImageLoadErrors;
-
 namespace Gfx
 {
+
+// While on (as at start), a picture that cannot be loaded logs an error line.
+void SetImageLoadErrorsLogged(bool logged);
+bool AreImageLoadErrorsLogged();
 
 // Keyed buffer: no message without a factory.
 IPixel* NewBuffer(int w, int h, const CColor<unsigned char>& colorKey);
@@ -42,9 +46,9 @@ void FreeImage(IPixel* image);
 bool LockImage(IPixel* image);
 void UnlockImage(IPixel* image);
 
-// Installs a factory over none (the previous one is not deleted); null uninstalls it.
+// Installs a factory over none (the previous one is not deleted); null takes it out again, undeleted.
 void SetFactory(CGfxFactory* factory);
-// Deletes the installed factory, if any, and clears it.
+// Deletes the factory still installed, if any, and clears it.
 void ReleaseFactory();
 CGfxFactory* GetFactory();
 

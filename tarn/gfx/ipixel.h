@@ -3,7 +3,7 @@
 // facade (gfx.h). An image shows its image rect, a rectangle of its surface: pixel coordinates given to
 // it are relative to that rect's top-left corner, and GetWidth/GetHeight are the rect's size.
 //
-//     IPixel* sprite = Gfx::LoadImage("data/gfx/ball.png", DefaultColorKey);
+//     IPixel* sprite = Gfx::LoadImage("data/gfx/ball.png", kDefaultColorKey);
 //     sprite->Blit(Gfx::GetScreen());          // at the top-left corner of the target's image rect
 //     IPixel* faded = sprite->WithAlpha(128);  // a new image; the caller frees it with Gfx::FreeImage
 //
@@ -72,6 +72,9 @@ public:
     // The screen image presents the frame and collects the changed rectangles; other images ignore both.
     virtual void Flip() {}
     virtual void AddDirtyRect(const CRect& rect);
+    // Scales red, green and blue of every pixel of the whole surface by the factors; each pixel keeps
+    // its own alpha, transparent ones included. The null image has nothing to scale.
+    virtual void ScaleColors(const double factor[3]) { (void)factor; }
 };
 
 } // namespace tarn

@@ -28,7 +28,7 @@ CInputDispatcher::CInputDispatcher() : myWidth(0), myHeight(0), myCursorControll
 CInputDispatcher::~CInputDispatcher() = default;
 
 // Every walk steps past a listener before calling it, so a listener that removes itself from its own
-// callback leaves the walk intact (the documented case is a mouse listener inside OnButtonUp).
+// callback leaves the walk intact (a mouse listener may do so inside OnButtonUp).
 
 void CInputDispatcher::KeyDown(int key, char ch)
 {

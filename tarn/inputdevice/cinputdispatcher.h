@@ -57,11 +57,11 @@ public:
     void RemoveWindowListener(IWindowListener* listener);
 
     // Connects target: a new entry keyed by the target's address text, appended (or put in front when
-    // CResizeFunctor<T>::goesFirst). Connecting one object twice gives two entries.
+    // CResizeFunctor<T>::kGoesFirst). Connecting one object twice gives two entries.
     template <class T> void AddResizeListener(T* target)
     {
         Entry entry(AddressKey(target), std::make_unique<CResizeFunctor<T>>(target));
-        if (CResizeFunctor<T>::goesFirst)
+        if (CResizeFunctor<T>::kGoesFirst)
             myResizeConnections.push_front(std::move(entry));
         else
             myResizeConnections.push_back(std::move(entry));

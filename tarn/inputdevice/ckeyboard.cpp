@@ -1,29 +1,11 @@
 #include "tarn/inputdevice/ckeyboard.h"
 
 #include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/tasks/ccommandsystem.h"
-#include "tarn/utils/console/cconsole.h"
 
 #include <cstring>
 
 namespace tarn
 {
-
-namespace
-{
-
-void RunLine(const std::string& line)
-{
-    CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine(line, false);
-}
-
-} // namespace
-
-bool CKeyCommand::Fire(int)
-{
-    RunLine(myLine);
-    return true;
-}
 
 bool CKeyCombination::Fire(int)
 {
@@ -35,16 +17,8 @@ bool CKeyCombination::AllKeysDown() const
     if (!myKeyStates)
         return false;
     for (int key : myKeys)
-        if (key < 0 || key >= KeyCodeCount || myKeyStates[key] == 0)
+        if (key < 0 || key >= kKeyCodeCount || myKeyStates[key] == 0)
             return false;
-    return true;
-}
-
-bool CKeyCombinationCommand::Fire(int)
-{
-    if (!AllKeysDown())
-        return false;
-    RunLine(myLine);
     return true;
 }
 
@@ -130,7 +104,7 @@ bool CKeyboardImpl::Turn(CKeyboardListener* listener, int key, bool down, const 
 
 void CKeyboardImpl::HandleKey(int key, bool down)
 {
-    if (key >= 0 && key < KeyCodeCount)
+    if (key >= 0 && key < kKeyCodeCount)
         myKeyStates[key] = down ? 1 : 0;
     if (!myKeyListeners.HasKey(key))
         return;

@@ -3,9 +3,10 @@
 // and, when at least one listener is tied to the key, gives the tied listeners and the listeners of all
 // keys their turns in ascending priority. A listener that eats a key ends its handling.
 //
-//     GetKeyboard()->AddKeyListener(27, new CKeyCommand("quit"), 10);         // escape quits
-//     GetKeyboard()->AddKeyListener({306, 113}, new CKeyCombinationCommand({306, 113}, "quit"), 10);
-//     GetKeyboard()->AddListener(&filter, 5);   // sees every key that has a tied listener
+//     CSmartPtr<CKeyboardListener> quit(new CKeyCommand("quit"));   // tarn/tasks/ckeycommand.h
+//     GetKeyboard()->AddKeyListener(27, quit, 10);                      // escape quits
+//     GetKeyboard()->AddKeyListener({306, 113}, CSmartPtr<CKeyboardListener>(new CKeyCombination({306,
+//     113})), 10); GetKeyboard()->AddListener(&filter, 5);   // sees every key that has a tied listener
 //
 // Order among equal priorities: the tied listener added last comes first, the all-keys listener added
 // first comes first, and an all-keys listener goes before a tied listener of its own priority. Tied
@@ -13,7 +14,8 @@
 // A listener may add listeners or remove all-keys listeners from its callback: each handling walks a
 // snapshot, skips entries removed meanwhile and reaches new entries from the next key on.
 //
-// The key actions run their command line in the basic console, without echo, dropping the result.
+// The key actions that run command lines (CKeyCommand, CKeyCombinationCommand) are the keyboard task's
+// (tarn/tasks).
 #pragma once
 
 #include "tarn/inputdevice/irawkeylistener.h"
@@ -54,17 +56,6 @@ private:
     int myPriority;
 };
 
-// Runs a command line on every down of its key.
-class CKeyCommand : public CKeyboardListener
-{
-public:
-    explicit CKeyCommand(const std::string& line) : myLine(line) {}
-    bool Fire(int key) override;
-
-private:
-    std::string myLine;
-};
-
 // Answers whether all of its keys are down (true for no keys); false until it is given the key states.
 class CKeyCombination : public CKeyboardListener
 {
@@ -77,20 +68,6 @@ public:
 private:
     const char* myKeyStates;
     std::vector<int> myKeys;
-};
-
-// Runs a command line on the down of any of its keys while all of them are down.
-class CKeyCombinationCommand : public CKeyCombination
-{
-public:
-    CKeyCombinationCommand(const std::vector<int>& keys, const std::string& line)
-        : CKeyCombination(keys), myLine(line)
-    {
-    }
-    bool Fire(int key) override;
-
-private:
-    std::string myLine;
 };
 
 // The raw key listener behind CKeyboard: queues, key states and the listener lists.
@@ -139,7 +116,7 @@ private:
 
     std::deque<int> myDownQueue;
     std::deque<int> myUpQueue;
-    char myKeyStates[KeyCodeCount];
+    char myKeyStates[kKeyCodeCount];
     CMapHelperSorted<int, CSmartPtr<CKeyboardListener>, PriorityLess> myKeyListeners;
     std::list<AllKeysEntryPtr> myAllKeysListeners;
 };

@@ -3,7 +3,7 @@
 //   - primary template: target->OnResize(w, h) (window listeners, and any target with that call);
 //   - CResizeFunctor<CRect>: stores w and h into the rectangle, x and y stay.
 // A target type whose call differs specialises CResizeFunctor<T> beside its own class, with the same
-// members. Its `goesFirst` tells CInputDispatcher::AddResizeListener where the entry goes: false appends
+// members. Its `kGoesFirst` tells CInputDispatcher::AddResizeListener where the entry goes: false appends
 // it, true puts it in front of every other connection (the window task, which must set the new video
 // mode before anyone else sees the new size).
 #pragma once
@@ -23,7 +23,7 @@ public:
 template <class T> class CResizeFunctor : public IResizeFunctor
 {
 public:
-    static constexpr bool goesFirst = false;
+    static constexpr bool kGoesFirst = false;
 
     explicit CResizeFunctor(T* target) : myTarget(target) {}
     void Call(int w, int h) override { myTarget->OnResize(w, h); }
@@ -35,7 +35,7 @@ private:
 template <> class CResizeFunctor<CRect> : public IResizeFunctor
 {
 public:
-    static constexpr bool goesFirst = false;
+    static constexpr bool kGoesFirst = false;
 
     explicit CResizeFunctor(CRect* target) : myTarget(target) {}
     void Call(int w, int h) override

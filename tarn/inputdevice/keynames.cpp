@@ -19,7 +19,7 @@ struct CNameRun
 // The codes with a name; every other code has none.
 std::vector<std::string> BuildNames()
 {
-    std::vector<std::string> names(KeyCodeCount);
+    std::vector<std::string> names(kKeyCodeCount);
     const CNameRun runs[] = {
         {8, {"backspace", "tab"}},
         {12, {"clear", "return"}},
@@ -71,7 +71,7 @@ const std::map<std::string, int>& Codes()
     {
         std::map<std::string, int> byName;
         const std::vector<std::string>& names = Names();
-        for (int code = 0; code < KeyCodeCount; ++code)
+        for (int code = 0; code < kKeyCodeCount; ++code)
             if (!names[code].empty())
                 byName[names[code]] = code;
         return byName;
@@ -90,7 +90,7 @@ int KeyNameToCode(const std::string& name)
 
 std::string KeyCodeToName(int code)
 {
-    if (code < 0 || code >= KeyCodeCount || Names()[code].empty())
+    if (code < 0 || code >= kKeyCodeCount || Names()[code].empty())
         return "unknown key";
     return Names()[code];
 }

@@ -12,8 +12,8 @@
 namespace tarn
 {
 
-// The number of SDL 1.2 key symbols: codes run from 0 to KeyCodeCount - 1.
-const int KeyCodeCount = 323;
+// The number of SDL 1.2 key symbols: codes run from 0 to kKeyCodeCount - 1.
+const int kKeyCodeCount = 323;
 
 // The code of a name, or 0 for any text that is no name (the empty text too).
 int KeyNameToCode(const std::string& name);

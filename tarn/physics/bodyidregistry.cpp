@@ -5,6 +5,9 @@ namespace tarn
 
 int BodyIdRegistry::Add(Body* body)
 {
+    // Ids placed by Insert are passed over, so every id of Add names the body it was given for.
+    while (myEntries.count(myNextId))
+        ++myNextId;
     const int id = myNextId++;
     myEntries.insert(std::make_pair(id, body));
     return id;

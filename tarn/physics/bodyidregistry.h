@@ -1,6 +1,7 @@
 // BodyIdRegistry: the integer ids by which joints and forces name their bodies in a scene file, held
-// for one load or save. Add gives 1, 2, 3...; GetId answers the smallest id of a body, -1 for none;
-// GetBody is null for an unknown id. Reset deletes the registry; the next use starts afresh.
+// for one load or save. Add gives 1, 2, 3..., passing over the ids Insert placed; GetId answers the smallest
+// id of a body, -1 for none; GetBody is null for an unknown id. Reset deletes the registry; the next use
+// starts afresh.
 //
 //     int id = BodyIdRegistry::GetSingletonPtr()->Add(body);
 //     Body* b = BodyIdRegistry::GetSingletonPtr()->GetBody(id);
@@ -24,7 +25,8 @@ public:
     BodyIdRegistry() : myNextId(1) {}
 
     int Add(Body* body);
-    // An id already present keeps its first body; the next id of Add does not change.
+    // An id already present keeps its first body; Add's sequence does not move, it only passes over
+    // the id when it comes to it.
     void Insert(int id, Body* body);
     int GetId(Body* body) const;
     Body* GetBody(int id) const;

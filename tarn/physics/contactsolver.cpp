@@ -1,7 +1,7 @@
 #include "tarn/physics/contactsolver.h"
 
 #include "tarn/physics/ibodylistener.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 
 #include <cmath>
 #include <cstdint>

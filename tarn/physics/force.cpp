@@ -18,7 +18,7 @@ struct ForceRegistrations
     ForceRegistrar<ForceFieldOnBody> fieldOnBody;
 };
 
-ForceRegistrations registerForces;
+ForceRegistrations s_registerForces;
 
 } // namespace
 

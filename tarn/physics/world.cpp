@@ -3,7 +3,7 @@
 #include "tarn/physics/body.h"
 #include "tarn/physics/force.h"
 #include "tarn/physics/ibodylistener.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,10 +3,27 @@
 #include "tarn/tasks/basiccommands.h"
 #include "tarn/tasks/csystemconsolefactory.h"
 #include "tarn/utils/console/ccommandgroupregistry.h"
+#include "tarn/utils/console/rootconsole.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn
 {
+
+namespace
+{
+
+CConsole* BasicConsole()
+{
+    return CCommandSystem::GetSingletonPtr()->GetBasicConsole();
+}
+
+// The modules below reach the basic console as the root console (rootconsole.h).
+struct CInstallRootConsole
+{
+    CInstallRootConsole() { SetRootConsoleSource(&BasicConsole); }
+} s_installRootConsole;
+
+} // namespace
 
 CCommandSystem::CCommandSystem() : myConsoleFactory(std::make_unique<CSystemConsoleFactory>()) {}
 

@@ -7,16 +7,16 @@ namespace
 {
 
 // The position of the UpdateAll walk in progress, or null.
-CInstanceList<CFakeThread>::List::iterator* ourWalkPos = nullptr;
+CInstanceList<CFakeThread>::List::iterator* s_walkPos = nullptr;
 
-class WalkGuard
+class CWalkGuard
 {
 public:
-    explicit WalkGuard(CInstanceList<CFakeThread>::List::iterator* pos) : myPrevious(ourWalkPos)
+    explicit CWalkGuard(CInstanceList<CFakeThread>::List::iterator* pos) : myPrevious(s_walkPos)
     {
-        ourWalkPos = pos;
+        s_walkPos = pos;
     }
-    ~WalkGuard() { ourWalkPos = myPrevious; }
+    ~CWalkGuard() { s_walkPos = myPrevious; }
 
 private:
     CInstanceList<CFakeThread>::List::iterator* myPrevious;
@@ -34,8 +34,8 @@ CFakeThread::CFakeThread()
 CFakeThread::~CFakeThread()
 {
     // An object destroyed under the walk's position (by another one's destructor) moves the walk on.
-    if (ourWalkPos && *ourWalkPos != GetList().end() && **ourWalkPos == this)
-        ++*ourWalkPos;
+    if (s_walkPos && *s_walkPos != GetList().end() && **s_walkPos == this)
+        ++*s_walkPos;
 }
 
 bool CFakeThread::IsBefore(const CFakeThread& other) const
@@ -89,7 +89,7 @@ void CFakeThread::UpdateAll(unsigned budget_ms)
         return;
     CTimer stopwatch;
     List::iterator pos;
-    WalkGuard guard(&pos);
+    CWalkGuard guard(&pos);
     for (;;)
     {
         // One walk in creation order, up to the first object that is paused or not yet due.

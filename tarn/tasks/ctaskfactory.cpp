@@ -3,14 +3,11 @@
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
-#include "tarn/tasks/task_sdl/ctaskeventSDL.h"
-#include "tarn/tasks/task_sdl/ctaskgfxSDL.h"
-#include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace tarn
 {
@@ -55,8 +52,12 @@ bool CTaskFactory::StartTask(const std::string& type, const std::string& name, i
     task->SetPriority(priority);
     task->SetName(name);
     myOwned.emplace_back(task);
-    // A name already taken keeps its first task.
-    myStarted.insert(TaskMap::value_type(name, task));
+    // A name taken by a live task keeps its first task; a stopped one gives its name to the new task.
+    TaskMap::iterator taken = myStarted.find(name);
+    if (taken == myStarted.end())
+        myStarted.insert(TaskMap::value_type(name, task));
+    else if (taken->second->IsKilled())
+        taken->second = task;
     CKernel::GetSingletonPtr()->AddTask(task, args);
     return true;
 }
@@ -103,7 +104,7 @@ bool CTaskFactory::CommandToTask(const std::string& name, const std::string& lin
 CTask* CTaskFactory::FindTask(const std::string& name)
 {
     TaskMap::iterator it = myStarted.find(name);
-    return it == myStarted.end() ? nullptr : it->second;
+    return it == myStarted.end() || it->second->IsKilled() ? nullptr : it->second;
 }
 
 void CTaskFactory::RemoveTask(CTask* task)
@@ -142,48 +143,36 @@ void CTaskFactory::PurgeKilledTasks()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Task libraries: a fixed table of names. A library's task types are registered by its row; loading a
-// library again changes nothing, since the first creators stay.
+// Task libraries: rows of a name and the function that registers the library's task types, added by
+// the libraries' own modules (CTaskLibraryRegistrar). Loading a library again changes nothing, since
+// the first creators stay.
 
 namespace
 {
 
-// Registers T with a throw-away object of it, built just before and destroyed right after.
-template <class T> void RegisterThrowAway(CTaskFactory* factory, const std::string& type, T* prototype)
-{
-    std::unique_ptr<T> doomed(prototype);
-    factory->Register<T>(type, doomed.get());
-}
-
-// In this order: "window", "event", "gfx".
-void LoadSDLTasks(CTaskFactory* factory)
-{
-    RegisterThrowAway(factory, "window", new CTaskWindowSDL(1000, "window"));
-    RegisterThrowAway(factory, "event", new CTaskEventSDL);
-    RegisterThrowAway(factory, "gfx", new CTaskGfxSDL);
-}
-
-void LoadSDLMixerTasks(CTaskFactory* factory)
-{
-    factory->Register<CTaskAudioSDLMixer>("audio", nullptr);
-}
-
 struct CTaskLibrary
 {
-    const char* name;
+    std::string name;
     void (*load)(CTaskFactory* factory);
 };
 
-const CTaskLibrary g_libraries[] = {
-    {"sdl", &LoadSDLTasks},
-    {"sdl_mixer", &LoadSDLMixerTasks},
-};
+// Filled during static initialisation, so built on first use.
+std::vector<CTaskLibrary>& TaskLibraries()
+{
+    static std::vector<CTaskLibrary> s_libraries;
+    return s_libraries;
+}
 
 } // namespace
 
+void AddTaskLibrary(const std::string& library, void (*load)(CTaskFactory* factory))
+{
+    TaskLibraries().push_back(CTaskLibrary{library, load});
+}
+
 void LoadTaskLibrary(const std::string& library)
 {
-    for (const CTaskLibrary& row : g_libraries)
+    for (const CTaskLibrary& row : TaskLibraries())
         if (library == row.name)
             row.load(CTaskFactory::GetSingletonPtr());
 }

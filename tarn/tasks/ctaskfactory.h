@@ -6,8 +6,11 @@
 //     CTaskFactory::GetSingletonPtr()->StartTask("mytask", "Mine", 100, args);   // args may be null
 //     CTaskFactory::GetSingletonPtr()->CommandToTask("Mine", "DoThis(1)");
 //
+// A stopped (killed) task is no longer reached by name: lines, pauses and stops for its name get the
+// "doesn't exist" lines, and the next task started under the name takes it over.
+//
 // A CStaticSingleton that nothing deletes. It owns its creators and every task it creates, also a task
-// started under a name already taken (which cannot be reached by name). Creating the factory creates
+// started under a name a live task holds (which cannot be reached by name). Creating the factory creates
 // the kernel and the command system. Messages about unknown names are "[ERROR] ..." log lines.
 #pragma once
 
@@ -46,10 +49,11 @@ public:
     bool StartTask(const std::string& type, const std::string& name, int priority, CParameterList* args);
     void PauseTask(const std::string& name);
     void ResumeTask(const std::string& name);
-    // The task is killed in the kernel and stays in the started table.
+    // The task is killed in the kernel; its name reaches it no more.
     void StopTask(const std::string& name);
-    // The started task's ExecuteCommand(line); false when there is no task of that name.
+    // The started task's ExecuteCommand(line); false when no live task has that name.
     bool CommandToTask(const std::string& name, const std::string& line);
+    // The live task of that name; null when none, or when its task was stopped.
     CTask* FindTask(const std::string& name);
     // Forgets the name entry of the task (the last in name order); the task is neither stopped nor
     // deleted, and it stays the factory's.
@@ -73,8 +77,12 @@ private:
     std::list<std::unique_ptr<CTask>> myOwned;
 };
 
-// The body of the taskload command: registers the task types of a library given by name ("sdl",
-// "sdl_mixer"); any other name registers nothing. Nothing is ever loaded from disk.
+// The body of the taskload command: registers the task types of a library given by name (the SDL task
+// module adds "sdl" and "sdl_mixer"); any other name registers nothing. Nothing is ever loaded from
+// disk.
 void LoadTaskLibrary(const std::string& library);
+// Adds a library that LoadTaskLibrary can name (through CTaskLibraryRegistrar, during static
+// initialisation); a name given twice runs both rows, in the order they were added.
+void AddTaskLibrary(const std::string& library, void (*load)(CTaskFactory* factory));
 
 } // namespace tarn

@@ -11,7 +11,7 @@ namespace tarn
 namespace
 {
 
-const CTaskRegistrar g_registerKeyboard("keyboard", static_cast<CTaskKeyboard*>(nullptr));
+CTaskRegistrar s_registerKeyboard("keyboard", static_cast<CTaskKeyboard*>(nullptr));
 
 } // namespace
 

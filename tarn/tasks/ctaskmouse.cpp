@@ -10,7 +10,7 @@ namespace tarn
 namespace
 {
 
-const CTaskRegistrar g_registerMouse("mouse", static_cast<CTaskMouse*>(nullptr));
+CTaskRegistrar s_registerMouse("mouse", static_cast<CTaskMouse*>(nullptr));
 
 } // namespace
 

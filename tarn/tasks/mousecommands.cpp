@@ -10,10 +10,10 @@ namespace tarn
 namespace
 {
 
-const char* const ChangeToNeedsParameter =
+const char* const kChangeToNeedsParameter =
     "[ERROR] Needs a parameter to define to what we change our cursor( like arrow, cross, text... )";
-const char* const ChangeToUnknownType = "[ERROR] Could not recognize your cursor type";
-const char* const CaptureNeedsNumber = "[ERROR] Input need to be of number";
+const char* const kChangeToUnknownType = "[ERROR] Could not recognize your cursor type";
+const char* const kCaptureNeedsNumber = "[ERROR] Input need to be of number";
 
 } // namespace
 
@@ -50,27 +50,27 @@ std::string CCursorShowCommand::Execute()
 std::string CCursorChangeToCommand::Execute(CParameterList* args)
 {
     if (!args || args->GetCount() == 0 || !args->IsType(0, CParameter::TypeString))
-        return ChangeToUnknownType;
+        return kChangeToUnknownType;
     CInputDispatcher::GetSingletonPtr()->SetCursor(CursorNameToKind(args->GetString(0)));
     return std::string();
 }
 
 std::string CCursorChangeToCommand::Execute()
 {
-    return ChangeToNeedsParameter;
+    return kChangeToNeedsParameter;
 }
 
 std::string CCaptureInputCommand::Execute(CParameterList* args)
 {
     if (!args || args->GetCount() == 0 || !args->IsType(0, CParameter::TypeNumber))
-        return CaptureNeedsNumber;
+        return kCaptureNeedsNumber;
     CInputDispatcher::GetSingletonPtr()->GrabInput(CStartTaskCommand::ToPriority(args->GetNumber(0)) != 0);
     return std::string();
 }
 
 std::string CCaptureInputCommand::Execute()
 {
-    return CaptureNeedsNumber;
+    return kCaptureNeedsNumber;
 }
 
 } // namespace tarn

@@ -17,7 +17,7 @@ std::string CButtonWidget::ourTypeName;
 
 namespace
 {
-const CWidgetRegistrar<CButtonWidget> s_registerButton("CButtonWidget");
+CWidgetRegistrar<CButtonWidget> s_registerButton("CButtonWidget");
 
 const unsigned kDoubleClickTime = 300;
 } // namespace

@@ -36,7 +36,7 @@ public:
     }
 };
 
-const CDesktopRegistrar s_registerDesktop;
+CDesktopRegistrar s_registerDesktop;
 } // namespace
 
 void ClampRectInto(CRect& rect, const CRect& bounds)

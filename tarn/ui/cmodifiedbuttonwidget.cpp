@@ -11,7 +11,7 @@ std::string CModifiedButtonWidget::ourTypeName;
 
 namespace
 {
-const CWidgetRegistrar<CModifiedButtonWidget> s_registerModifiedButton("CModifiedButtonWidget");
+CWidgetRegistrar<CModifiedButtonWidget> s_registerModifiedButton("CModifiedButtonWidget");
 } // namespace
 
 CModifiedButtonWidget::~CModifiedButtonWidget() {}

@@ -15,7 +15,7 @@ namespace ui
 
 namespace
 {
-const CTaskRegistrar s_registerUI("ui", static_cast<CTaskUI*>(nullptr));
+CTaskRegistrar s_registerUI("ui", static_cast<CTaskUI*>(nullptr));
 
 void ToDesktop(CWidgetEvent& event)
 {

@@ -19,7 +19,7 @@ std::string CTextInputWidget::ourTypeName;
 
 namespace
 {
-const CWidgetRegistrar<CTextInputWidget> s_registerTextInput("CTextInputWidget");
+CWidgetRegistrar<CTextInputWidget> s_registerTextInput("CTextInputWidget");
 
 CWidgetSpriteAdapter* Adapter()
 {

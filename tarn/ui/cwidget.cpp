@@ -24,7 +24,7 @@ std::string CWidget::ourTypeName;
 
 namespace
 {
-const CWidgetRegistrar<CWidget> s_registerWidget("CWidget");
+CWidgetRegistrar<CWidget> s_registerWidget("CWidget");
 
 // Shared by every widget; function-local, as widgets are built during static initialisation.
 CCalculator<double>& LayoutCalculator()

@@ -1,8 +1,8 @@
 #include "tarn/ui/cwidgetspriteadapter.h"
 
 #include "tarn/gfx/cspritefactory.h"
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
+#include "tarn/gfx/font/ctextsprite.h"
 
 namespace tarn
 {

@@ -20,7 +20,7 @@ std::string CWindowWidget::ourTypeName;
 namespace
 {
 // Builds a default window, children and all, before main: its four picture loads log warnings.
-const CWidgetRegistrar<CWindowWidget> s_registerWindow("CWindowWidget");
+CWidgetRegistrar<CWindowWidget> s_registerWindow("CWindowWidget");
 
 typedef std::int64_t Wide;
 

@@ -17,7 +17,7 @@
 #include "tests/support/scratch.h"
 #include "tests/utils/timer/fakeclock.h"
 
-#include "tarn/gfx/ctextsprite.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 #include "tarn/tasks/cfakethread.h"
 

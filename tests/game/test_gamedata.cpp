@@ -277,7 +277,7 @@ TEST_F(GameGfx, TheNumberFontHasItsDigitsInOneColourThatNoOtherPictureUses)
     {
         if (file == kNumberPictureFile)
             continue;
-        IPixel* image = Gfx::LoadImage(file, DefaultColorKey);
+        IPixel* image = Gfx::LoadImage(file, kDefaultColorKey);
         ASSERT_FALSE(image->IsNull()) << file;
         int same = 0;
         for (int y = 0; y < image->GetHeight(); ++y)

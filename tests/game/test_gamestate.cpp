@@ -1,6 +1,6 @@
 // The game's shared state: one record, everything empty at start, its clock on the global game timer.
 #include "game/gamestate.h"
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tests/game/gamesupport.h"
 #include "tests/utils/timer/fakeclock.h"
 

@@ -9,9 +9,9 @@
 #include "game/performer.h"
 #include "game/scoredisplays.h"
 #include "tarn/gfx/csprite.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/physics/body.h"
-#include "tarn/physics/joints/joint.h"
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/physics/joint.h"
 #include "tests/game/gamesupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Score counters that roll, floating "+N" texts and stacking pop-ups.
 #include "game/cscorecounter.h"
 #include "game/scoredisplays.h"
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tests/game/gamesupport.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"

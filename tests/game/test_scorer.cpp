@@ -6,9 +6,9 @@
 #include "game/cscorer.h"
 #include "game/gamestate.h"
 #include "game/scoredisplays.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/physics/body.h"
 #include "tarn/tasks/cfakethread.h"
-#include "tarn/utils/timer/cglobaltimer.h"
 #include "tests/game/gamesupport.h"
 
 #include <gtest/gtest.h>

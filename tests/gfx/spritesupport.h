@@ -20,7 +20,7 @@ namespace test
 // A w x h picture of one colour: keyed display format, or with per-pixel alpha when alpha < 255.
 inline IPixel* Picture(int w, int h, const Color& c)
 {
-    IPixel* image = c.a == 255 ? Gfx::NewBuffer(w, h, DefaultColorKey) : Gfx::NewBuffer(w, h);
+    IPixel* image = c.a == 255 ? Gfx::NewBuffer(w, h, kDefaultColorKey) : Gfx::NewBuffer(w, h);
     image->SetParam(4, CAnyContainer(c));
     image->Fill(CRect(0, 0, w, h));
     return image;

@@ -2,9 +2,9 @@
 // time factor, and its sprite files.
 #include "tarn/gfx/canimatedsprite.h"
 #include "tarn/gfx/canimation.h"
-#include "tarn/gfx/cdrawtask.h"
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/ctimescheduler.h"
+#include "tarn/tasks/cdrawtask.h"
 #include "tests/gfx/animsupport.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/support/files.h"
@@ -71,7 +71,7 @@ protected:
         for (types::ticks t = from; t <= to; ++t)
         {
             CTimeScheduler::GetSingletonPtr()->Update(t);
-            const CRect shown = sprite->GetImageRect();
+            const CRect shown = sprite->IsEmpty() ? CRect() : sprite->GetImageRect();
             if (cells && shown.x != x)
                 out += std::to_string(t) + ":" + std::to_string(shown.x) + " ";
             if (!cells && sprite->GetAnimationTime() != clock)

@@ -1,7 +1,7 @@
-#include "tarn/gfx/cdrawtask.h"
 #include "tarn/gfx/ctimescheduler.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/tasks/cdrawtask.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/utils/timer/fakeclock.h"
 

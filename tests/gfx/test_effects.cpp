@@ -3,6 +3,7 @@
 #include "tarn/gfx/cformulamoveeffect.h"
 #include "tarn/gfx/clinearmoveeffect.h"
 #include "tarn/gfx/cmovetarget.h"
+#include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/ctimescheduler.h"
 #include "tarn/gfx/ianimated.h"
@@ -169,7 +170,7 @@ TEST(Effects, FormulaEffectClampsAndFeedsItsTarget)
 
 TEST(Effects, TargetsMoveAndFadeTheirSprite)
 {
-    CSprite sprite;
+    CSprite sprite(GetNullPixel()); // an image for SetAlpha, but none to change: only the value counts
     sprite.MoveTo(10, 20);
     CMoveTarget move(&sprite, CPoint(110, 0));
     move.Apply(0.5f);
@@ -177,7 +178,7 @@ TEST(Effects, TargetsMoveAndFadeTheirSprite)
     move.Apply(2.0f);
     EXPECT_EQ("210,-20", At(sprite));
 
-    // Alpha changes on every third application only (the sprite has no picture: only the value counts).
+    // Alpha changes on every third application only.
     sprite.SetAlpha(200);
     CAlphaTarget fade(&sprite, 100, 3);
     std::vector<int> alphas;
@@ -211,7 +212,7 @@ TEST(Effects, FormulaValuesOutsideTheIntRangeStopAtItsEnds)
     {
         const types::ticks base = Scheduler()->GetTime() + 1000;
         Scheduler()->Update(base);
-        CSprite sprite;
+        CSprite sprite(GetNullPixel());
         sprite.MoveTo(10, 20);
         sprite.SetAlpha(200);
         new CFormulaEffect(new CMoveTarget(&sprite, CPoint(110, 0)), 2000, c.formula, false);
@@ -352,4 +353,86 @@ TEST(Effects, AnimatedObjectsAdvanceWhenDueInOrder)
     for (IAnimated* x : std::vector<IAnimated*>{&b, &c, &late})
         Scheduler()->RemoveAnimated(x);
     EXPECT_TRUE(Scheduler()->GetAnimated().empty());
+}
+
+namespace
+{
+
+// Advances by `step` (0: stays due) and then runs its hook, which may re-add or remove entries.
+class HookedAnimated : public IAnimated
+{
+public:
+    HookedAnimated(const std::string& name, types::ticks next, types::ticks step, std::string* log)
+        : myName(name), myNext(next), myStep(step), myLog(log)
+    {
+    }
+    void AdvanceTime(types::ticks now) override { myNow = now; }
+    void Advance() override
+    {
+        *myLog += myName + " ";
+        myNext = myNow + myStep;
+        if (hook)
+            hook();
+    }
+    types::ticks GetNextUpdateTime() override { return myNext; }
+    std::function<void()> hook;
+
+private:
+    std::string myName;
+    types::ticks myNext;
+    types::ticks myStep;
+    types::ticks myNow = 0;
+    std::string* myLog;
+};
+
+} // namespace
+
+TEST(Effects, EveryDueAnimatedObjectAdvancesOncePerPassWhateverTheAdvancesReAdd)
+{
+    struct Case
+    {
+        const char* name;
+        types::ticks stepOfA; // 0: a stays due after its advance
+        std::function<void(HookedAnimated& a, HookedAnimated& b, HookedAnimated& c)> hooks;
+        const char* expected;
+    } cases[] = {
+        {"a re-adds itself behind the others", 100,
+         [](HookedAnimated& a, HookedAnimated&, HookedAnimated&)
+         { a.hook = [&a] { Scheduler()->AddAnimated(&a); }; },
+         "a b c "},
+        {"a re-adds itself and stays due", 0,
+         [](HookedAnimated& a, HookedAnimated&, HookedAnimated&)
+         { a.hook = [&a] { Scheduler()->AddAnimated(&a); }; },
+         "a b c "},
+        {"b re-adds a, which is still due", 0,
+         [](HookedAnimated& a, HookedAnimated& b, HookedAnimated&)
+         { b.hook = [&a] { Scheduler()->AddAnimated(&a); }; },
+         "a b c "},
+        // c moves before b, as a stays in front (due later) until the end of the pass.
+        {"a re-adds c before its turn", 100,
+         [](HookedAnimated& a, HookedAnimated&, HookedAnimated& c)
+         { a.hook = [&c] { Scheduler()->AddAnimated(&c); }; },
+         "a c b "},
+        {"a removes b", 100,
+         [](HookedAnimated& a, HookedAnimated& b, HookedAnimated&)
+         { a.hook = [&b] { Scheduler()->RemoveAnimated(&b); }; },
+         "a c "},
+        {"b removes itself: the pass ends", 100,
+         [](HookedAnimated&, HookedAnimated& b, HookedAnimated&)
+         { b.hook = [&b] { Scheduler()->RemoveAnimated(&b); }; },
+         "a b "},
+    };
+    for (const Case& c : cases)
+    {
+        std::string log;
+        HookedAnimated a("a", 10, c.stepOfA, &log), b("b", 10, 100, &log), third("c", 10, 100, &log),
+            late("late", 500, 100, &log);
+        for (IAnimated* x : std::vector<IAnimated*>{&a, &b, &third, &late})
+            Scheduler()->AddAnimated(x);
+        c.hooks(a, b, third);
+        Scheduler()->Update(50);
+        EXPECT_EQ(c.expected, log) << c.name;
+        for (IAnimated* x : std::vector<IAnimated*>{&a, &b, &third, &late})
+            Scheduler()->RemoveAnimated(x);
+    }
 }

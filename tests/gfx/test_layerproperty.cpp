@@ -1,6 +1,6 @@
 // The screen layer's invariant: whatever changes happen between frames, the screen shows the background
 // with the visible sprites blitted back to front, as if everything had been drawn afresh.
-#include "tarn/gfx/gfx_macro.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tests/gfx/spritesupport.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/xml/xmlfile.h"
 #include "tests/gfx/spritesupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,14 @@ TEST_F(Sprites, EmptyAndNullPictureSprites)
     EXPECT_FALSE(empty.RestoreIfOverlapping(&target));
     EXPECT_FALSE(onNull.RestoreIfOverlapping(&target));
     EXPECT_TRUE(onNull.RestoreIfOverlapping(&target));
-    empty.Resize(4, 4);
-    empty.Rotate(30);
-    empty.RotateAroundCenter(1);
+    // Resize and rotate state that the sprite has an image.
+    EXPECT_EQ(IfAssertionsOn({"!IsEmpty()", "!IsEmpty()"}), FailedAssertions(
+                                                                [&]
+                                                                {
+                                                                    empty.Resize(4, 4);
+                                                                    empty.Rotate(30);
+                                                                    empty.RotateAroundCenter(1);
+                                                                }));
     EXPECT_EQ("0,0,5,5", RectText(empty.GetRect()));
     EXPECT_EQ(0, empty.GetSpriteType());
 }
@@ -229,7 +235,7 @@ TEST_F(Sprites, XmlRoundTripAndReadingRules)
     IPixel* base = Picture(6, 6, red);
     ASSERT_TRUE(base->Save("red.bmp"));
     Gfx::FreeImage(base);
-    CSprite original(Gfx::LoadImage("red.bmp", DefaultColorKey));
+    CSprite original(Gfx::LoadImage("red.bmp", kDefaultColorKey));
     original.MoveTo(3, 4);
     original.SetZ(42);
     original.SetAlpha(200);

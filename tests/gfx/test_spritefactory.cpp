@@ -2,6 +2,7 @@
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/cspritelayer.h"
 #include "tests/gfx/spritesupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
@@ -73,7 +74,12 @@ TEST_F(Factory, CreateByIdAndLaterTypes)
     const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, -1}, {-1, -1}};
     for (const Case& c : cases)
     {
-        std::unique_ptr<CSprite> s(Make()->Create(c.id));
+        std::unique_ptr<CSprite> s;
+        // An id outside the table crosses the assertion that marks it.
+        EXPECT_EQ(
+            IfAssertionsOn(c.type == -1 ? std::vector<std::string>{"false"} : std::vector<std::string>()),
+            FailedAssertions([&] { s.reset(Make()->Create(c.id)); }))
+            << "id " << c.id;
         EXPECT_EQ(c.type, s ? s->GetSpriteType() : -1) << "id " << c.id;
     }
     EXPECT_EQ(static_cast<CSprite*>(Layer()), Make()->Create(2));
@@ -110,7 +116,12 @@ TEST_F(Factory, LoadChoosesPictureOrXmlByTheLastThreeCharacters)
     for (const Case& c : cases)
     {
         CLogRecorder log;
-        std::unique_ptr<CSprite> s(Make()->Load(c.file));
+        std::unique_ptr<CSprite> s;
+        // A file without a root element crosses the assertion that tests for one.
+        EXPECT_EQ(IfAssertionsOn(c.file == "missing.xml" ? std::vector<std::string>{"root_element"}
+                                                         : std::vector<std::string>()),
+                  FailedAssertions([&] { s.reset(Make()->Load(c.file)); }))
+            << c.file;
         ASSERT_NE(nullptr, s) << c.file;
         EXPECT_NE(static_cast<CSprite*>(Layer()), s.get()) << c.file;
         EXPECT_EQ(c.type, s->GetSpriteType()) << c.file;

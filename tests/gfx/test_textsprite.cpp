@@ -1,12 +1,13 @@
 #include "tarn/gfx/cspritefactory.h"
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/cogffontloader.h"
 #include "tarn/gfx/font/csystemfontloader.h"
 #include "tarn/gfx/font/ctextalign.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tarn/utils/xml/xmlfile.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/spritesupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
@@ -209,7 +210,7 @@ TEST_F(TextSprite, TheFadeIsLostAtTheNextRender)
 
 TEST_F(TextSprite, Backdrop)
 {
-    CSprite* backdrop = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::DefaultColorKey));
+    CSprite* backdrop = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::kDefaultColorKey));
     CTextSprite sprite(OgfFont(), 12, 6, backdrop);
     ASSERT_EQ(backdrop, sprite.GetBackdrop());
     EXPECT_EQ(RectText(CRect(0, 0, 12, 6)),
@@ -219,7 +220,7 @@ TEST_F(TextSprite, Backdrop)
     EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(sprite, 0, 0), 0));
     EXPECT_TRUE(tarn::test::ColorNear(Blue, CanvasPixel(sprite, 11, 5), 0));
 
-    CSprite* other = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::DefaultColorKey));
+    CSprite* other = new CSprite(tarn::Gfx::LoadImage("blue.png", tarn::kDefaultColorKey));
     sprite.SetBackdrop(other);
     EXPECT_EQ(12, other->GetRect().w);
     EXPECT_EQ(6, other->GetRect().h);
@@ -365,7 +366,8 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
     struct Case
     {
         const char* backdrop;
-    } cases[] = {{"missing.xml"}, {"missing.png"}};
+        std::vector<std::string> asserts; // a sprite file without a root element crosses that assertion
+    } cases[] = {{"missing.xml", {"root_element"}}, {"missing.png", {}}};
     for (const Case& c : cases)
     {
         WriteSpriteFile(
@@ -374,7 +376,10 @@ TEST_F(TextSprite, BackdropWithoutAPicture)
                 "<ImageRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></ImageRect>\n"
                 "<FontRect x=\"0\" y=\"0\" w=\"12\" h=\"6\" ></FontRect>\n<Text>A</Text>\n<BackdropFile>") +
                 c.backdrop + "</BackdropFile>\n<FontFile>font.ogf</FontFile>");
-        CTextSprite* sprite = LoadText("text.xml");
+        CTextSprite* sprite = nullptr;
+        EXPECT_EQ(tarn::test::IfAssertionsOn(c.asserts),
+                  tarn::test::FailedAssertions([&] { sprite = LoadText("text.xml"); }))
+            << c.backdrop;
         ASSERT_NE(nullptr, sprite->GetBackdrop()) << c.backdrop;
         EXPECT_TRUE(tarn::test::ColorNear(Red, CanvasPixel(*sprite, 0, 0), 0)) << c.backdrop;
         // Rendered as without a backdrop: the canvas is cleared before each text.

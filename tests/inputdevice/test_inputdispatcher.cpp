@@ -111,7 +111,7 @@ namespace tarn
 template <> class CResizeFunctor<FrontWindow> : public IResizeFunctor
 {
 public:
-    static constexpr bool goesFirst = true;
+    static constexpr bool kGoesFirst = true;
     explicit CResizeFunctor(FrontWindow* target) : myTarget(target) {}
     void Call(int w, int h) override { myTarget->Resize(w, h); }
 

@@ -8,7 +8,7 @@ using namespace tarn;
 TEST(KeyNames, EveryNameRoundTripsAndTheTableHasItsNames)
 {
     int named = 0;
-    for (int code = 0; code < KeyCodeCount; ++code)
+    for (int code = 0; code < kKeyCodeCount; ++code)
     {
         const std::string name = KeyCodeToName(code);
         if (name == "unknown key")

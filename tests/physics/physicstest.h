@@ -5,7 +5,7 @@
 #include "tarn/physics/body.h"
 #include "tarn/physics/collisionpair.h"
 #include "tarn/physics/ibodylistener.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 
 #include <gtest/gtest.h>
 

@@ -176,4 +176,35 @@ TEST(PhysicsBodyIdRegistry, IdsAndLookups)
     EXPECT_EQ(1, r->Add(&b));
 }
 
+TEST(PhysicsBodyIdRegistry, AddNeverHandsOutAnIdThatInsertPlaced)
+{
+    Body a, b, c, d;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> inserted; // ids placed before the adds, in order, for a
+        std::vector<int> added;    // the ids that Add gives b, c and d
+    } cases[] = {
+        {"none inserted", {}, {1, 2, 3}},          {"the first id taken", {1}, {2, 3, 4}},
+        {"a run of ids taken", {2, 3}, {1, 4, 5}}, {"an id far ahead", {7}, {1, 2, 3}},
+        {"ids out of order", {3, 1}, {2, 4, 5}},
+    };
+    for (const Case& k : cases)
+    {
+        BodyIdRegistry::Reset();
+        BodyIdRegistry* r = BodyIdRegistry::GetSingletonPtr();
+        for (int id : k.inserted)
+            r->Insert(id, &a);
+        std::vector<int> added;
+        for (Body* body : {&b, &c, &d})
+            added.push_back(r->Add(body));
+        EXPECT_EQ(k.added, added) << k.name;
+        for (int id : k.inserted)
+            EXPECT_EQ(&a, r->GetBody(id)) << k.name << ": inserted id " << id;
+        EXPECT_EQ(&b, r->GetBody(added[0])) << k.name;
+        EXPECT_EQ(&d, r->GetBody(added[2])) << k.name;
+    }
+    BodyIdRegistry::Reset();
+}
+
 } // namespace

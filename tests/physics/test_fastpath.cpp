@@ -6,7 +6,7 @@
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 #include "tarn/physics/joints/jointrigid.h"
 #include "tarn/physics/joints/jointspring.h"
 #include "tarn/physics/world.h"

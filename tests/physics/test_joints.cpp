@@ -1,7 +1,7 @@
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/joints/jointrigid.h"
 #include "tarn/physics/joints/jointspring.h"
 #include "tarn/physics/world.h"

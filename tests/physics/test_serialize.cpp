@@ -3,7 +3,7 @@
 #include "tarn/physics/bodyidregistry.h"
 #include "tarn/physics/force.h"
 #include "tarn/physics/forcefactory.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/joints/jointrigid.h"
 #include "tarn/physics/joints/jointspring.h"
 #include "tarn/physics/physicsxml.h"

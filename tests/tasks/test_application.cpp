@@ -80,9 +80,10 @@ TEST_F(ApplicationTest, ShutdownDeletesTheKernelAndTheCommandSystemButNoTask)
     const std::string quitFirst = "x = 5\nstarttask(probe, P)\nstarttask(waiter, W)\nquit\n";
     EXPECT_EQ(0, RunProgram(quitFirst.c_str()));
     EXPECT_EQ("P.args() W.args() P.update P.stop", JoinCalls(Calls()));
-    // The tasks are still the factory's and reachable by name; the kernel is a fresh one that knows
-    // none of them (the old one listed W as waiting), and so is the root console.
-    EXPECT_NE(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("P"));
+    // The tasks are still the factory's: P, stopped at the quit, is reached by name no more, W (never
+    // stopped) still is; the kernel is a fresh one that knows none of them (the old one listed W as
+    // waiting), and so is the root console.
+    EXPECT_EQ(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("P"));
     EXPECT_NE(nullptr, CTaskFactory::GetSingletonPtr()->FindTask("W"));
     EXPECT_EQ(nullptr, CKernel::GetSingletonPtr()->FindTask("W"));
     EXPECT_EQ("", CCommandSystem::GetSingletonPtr()->GetBasicConsole()->GetVariable("x"));

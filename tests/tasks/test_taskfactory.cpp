@@ -1,6 +1,9 @@
 // The task factory: task types, started tasks by name, the messages for unknown names, ownership.
 #include "tests/tasks/programsupport.h"
 
+#include "tests/support/files.h"
+#include "tests/support/scratch.h"
+
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctaskregistrar.h"
 
@@ -124,13 +127,69 @@ TEST_F(TaskFactoryTest, ATakenNameKeepsTheFirstTaskAndTheFactoryOwnsBoth)
     EXPECT_EQ(nullptr, factory->FindTask("Twin"));
 }
 
-TEST_F(TaskFactoryTest, AStoppedTaskKeepsItsNameAndItsConsole)
+namespace
 {
-    ASSERT_TRUE(factory->StartTask("probe", "P", 100, nullptr));
-    factory->StopTask("P");
-    EXPECT_EQ("P.stop", JoinCalls(Calls()));
-    EXPECT_TRUE(factory->CommandToTask("P", "Hello(1, two)"));
-    EXPECT_EQ("P.stop P.Hello(1,two)", JoinCalls(Calls()));
+
+int s_serials = 0;
+
+// Says which task a line reached: "#1" for the first of this type, "#2" for the next.
+class SerialProbeTask : public ProbeTask
+{
+public:
+    SerialProbeTask() : mySerial(++s_serials) {}
+    bool ExecuteCommand(const std::string& line) override
+    {
+        Calls().push_back("#" + std::to_string(mySerial));
+        return ProbeTask::ExecuteCommand(line);
+    }
+
+private:
+    int mySerial;
+};
+
+} // namespace
+
+TEST_F(TaskFactoryTest, AStoppedTaskIsReachedByNameNoMoreAndANewTaskTakesItsName)
+{
+    const std::string gone = "[ERROR] Sorry the namespace or task Audio doesn't exist.";
+    struct Case
+    {
+        const char* script;
+        std::string calls;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"stoptask(Audio)\nstarttask(serial, Audio)\nAudio::Hello(1)\n",
+         "Audio.stop Audio.args() #2 Audio.Hello(1)",
+         {}},
+        {"stoptask(Audio)\nAudio::Hello(1)\n", "Audio.stop", {gone}},
+        {"stoptask(Audio)\nstarttask(serial, Audio)\nstoptask(Audio)\nAudio::Hello(1)\n",
+         "Audio.stop Audio.args() Audio.stop",
+         {gone}},
+        {"stoptask(Audio)\nstoptask(Audio)\n",
+         "Audio.stop",
+         {"[ERROR] Trying to stop a task Audio that doesn't exist."}},
+        // A live task keeps its name.
+        {"starttask(serial, Audio)\nAudio::Hello(1)\n", "Audio.args() #1 Audio.Hello(1)", {}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases)
+    {
+        ResetTasks();
+        RegisterProbeTypes();
+        factory->Register<SerialProbeTask>("serial", nullptr);
+        s_serials = 0;
+        WriteFile("script.txt", c.script);
+        CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine("starttask(serial, Audio)", false);
+        Calls().clear();
+        LogRecorder log;
+        CCommandSystem::GetSingletonPtr()->GetBasicConsole()->ExecuteLine("load(script.txt)", false);
+        EXPECT_EQ(c.calls, JoinCalls(Calls())) << c.script;
+        std::vector<std::string> errors;
+        for (const std::string& line : log.lines)
+            if (line.rfind("[ERROR]", 0) == 0)
+                errors.push_back(line);
+        EXPECT_EQ(c.errors, errors) << c.script;
+    }
 }
 
 TEST_F(TaskFactoryTest, PauseAndResumeMoveTheTaskBetweenTheKernelsLists)

@@ -55,7 +55,7 @@ const std::string kTools = std::string(TARN_SOURCE_DIR) + "/tools/";
 
 } // namespace
 
-TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
+TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureUnknownModulesCyclesAndUndeclaredSDL)
 {
     struct Case
     {
@@ -99,6 +99,26 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureAndOnUnknownModules)
          "check-deps: tests/mid/test_mid.cpp (through tests/support/helper.h) includes tarn/mid/cmid.h of "
          "the "
          "module mid, which the DEPS of tests/mid do not reach: add mid to DEPS in tests/mid/CMakeLists.txt"},
+        // A later file of the same path replaces the base's.
+        {"two modules in a cycle", with({{"tarn/low/CMakeLists.txt", "tarn_module(DEPS mid)\n"}}), 1,
+         "check-deps: the DEPS of the modules low, mid form a cycle: low -> mid -> low; a module may not "
+         "reach "
+         "itself"},
+        {"three modules in a cycle",
+         with({{"tarn/low/CMakeLists.txt", "tarn_module(DEPS top)\n"},
+               {"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid)\n"}}),
+         1,
+         "check-deps: the DEPS of the modules low, mid, top form a cycle: low -> top -> mid -> low; a module "
+         "may not reach itself"},
+        {"a module naming itself", with({{"tarn/top/CMakeLists.txt", "tarn_module(DEPS mid top)\n"}}), 1,
+         "check-deps: the DEPS of the modules top form a cycle: top -> top; a module may not reach itself"},
+        {"SDL included without SDL declared", with({{"tarn/low/clow.cpp", "#include <SDL_mixer.h>\n"}}), 1,
+         "check-deps: tarn/low/clow.cpp includes <SDL_mixer.h>, but the module low does not declare SDL: add "
+         "SDL to tarn_module in tarn/low/CMakeLists.txt"},
+        {"SDL included with SDL declared",
+         with({{"tarn/top/CMakeLists.txt", "tarn_module(SDL DEPS mid)\n"},
+               {"tarn/top/ctop.h", "#include <SDL.h>\n"}}),
+         0, "check-deps: 3 modules and 0 tests and benchmarks passed"},
     };
     for (const Case& c : cases)
     {
@@ -203,5 +223,60 @@ TEST(ModuleConfiguration, UnknownDepsAndUnlistedModulesStopTheConfiguration)
         EXPECT_NE(std::string::npos, flat.find(c.expected)) << c.what << ": expected\n"
                                                             << c.expected << "\ngot\n"
                                                             << got.output;
+    }
+}
+
+// The naming check on a scratch tree with the repository's .clang-tidy: a planted name breaking the rule
+// fails it with its file and line, in tarn/ and in game/; the tests' own sources are not its business.
+TEST(CheckNames, APlantedGlobalWithoutItsPrefixFailsWithItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> sources;
+        int status;
+        std::vector<std::string> expected; // lines the output holds
+    };
+    const std::string good = "namespace tarn\n{\nint s_good;\nconst int kGood = 1;\n} // namespace tarn\n";
+    const std::string bad = "namespace tarn\n{\nint g_bad;\n} // namespace tarn\n";
+    const std::vector<Case> cases = {
+        {"sound names", {{"tarn/m/cm.cpp", good}}, 0, {"check-names: 1 sources passed"}},
+        {"a planted g_bad in a module",
+         {{"tarn/m/cm.cpp", good}, {"tarn/m/cbad.cpp", bad}},
+         1,
+         {"check-names: tarn/m/cbad.cpp:3: invalid case style for global variable 'g_bad'",
+          "check-names: 1 names break the naming rule of README.md (.clang-tidy)"}},
+        {"a planted g_bad in the game",
+         {{"game/cgame.cpp", bad}},
+         1,
+         {"check-names: game/cgame.cpp:3: invalid case style for global variable 'g_bad'"}},
+        {"tests are not checked",
+         {{"tarn/m/cm.cpp", good}, {"tests/m/test_m.cpp", bad}},
+         0,
+         {"check-names: 1 sources passed"}},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir dir;
+        std::vector<std::pair<std::string, std::string>> tree = {
+            {".clang-tidy", tarn::test::ReadFile(std::string(TARN_SOURCE_DIR) + "/.clang-tidy")}};
+        std::string commands = "[";
+        for (const auto& source : c.sources)
+        {
+            tree.push_back(source);
+            commands += std::string(commands.size() > 1 ? "," : "") + "{\"directory\": \"" + dir.Path() +
+                        "\", \"command\": \"c++ -std=c++17 -c " + source.first + "\", \"file\": \"" +
+                        source.first + "\"}";
+        }
+        tree.push_back({"build/compile_commands.json", commands + "]"});
+        WriteTree(dir.Path(), tree);
+        const Outcome got = RunCommand(kTools + "check-names --root " + dir.Path() + " --jobs 2");
+        EXPECT_EQ(c.status, got.status)
+            << c.what << ": expected status " << c.status << ", got " << got.status << "\n"
+            << got.output;
+        for (const std::string& line : c.expected)
+            EXPECT_NE(std::string::npos, got.output.find(line + "\n")) << c.what << ": expected the line\n"
+                                                                       << line << "\ngot\n"
+                                                                       << got.output;
     }
 }

@@ -14,7 +14,7 @@ CFont::CFont() : myImage(nullptr), myLineHeight(0), mySpacing(0), mySpaceWidth(0
 CFont::CFont(const std::string& widthFile, const std::string& pictureFile) : CFont()
 {
     myFileName = widthFile;
-    myImage = Gfx::LoadImage(pictureFile, DefaultColorKey);
+    myImage = Gfx::LoadImage(pictureFile, kDefaultColorKey);
     std::ifstream in(widthFile.c_str(), std::ios::in | std::ios::binary);
     if (in.is_open())
     {

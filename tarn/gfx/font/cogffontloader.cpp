@@ -2,9 +2,7 @@
 
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/ipixel.h"
-#include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/string/stringutils.h"
 
@@ -18,7 +16,7 @@ namespace
 {
 
 // The largest glyph picture a file may ask for, in each direction.
-const long long MaxPictureSide = 4096;
+const long long kMaxPictureSide = 4096;
 
 // A decimal integer as a stream reads it: 0 when there is none.
 int ReadNumber(const std::string& field)
@@ -71,8 +69,8 @@ OgfError ParseLine(const std::string& text, OgfLine& line)
     line.count = ReadNumber(fields[5]);
     const std::string& tint = fields[6];
     if (line.columns <= 0 || line.rows <= 0 || line.cellWidth <= 0 || line.cellHeight <= 0 ||
-        line.count <= 0 || static_cast<long long>(line.columns) * line.cellWidth > MaxPictureSide ||
-        static_cast<long long>(line.rows) * line.cellHeight > MaxPictureSide || tint.size() < 3)
+        line.count <= 0 || static_cast<long long>(line.columns) * line.cellWidth > kMaxPictureSide ||
+        static_cast<long long>(line.rows) * line.cellHeight > kMaxPictureSide || tint.size() < 3)
         return OgfError::OutOfRange;
     for (int i = 0; i < 3; ++i)
     {
@@ -100,25 +98,6 @@ OgfError ParseLine(const std::string& text, OgfLine& line)
         if (!IsDigit(c, '9'))
             return OgfError::OutOfRange;
     return OgfError::None;
-}
-
-// Scales red, green and blue by the factors, straight through the surface's format: every pixel keeps
-// its own alpha, transparent ones included.
-void Tint(IPixel* picture, const double factor[3])
-{
-    CPixelSDL* image = CastToPixelSDL(picture);
-    SDL_Surface* surface = image ? image->GetRawSurface() : nullptr;
-    if (!surface)
-        return;
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x)
-        {
-            Uint8 c[4] = {0, 0, 0, 0};
-            SDL_GetRGBA(GetPixelRaw(surface, x, y), surface->format, &c[0], &c[1], &c[2], &c[3]);
-            for (int i = 0; i < 3; ++i)
-                c[i] = static_cast<Uint8>(static_cast<int>(c[i] / 255.0 * factor[i] * 255.0));
-            PutPixelRaw(surface, x, y, SDL_MapRGBA(surface->format, c[0], c[1], c[2], c[3]));
-        }
 }
 
 } // namespace
@@ -170,7 +149,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
         return;
     }
 
-    IPixel* picture = Gfx::LoadImage(line.picture, DefaultColorKey);
+    IPixel* picture = Gfx::LoadImage(line.picture, kDefaultColorKey);
     if (!picture || picture->IsEmpty())
     {
         GetLogger()->Warning() << "Could not load image" << line.picture << std::endl;
@@ -211,7 +190,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
         IPixel* own = picture->Clone();
         Gfx::FreeImage(picture);
         picture = own;
-        Tint(picture, factor);
+        picture->ScaleColors(factor);
     }
 
     font->SetImage(picture);

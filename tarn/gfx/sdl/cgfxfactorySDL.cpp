@@ -2,10 +2,10 @@
 
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cpixelSDL.h"
 #include "tarn/gfx/sdl/csdlsurfacecreator.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tarn/io/posixfiles.h"
 #include "tarn/utils/logger/clogger.h"
@@ -86,7 +86,7 @@ IPixel* CGfxFactorySDL::LoadImage(const std::string& file, const CColor<unsigned
     SDL_Surface* loaded = LoadCheckedPicture(file);
     if (!loaded)
     {
-        if (LogImageLoadErrors)
+        if (Gfx::AreImageLoadErrorsLogged())
             GetLogger()->Error() << "CGfxFactorySDL::LoadImage() - Couldn't load image file: " << file
                                  << std::endl;
         return GetNullPixel();

@@ -1,8 +1,8 @@
 #include "tarn/gfx/sdl/cpixelSDL.h"
 
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/cplainblit.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tarn/gfx/sdl/savetga.h"
 
@@ -16,8 +16,8 @@ namespace
 {
 
 // Smoothing arguments of SDL_gfx's zoom and rotate, shared by every SDL image.
-int resizeSmoothing = 0;
-int rotateSmoothing = 1;
+int s_resizeSmoothing = 0;
+int s_rotateSmoothing = 1;
 
 bool EndsWith(const std::string& text, const char* end)
 {
@@ -108,6 +108,22 @@ CColor<unsigned char> CPixelSDL::GetPixel(int x, int y)
     return color;
 }
 
+// Straight through the surface's format, so that every pixel keeps its own alpha.
+void CPixelSDL::ScaleColors(const double factor[3])
+{
+    if (!mySurface)
+        return;
+    for (int y = 0; y < mySurface->h; ++y)
+        for (int x = 0; x < mySurface->w; ++x)
+        {
+            Uint8 c[4] = {0, 0, 0, 0};
+            SDL_GetRGBA(GetPixelRaw(mySurface, x, y), mySurface->format, &c[0], &c[1], &c[2], &c[3]);
+            for (int i = 0; i < 3; ++i)
+                c[i] = static_cast<Uint8>(static_cast<int>(c[i] / 255.0 * factor[i] * 255.0));
+            PutPixelRaw(mySurface, x, y, SDL_MapRGBA(mySurface->format, c[0], c[1], c[2], c[3]));
+        }
+}
+
 void CPixelSDL::Fill(const CRect& rect)
 {
     if (!mySurface || mySurface->format->BytesPerPixel != 4)
@@ -159,7 +175,7 @@ IPixel* CPixelSDL::Resize(int w, int h)
     if (!source || myImageRect.w == 0 || myImageRect.h == 0)
         return new CPixelSDL();
     return new CPixelSDL(
-        zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, resizeSmoothing));
+        zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, s_resizeSmoothing));
 }
 
 IPixel* CPixelSDL::Rotate(float degrees)
@@ -174,7 +190,7 @@ IPixel* CPixelSDL::Rotate(float degrees)
     const Uint32 key = source->format->colorkey;
     if (keyed)
         SDL_SetColorKey(source, 0, 0);
-    SDL_Surface* rotated = rotozoomSurface(source, degrees, 1.0, rotateSmoothing);
+    SDL_Surface* rotated = rotozoomSurface(source, degrees, 1.0, s_rotateSmoothing);
     if (keyed)
         SDL_SetColorKey(source, SDL_SRCCOLORKEY, key);
     return new CPixelSDL(rotated);
@@ -270,6 +286,8 @@ void CopyRect(SDL_Surface* source, const CRect& from, CPixelSDL* target, const C
 
 bool CPixelSDL::BlitRect(IPixel* target, const CRect& from, const CRect& to)
 {
+    if (target->IsNull())
+        return false; // nothing is drawn onto the null image
     CPixelSDL* t = CastToPixelSDL(target);
     if (!t)
         return false;
@@ -279,6 +297,8 @@ bool CPixelSDL::BlitRect(IPixel* target, const CRect& from, const CRect& to)
 
 bool CPixelSDL::Blit(IPixel* target)
 {
+    if (target->IsNull())
+        return false; // nothing is drawn onto the null image
     CPixelSDL* t = CastToPixelSDL(target);
     if (!t)
         return false;
@@ -298,10 +318,10 @@ void CPixelSDL::SetParam(int id, const CAnyContainer& value)
         myAlphaAccumulate = value.Get<bool>();
         break;
     case 2:
-        resizeSmoothing = value.Get<int>();
+        s_resizeSmoothing = value.Get<int>();
         break;
     case 3:
-        rotateSmoothing = value.Get<int>();
+        s_rotateSmoothing = value.Get<int>();
         break;
     case 4:
         myFillColor = value.Get<CColor<unsigned char>>();

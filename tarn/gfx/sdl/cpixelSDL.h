@@ -20,7 +20,7 @@ class CPixelSDL : public IPixel
 {
 public:
     // The type every SDL image reports.
-    static const types::gfx_type sdlType = 1;
+    static const types::gfx_type kSDLType = 1;
 
     CPixelSDL();
     // Takes the surface's share; null gives an empty image.
@@ -31,11 +31,12 @@ public:
     CPixelSDL(const CPixelSDL&) = delete;
     CPixelSDL& operator=(const CPixelSDL&) = delete;
 
-    types::gfx_type GetType() const override { return sdlType; }
+    types::gfx_type GetType() const override { return kSDLType; }
     bool IsEmpty() const override { return mySurface == nullptr; }
     void PutPixel(int x, int y, const CColor<unsigned char>& color) override;
     CColor<unsigned char> GetPixel(int x, int y) override;
     void Fill(const CRect& rect) override;
+    void ScaleColors(const double factor[3]) override;
     int GetWidth() const override { return myImageRect.w; }
     int GetHeight() const override { return myImageRect.h; }
     IPixel* Resize(int w, int h) override;

@@ -1,8 +1,8 @@
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
-#include "tarn/tasks/ccommandsystem.h"
 #include "tarn/utils/console/cconsole.h"
+#include "tarn/utils/console/rootconsole.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn
@@ -11,20 +11,20 @@ namespace
 {
 
 // Module-wide, constant-initialised: the console holds their addresses for the rest of the run.
-bool gfx_flip_debug_rects = false;
-int gfx_flip_rects_size = 75;
-bool flipVariablesRegistered = false;
+bool s_flipDebugRects = false;
+int s_flipRectsSize = 75;
+bool s_flipVariablesRegistered = false;
 
 } // namespace
 
 void CScreenPixelSDL::RegisterFlipVariables()
 {
-    if (flipVariablesRegistered)
+    CConsole* console = s_flipVariablesRegistered ? nullptr : GetRootConsole();
+    if (!console)
         return;
-    flipVariablesRegistered = true;
-    CConsole* console = CCommandSystem::GetSingletonPtr()->GetBasicConsole();
-    console->RegisterVar("gfx_flip_debug_rects", &gfx_flip_debug_rects);
-    console->RegisterVar("gfx_flip_rects_size", &gfx_flip_rects_size);
+    s_flipVariablesRegistered = true;
+    console->RegisterVar("gfx_flip_debug_rects", &s_flipDebugRects);
+    console->RegisterVar("gfx_flip_rects_size", &s_flipRectsSize);
 }
 
 CScreenPixelSDL::CScreenPixelSDL() : myFullFlip(false), myDebugPixelIndex(0)
@@ -66,7 +66,7 @@ void CScreenPixelSDL::AddDirtyRect(const CRect& rect)
     }
     CRect clipped = rect;
     ClipRect(clipped, myScreenRect);
-    if (gfx_flip_rects_size != 0 && int(myDirtyRects.size()) >= gfx_flip_rects_size)
+    if (s_flipRectsSize != 0 && int(myDirtyRects.size()) >= s_flipRectsSize)
     {
         myFullFlip = true;
         return;

@@ -2,7 +2,7 @@
 
 #include "tarn/physics/body.h"
 #include "tarn/physics/contactsolver.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 #include "tarn/physics/rotation.h"
 
@@ -14,7 +14,7 @@ namespace tarn
 namespace
 {
 
-JointRegistrar<JointRigid> registerRigid("JointRigid");
+JointRegistrar<JointRigid> s_registerRigid("JointRigid");
 
 bool Finite(const CMatrix22& m)
 {

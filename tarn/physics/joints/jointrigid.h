@@ -10,7 +10,7 @@
 // bodies, for example) gets M = 0 and pushes nothing.
 #pragma once
 
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 #include "tarn/utils/math/cmatrix22.h"
 
 namespace tarn

@@ -1,7 +1,7 @@
 #include "tarn/physics/joints/jointspring.h"
 
 #include "tarn/physics/body.h"
-#include "tarn/physics/joints/jointfactory.h"
+#include "tarn/physics/jointfactory.h"
 #include "tarn/physics/physicsxml.h"
 
 namespace tarn
@@ -10,7 +10,7 @@ namespace tarn
 namespace
 {
 
-JointRegistrar<JointSpring> registerSpring("JointSpring");
+JointRegistrar<JointSpring> s_registerSpring("JointSpring");
 
 } // namespace
 

@@ -7,7 +7,7 @@
 // named after their elements in a scene file ("Strech" is spelt so there); the impulse is not saved.
 #pragma once
 
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 #include "tarn/utils/math/cvector2.h"
 
 namespace tarn

@@ -17,7 +17,7 @@ std::string CConsoleWidget::ourTypeName;
 
 namespace
 {
-const CWidgetRegistrar<CConsoleWidget> s_registerConsoleWidget("CConsoleWidget");
+CWidgetRegistrar<CConsoleWidget> s_registerConsoleWidget("CConsoleWidget");
 } // namespace
 
 CConsoleWidget::CConsoleWidget() = default;

@@ -41,7 +41,7 @@ public:
     CConsoleLogOutput& operator=(const CConsoleLogOutput&) = delete;
 };
 
-const CConsoleLogOutput s_consoleLogOutput;
+CConsoleLogOutput s_consoleLogOutput;
 
 } // namespace
 

@@ -2,9 +2,9 @@
 
 #include "tarn/gfx/cdraghandlesprite.h"
 #include "tarn/gfx/cscreenlayer.h"
-#include "tarn/gfx/ctextsprite.h"
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/csystemfontloader.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ctaskregistrar.h"
@@ -22,20 +22,20 @@ namespace tarn
 namespace
 {
 
-const CTaskRegistrar s_registerDebug("debug", static_cast<CTaskDebug*>(nullptr));
+CTaskRegistrar s_registerDebug("debug", static_cast<CTaskDebug*>(nullptr));
 
 CToggleConsoleCommand s_toggleConsoleCommand;
 CBanAssertsCommand s_banAssertsCommand;
 CRecordInputCommand s_recordInputCommand;
 CPlaybackInputCommand s_playbackInputCommand;
 
-CDebugTaskCommand* const s_taskCommands[] = {&s_toggleConsoleCommand, &s_recordInputCommand,
-                                             &s_playbackInputCommand};
+CDebugTaskCommand* const kTaskCommands[] = {&s_toggleConsoleCommand, &s_recordInputCommand,
+                                            &s_playbackInputCommand};
 
 // Clears the commands' task pointer where it is this task: another debug task keeps its own.
 void ForgetTask(CTaskDebug* task)
 {
-    for (CDebugTaskCommand* command : s_taskCommands)
+    for (CDebugTaskCommand* command : kTaskCommands)
         if (command->GetTask() == task)
             command->SetTask(nullptr);
 }
@@ -56,7 +56,7 @@ CTaskDebug::~CTaskDebug()
 
 bool CTaskDebug::Start()
 {
-    for (CDebugTaskCommand* command : s_taskCommands)
+    for (CDebugTaskCommand* command : kTaskCommands)
         command->SetTask(this);
     myConsole.reset(CCommandSystem::GetSingletonPtr()->NewConsole());
     myConsole->AddCommand("ToggleConsole", &s_toggleConsoleCommand);
@@ -66,7 +66,7 @@ bool CTaskDebug::Start()
 
     CFont* font = new CFont;
     CSystemFontLoader(font, "");
-    CSprite* backdrop = new CSprite(Gfx::NewBuffer(125, 25, DefaultColorKey));
+    CSprite* backdrop = new CSprite(Gfx::NewBuffer(125, 25, kDefaultColorKey));
     backdrop->SetAlpha(128);
     backdrop->SetZ(-5);
     myFpsSprite = new CTextSprite(font, 75, 20, backdrop);

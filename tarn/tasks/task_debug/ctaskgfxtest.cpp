@@ -14,7 +14,7 @@ namespace tarn
 namespace
 {
 
-const CTaskRegistrar s_registerGfxTest("gfxtest", static_cast<CTaskGfxTest*>(nullptr));
+CTaskRegistrar s_registerGfxTest("gfxtest", static_cast<CTaskGfxTest*>(nullptr));
 
 // Row by row: r = (x / 3) mod 256, g = 2 y mod 256, b = x mod 128 + y mod 128, opaque.
 void PaintGradient()

@@ -16,7 +16,7 @@ struct CAudioFormatName
     std::uint16_t code;
 };
 
-const CAudioFormatName g_formats[] = {
+const CAudioFormatName kFormats[] = {
     {"U8", AUDIO_U8},         {"S8", AUDIO_S8},         {"U16LSB", AUDIO_U16LSB},
     {"S16LSB", AUDIO_S16LSB}, {"U16MSB", AUDIO_U16MSB}, {"S16MSB", AUDIO_S16MSB},
 };
@@ -24,7 +24,7 @@ const CAudioFormatName g_formats[] = {
 const CAudioFormatName* FindName(const std::string& name, bool uppercase)
 {
     const std::string wanted = uppercase ? Uppercase(name) : name;
-    for (const CAudioFormatName& row : g_formats)
+    for (const CAudioFormatName& row : kFormats)
         if (wanted == row.name)
             return &row;
     return nullptr;
@@ -34,7 +34,7 @@ const CAudioFormatName* FindName(const std::string& name, bool uppercase)
 
 std::string AudioFormatToName(std::uint16_t format)
 {
-    for (const CAudioFormatName& row : g_formats)
+    for (const CAudioFormatName& row : kFormats)
         if (format == row.code)
             return row.name;
     return std::string();

@@ -7,19 +7,19 @@ namespace
 {
 
 // Constant-initialised: the players may be used from anywhere.
-ISDLMixer* g_installed = nullptr;
+ISDLMixer* s_installed = nullptr;
 
 } // namespace
 
 ISDLMixer* GetSDLMixer()
 {
     static CSDLMixer real;
-    return g_installed ? g_installed : &real;
+    return s_installed ? s_installed : &real;
 }
 
 void SetSDLMixer(ISDLMixer* mixer)
 {
-    g_installed = mixer;
+    s_installed = mixer;
 }
 
 int CSDLMixer::PlayMusic(Mix_Music* music, int loops)

@@ -5,8 +5,8 @@
 namespace tarn
 {
 
-const char* const CSDLMixerEffectData::ClassName = "CSDLMixerEffectData";
-const char* const CSDLMixerEffectData::Kind = "effect";
+const char* const CSDLMixerEffectData::kClassName = "CSDLMixerEffectData";
+const char* const CSDLMixerEffectData::kKind = "effect";
 
 CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file, const void* owner)
     : CSDLMixerSound(this, file, owner)

@@ -5,8 +5,8 @@
 namespace tarn
 {
 
-const char* const CSDLMixerMusicData::ClassName = "CSDLMixerMusicData";
-const char* const CSDLMixerMusicData::Kind = "music";
+const char* const CSDLMixerMusicData::kClassName = "CSDLMixerMusicData";
+const char* const CSDLMixerMusicData::kKind = "music";
 
 CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owner)
     : CSDLMixerSound(this, file, owner)

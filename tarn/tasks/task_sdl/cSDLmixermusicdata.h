@@ -16,8 +16,8 @@ public:
     // Loads the file for the owner, the player that will delete it.
     CSDLMixerMusicData(const std::string& file, const void* owner);
 
-    static const char* const ClassName;
-    static const char* const Kind;
+    static const char* const kClassName;
+    static const char* const kKind;
     static Mix_Music* Load(const std::string& file);
     static void Free(Mix_Music* music);
 };

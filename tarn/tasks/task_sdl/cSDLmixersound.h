@@ -8,7 +8,7 @@
 //     T::DeleteAll(player);         // deletes every object of the owner
 //
 // Building an object loads the file (T::Load) and logs it; destroying it frees the handle (T::Free).
-// T gives ClassName ("CSDLMixerMusicData") and Kind ("music"), which name it in the log lines. The
+// T gives kClassName ("CSDLMixerMusicData") and kKind ("music"), which name it in the log lines. The
 // objects belong to their owner, whose clean-ups and destructor delete them: two audio tasks each keep
 // their own, so stopping one leaves the other's sounds alone.
 #pragma once
@@ -82,19 +82,19 @@ protected:
     CSDLMixerSound(T* self, const std::string& file, const void* owner)
         : Instances(self), myOwner(owner), myHandle(nullptr), myKept(false)
     {
-        GetLogger()->Debug() << "new " << T::ClassName << "( " << file << " ) " << std::endl;
+        GetLogger()->Debug() << "new " << T::kClassName << "( " << file << " ) " << std::endl;
         myHandle = T::Load(file);
         myFileName = file;
         if (!myHandle)
         {
-            GetLogger()->Error() << "Could not load " << T::Kind << "-file  " << file << std::endl;
+            GetLogger()->Error() << "Could not load " << T::kKind << "-file  " << file << std::endl;
             GetLogger()->Error() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
         }
     }
 
     ~CSDLMixerSound() override
     {
-        GetLogger()->Debug() << "freed " << T::ClassName << std::endl;
+        GetLogger()->Debug() << "freed " << T::kClassName << std::endl;
         if (myHandle)
             T::Free(myHandle);
     }

@@ -10,7 +10,7 @@ namespace tarn
 namespace
 {
 
-const int DefaultFadeInMs = 1000;
+const int kDefaultFadeInMs = 1000;
 
 bool IsArgument(CParameterList* args, int i, int type)
 {
@@ -58,7 +58,7 @@ std::string CPlayMusicFadeInCommand::Execute(CParameterList* args)
 {
     if (!IsArgument(args, 0, CParameter::TypeString))
         return Warn(NotAString("PlayMusicFadeIn"));
-    int ms = DefaultFadeInMs;
+    int ms = kDefaultFadeInMs;
     if (IsArgument(args, 1, CParameter::TypeNumber))
         ms = CNumberParameter::TruncateToInt(args->GetNumber(1));
     else

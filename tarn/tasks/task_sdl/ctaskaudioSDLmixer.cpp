@@ -31,7 +31,7 @@ struct CStartupParameter
     int high;
 };
 
-const CStartupParameter g_parameters[] = {
+const CStartupParameter kParameters[] = {
     {" 1st start-up parameter (frequency) is of wrong type, should be a number", 4000, 192000},
     {" 2nd start-up parameter (format) is of wrong type, should be a string", 0, 0},
     {" 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, 2 = stereo)",
@@ -40,7 +40,7 @@ const CStartupParameter g_parameters[] = {
     {" 5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number", 0, 1024},
 };
 
-const int FormatPosition = 1;
+const int kFormatPosition = 1;
 
 } // namespace
 
@@ -73,12 +73,12 @@ void CTaskAudioSDLMixer::ParseStartupParameters(CParameterList* args)
     if (!args)
         return;
     int* numbers[] = {&myFrequency, nullptr, &myChannels, &myChunkSize, &myMixingChannels};
-    const int count = static_cast<int>(sizeof(g_parameters) / sizeof(g_parameters[0]));
+    const int count = static_cast<int>(sizeof(kParameters) / sizeof(kParameters[0]));
     for (int position = 0; position < count && position < args->GetCount(); ++position)
     {
-        const CStartupParameter& row = g_parameters[position];
+        const CStartupParameter& row = kParameters[position];
         bool accepted = false;
-        if (position == FormatPosition)
+        if (position == kFormatPosition)
         {
             accepted = args->IsType(position, CParameter::TypeString) &&
                        IsAudioFormatName(args->GetString(position), true);

@@ -12,7 +12,7 @@
 // installed, until its stop uninstalls and deletes them; the video surface is SDL's.
 #pragma once
 
-#include "tarn/gfx/cdrawtask.h"
+#include "tarn/tasks/cdrawtask.h"
 #include "tarn/utils/timer/ctimer.h"
 
 #include <SDL.h>

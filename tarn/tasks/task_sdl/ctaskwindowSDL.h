@@ -115,7 +115,7 @@ public:
 template <> class CResizeFunctor<CTaskWindowSDL> : public IResizeFunctor
 {
 public:
-    static constexpr bool goesFirst = true;
+    static constexpr bool kGoesFirst = true;
 
     explicit CResizeFunctor(CTaskWindowSDL* target) : myTarget(target) {}
     void Call(int w, int h) override { myTarget->Resize(w, h); }

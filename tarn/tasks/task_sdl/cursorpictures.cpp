@@ -7,7 +7,7 @@ namespace tarn
 namespace
 {
 
-const char* const Cursor_arrow[CursorPictureLines] = {
+const char* const kCursorArrow[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -47,7 +47,7 @@ const char* const Cursor_arrow[CursorPictureLines] = {
     "0,0",
 };
 
-const char* const Cursor_cross[CursorPictureLines] = {
+const char* const kCursorCross[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -87,7 +87,7 @@ const char* const Cursor_cross[CursorPictureLines] = {
     "16,16",
 };
 
-const char* const Cursor_text[CursorPictureLines] = {
+const char* const kCursorText[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -127,7 +127,7 @@ const char* const Cursor_text[CursorPictureLines] = {
     "3,7",
 };
 
-const char* const Cursor_hand[CursorPictureLines] = {
+const char* const kCursorHand[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -167,7 +167,7 @@ const char* const Cursor_hand[CursorPictureLines] = {
     "5,0",
 };
 
-const char* const Cursor_busy[CursorPictureLines] = {
+const char* const kCursorBusy[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -207,7 +207,7 @@ const char* const Cursor_busy[CursorPictureLines] = {
     "0,0",
 };
 
-const char* const Cursor_resize_horizontal[CursorPictureLines] = {
+const char* const kCursorResizeHorizontal[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -247,7 +247,7 @@ const char* const Cursor_resize_horizontal[CursorPictureLines] = {
     "10,4",
 };
 
-const char* const Cursor_resize_vertical[CursorPictureLines] = {
+const char* const kCursorResizeVertical[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -287,7 +287,7 @@ const char* const Cursor_resize_vertical[CursorPictureLines] = {
     "6,9",
 };
 
-const char* const Cursor_resize_diagonal1[CursorPictureLines] = {
+const char* const kCursorResizeDiagonal1[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -327,7 +327,7 @@ const char* const Cursor_resize_diagonal1[CursorPictureLines] = {
     "6,7",
 };
 
-const char* const Cursor_resize_diagonal2[CursorPictureLines] = {
+const char* const kCursorResizeDiagonal2[kCursorPictureLines] = {
     "    32    32        3            1",
     "X c #000000",
     ". c #ffffff",
@@ -373,15 +373,15 @@ const char* const* GetCursorPicture(int kind)
 {
     static const char* const* const pictures[] = {
         nullptr,
-        Cursor_arrow,
-        Cursor_cross,
-        Cursor_text,
-        Cursor_hand,
-        Cursor_busy,
-        Cursor_resize_horizontal,
-        Cursor_resize_vertical,
-        Cursor_resize_diagonal1,
-        Cursor_resize_diagonal2,
+        kCursorArrow,
+        kCursorCross,
+        kCursorText,
+        kCursorHand,
+        kCursorBusy,
+        kCursorResizeHorizontal,
+        kCursorResizeVertical,
+        kCursorResizeDiagonal1,
+        kCursorResizeDiagonal2,
     };
     if (kind < 0 || kind >= static_cast<int>(sizeof(pictures) / sizeof(pictures[0])))
         return nullptr;

@@ -12,17 +12,17 @@
 namespace tarn
 {
 
-const int CursorPictureLines = 37;
+const int kCursorPictureLines = 37;
 // Bytes in one bit plane of a 32 x 32 cursor.
-const int CursorPlaneBytes = 128;
+const int kCursorPlaneBytes = 128;
 
 // The picture of a cursor kind; null for kind 0 (no picture) and kinds outside 1 to 9.
 const char* const* GetCursorPicture(int kind);
 
 struct CCursorBits
 {
-    unsigned char data[CursorPlaneBytes];
-    unsigned char mask[CursorPlaneBytes];
+    unsigned char data[kCursorPlaneBytes];
+    unsigned char mask[kCursorPlaneBytes];
     int hotX;
     int hotY;
 };

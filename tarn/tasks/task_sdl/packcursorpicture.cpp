@@ -28,7 +28,7 @@ bool PackCursorPicture(const char* const* picture, CCursorBits& bits)
             }
         }
     }
-    return std::sscanf(picture[CursorPictureLines - 1], "%d,%d", &bits.hotX, &bits.hotY) == 2;
+    return std::sscanf(picture[kCursorPictureLines - 1], "%d,%d", &bits.hotX, &bits.hotY) == 2;
 }
 
 } // namespace tarn

@@ -18,11 +18,11 @@ namespace tarn
 // Arithmetic on the value type, safe for integers.
 template <class T> struct CPostfixArithmetic
 {
-    static constexpr bool isInteger = std::is_integral<T>::value;
+    static constexpr bool kIsInteger = std::is_integral<T>::value;
 
     static T Add(T a, T b)
     {
-        if constexpr (isInteger)
+        if constexpr (kIsInteger)
         {
             T r;
             if (__builtin_add_overflow(a, b, &r))
@@ -35,7 +35,7 @@ template <class T> struct CPostfixArithmetic
 
     static T Subtract(T a, T b)
     {
-        if constexpr (isInteger)
+        if constexpr (kIsInteger)
         {
             T r;
             if (__builtin_sub_overflow(a, b, &r))
@@ -48,7 +48,7 @@ template <class T> struct CPostfixArithmetic
 
     static T Multiply(T a, T b)
     {
-        if constexpr (isInteger)
+        if constexpr (kIsInteger)
         {
             T r;
             if (__builtin_mul_overflow(a, b, &r))
@@ -62,7 +62,7 @@ template <class T> struct CPostfixArithmetic
     // b is not 0. Integer division truncates toward zero.
     static T Divide(T a, T b)
     {
-        if constexpr (isInteger && std::is_signed<T>::value)
+        if constexpr (kIsInteger && std::is_signed<T>::value)
         {
             if (a == Lowest() && b == T(-1))
                 return Highest();
@@ -73,7 +73,7 @@ template <class T> struct CPostfixArithmetic
     // A double result as T: integers truncate toward zero and saturate; NaN gives 0.
     static T FromDouble(double v)
     {
-        if constexpr (isInteger)
+        if constexpr (kIsInteger)
         {
             if (std::isnan(v))
                 return T(0);

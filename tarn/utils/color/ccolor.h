@@ -1,6 +1,6 @@
 // CColor<T>: an RGBA colour over the channel type T (the engine uses CColor<unsigned char>), packed into
 // 32-bit pixels as 0xAABBGGRR (red in the lowest byte). The masks and shifts are fixed by every
-// constructor and never change. DefaultColorKey is the opaque magenta the engine keys buffers and
+// constructor and never change. kDefaultColorKey is the opaque magenta the engine keys buffers and
 // pictures with; each source file that includes this header holds its own constant copy.
 #pragma once
 
@@ -78,6 +78,6 @@ private:
 };
 
 // Opaque magenta; internal linkage, constant-initialised in every file that includes this header.
-static const CColor<unsigned char> DefaultColorKey(255, 0, 255, 255);
+static const CColor<unsigned char> kDefaultColorKey(255, 0, 255, 255);
 
 } // namespace tarn

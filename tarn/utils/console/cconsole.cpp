@@ -15,7 +15,7 @@ namespace tarn
 namespace
 {
 
-const std::string::size_type npos = std::string::npos;
+const std::string::size_type kNpos = std::string::npos;
 
 // ---------------------------------------------------------------------------------------------------
 // The budget of a top-level line. Lines run inside lines (arguments, right sides of assignments, pieces
@@ -92,7 +92,7 @@ private:
 
 bool Contains(const std::string& line, const char* needle)
 {
-    return FindOutsideQuotes(needle, line, 0) != npos;
+    return FindOutsideQuotes(needle, line, 0) != kNpos;
 }
 
 // The line without the comment that starts at the first "//" outside quotes.
@@ -221,7 +221,7 @@ std::unique_ptr<CParameterList> CConsole::ParseParameters(const std::string& lin
 {
     const std::string::size_type open = line.find('(');
     const std::string::size_type close = line.rfind(')');
-    if (open == npos || close == npos)
+    if (open == kNpos || close == kNpos)
         return nullptr;
 
     // Parentheses are not matched: the text runs from the first "(" to the last ")", or to the end of

@@ -11,7 +11,7 @@ namespace tarn
 namespace
 {
 
-IProfileHandler* ourHandler = nullptr;
+IProfileHandler* s_handler = nullptr;
 
 // Reached from scopes anywhere, also during static initialisation.
 std::string& CurrentProfileName()
@@ -58,12 +58,12 @@ CProfileNodePool& GetNodePool()
 
 void SetProfileHandler(IProfileHandler* handler)
 {
-    ourHandler = handler;
+    s_handler = handler;
 }
 
 IProfileHandler* GetProfileHandler()
 {
-    return ourHandler;
+    return s_handler;
 }
 
 CProfileScope::CProfileScope() : myId(0)
@@ -88,14 +88,14 @@ void CProfileScope::Start(const std::string& extra)
     // The scope file and line are not set by anything: every scope reports "" and 0.
     static const std::string file;
     static const int line = 0;
-    if (ourHandler)
-        myId = ourHandler->StartProfile(file, line, CurrentProfileName(), extra);
+    if (s_handler)
+        myId = s_handler->StartProfile(file, line, CurrentProfileName(), extra);
 }
 
 CProfileScope::~CProfileScope()
 {
-    if (ourHandler)
-        ourHandler->EndProfile(myId, myTimer.GetTime());
+    if (s_handler)
+        s_handler->EndProfile(myId, myTimer.GetTime());
 }
 
 CProfileNode::CProfileNode()

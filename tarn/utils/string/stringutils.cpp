@@ -9,7 +9,7 @@ namespace
 {
 
 typedef std::string::size_type Pos;
-const Pos npos = std::string::npos;
+const Pos kNpos = std::string::npos;
 
 // The search a split cuts at: plain or outside quotes.
 typedef Pos (*FindFn)(const std::string& needle, const std::string& text, Pos start);
@@ -36,7 +36,7 @@ std::vector<std::string> SplitWith(FindFn find, const std::string& delimiter, co
         Pos offset = 0;
         int cuts = 0;
         Pos p = find(delimiter, text, offset);
-        while (p != npos && (maxCuts < 0 || cuts < maxCuts))
+        while (p != kNpos && (maxCuts < 0 || cuts < maxCuts))
         {
             if (p > offset)
                 pieces.push_back(text.substr(offset, p - offset));
@@ -54,14 +54,14 @@ std::vector<std::string> SplitWith(FindFn find, const std::string& delimiter, co
     return pieces;
 }
 
-// The first double quote in [from, limit), or npos. Bounding the search by the current match keeps every
+// The first double quote in [from, limit), or kNpos. Bounding the search by the current match keeps every
 // search linear in the distance walked: a split calls this once per piece.
 Pos FindQuoteBefore(const std::string& text, Pos from, Pos limit)
 {
     for (Pos i = from; i < limit && i < text.size(); ++i)
         if (text[i] == '"')
             return i;
-    return npos;
+    return kNpos;
 }
 
 // Walks the quote pairs from start until the current match lies outside every section. A match at a
@@ -70,10 +70,10 @@ Pos FindQuoteBefore(const std::string& text, Pos from, Pos limit)
 Pos FindOutsideQuotesWith(FindFn find, const std::string& needle, const std::string& text, Pos start)
 {
     Pos m = find(needle, text, start);
-    if (m == npos)
-        return npos;
+    if (m == kNpos)
+        return kNpos;
     Pos q1 = FindQuoteBefore(text, start, m);
-    if (q1 == npos)
+    if (q1 == kNpos)
         return m;
     Pos q2 = text.find('"', q1 + 1);
     while (q1 < m)
@@ -81,13 +81,13 @@ Pos FindOutsideQuotesWith(FindFn find, const std::string& needle, const std::str
         if (q2 > m)
         {
             m = find(needle, text, m + 1);
-            if (m == npos)
-                return npos;
+            if (m == kNpos)
+                return kNpos;
         }
         else
         {
             q1 = FindQuoteBefore(text, q2 + 1, m);
-            q2 = q1 == npos ? npos : text.find('"', q1 + 1);
+            q2 = q1 == kNpos ? kNpos : text.find('"', q1 + 1);
         }
     }
     return m;
@@ -134,10 +134,10 @@ std::string Replace(const std::string& needle, const std::string& replacement, c
     if (needle.empty())
         return result;
     // Rescanning from the replacement itself would find the needle in it forever.
-    const bool resumeAfter = count == -1 && replacement.find(needle) != npos;
+    const bool resumeAfter = count == -1 && replacement.find(needle) != kNpos;
     int done = 0;
     Pos p = result.find(needle);
-    while (p != npos && (count == -1 || done < count))
+    while (p != kNpos && (count == -1 || done < count))
     {
         result.replace(p, needle.size(), replacement);
         ++done;
@@ -148,14 +148,14 @@ std::string Replace(const std::string& needle, const std::string& replacement, c
 
 bool IsNumberText(const std::string& text)
 {
-    return text.find_first_not_of("0123456789.+-") == npos;
+    return text.find_first_not_of("0123456789.+-") == kNpos;
 }
 
 std::string Trim(std::string text)
 {
     const char* blanks = " \t";
     const Pos first = text.find_first_not_of(blanks);
-    if (first == npos)
+    if (first == kNpos)
         return std::string();
     const Pos last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);

@@ -22,19 +22,19 @@ namespace
 {
 
 // Set once the clock has been destroyed at exit, so that a late reader gets 0 instead of a dead object.
-bool ourClockGone = false;
+bool s_clockGone = false;
 
 struct CClock
 {
     CSmartPtr<ITimeSource> source;
     CClock() : source(new CSDLTimeSource) {}
-    ~CClock() { ourClockGone = true; }
+    ~CClock() { s_clockGone = true; }
 };
 
 // Reached from other files' static initialisers: a function-local static is built on first use.
 CClock* GetClock()
 {
-    if (ourClockGone)
+    if (s_clockGone)
         return nullptr;
     static CClock clock;
     return &clock;

@@ -1,4 +1,5 @@
-// The shipped form: the switch is left at its default.
+// The shipped form: the switch at its default, also in a build that turns it on for everything else.
+#undef TARN_ASSERTIONS
 #include "tarn/debug/cassert.h"
 
 #include "tests/debug/report/debugtestsupport.h"

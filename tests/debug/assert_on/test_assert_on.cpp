@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace tarn;
@@ -309,4 +310,26 @@ TEST_F(AssertOn, DefaultHandlerWithoutADisplayLogsAndContinues)
     EXPECT_EQ(std::string("        ") + kNoDialog, report[report.size() - 2]);
     EXPECT_EQ(2, log.levels[log.levels.size() - 2]);
     EXPECT_EQ("Handled", report.back());
+}
+
+// The test binaries' own handler (tests/support/assertfailure.cpp): a failed site fails the running test
+// once, at the site, naming the expression.
+TEST(TestBinaryAssertHandler, AFailedAssertionFailsTheRunningTest)
+{
+    ::testing::TestPartResultArray results;
+    int value = 2;
+    int line = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        tarn_assert(value == 0).tarn_value(value).Message("never zero");
+        line = __LINE__ - 1;
+        tarn_assert(value == 2);
+    }
+    ASSERT_EQ(1, results.size()) << "expected one failure, got " << results.size();
+    const ::testing::TestPartResult& failure = results.GetTestPartResult(0);
+    EXPECT_TRUE(failure.nonfatally_failed());
+    EXPECT_STREQ(__FILE__, failure.file_name());
+    EXPECT_EQ(line, failure.line_number());
+    EXPECT_NE(std::string::npos, std::string(failure.message()).find("value == 0")) << failure.message();
 }

@@ -1,3 +1,6 @@
+// Assertion sites here are in the shipped form: the switch at its default, also in a build that turns it
+// on for everything else.
+#undef TARN_ASSERTIONS
 #include "tarn/debug/cassert.h"
 #include "tarn/designpatterns/singleton/csingleton.h"
 #include "tests/designpatterns/singleton/earlysingletons.h"

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     tarn::Gfx::SetBitsPerPixel(32);
     tarn::Gfx::SetFactory(new tarn::CGfxFactorySDL);
     // Most inputs do not load: their log lines would only fill the log.
-    tarn::LogImageLoadErrors = 0;
+    tarn::Gfx::SetImageLoadErrorsLogged(false);
     return 0;
 }
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::fwrite(data, 1, size, out);
     std::fclose(out);
-    tarn::IPixel* picture = tarn::Gfx::LoadImage(name, tarn::DefaultColorKey);
+    tarn::IPixel* picture = tarn::Gfx::LoadImage(name, tarn::kDefaultColorKey);
     tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 64);
     picture->BlitRect(target, tarn::CRect(0, 0, 64, 64), tarn::CRect(0, 0, 64, 64));
     tarn::Gfx::FreeImage(target);

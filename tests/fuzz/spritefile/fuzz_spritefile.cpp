@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static tarn::CScreenPixelSDL screen;
     screen.SetSurface(SDL_GetVideoSurface());
     tarn::Gfx::SetScreen(&screen);
-    tarn::LogImageLoadErrors = 0;
+    tarn::Gfx::SetImageLoadErrorsLogged(false);
 
     SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 8, 32, 0xff0000, 0xff00, 0xff, 0);
     if (!picture || SDL_SaveBMP(picture, "pic.bmp") != 0)

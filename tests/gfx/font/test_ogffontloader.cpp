@@ -262,7 +262,7 @@ TEST_F(OgfFont, EachTintedFontHasItsOwnPicture)
         << "second";
 
     // A picture loaded afterwards from the file is untouched too.
-    IPixel* again = tarn::Gfx::LoadImage("glyphs.png", tarn::DefaultColorKey);
+    IPixel* again = tarn::Gfx::LoadImage("glyphs.png", tarn::kDefaultColorKey);
     EXPECT_TRUE(tarn::test::ColorNear(Color(200, 101, 30, 255), again->GetPixel(5, 5), 0));
     tarn::Gfx::FreeImage(again);
 }

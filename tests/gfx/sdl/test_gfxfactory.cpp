@@ -34,10 +34,10 @@ TEST(GfxFacade, WithoutAFactoryEveryRequestYieldsTheNullImageAndWarnsOncePerCall
         std::string line; // "" for none
     };
     const Case cases[] = {
-        {[] { return Gfx::LoadImage("a.png", DefaultColorKey); }, "Gfx::LoadImage()" + create},
+        {[] { return Gfx::LoadImage("a.png", kDefaultColorKey); }, "Gfx::LoadImage()" + create},
         {[] { return Gfx::NewBuffer(4, 4); }, "Gfx::NewBuffer()" + create},
         {[&] { return Gfx::NewBuffer(image); }, "Gfx::NewBuffer()" + create},
-        {[] { return Gfx::NewBuffer(4, 4, DefaultColorKey); }, ""},
+        {[] { return Gfx::NewBuffer(4, 4, kDefaultColorKey); }, ""},
         {[]
          {
              Gfx::FreeImage(GetNullPixel());
@@ -76,8 +76,8 @@ TEST(GfxFacade, WithoutAFactoryEveryRequestYieldsTheNullImageAndWarnsOncePerCall
 TEST_F(GfxTest, LoadsOfOnePictureShareOneSurfaceUntilTheLastIsFreed)
 {
     CTextureManager* tm = CTextureManager::GetSingletonPtr();
-    IPixel* a = Gfx::LoadImage(sheetFile, DefaultColorKey);
-    IPixel* b = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    IPixel* a = Gfx::LoadImage(sheetFile, kDefaultColorKey);
+    IPixel* b = Gfx::LoadImage(sheetFile, kDefaultColorKey);
     ASSERT_FALSE(a->IsEmpty());
     EXPECT_NE(a, b);
     SDL_Surface* shared = static_cast<CPixelSDL*>(a)->GetRawSurface();
@@ -105,14 +105,14 @@ TEST_F(GfxTest, LoadsOfOnePictureShareOneSurfaceUntilTheLastIsFreed)
     EXPECT_FALSE(tm->Exists(sheetFile));
 
     // Loaded again afterwards, the file is read again.
-    IPixel* again = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    IPixel* again = Gfx::LoadImage(sheetFile, kDefaultColorKey);
     EXPECT_EQ(1, tm->GetReferenceCount(sheetFile));
     Gfx::FreeImage(again);
 }
 
 TEST_F(GfxTest, PerPixelAlphaOfAPictureSurvivesLoading)
 {
-    IPixel* a = Gfx::LoadImage(alphaFile, DefaultColorKey);
+    IPixel* a = Gfx::LoadImage(alphaFile, kDefaultColorKey);
     EXPECT_EQ(ColorText(Color(255, 0, 0, 15)), ColorText(a->GetPixel(0, 5)));
     EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(a->GetPixel(15, 5)));
     Gfx::FreeImage(a);
@@ -124,16 +124,16 @@ TEST_F(GfxTest, AMissingPictureLogsOncePerAttemptAndIsNotRegistered)
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         CLogRecorder log;
-        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", DefaultColorKey));
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", kDefaultColorKey));
         EXPECT_EQ(line + "|", log.Text());
         EXPECT_EQ(3, log.levels[0]);
     }
     EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists("missing.png"));
-    LogImageLoadErrors = 0;
+    Gfx::SetImageLoadErrorsLogged(false);
     CLogRecorder log;
-    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", DefaultColorKey));
+    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", kDefaultColorKey));
     EXPECT_EQ("", log.Text());
-    LogImageLoadErrors = 1;
+    Gfx::SetImageLoadErrorsLogged(true);
 }
 
 TEST_F(GfxTest, BuffersAndCopies)
@@ -146,7 +146,7 @@ TEST_F(GfxTest, BuffersAndCopies)
             EXPECT_EQ(0u, static_cast<CPixelSDL*>(alpha)->GetPixel(x, y).Get32()) << x << ", " << y;
     EXPECT_TRUE(static_cast<CPixelSDL*>(alpha)->IsRawCopy());
 
-    IPixel* keyed = Gfx::NewBuffer(4, 3, DefaultColorKey);
+    IPixel* keyed = Gfx::NewBuffer(4, 3, kDefaultColorKey);
     SDL_Surface* ks = static_cast<CPixelSDL*>(keyed)->GetRawSurface();
     EXPECT_TRUE(ks->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(SDL_MapRGB(ks->format, 255, 0, 255), ks->format->colorkey);
@@ -204,8 +204,8 @@ TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegister
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
     Gfx::SetFactory(new CGfxFactorySDL);
     IPixel* buffer = Gfx::NewBuffer(4, 4);
-    IPixel* keyed = Gfx::NewBuffer(4, 4, DefaultColorKey);
-    IPixel* picture = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    IPixel* keyed = Gfx::NewBuffer(4, 4, kDefaultColorKey);
+    IPixel* picture = Gfx::LoadImage(sheetFile, kDefaultColorKey);
     for (IPixel* i : {buffer, keyed, picture})
     {
         EXPECT_FALSE(i->IsNull());
@@ -223,7 +223,7 @@ TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegister
     for (IPixel* i : {buffer, keyed, picture})
         Gfx::FreeImage(i);
     ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE));
-    IPixel* loaded = Gfx::LoadImage(sheetFile, DefaultColorKey);
+    IPixel* loaded = Gfx::LoadImage(sheetFile, kDefaultColorKey);
     EXPECT_FALSE(loaded->IsEmpty());
     Gfx::FreeImage(loaded);
     Gfx::ReleaseFactory();
@@ -309,11 +309,11 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm"})
     {
         CLogRecorder log;
-        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, DefaultColorKey)) << file;
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
         EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + file + "|",
                   log.Text());
     }
-    IPixel* gif = Gfx::LoadImage("small.gif", DefaultColorKey);
+    IPixel* gif = Gfx::LoadImage("small.gif", kDefaultColorKey);
     EXPECT_EQ(1, gif->GetWidth());
     EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0)));
     Gfx::FreeImage(gif);

@@ -1,8 +1,9 @@
 #include "tarn/gfx/cnullpixel.h"
-#include "tarn/gfx/gfx_macro.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
@@ -167,7 +168,8 @@ TEST_P(Pixel, ColourKeyAndSurfaceAlphaBlits)
         FillSurface(target->GetRawSurface(), white);
         SDL_Surface* s = MakeSurface(1, 1, GetParam());
         FillSurface(s, magenta);
-        std::unique_ptr<CPixelSDL> source(c.keyed ? new CPixelSDL(s, DefaultColorKey, "") : new CPixelSDL(s));
+        std::unique_ptr<CPixelSDL> source(c.keyed ? new CPixelSDL(s, kDefaultColorKey, "")
+                                                  : new CPixelSDL(s));
         if (c.surfaceAlpha >= 0)
             SDL_SetAlpha(s, SDL_SRCALPHA, Uint8(c.surfaceAlpha));
         ASSERT_TRUE(source->Blit(target.get()));
@@ -183,7 +185,7 @@ TEST_P(Pixel, CloneAndWithAlphaCopyThePixels)
     FillSurface(s, green);
     SDL_Rect keyed = {2, 0, 1, 1};
     SDL_FillRect(s, &keyed, SDL_MapRGB(s->format, 255, 0, 255));
-    CPixelSDL image(s, DefaultColorKey, "");
+    CPixelSDL image(s, kDefaultColorKey, "");
     std::unique_ptr<IPixel> clone(image.Clone());
     std::unique_ptr<IPixel> faded(image.WithAlpha(128));
     struct Case
@@ -222,7 +224,7 @@ TEST_F(GfxTest, WithAlphaScalesAlphaAndKeepsZeroPixels)
 
 TEST_F(GfxTest, RawCopyAndAccumulatingTargetsIgnoreKeyAndBlending)
 {
-    CPixelSDL source(MakeSurface(2, 1, 32, true), DefaultColorKey, "");
+    CPixelSDL source(MakeSurface(2, 1, 32, true), kDefaultColorKey, "");
     Uint32* s = static_cast<Uint32*>(source.GetRawSurface()->pixels);
     s[0] = SDL_MapRGBA(source.GetRawSurface()->format, 255, 0, 255, 255); // the key colour
     s[1] = SDL_MapRGBA(source.GetRawSurface()->format, 10, 20, 30, 100);
@@ -281,7 +283,7 @@ TEST_F(GfxTest, ResizeAndRotateMakeNewImagesOfTheImageRect)
 // the picture keeps its key.
 TEST_F(GfxTest, AKeyedPictureWithAlphaTurnsWithTransparentCorners)
 {
-    CPixelSDL bar(MakeSurface(4, 40, 32, true), DefaultColorKey, "");
+    CPixelSDL bar(MakeSurface(4, 40, 32, true), kDefaultColorKey, "");
     FillSurface(bar.GetRawSurface(), red);
     std::unique_ptr<IPixel> turned(bar.Rotate(45));
     ASSERT_GT(turned->GetWidth(), 20);
@@ -348,7 +350,8 @@ TEST_F(GfxTest, TheNullImageAnswersNothingEverywhere)
     EXPECT_EQ("", null->GetFileName());
     EXPECT_TRUE(null->GetImageRect() == CRect());
     EXPECT_EQ(0, null->GetWidth() + null->GetHeight() + null->GetSurfaceWidth() + null->GetImageX());
-    EXPECT_EQ(nullptr, CastToPixelSDL(null));
+    EXPECT_EQ(IfAssertionsOn({"surface->GetType() == CPixelSDL::kSDLType"}),
+              FailedAssertions([&] { EXPECT_EQ(nullptr, CastToPixelSDL(null)); }));
     EXPECT_EQ(&target, CastToPixelSDL(&target));
     EXPECT_EQ(1, target.GetType());
     // SetParam with an unknown id changes nothing.

@@ -155,7 +155,7 @@ TEST_F(Screen, WithoutASurfaceTheScreenIsEmptyAndDoesNothing)
 TEST_F(Screen, PicturesDrawOntoTheScreenAndTheOutlineToolRestoresWhatItCovered)
 {
     FillSurface(screen, Color(0, 0, 0, 255));
-    IPixel* red = Gfx::NewBuffer(8, 8, DefaultColorKey);
+    IPixel* red = Gfx::NewBuffer(8, 8, kDefaultColorKey);
     red->SetParam(4, CAnyContainer(Color(255, 0, 0, 255)));
     red->Fill(CRect(0, 0, 8, 8));
     red->BlitRect(image.get(), CRect(0, 0, 8, 8), CRect(100, 50, 8, 8));

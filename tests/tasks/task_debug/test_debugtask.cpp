@@ -3,7 +3,7 @@
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/gfx/cdraghandlesprite.h"
 #include "tarn/gfx/cscreenlayer.h"
-#include "tarn/gfx/ctextsprite.h"
+#include "tarn/gfx/font/ctextsprite.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/cfakethread.h"

@@ -99,7 +99,7 @@ TEST(CursorPictures, PackingSetsBlackInBothPlanesAndWhiteInTheMaskOnly)
     rows[0][9] = '.';
     rows[1][31] = 'X';
     rows[31][8] = 'o';
-    const char* picture[CursorPictureLines];
+    const char* picture[kCursorPictureLines];
     picture[0] = "    32    32        3            1";
     picture[1] = picture[2] = picture[3] = "";
     for (int y = 0; y < 32; ++y)
@@ -118,7 +118,7 @@ TEST(CursorPictures, PackingSetsBlackInBothPlanesAndWhiteInTheMaskOnly)
     EXPECT_EQ(12, bits.hotX);
     EXPECT_EQ(30, bits.hotY);
     int set = 0;
-    for (int i = 0; i < CursorPlaneBytes; ++i)
+    for (int i = 0; i < kCursorPlaneBytes; ++i)
         set += bits.mask[i] != 0;
     EXPECT_EQ(3, set);
 

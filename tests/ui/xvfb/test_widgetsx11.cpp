@@ -7,6 +7,7 @@
 #include "tarn/inputdevice/irawmouselistener.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/ckeycommand.h"
 #include "tarn/tasks/ctaskfactory.h"
 #include "tarn/ui/cdesktopwidget.h"
 #include "tarn/ui/ctextinputwidget.h"

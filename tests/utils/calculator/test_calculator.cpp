@@ -1,4 +1,5 @@
 #include "tarn/utils/calculator/ccalculator.h"
+#include "tests/support/expectasserts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 using namespace tarn;
+using tarn::test::FailedAssertions;
+using tarn::test::IfAssertionsOn;
 
 namespace
 {
@@ -81,6 +84,7 @@ TEST(Calculator, ExpressionsGiveTheirPostfixFormAndValue)
         const char* infix;
         const char* postfix;
         double value;
+        std::vector<std::string> asserts = {}; // the stated invariants the text breaks, per evaluation
     };
     const Case cases[] = {
         {"", "", 0},
@@ -109,7 +113,7 @@ TEST(Calculator, ExpressionsGiveTheirPostfixFormAndValue)
         {"--3", "--3", 0},
         {"- - 3", "--3", 0},
         {"4 / 0", "4 0 /", 0},
-        {"2 3", "2 3", 3},
+        {"2 3", "2 3", 3, {"myStack.size() == 1"}}, // two values left
         {" \t1 +\t2 ", "1 2 +", 3},
         {"1.5 * 2", "1.5 2 *", 3},
         {"2 +", "2 +", 2},
@@ -119,14 +123,20 @@ TEST(Calculator, ExpressionsGiveTheirPostfixFormAndValue)
     for (const Case& c : cases)
     {
         CInfixToPostfix conv = converter;
-        const std::string postfix = conv.Convert(c.infix);
+        std::string postfix;
+        EXPECT_EQ(std::vector<std::string>(), FailedAssertions([&] { postfix = conv.Convert(c.infix); }))
+            << "'" << c.infix << "'";
         EXPECT_EQ(postfix, c.postfix)
             << "'" << c.infix << "': expected postfix '" << c.postfix << "', got '" << postfix << "'";
         CCalculator<double> calcDouble;
-        const double d = calcDouble.Calculate(c.infix);
+        double d = 0;
+        EXPECT_EQ(IfAssertionsOn(c.asserts), FailedAssertions([&] { d = calcDouble.Calculate(c.infix); }))
+            << "'" << c.infix << "' (double)";
         EXPECT_DOUBLE_EQ(d, c.value) << "'" << c.infix << "' (double): expected " << c.value << ", got " << d;
         CCalculator<float> calcFloat;
-        const float f = calcFloat.Calculate(c.infix);
+        float f = 0;
+        EXPECT_EQ(IfAssertionsOn(c.asserts), FailedAssertions([&] { f = calcFloat.Calculate(c.infix); }))
+            << "'" << c.infix << "' (float)";
         EXPECT_FLOAT_EQ(f, static_cast<float>(c.value))
             << "'" << c.infix << "' (float): expected " << c.value << ", got " << f;
     }
@@ -147,20 +157,25 @@ TEST(Calculator, StackSurvivesBetweenEvaluations)
     {
         const char* infix;
         double value;
+        std::vector<std::string> asserts = {};
     };
     // '2 3' leaves 2 below its result; the next operator without a left operand finds it.
-    const Step steps[] = {{"2 3", 3}, {"* 5", 10}, {"", 0},  {"t", 0}, {"4 5 6", 6},
-                          {"", 0},    {"-1", -1},  {"+", 9}, {"+", 0}};
+    const std::vector<std::string> left = {"myStack.size() == 1"}; // more than one value left
+    const Step steps[] = {{"2 3", 3, left}, {"* 5", 10},      {"", 0},  {"t", 0}, {"4 5 6", 6, left},
+                          {"", 0},          {"-1", -1, left}, {"+", 9}, {"+", 0}};
     CCalculator<double> calc;
     for (const Step& s : steps)
     {
-        const double v = calc.Calculate(s.infix);
+        double v = 0;
+        EXPECT_EQ(IfAssertionsOn(s.asserts), FailedAssertions([&] { v = calc.Calculate(s.infix); }))
+            << "'" << s.infix << "'";
         EXPECT_DOUBLE_EQ(v, s.value) << "'" << s.infix << "': expected " << s.value << ", got " << v;
     }
 
     // The same on the evaluator alone: '2 3' leaves 2, which '5 +' then adds to.
     CPostfix<float> postfix;
-    EXPECT_FLOAT_EQ(postfix.Evaluate("2 3"), 3);
+    EXPECT_EQ(IfAssertionsOn({"myStack.size() == 1"}),
+              FailedAssertions([&] { EXPECT_FLOAT_EQ(postfix.Evaluate("2 3"), 3); }));
     EXPECT_FLOAT_EQ(postfix.Evaluate("5 +"), 7) << "expected the 2 left below '2 3' to be the left operand";
     EXPECT_FLOAT_EQ(postfix.Evaluate("5 +"), 5) << "expected an empty stack after the 7 was taken";
 }
@@ -181,20 +196,24 @@ TEST(Calculator, LongRunsOfSignsAndBracketsEvaluate)
     {
         std::string infix;
         double value;
+        std::vector<std::string> asserts = {};
     };
     const Case cases[] = {
         {run + "3", 0},
         {"1 " + run + "3", 1},
         {"1 " + spacedRun + "3", 1},
-        {std::string(20000, '-'), 0}, // signs with nothing after them stay operators
-        {std::string(20000, '+') + "(2)", 2},
+        // Signs with nothing after them stay operators; the look-ahead found one after a sign.
+        {std::string(20000, '-'), 0, {"bar != type_operator"}},
+        {std::string(20000, '+') + "(2)", 2, {"bar != type_operator"}},
         {deep, 7},
         {"2 *" + deep, 14},
     };
     for (const Case& c : cases)
     {
         CCalculator<double> calc;
-        const double v = calc.Calculate(c.infix);
+        double v = 0;
+        EXPECT_EQ(IfAssertionsOn(c.asserts), FailedAssertions([&] { v = calc.Calculate(c.infix); }))
+            << "a text of " << c.infix.size() << " characters starting '" << c.infix.substr(0, 12) << "'";
         EXPECT_DOUBLE_EQ(v, c.value) << "a text of " << c.infix.size() << " characters starting '"
                                      << c.infix.substr(0, 12) << "': expected " << c.value << ", got " << v;
     }
@@ -208,6 +227,7 @@ TEST(Calculator, GetNextTokenFindsTheEarliestTokenAndFoldsSigns)
         const char* text;
         const char* token;
         int type;
+        std::vector<std::string> asserts = {};
     };
     const Case cases[] = {
         {"", "cost", "cos", CInfixToPostfix::type_operator},
@@ -220,9 +240,9 @@ TEST(Calculator, GetNextTokenFindsTheEarliestTokenAndFoldsSigns)
         {"", "- 3", "-3", CInfixToPostfix::type_operand},
         {"", "+-+3 * 2", "+-+3", CInfixToPostfix::type_operand},
         {"", "-(1)", "-", CInfixToPostfix::type_operator},
-        {"", "- -", "-", CInfixToPostfix::type_operator},
+        {"", "- -", "-", CInfixToPostfix::type_operator, {"bar != type_operator"}},
         {"", "-", "-", CInfixToPostfix::type_operator},
-        {"", "- * 3", "-", CInfixToPostfix::type_operator},
+        {"", "- * 3", "-", CInfixToPostfix::type_operator, {"bar != type_operator"}},
         {"*", "-3", "-3", CInfixToPostfix::type_operand},
         {"(", "-x", "-x", CInfixToPostfix::type_operand},
         {"1", "-3", "-", CInfixToPostfix::type_operator},
@@ -236,7 +256,10 @@ TEST(Calculator, GetNextTokenFindsTheEarliestTokenAndFoldsSigns)
         if (*c.before)
             converter.GetNextToken(c.before, type);
         type = -1;
-        const std::string token = converter.GetNextToken(c.text, type);
+        std::string token;
+        EXPECT_EQ(IfAssertionsOn(c.asserts),
+                  FailedAssertions([&] { token = converter.GetNextToken(c.text, type); }))
+            << "after '" << c.before << "', '" << c.text << "'";
         EXPECT_EQ(token, c.token) << "after '" << c.before << "', '" << c.text << "': expected token '"
                                   << c.token << "', got '" << token << "'";
         EXPECT_EQ(type, c.type) << "after '" << c.before << "', '" << c.text << "': expected "
@@ -263,7 +286,8 @@ TEST(Calculator, PrioritiesAndRegistrationKeepTheFirst)
     EXPECT_EQ(converter.GetPriority("-"), 0);
     EXPECT_EQ(converter.GetPriority("*"), 1);
     EXPECT_EQ(converter.GetPriority("/"), 1);
-    EXPECT_EQ(converter.GetPriority("max"), 0);
+    EXPECT_EQ(IfAssertionsOn({"myOperators.find(str) != myOperators.end()"}),
+              FailedAssertions([&] { EXPECT_EQ(converter.GetPriority("max"), 0); }));
     converter.AddOperator("+", 5);
     EXPECT_EQ(converter.GetPriority("+"), 0) << "a name already present keeps its priority";
     EXPECT_EQ(converter.Convert("1 + 2 * 3"), "1 2 3 * +");
@@ -272,7 +296,8 @@ TEST(Calculator, PrioritiesAndRegistrationKeepTheFirst)
 
     CountingOperator counting;
     CPostfix<float> postfix;
-    postfix.AddOperator("+", &counting);
+    EXPECT_EQ(IfAssertionsOn({"myOperands.find(name) == myOperands.end()"}),
+              FailedAssertions([&] { postfix.AddOperator("+", &counting); }));
     EXPECT_FLOAT_EQ(postfix.Evaluate("1 2 +"), 3) << "a name already registered keeps its first operator";
     EXPECT_EQ(counting.calls, 0);
     postfix.AddOperator("up", &counting);

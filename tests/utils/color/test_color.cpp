@@ -83,8 +83,8 @@ TEST(ColorByte, FloatChannels)
 
 TEST(ColorByte, DefaultColorKeyIsOpaqueMagenta)
 {
-    EXPECT_TRUE(tarn::DefaultColorKey == Color(255, 0, 255, 255));
-    EXPECT_EQ(0xffff00ffu, tarn::DefaultColorKey.Get32());
+    EXPECT_TRUE(tarn::kDefaultColorKey == Color(255, 0, 255, 255));
+    EXPECT_EQ(0xffff00ffu, tarn::kDefaultColorKey.Get32());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tarn/utils/profiler/cprofilehandler.h"
+#include "tests/support/expectasserts.h"
 #include "tests/utils/timer/fakeclock.h"
 
 #include <gtest/gtest.h>
@@ -153,9 +154,10 @@ TEST_F(Profiler, SameSiteFromOneCallerSharesATreeNodeAndFromTwoCallersAFlatNode)
 
 TEST_F(Profiler, EndWithoutAnOpenProfileDoesNothing)
 {
-    handler.EndProfile(0, 5);
+    const std::vector<std::string> noneOpen = test::IfAssertionsOn({"myCurrentTop != nullptr"});
+    EXPECT_EQ(noneOpen, test::FailedAssertions([&] { handler.EndProfile(0, 5); }));
     Site("a", 3);
-    handler.EndProfile(0, 5);
+    EXPECT_EQ(noneOpen, test::FailedAssertions([&] { handler.EndProfile(0, 5); }));
     CProfileNode* a = Find(handler.GetRootList(), "a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->frameTime, 3u);

@@ -1,4 +1,5 @@
 #include "tarn/utils/random/random.h"
+#include "tests/support/expectasserts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ namespace
 
 using tarn::CRandom;
 using tarn::SetRandomSeed;
+using tarn::test::FailedAssertions;
+using tarn::test::IfAssertionsOn;
 
 const double kScale = 4.656612875e-10;
 
@@ -75,7 +78,10 @@ TEST_F(ParkMiller, UnseededStaysAtTheFixedPoint)
     const double top = ValueOf(2147483647);
     for (int i = 0; i < 5; ++i)
     {
-        const double got = random.Next();
+        double got = 0;
+        // Only the first draw starts from the state 0 that the assertion names.
+        EXPECT_EQ(IfAssertionsOn(i == 0 ? std::vector<std::string>{"seed != 0"} : std::vector<std::string>()),
+                  FailedAssertions([&] { got = random.Next(); }));
         EXPECT_EQ(top, got) << "draw " << i << ": expected state 2147483647, got " << StateOf(got);
         EXPECT_LT(got, 1.0);
     }
@@ -94,34 +100,40 @@ TEST_F(ParkMiller, SeedsAndTheirFirstStep)
     {
         double seed;
         std::int64_t expected;
+        bool zeroState = false; // the seed reduces to the state 0, which the assertion names
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.0, 2147483647},
+        {0.0, 2147483647, true},
         {2147483647.0, 2147483647},
         {1.0, 16807},
         {1.9, 16807}, // a fraction is dropped
         {282475249.0, 1622650073},
         {2147483646.0, 2147466840}, // -1 mod the modulus
-        // In range but negative: the step as written gives 16807 x mod the modulus.
+        // In range but negative: Schrage's step on a negative state gives 16807 x mod the modulus.
         {-5.0, 2147399612},
         {-2147483648.0, 2147466840},
         {2147483647.5, 2147483647},
         // Outside the 32-bit range: reduced modulo 2147483647, so the congruent seed's sequence.
         {2147483648.0, 16807},
-        {4294967294.0, 2147483647}, // 2 * modulus -> 0
+        {4294967294.0, 2147483647, true}, // 2 * modulus -> 0
         {3.0 * 2147483647.0 + 5.0, 84035},
         {-2147483649.0, 2147450033}, // -2 mod the modulus
         {-2147483648.5, 2147466840}, // truncates into range
         // Not finite: the unseeded state.
-        {std::nan(""), 2147483647},
-        {inf, 2147483647},
-        {-inf, 2147483647},
+        {std::nan(""), 2147483647, true},
+        {inf, 2147483647, true},
+        {-inf, 2147483647, true},
     };
     for (const Case& c : cases)
     {
         SetRandomSeed(c.seed);
-        const std::int64_t got = StateOf(CRandom().Next());
+        double next = 0;
+        EXPECT_EQ(
+            IfAssertionsOn(c.zeroState ? std::vector<std::string>{"seed != 0"} : std::vector<std::string>()),
+            FailedAssertions([&] { next = CRandom().Next(); }))
+            << "seed " << c.seed;
+        const std::int64_t got = StateOf(next);
         EXPECT_EQ(c.expected, got) << "seed " << c.seed << ": expected state " << c.expected << ", got "
                                    << got;
     }

@@ -1,5 +1,5 @@
+#include "tarn/inputdevice/cglobaltimer.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/utils/timer/cglobaltimer.h"
 #include "tarn/utils/timer/ctimer.h"
 #include "tests/utils/timer/fakeclock.h"
 

@@ -1,4 +1,5 @@
 #include "tarn/utils/xml/cxmlnode.h"
+#include "tests/support/expectasserts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ namespace
 using tarn::CAnyContainer;
 using tarn::CAnyContainerCast;
 using tarn::CXmlNode;
+using tarn::test::FailedAssertions;
+using tarn::test::IfAssertionsOn;
 
 // Counts the live copies of itself, so a test can see every attribute value of a tree go exactly once.
 struct Tracked
@@ -49,8 +52,10 @@ TEST(XmlNode, ChildrenKeepTheirOrderAndParent)
     EXPECT_FALSE(root.IsLeaf());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(names[i], root.GetChild(i)->GetName()) << "child " << i;
-    EXPECT_EQ(nullptr, root.GetChild(3));
-    EXPECT_EQ(nullptr, root.GetChild(-1));
+    for (int outside : {3, -1})
+        EXPECT_EQ(IfAssertionsOn({"i >= 0 && i < GetChildCount()"}),
+                  FailedAssertions([&] { EXPECT_EQ(nullptr, root.GetChild(outside)); }))
+            << "child " << outside;
 }
 
 TEST(XmlNode, AttributesKeepFirstValueAndInsertionPositions)
@@ -73,8 +78,17 @@ TEST(XmlNode, AttributesKeepFirstValueAndInsertionPositions)
     };
     const Case cases[] = {{0, "y"}, {1, "x"}, {2, ""}, {-1, ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(c.name, node.GetAttributeName(c.position))
-            << "position " << c.position << ": expected \"" << c.name << "\"";
+    {
+        const bool outside = c.position < 0 || c.position >= node.GetAttributeCount();
+        EXPECT_EQ(IfAssertionsOn(outside ? std::vector<std::string>{"i >= 0 && i < GetAttributeCount()"}
+                                         : std::vector<std::string>()),
+                  FailedAssertions(
+                      [&]
+                      {
+                          EXPECT_EQ(c.name, node.GetAttributeName(c.position))
+                              << "position " << c.position << ": expected \"" << c.name << "\"";
+                      }));
+    }
     EXPECT_EQ("first", CAnyContainerCast<std::string>(node.GetAttributeValue(0)));
     EXPECT_EQ(1, CAnyContainerCast<int>(node.GetAttributeValue(1)));
 }
@@ -103,9 +117,11 @@ TEST(XmlNode, ReadsWithBrokenRequirementsGiveAnEmptyValue)
 {
     CXmlNode node;
     node.AddAttribute("x", CAnyContainer(7));
-    EXPECT_EQ("", node.GetAttribute("missing").ToString());
-    node.GetAttribute("missing") = 5;
-    EXPECT_EQ("", node.GetAttributeValue(3).ToString());
+    const std::vector<std::string> missing = IfAssertionsOn({"myAttributes.HasKey(name)"});
+    EXPECT_EQ(missing, FailedAssertions([&] { EXPECT_EQ("", node.GetAttribute("missing").ToString()); }));
+    EXPECT_EQ(missing, FailedAssertions([&] { node.GetAttribute("missing") = 5; }));
+    EXPECT_EQ(IfAssertionsOn({"i >= 0 && i < GetAttributeCount()"}),
+              FailedAssertions([&] { EXPECT_EQ("", node.GetAttributeValue(3).ToString()); }));
     EXPECT_EQ(1, node.GetAttributeCount());
 }
 

@@ -3,7 +3,7 @@
 namespace tarn
 {
 
-std::unordered_set<const CAnyContainer*>& CAnyContainer::myReleasedList()
+std::unordered_set<const CAnyContainer*>& CAnyContainer::ReleasedList()
 {
     static std::unordered_set<const CAnyContainer*>* list = new std::unordered_set<const CAnyContainer*>();
     return *list;
@@ -63,17 +63,17 @@ std::string CAnyContainer::ToString() const
 
 bool CAnyContainer::IsReleased() const
 {
-    return myReleasedList().count(this) != 0;
+    return ReleasedList().count(this) != 0;
 }
 
 void CAnyContainer::MarkReleased() const
 {
-    myReleasedList().insert(this);
+    ReleasedList().insert(this);
 }
 
 void CAnyContainer::UnmarkReleased() const
 {
-    myReleasedList().erase(this);
+    ReleasedList().erase(this);
 }
 
 } // namespace tarn

@@ -39,12 +39,12 @@ template <class T> T CAnyContainerCast(const CAnyContainer& container);
 // The type a value is held as: text given as a character array or pointer is held as a string.
 template <class T>
 using CAnyStoredType =
-    std::conditional_t<IsTextCharPointer<std::decay_t<T>>, std::string, std::remove_cv_t<T>>;
+    std::conditional_t<kIsTextCharPointer<std::decay_t<T>>, std::string, std::remove_cv_t<T>>;
 
 // A null C text is held as the empty string.
 template <class T> CAnyStoredType<T> ToStoredValue(const T& value)
 {
-    if constexpr (IsTextCharPointer<std::decay_t<T>>)
+    if constexpr (kIsTextCharPointer<std::decay_t<T>>)
     {
         const char* text = value;
         return text ? std::string(text) : std::string();
@@ -56,7 +56,7 @@ template <class T> CAnyStoredType<T> ToStoredValue(const T& value)
 }
 
 template <class T>
-constexpr bool IsAnyContainer = std::is_same_v<std::remove_cv_t<std::remove_reference_t<T>>, CAnyContainer>;
+constexpr bool kIsAnyContainer = std::is_same_v<std::remove_cv_t<std::remove_reference_t<T>>, CAnyContainer>;
 
 class CAnyContainer
 {
@@ -64,7 +64,7 @@ public:
     CAnyContainer();
     CAnyContainer(const CAnyContainer& other);
 
-    template <class T, std::enable_if_t<!IsAnyContainer<T>, int> = 0>
+    template <class T, std::enable_if_t<!kIsAnyContainer<T>, int> = 0>
     CAnyContainer(const T& value) : myHolders(MakeHolders(ToStoredValue(value)))
     {
     }
@@ -73,7 +73,8 @@ public:
 
     CAnyContainer& operator=(const CAnyContainer& other);
 
-    template <class T, std::enable_if_t<!IsAnyContainer<T>, int> = 0> CAnyContainer& operator=(const T& value)
+    template <class T, std::enable_if_t<!kIsAnyContainer<T>, int> = 0>
+    CAnyContainer& operator=(const T& value)
     {
         // Build first: the value may live inside the holders that are about to go.
         std::shared_ptr<const CAnyHolders> holders = MakeHolders(ToStoredValue(value));
@@ -129,7 +130,7 @@ private:
 
     // The addresses of the containers that own nothing. Never destroyed, so that containers torn down
     // by other exit-time destructors still find it.
-    static std::unordered_set<const CAnyContainer*>& myReleasedList();
+    static std::unordered_set<const CAnyContainer*>& ReleasedList();
 
     std::shared_ptr<const CAnyHolders> myHolders;
 };

@@ -39,7 +39,7 @@ struct CHasTextReader<T, std::void_t<decltype(std::declval<std::istream&>() >> s
 };
 
 template <class T>
-constexpr bool IsTextCharPointer =
+constexpr bool kIsTextCharPointer =
     std::is_pointer_v<T>&& std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>;
 
 template <class T> std::string ValueToText(const T& value)
@@ -53,7 +53,7 @@ template <class T> std::string ValueToText(const T& value)
     {
         out << static_cast<int>(value); // a number, not a character
     }
-    else if constexpr (IsTextCharPointer<T>)
+    else if constexpr (kIsTextCharPointer<T>)
     {
         if (value)
             out << value;

@@ -128,14 +128,17 @@ struct AssertDialogX11 : ::testing::Test
         // A dialog that no click closes would block for ever: end the process instead.
         alarm(50);
         ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
-        ASSERT_EQ(&DefaultAssertHandler, GetAssertHandler());
+        // The dialog is the default handler's; the test binary's own handler comes back after.
+        myPrevious = test::SetAssertHandler(nullptr);
     }
     void TearDown() override
     {
+        test::SetAssertHandler(myPrevious);
         alarm(0);
         g_ignoreAllAsserts = false;
         GetAssertIgnoreList().clear(); // the next case's sites open their dialog again
     }
+    AssertHandler myPrevious = nullptr;
 };
 
 } // namespace

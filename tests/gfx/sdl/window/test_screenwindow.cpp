@@ -24,7 +24,7 @@ TEST(ScreenWindow, APictureDrawnOntoTheScreenImageIsSeenAfterTheFlip)
 
     screen.SetParam(4, CAnyContainer(Color(0, 0, 0, 255)));
     screen.Fill(CRect(0, 0, 200, 150));
-    IPixel* red = Gfx::NewBuffer(40, 30, DefaultColorKey);
+    IPixel* red = Gfx::NewBuffer(40, 30, kDefaultColorKey);
     red->SetParam(4, CAnyContainer(Color(255, 0, 0, 255)));
     red->Fill(CRect(0, 0, 40, 30));
     red->BlitRect(&screen, CRect(0, 0, 40, 30), CRect(50, 40, 40, 30));

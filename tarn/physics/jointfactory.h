@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tarn/designpatterns/singleton/csingleton.h"
-#include "tarn/physics/joints/joint.h"
+#include "tarn/physics/joint.h"
 #include "tarn/physics/typefactory.h"
 
 namespace tarn

@@ -1,8 +1,8 @@
-#include "tarn/gfx/cdrawtask.h"
+#include "tarn/tasks/cdrawtask.h"
 
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/ctimescheduler.h"
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 
 namespace tarn
 {

@@ -1,4 +1,4 @@
-#include "tarn/gfx/ctextsprite.h"
+#include "tarn/gfx/font/ctextsprite.h"
 
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/font/cfont.h"
@@ -14,7 +14,7 @@ namespace tarn
 namespace
 {
 
-CSpriteTypeRegistrar<CTextSprite> textSpriteType(3);
+CSpriteTypeRegistrar<CTextSprite> s_textSpriteType(3);
 
 // The field when the node has it.
 template <class T> void ReadField(CXmlFileSys* filesys, T& field, const std::string& name)
@@ -40,10 +40,10 @@ CTextSprite::CTextSprite(CFont* font, int w, int h)
 }
 
 CTextSprite::CTextSprite(CFont* font, int w, int h, CSprite* backdrop)
-    : CSprite(Gfx::NewBuffer(w, h, DefaultColorKey)), myFontRect(0, 0, w, h), myBackdrop(backdrop),
+    : CSprite(Gfx::NewBuffer(w, h, kDefaultColorKey)), myFontRect(0, 0, w, h), myBackdrop(backdrop),
       myFont(font)
 {
-    if (myBackdrop)
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(w, h);
     Render();
 }
@@ -115,7 +115,7 @@ void CTextSprite::SetBackdrop(CSprite* sprite)
         return;
     Invalidate();
     myBackdrop.reset(sprite);
-    if (myBackdrop)
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(myImageRect.w, myImageRect.h);
     Render();
 }
@@ -148,8 +148,8 @@ void CTextSprite::RemakeCanvas(int w, int h)
 {
     Invalidate();
     FreeImages();
-    myPixelData = myBaseImage = myBackdrop ? Gfx::NewBuffer(w, h, DefaultColorKey) : Gfx::NewBuffer(w, h);
-    if (myBackdrop)
+    myPixelData = myBaseImage = myBackdrop ? Gfx::NewBuffer(w, h, kDefaultColorKey) : Gfx::NewBuffer(w, h);
+    if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(w, h);
     if (myFontRect.w == myImageRect.w)
         myFontRect.w = w;

@@ -10,8 +10,8 @@ namespace tarn
 
 inline CPixelSDL* CastToPixelSDL(IPixel* surface)
 {
-    tarn_assert(surface->GetType() == CPixelSDL::sdlType).Message("You cannot cast between types");
-    if (surface->GetType() != CPixelSDL::sdlType)
+    tarn_assert(surface->GetType() == CPixelSDL::kSDLType).Message("You cannot cast between types");
+    if (surface->GetType() != CPixelSDL::kSDLType)
         return nullptr;
     return static_cast<CPixelSDL*>(surface);
 }

@@ -1,4 +1,4 @@
-#include "tarn/utils/timer/cglobaltimer.h"
+#include "tarn/inputdevice/cglobaltimer.h"
 
 #include "tarn/inputdevice/cinputdispatcher.h"
 
