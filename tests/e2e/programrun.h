@@ -5,6 +5,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
+#include "tests/support/selftests.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -31,14 +32,20 @@ struct ProgramResult
     std::vector<std::string> log;
 };
 
-// The lines every run's "log.txt" starts with.
+// The header lines every run's "log.txt" starts with.
 const size_t kLogHeaderLines = 5;
 
-// The lines of "log.txt" after its header lines, each ended by "\n".
+// The start-up lines of every run: the header, then one registration line per built-in self-test.
+inline size_t StartUpLines()
+{
+    return kLogHeaderLines + SelfTests().size();
+}
+
+// The lines of "log.txt" after its start-up lines, each ended by "\n".
 inline std::string LogBody(const ProgramResult& result)
 {
     std::string out;
-    for (size_t i = kLogHeaderLines; i < result.log.size(); ++i)
+    for (size_t i = StartUpLines(); i < result.log.size(); ++i)
         out += result.log[i] + "\n";
     return out;
 }

@@ -12,12 +12,12 @@ using namespace tarn::test;
 namespace
 {
 
-// The log after its header.
+// The log after its start-up lines.
 std::vector<std::string> Body(const ProgramResult& result)
 {
-    if (result.log.size() < kLogHeaderLines)
+    if (result.log.size() < StartUpLines())
         return {};
-    return std::vector<std::string>(result.log.begin() + kLogHeaderLines, result.log.end());
+    return std::vector<std::string>(result.log.begin() + StartUpLines(), result.log.end());
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -43,7 +43,7 @@ TEST(Program, EveryRunWritesTheLogHeaderAndAnEmptyOrMissingScriptEndsAtOnce)
         ProgramRun run;
         const ProgramResult result = run.Run(c.script);
         EXPECT_EQ(0, result.status) << c.what;
-        ASSERT_EQ(kLogHeaderLines, result.log.size()) << c.what << ":\n" << Joined(result.log);
+        ASSERT_EQ(StartUpLines(), result.log.size()) << c.what << ":\n" << Joined(result.log);
         EXPECT_EQ("( ) " + dashes, result.log[0]) << c.what;
         EXPECT_TRUE(std::regex_match(
             result.log[1],
