@@ -42,7 +42,9 @@ void CTaskUnitTest::RunAllTests()
         if (tester->RunTest(i) != 0)
         {
             log.Error() << tester->GetTestName(i) << " FAILED!" << std::endl;
-            log.Error() << " in the file " << tester->GetTestFile(i) << "." << "\n" << std::endl;
+            log.Error() << " in the file " << tester->GetTestFile(i) << "."
+                        << "\n"
+                        << std::endl;
             log.Error() << " on the following test assert: " << tester->GetFailedAssert() << std::endl;
             log.Error() << tester->GetFailedAssertExtra() << std::endl;
             allPassed = false;

@@ -127,7 +127,8 @@ bool TestNumbersEqual(const CTestNumberPair& pair, double absoluteEpsilon, doubl
     if (a.kind == CTestNumber::kInteger || b.kind == CTestNumber::kInteger)
         return a.intValue == b.intValue;
     if (a.kind == CTestNumber::kFloat || b.kind == CTestNumber::kFloat)
-        return FloatAlmostEqual(a.floatValue, b.floatValue, static_cast<float>(absoluteEpsilon), relativeEpsilon);
+        return FloatAlmostEqual(a.floatValue, b.floatValue, static_cast<float>(absoluteEpsilon),
+                                relativeEpsilon);
     return FloatAlmostEqual(a.doubleValue, b.doubleValue, absoluteEpsilon, relativeEpsilon);
 }
 

@@ -119,7 +119,7 @@ std::uint32_t FloatSign(float f);
 } // namespace tarn
 
 // The general form: failure is "" when the check holds, else the extra text; text names the check.
-#define tarn_test_check(text, failure)                                                                      \
+#define tarn_test_check(text, failure)                                                                       \
     if constexpr (!TARN_TEST_ASSERTIONS)                                                                     \
     {                                                                                                        \
     }                                                                                                        \
@@ -130,7 +130,8 @@ std::uint32_t FloatSign(float f);
         return ::tarn::test::Fail(text, tarnTestFailure)
 
 // The condition holds.
-#define tarn_test_assert(cond) tarn_test_check(#cond, ::tarn::test::CompareEqual(true, static_cast<bool>(cond)))
+#define tarn_test_assert(cond)                                                                               \
+    tarn_test_check(#cond, ::tarn::test::CompareEqual(true, static_cast<bool>(cond)))
 // actual == expected.
 #define tarn_test_equal(expected, actual)                                                                    \
     tarn_test_check(#actual " == " #expected, ::tarn::test::CompareEqual((expected), (actual)))

@@ -33,7 +33,8 @@ ProgramResult RunWithTemp(ProgramRun& run, const std::string& script)
 
 TEST(SelfTests, EveryLogHasTheRegistrationLinesRightAfterItsHeader)
 {
-    const char* scripts[] = {"quit\n", "taskload(sdl)\nstarttask(window, window, 1000, 640, 480, 32)\nquit\n"};
+    const char* scripts[] = {"quit\n",
+                             "taskload(sdl)\nstarttask(window, window, 1000, 640, 480, 32)\nquit\n"};
     for (const char* script : scripts)
     {
         ProgramRun run;
@@ -61,7 +62,8 @@ TEST(SelfTests, AStartedUnitTestTaskWritesTheWholeReport)
 TEST(SelfTests, TwoStartsUnderTwoNamesGiveTwoReports)
 {
     ProgramRun run;
-    const ProgramResult result = RunWithTemp(run, "starttask(unittest, First)\nstarttask(unittest, Second)\nquit\n");
+    const ProgramResult result =
+        RunWithTemp(run, "starttask(unittest, First)\nstarttask(unittest, Second)\nquit\n");
     EXPECT_EQ(0, result.status);
     EXPECT_EQ(ReportLines() + ReportLines(), LogBody(result));
 }

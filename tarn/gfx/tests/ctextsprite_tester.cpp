@@ -35,8 +35,9 @@ int CTextSpriteTest()
         tarn::CTextSprite sprite;
         tarn::XmlSaveToFile(sprite, "temp/textsprite.xml", "TextSprite");
     }
-    tarn_test_equal(std::string("TextSprite type=\"sprite_text\" ImageRect Z Alpha FontStartPosition FontRect Text"),
-                    Outline("temp/textsprite.xml"));
+    tarn_test_equal(
+        std::string("TextSprite type=\"sprite_text\" ImageRect Z Alpha FontStartPosition FontRect Text"),
+        Outline("temp/textsprite.xml"));
     return 0;
 }
 

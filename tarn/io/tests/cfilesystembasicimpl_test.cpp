@@ -22,6 +22,7 @@ int CFileSystemBasicImplTest()
     return 0;
 }
 
-tarn::CTester s_registerCFileSystemBasicImplTest(&CFileSystemBasicImplTest, "CFileSystemBasicImplTest", __FILE__);
+tarn::CTester s_registerCFileSystemBasicImplTest(&CFileSystemBasicImplTest, "CFileSystemBasicImplTest",
+                                                 __FILE__);
 
 } // namespace

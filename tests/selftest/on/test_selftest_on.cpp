@@ -9,9 +9,9 @@
 #include "tests/support/selftests.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tarn;
@@ -98,7 +98,8 @@ TEST_F(SelfTestsOn, WithoutTheTempFolderTheThreeFileTestsFail)
         {"CXmlTest", "third.myInteger == 5", "expected 5, got 0"},
         {"CSSObjectSerializeTest", "signal->GetSlots().size() == size_t(1)", "expected 1, got 0"},
         {"CTextSpriteTest",
-         "Outline(\"temp/textsprite.xml\") == std::string(\"TextSprite type=\\\"sprite_text\\\" ImageRect Z Alpha "
+         "Outline(\"temp/textsprite.xml\") == std::string(\"TextSprite type=\\\"sprite_text\\\" ImageRect Z "
+         "Alpha "
          "FontStartPosition FontRect Text\")",
          "expected TextSprite type=\"sprite_text\" ImageRect Z Alpha FontStartPosition FontRect Text, got "},
     };

@@ -96,7 +96,8 @@ int CPostfixSinCosinTest()
 }
 
 tarn::CTester s_registerCPostfixTest(&CPostfixTest, "CPostfixTest", __FILE__);
-tarn::CTester s_registerCPostfixAndInfixToPostfix(&CPostfixAndInfixToPostfix, "CPostfixAndInfixToPostfix", __FILE__);
+tarn::CTester s_registerCPostfixAndInfixToPostfix(&CPostfixAndInfixToPostfix, "CPostfixAndInfixToPostfix",
+                                                  __FILE__);
 tarn::CTester s_registerCPostfixSinCosinTest(&CPostfixSinCosinTest, "CPostfixSinCosinTest", __FILE__);
 
 } // namespace

@@ -22,12 +22,16 @@ public:
     CFakeProfileHandler(const CFakeProfileHandler&) = delete;
     CFakeProfileHandler& operator=(const CFakeProfileHandler&) = delete;
 
-    tarn::types::uint32 StartProfile(const std::string&, int line, const std::string&, const std::string&) override
+    tarn::types::uint32 StartProfile(const std::string&, int line, const std::string&,
+                                     const std::string&) override
     {
         myLastId = line;
         return static_cast<tarn::types::uint32>(line);
     }
-    void EndProfile(tarn::types::uint32, tarn::types::ticks elapsed) override { myElapsed = static_cast<int>(elapsed); }
+    void EndProfile(tarn::types::uint32, tarn::types::ticks elapsed) override
+    {
+        myElapsed = static_cast<int>(elapsed);
+    }
 
     std::string myExpectedFile;
     int myExpectedLine;

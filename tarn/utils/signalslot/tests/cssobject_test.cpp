@@ -26,9 +26,9 @@ public:
     bool myFlag;
 };
 
-tarn::CSlotRegistrar<CCSSObjectTester> s_registerTestSlot("CCSSObjectTester", "TestSlot",
-                                                          new tarn::CSlot(static_cast<CCSSObjectTester*>(nullptr),
-                                                                          &CCSSObjectTester::TestSlot));
+tarn::CSlotRegistrar<CCSSObjectTester>
+    s_registerTestSlot("CCSSObjectTester", "TestSlot",
+                       new tarn::CSlot(static_cast<CCSSObjectTester*>(nullptr), &CCSSObjectTester::TestSlot));
 
 typedef std::pair<std::string, std::string> Names;
 

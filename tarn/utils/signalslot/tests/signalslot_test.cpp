@@ -179,10 +179,13 @@ int Holders()
     CSignalInheritanceTest o6;
     CSignalInheritanceTest o7;
     const std::unique_ptr<IGenericEvent> first(tarn::MakeGenericEvent(&o6, &CSignalInheritanceTest::OnEvent));
-    const std::unique_ptr<IGenericEvent> second(tarn::MakeGenericEvent(&o7, &CSignalInheritanceTest::OnEvent));
-    const std::unique_ptr<IGenericEvent> third(tarn::MakeGenericEvent(&o7, &CSignalInheritanceTest::ConnectToMember));
+    const std::unique_ptr<IGenericEvent> second(
+        tarn::MakeGenericEvent(&o7, &CSignalInheritanceTest::OnEvent));
+    const std::unique_ptr<IGenericEvent> third(
+        tarn::MakeGenericEvent(&o7, &CSignalInheritanceTest::ConnectToMember));
     const std::unique_ptr<CCoordinates<int>> coordinates(new CCoordinates<int>);
-    const std::unique_ptr<IGenericEvent> fourth(tarn::MakeGenericEvent(coordinates.get(), &CCoordinates<int>::Set));
+    const std::unique_ptr<IGenericEvent> fourth(
+        tarn::MakeGenericEvent(coordinates.get(), &CCoordinates<int>::Set));
     tarn_test_equal(0, first->GetArgumentCount());
     tarn_test_assert(first->GetObject() == &o6 && second->GetObject() == &o7);
     tarn_test_assert(first->Equals(second.get()) && !second->Equals(third.get()));

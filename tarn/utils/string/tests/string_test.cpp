@@ -82,7 +82,8 @@ int Splitting()
     const std::vector<std::string> barsMax = tarn::SplitMax("|", NumbersJoined(numbers, "|"), 50);
     expectedMax.push_back(NumbersJoined(rest, "|"));
     tarn_test_assert(barsMax == expectedMax);
-    const std::vector<std::string> foobarsMax = tarn::SplitMax("foobar", NumbersJoined(numbers, "foobar"), 50);
+    const std::vector<std::string> foobarsMax =
+        tarn::SplitMax("foobar", NumbersJoined(numbers, "foobar"), 50);
     expectedMax.back() = NumbersJoined(rest, "foobar");
     tarn_test_assert(foobarsMax == expectedMax);
     return 0;
@@ -108,7 +109,8 @@ int Trimming()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     std::string reference;
     for (int i = 0; i < 100; ++i)
-        reference += "foo bar" "foo\tbar";
+        reference += "foo bar"
+                     "foo\tbar";
     std::string text = WhiteSpace(100) + reference;
     tarn_test_equal(reference, tarn::Trim(text));
     text.clear();

@@ -28,12 +28,12 @@ private:
 // The nine casts of step 5 as one text: "int unsigned float double short long bool string object".
 std::string NineCasts(const CAnyContainer& c)
 {
-    return std::to_string(CAnyContainerCast<int>(c)) + " " + std::to_string(CAnyContainerCast<unsigned>(c)) + " " +
-           tarn::test::TestText(CAnyContainerCast<float>(c)) + " " +
+    return std::to_string(CAnyContainerCast<int>(c)) + " " + std::to_string(CAnyContainerCast<unsigned>(c)) +
+           " " + tarn::test::TestText(CAnyContainerCast<float>(c)) + " " +
            tarn::test::TestText(CAnyContainerCast<double>(c)) + " " +
-           std::to_string(CAnyContainerCast<short>(c)) + " " + std::to_string(CAnyContainerCast<long>(c)) + " " +
-           tarn::test::TestText(CAnyContainerCast<bool>(c)) + " " + CAnyContainerCast<std::string>(c) + " " +
-           std::to_string(CAnyContainerCast<CAnyContainerTestObject>(c).GetValue());
+           std::to_string(CAnyContainerCast<short>(c)) + " " + std::to_string(CAnyContainerCast<long>(c)) +
+           " " + tarn::test::TestText(CAnyContainerCast<bool>(c)) + " " + CAnyContainerCast<std::string>(c) +
+           " " + std::to_string(CAnyContainerCast<CAnyContainerTestObject>(c).GetValue());
 }
 
 int CAnyContainerTest()

@@ -24,7 +24,10 @@ private:
 // Orders pointers by the objects' values.
 struct CMapTestObjectLess
 {
-    bool operator()(const CMapTestObject* a, const CMapTestObject* b) const { return a->GetValue() < b->GetValue(); }
+    bool operator()(const CMapTestObject* a, const CMapTestObject* b) const
+    {
+        return a->GetValue() < b->GetValue();
+    }
 };
 
 // The values under the key, walked from beginning to end; none when the key is missing (Get would make it).

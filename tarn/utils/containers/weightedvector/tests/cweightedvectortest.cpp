@@ -1,7 +1,7 @@
 // Self-test of CWeightedVector: finding by position, changing a weight in place and laying out again.
+#include "tarn/utils/containers/weightedvector/cweightedvector.h"
 #include "tarn/selftest/ctester.h"
 #include "tarn/selftest/testassert.h"
-#include "tarn/utils/containers/weightedvector/cweightedvector.h"
 
 #include <string>
 #include <vector>
