@@ -19,6 +19,7 @@ set(TARN_MODULES
     selftest
     tasks
     tasks/task_sdl
+    ui
     utils/calculator
     utils/color
     utils/console

@@ -26,6 +26,7 @@ set(TARN_SELFTEST_SOURCES
     tarn/gfx/tests/ctextsprite_tester.cpp
     tarn/gfx/tests/ctexturemanager_tester.cpp
     tarn/selftest/registrar/unittest_registrar.cpp
+    tarn/ui/tests/cwidget_test.cpp
     tarn/io/tests/cfilename_test.cpp
     tarn/io/tests/cfilesystem_test.cpp
     tarn/io/tests/cfilesystembasicimpl_test.cpp
@@ -36,7 +37,7 @@ set(TARN_SELFTEST_SOURCES
 set(TARN_SELFTEST_DEPS
     selftest designpatterns/singleton utils/string utils/containers/array2d utils/containers/map
     utils/containers/anycontainer utils/containers/weightedvector utils/timer utils/color utils/profiler
-    utils/xml utils/smartptr utils/calculator utils/signalslot utils/random tasks gfx io
+    utils/xml utils/smartptr utils/calculator utils/signalslot utils/random tasks gfx io ui
 )
 
 # Adds the list to a target; __FILE__ in its tests is the path relative to the repository. The target

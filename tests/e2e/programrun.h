@@ -35,17 +35,35 @@ struct ProgramResult
 // The header lines every run's "log.txt" starts with.
 const size_t kLogHeaderLines = 5;
 
-// The start-up lines of every run: the header, then one registration line per built-in self-test.
-inline size_t StartUpLines()
+// The lines every run logs after its header, before the script runs: one registration line per built-in
+// self-test, then the warnings of the picture loads of the default window that the widget registrations
+// build.
+inline std::vector<std::string> MakeStartUpLines()
 {
-    return kLogHeaderLines + SelfTests().size();
+    std::vector<std::string> lines;
+    for (const std::string& line : RegistrationLines())
+        lines.push_back("( ) " + line);
+    lines.insert(lines.end(), 4,
+                 "(!) Gfx::LoadImage() - no GFXFactory given, cannot create graphics surface.");
+    return lines;
+}
+const std::vector<std::string> kStartUpLines = MakeStartUpLines();
+
+// The index of the first line after the header and the start-up lines.
+inline size_t LogBodyStart(const ProgramResult& result)
+{
+    size_t i = kLogHeaderLines;
+    for (size_t j = 0; j < kStartUpLines.size() && i < result.log.size() && result.log[i] == kStartUpLines[j];
+         ++j)
+        ++i;
+    return i < result.log.size() ? i : result.log.size();
 }
 
-// The lines of "log.txt" after its start-up lines, each ended by "\n".
+// The lines of "log.txt" after its header and start-up lines, each ended by "\n".
 inline std::string LogBody(const ProgramResult& result)
 {
     std::string out;
-    for (size_t i = StartUpLines(); i < result.log.size(); ++i)
+    for (size_t i = LogBodyStart(result); i < result.log.size(); ++i)
         out += result.log[i] + "\n";
     return out;
 }

@@ -143,7 +143,7 @@ TEST(ProgramAudio, WithoutADeviceTheStartFailsAndTheWaitingTaskIgnoresItsLines)
     const std::string body = LogBody(result);
     ASSERT_EQ(expected, body.substr(0, expected.size())) << body;
     EXPECT_EQ("<!>     Error description: ", body.substr(expected.size(), 27)) << body;
-    EXPECT_EQ(result.log.size(), StartUpLines() + 7) << body;
+    EXPECT_EQ(result.log.size(), LogBodyStart(result) + 7) << body;
 }
 
 // The disk driver writes the mix (S16LSB stereo) to a file, a chunk every 150 ms or so. The run is ended

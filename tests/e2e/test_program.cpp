@@ -12,12 +12,11 @@ using namespace tarn::test;
 namespace
 {
 
-// The log after its start-up lines.
+// The log after its header and start-up lines.
 std::vector<std::string> Body(const ProgramResult& result)
 {
-    if (result.log.size() < StartUpLines())
-        return {};
-    return std::vector<std::string>(result.log.begin() + StartUpLines(), result.log.end());
+    return std::vector<std::string>(result.log.begin() + static_cast<long>(LogBodyStart(result)),
+                                    result.log.end());
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -43,7 +42,9 @@ TEST(Program, EveryRunWritesTheLogHeaderAndAnEmptyOrMissingScriptEndsAtOnce)
         ProgramRun run;
         const ProgramResult result = run.Run(c.script);
         EXPECT_EQ(0, result.status) << c.what;
-        ASSERT_EQ(StartUpLines(), result.log.size()) << c.what << ":\n" << Joined(result.log);
+        ASSERT_EQ(kLogHeaderLines + kStartUpLines.size(), result.log.size()) << c.what << ":\n"
+                                                                             << Joined(result.log);
+        EXPECT_TRUE(Body(result).empty()) << c.what << ":\n" << Joined(result.log);
         EXPECT_EQ("( ) " + dashes, result.log[0]) << c.what;
         EXPECT_TRUE(std::regex_match(
             result.log[1],

@@ -15,12 +15,20 @@ using namespace tarn::test;
 namespace
 {
 
-// The report as "log.txt" has it.
-std::string ReportLines()
+// Every test widget's picture load warns while no graphics factory is installed (no gfx task).
+const std::string kWarningLine = std::string("(!)   ") + kNoFactoryWarning;
+
+// The report as "log.txt" has it; without a graphics factory one warning line stands for the run of
+// them before the widget test's line (compare with CollapseRuns of the log).
+std::string ReportLines(bool withFactory)
 {
     std::string out = "( ) Tarn tester...\n( ) " + SelfTestSeparator() + "\n";
     for (const CSelfTestEntry& t : SelfTests())
+    {
+        if (!withFactory && std::string(t.name) == "CWidgetTest")
+            out += kWarningLine + "\n";
         out += std::string("( )   ") + t.name + " [OK]\n";
+    }
     return out + "( ) " + SelfTestSeparator() + "\n( ) All tests OK\n( ) \n";
 }
 
@@ -40,10 +48,13 @@ TEST(SelfTests, EveryLogHasTheRegistrationLinesRightAfterItsHeader)
         ProgramRun run;
         const ProgramResult result = run.Run(script);
         EXPECT_EQ(0, result.status) << script;
-        ASSERT_GE(result.log.size(), StartUpLines()) << script;
+        ASSERT_GE(result.log.size(), kLogHeaderLines + kStartUpLines.size()) << script;
+        // The registration lines in table order, then the warnings of the widget registrations.
         const std::vector<std::string> lines = RegistrationLines();
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ("( ) " + lines[i], result.log[kLogHeaderLines + i]) << script;
+        for (size_t i = lines.size(); i < kStartUpLines.size(); ++i)
+            EXPECT_EQ(kStartUpLines[i], result.log[kLogHeaderLines + i]) << script;
     }
 }
 
@@ -52,7 +63,7 @@ TEST(SelfTests, AStartedUnitTestTaskWritesTheWholeReport)
     ProgramRun run;
     const ProgramResult result = RunWithTemp(run, "starttask(unittest)\nquit\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ(ReportLines(), LogBody(result));
+    EXPECT_EQ(ReportLines(false), CollapseRuns(LogBody(result), kWarningLine));
     // The 100 numbers of the string test stay small: no giant texts.
     rusage usage;
     ASSERT_EQ(0, getrusage(RUSAGE_CHILDREN, &usage));
@@ -65,20 +76,31 @@ TEST(SelfTests, TwoStartsUnderTwoNamesGiveTwoReports)
     const ProgramResult result =
         RunWithTemp(run, "starttask(unittest, First)\nstarttask(unittest, Second)\nquit\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ(ReportLines() + ReportLines(), LogBody(result));
+    EXPECT_EQ(ReportLines(false) + ReportLines(false), CollapseRuns(LogBody(result), kWarningLine));
 }
 
-TEST(SelfTests, NothingStandsBetweenTheReportLinesBesideAWindowAndTheGfxTask)
+TEST(SelfTests, BesideAWindowAndTheGfxTaskNothingStandsBetweenTheReportLines)
 {
+    struct Case
+    {
+        const char* tasks;
+        bool withFactory;
+    };
+    const Case cases[] = {
+        {"starttask(gfx)\n", true},
+        {"starttask(gfx)\nstarttask(ui, ui, 50)\n", true},
+        {"", false},
+    };
     const std::string window = "taskload(sdl)\nstarttask(window, window, 1000, 640, 480, 32)\n";
-    const char* ways[] = {"starttask(gfx)\n", ""};
-    for (const char* gfx : ways)
+    for (const Case& c : cases)
     {
         ProgramRun run;
-        const ProgramResult result = RunWithTemp(run, window + gfx + "starttask(unittest)\nquit\n");
-        EXPECT_EQ(0, result.status) << gfx;
-        const std::string body = LogBody(result);
-        EXPECT_NE(std::string::npos, body.find(ReportLines())) << gfx << "\n" << body;
+        const ProgramResult result = RunWithTemp(run, window + c.tasks + "starttask(unittest)\nquit\n");
+        EXPECT_EQ(0, result.status) << c.tasks;
+        // Without the factory, only the warnings stand between the lines.
+        const std::string body =
+            c.withFactory ? LogBody(result) : CollapseRuns(LogBody(result), kWarningLine);
+        EXPECT_NE(std::string::npos, body.find(ReportLines(c.withFactory))) << c.tasks << "\n" << body;
     }
 }
 

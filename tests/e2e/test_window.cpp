@@ -194,7 +194,10 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnlyBySIGT
          0,
          OpeningLines() + "( )   Using resizable ( SDL_RESIZABLE )\n" + ModeLines + CreatedLines +
              "( ) myWidth = 640\n( ) myHeight = 480\n"
-             "( ) CTaskFactory::StopTask() called\n"},
+             "( ) CTaskFactory::StopTask() called\n"
+             // The screen layer dates from the widget registrations, before any screen: the first
+             // frame draws everything.
+             "( ) drawing all\n"},
     };
     for (const Case& c : cases)
     {

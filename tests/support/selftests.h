@@ -44,6 +44,7 @@ inline const std::vector<CSelfTestEntry>& SelfTests()
         {"CFakeThreadTest", "tarn/tasks/tests/cfakethread_test.cpp"},
         {"CTextSpriteTest", "tarn/gfx/tests/ctextsprite_tester.cpp"},
         {"CTextureManagerTest", "tarn/gfx/tests/ctexturemanager_tester.cpp"},
+        {"CWidgetTest", "tarn/ui/tests/cwidget_test.cpp"},
         {"CFileNameTest", "tarn/io/tests/cfilename_test.cpp"},
         {"CFileSystemTest", "tarn/io/tests/cfilesystem_test.cpp"},
         {"CFileSystemBasicImplTest", "tarn/io/tests/cfilesystembasicimpl_test.cpp"},
@@ -65,6 +66,31 @@ inline std::vector<std::string> RegistrationLines()
 inline std::string SelfTestSeparator()
 {
     return std::string(66, '-') + " ";
+}
+
+// The warning of the graphics facade that every test widget's picture load writes while no graphics
+// factory is installed (before the gfx task has run).
+const char* const kNoFactoryWarning =
+    "Gfx::LoadImage() - no GFXFactory given, cannot create graphics surface.";
+
+// The text ("\n"-ended lines) with every run of consecutive lines equal to line cut to one line.
+inline std::string CollapseRuns(const std::string& text, const std::string& line)
+{
+    std::string out;
+    std::string previous;
+    std::string::size_type start = 0;
+    while (start < text.size())
+    {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string current = text.substr(start, end - start);
+        if (current != line || previous != line)
+            out += current + "\n";
+        previous = current;
+        start = end + 1;
+    }
+    return out;
 }
 
 } // namespace test

@@ -23,6 +23,17 @@ TEST(ProgramKeysX11, EscapeBoundToQuitEndsTheProgramWithZero)
     EXPECT_EQ(0, run.Wait().status);
 }
 
+TEST(ProgramKeysX11, WithTheUiTaskRunningAndNothingFocusedEscapeStillQuits)
+{
+    ProgramRun run;
+    run.Launch((std::string(Start) + "starttask(ui, ui, 50)\n" + "keyboard::bind( \"escape\", \"quit\" )\n")
+                   .c_str());
+    const std::string id = WaitForWindow("Keys");
+    ASSERT_NE("", id);
+    ASSERT_TRUE(TypeKeys(id, "Escape"));
+    EXPECT_EQ(0, run.Wait().status);
+}
+
 TEST(ProgramKeysX11, ACombinationFiresOnBothKeysAndNotOnItsLastKeyAlone)
 {
     ProgramRun run;

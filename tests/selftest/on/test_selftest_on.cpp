@@ -4,12 +4,16 @@
 #include "tarn/io/cpath.h"
 #include "tarn/selftest/ctester.h"
 #include "tarn/tasks/ctaskfactory.h"
+#include "tarn/ui/cdesktopwidget.h"
+#include "tarn/ui/ctextinputwidget.h"
+#include "tarn/ui/cwindowwidget.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 #include "tests/support/selftests.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,7 +24,7 @@ using namespace tarn::test;
 namespace
 {
 
-// The lines of one report, each with "E " before an error line; passed maps a name to its outcome.
+// The lines of one report, each with "E " before an error line and "W " before a warning.
 std::string Report(const std::vector<std::string>& testLines, bool allPassed)
 {
     std::string out = "  Tarn tester...\n  " + SelfTestSeparator() + "\n";
@@ -35,15 +39,28 @@ std::string Recorded(const CLogRecorder& log)
 {
     std::string out;
     for (size_t i = 0; i < log.lines.size(); ++i)
-        out += (log.levels[i] == 3 ? "E " : "  ") + log.lines[i] + "\n";
+        out += (log.levels[i] == 3 ? "E " : log.levels[i] == 2 ? "W " : "  ") + log.lines[i] + "\n";
     return out;
+}
+
+// Without a graphics factory every test widget's picture load warns: one such line (standing for the
+// run of them) comes before the widget test's line.
+const std::string kWarningLine = std::string("W ") + kNoFactoryWarning;
+
+void AddWarningBefore(const std::string& name, std::vector<std::string>& lines)
+{
+    if (name == "CWidgetTest")
+        lines.push_back(kWarningLine);
 }
 
 std::vector<std::string> AllPassed()
 {
     std::vector<std::string> lines;
     for (const CSelfTestEntry& t : SelfTests())
+    {
+        AddWarningBefore(t.name, lines);
         lines.push_back(std::string("  ") + t.name + " [OK]");
+    }
     return lines;
 }
 
@@ -51,7 +68,7 @@ std::string StartUnitTest(const std::string& name)
 {
     CLogRecorder log;
     EXPECT_TRUE(CTaskFactory::GetSingletonPtr()->StartTask("unittest", name, 0, nullptr));
-    return Recorded(log);
+    return CollapseRuns(Recorded(log), kWarningLine);
 }
 
 std::string CurrentFolder()
@@ -106,6 +123,7 @@ TEST_F(SelfTestsOn, WithoutTheTempFolderTheThreeFileTestsFail)
     std::vector<std::string> lines;
     for (const CSelfTestEntry& t : SelfTests())
     {
+        AddWarningBefore(t.name, lines);
         bool failed = false;
         for (const Failure& f : failures)
         {
@@ -122,6 +140,26 @@ TEST_F(SelfTestsOn, WithoutTheTempFolderTheThreeFileTestsFail)
             lines.push_back(std::string("  ") + t.name + " [OK]");
     }
     EXPECT_EQ(Report(lines, false), StartUnitTest("UnitTest"));
+}
+
+// The widget test's mouse events reach widgets of the program that lie under their points: a window
+// and a text input, which use the events' mouse information.
+TEST_F(SelfTestsOn, TheWidgetTestBesideAWindowAndATextInputOnTheDesktop)
+{
+    std::filesystem::create_directory("temp");
+    ui::CDesktopWidget* desktop = ui::CDesktopWidget::GetSingletonPtr();
+    desktop->Resize(640, 480);
+    std::unique_ptr<ui::CWindowWidget> window(
+        new ui::CWindowWidget(desktop, CRect(0, 0, 300, 300), false, "w", ""));
+    std::unique_ptr<ui::CTextInputWidget> input(
+        new ui::CTextInputWidget(desktop, CRect(90, 90, 100, 20), false, "input", "", ""));
+    const std::string report = StartUnitTest("UnitTest");
+    EXPECT_NE(std::string::npos, report.find("  CWidgetTest [OK]\n")) << report;
+    EXPECT_EQ(Report(AllPassed(), true), report);
+    EXPECT_EQ(640, desktop->GetRect().w);
+    input.reset();
+    window.reset();
+    ui::CDesktopWidget::Delete();
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+// Test helpers for the widgets: a 32-bit dummy screen with the SDL factory and a fake clock, widgets
+// that journal their handlers' calls, and a sprite that journals the animations it is asked to play.
+// Each case deletes the desktop and leaves the registers empty.
+#pragma once
+
+#include "tarn/gfx/cscreenlayer.h"
+#include "tarn/gfx/csprite.h"
+#include "tarn/ui/cdesktopwidget.h"
+#include "tarn/ui/cmouseinfo.h"
+#include "tarn/ui/cwidget.h"
+#include "tarn/ui/widgetevents.h"
+#include "tarn/ui/widgetregisters.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/support/calls.h"
+#include "tests/utils/timer/fakeclock.h"
+
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace tarn
+{
+namespace test
+{
+
+using ui::CDesktopWidget;
+using ui::CFocusEvent;
+using ui::CKeyEvent;
+using ui::CMouseEvent;
+using ui::CWidget;
+using ui::CWidgetEvent;
+
+// Journals "name:type" for mouse events, "name:k<type>/<key>/<char>" for key events and
+// "name:f<type>" for focus events, into Calls().
+class JournalWidget : public CWidget
+{
+public:
+    JournalWidget(CWidget* parent, const CRect& rect, const std::string& name,
+                  std::initializer_list<int> blocked = {}, const std::string& sprite = std::string())
+        : CWidget(parent, rect, false, name, sprite)
+    {
+        for (int type : blocked)
+            SetEventTypeBlocked(type, true);
+    }
+    // Takes focus: 8 and 9 unblocked.
+    void AcceptFocus()
+    {
+        SetEventTypeBlocked(8, false);
+        SetEventTypeBlocked(9, false);
+    }
+
+    void OnEvent(CWidgetEvent& event) override
+    {
+        Calls().push_back(GetName() + ":" + std::to_string(event.GetType()));
+    }
+    void OnKeyEvent(CWidgetEvent& event) override
+    {
+        CKeyEvent& key = static_cast<CKeyEvent&>(event);
+        Calls().push_back(GetName() + ":k" + std::to_string(event.GetType()) + "/" +
+                          std::to_string(key.GetKey()) + "/" +
+                          std::string(1, key.GetChar() ? key.GetChar() : '0'));
+    }
+    void OnFocusEvent(CWidgetEvent& event) override
+    {
+        Calls().push_back(GetName() + ":f" + std::to_string(event.GetType()));
+    }
+};
+
+// Journals "sprite:<animation>".
+class AnimationSprite : public CSprite
+{
+public:
+    void PlayAnimation(const std::string& name) override { Calls().push_back("sprite:" + name); }
+};
+
+// A 32-bit dummy screen and the SDL factory, a fake clock at 0, an empty journal; afterwards the desktop
+// and the screen layer are deleted and the registers are checked empty.
+class WidgetTest : public GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        clock.reset(new FakeClock(0));
+        Calls().clear();
+    }
+    void TearDown() override
+    {
+        CDesktopWidget::Delete();
+        EXPECT_EQ(nullptr, ui::GetHoveredWidget());
+        EXPECT_EQ(nullptr, ui::GetFocusWidget());
+        EXPECT_TRUE(ui::IsKeyReceiver(nullptr));
+        CScreenLayer::Delete();
+        clock.reset();
+        GfxTest::TearDown();
+    }
+
+public:
+    CDesktopWidget* Desktop(int w = 640, int h = 480)
+    {
+        CDesktopWidget* desktop = CDesktopWidget::GetSingletonPtr();
+        desktop->Resize(w, h);
+        return desktop;
+    }
+
+    void Move(int x, int y, int buttons = 0)
+    {
+        CMouseEvent e(1, CPoint(x, y), buttons, &mouseInfo);
+        CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
+    }
+    void Press(int x, int y, int buttons = 1)
+    {
+        CMouseEvent e(4, CPoint(x, y), buttons, &mouseInfo);
+        CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
+    }
+    void Release(int x, int y, int buttons = 1)
+    {
+        CMouseEvent e(5, CPoint(x, y), buttons, &mouseInfo);
+        CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
+    }
+    void KeyDown(int key, char c)
+    {
+        CKeyEvent e(6, key, c);
+        CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
+    }
+    void KeyUp(int key, char c = 0)
+    {
+        CKeyEvent e(7, key, c);
+        CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
+    }
+
+    static std::string Journal()
+    {
+        std::string out = JoinCalls(Calls());
+        Calls().clear();
+        return out;
+    }
+
+    static std::string RectText(const CRect& r)
+    {
+        return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
+               std::to_string(r.h) + ")";
+    }
+
+    std::unique_ptr<FakeClock> clock;
+    ui::CMouseInfo mouseInfo;
+};
+
+} // namespace test
+} // namespace tarn
