@@ -154,6 +154,17 @@ TEST_F(SelfTestRunner, NoTestGivesTheBannerTheTwoSeparatorsAndAllTestsOk)
     EXPECT_EQ(Joined(Report({}, true)), Joined(Run()));
 }
 
+TEST_F(SelfTestRunner, AStartWithArgumentsRunsTheTestsTooAndUpdateDoesNothing)
+{
+    CTester a(&Passes, "A", "a.cpp");
+    CLogRecorder log;
+    CTaskUnitTest task;
+    EXPECT_FALSE(task.StartWithArgs(nullptr));
+    task.Update();
+    EXPECT_EQ(Joined(Report({{kNormal, "A [OK]"}}, true)), Joined(Recorded(log)));
+    EXPECT_EQ("Passes", JoinNames());
+}
+
 TEST_F(SelfTestRunner, PassingTestsGiveOneOkLineEach)
 {
     CTester a(&Passes, "A", "a.cpp");

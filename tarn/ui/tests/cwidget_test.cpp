@@ -87,14 +87,15 @@ bool RectIs(const CWidget& widget, int x, int y, int w, int h)
 std::string RectText(const CWidget& widget)
 {
     const CRect r = widget.GetRect();
-    return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " + std::to_string(r.h);
+    return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+           std::to_string(r.h);
 }
 
-#define tarn_test_rect(widget, x, y, w, h)                                                                       \
-    tarn_test_check("the rect of " #widget " is " #x " " #y " " #w " " #h,                                     \
-                    RectIs((widget), x, y, w, h) ? std::string()                                                 \
-                                                 : ::tarn::test::ExpectedGot(#x " " #y " " #w " " #h,           \
-                                                                             RectText(widget)))
+#define tarn_test_rect(widget, x, y, w, h)                                                                   \
+    tarn_test_check("the rect of " #widget " is " #x " " #y " " #w " " #h,                                   \
+                    RectIs((widget), x, y, w, h)                                                             \
+                        ? std::string()                                                                      \
+                        : ::tarn::test::ExpectedGot(#x " " #y " " #w " " #h, RectText(widget)))
 
 int Trees()
 {
