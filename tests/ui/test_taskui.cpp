@@ -123,6 +123,22 @@ TEST_F(TaskUI, MouseEventsCarryThePositionAndButtons)
     task.Stop();
 }
 
+TEST_F(TaskUI, KeyEventsCarryTheDispatchersCharacter)
+{
+    CTaskUI task;
+    task.Start();
+    JournalWidget* receiver = new JournalWidget(CDesktopWidget::GetSingletonPtr(), CRect(0, 0, 50, 50), "r");
+    receiver->AcceptFocus();
+    ui::SetFocusWidget(receiver);
+    Key(304, 0);
+    Key(97, 'a');
+    EXPECT_EQ("r:k6/304/0 r:k7/304/0 r:k6/97/a r:k7/97/a", Journal());
+    EXPECT_TRUE(task.EatsEvent());
+    ui::SetFocusWidget(nullptr);
+    EXPECT_FALSE(task.EatsEvent());
+    task.Stop();
+}
+
 TEST_F(TaskUI, KeysReachTheFocusedInputAndBindingsOnlyWithoutFocus)
 {
     CTaskUI task;
