@@ -16,6 +16,7 @@ set(TARN_MODULES
     io
     physics
     physics/joints
+    selftest
     tasks
     tasks/task_debug
     tasks/task_sdl

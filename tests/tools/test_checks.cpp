@@ -119,6 +119,17 @@ TEST(CheckDeps, FailsOnIncludesOutsideTheDepsClosureUnknownModulesCyclesAndUndec
          with({{"tarn/top/CMakeLists.txt", "tarn_module(SDL DEPS mid)\n"},
                {"tarn/top/ctop.h", "#include <SDL.h>\n"}}),
          0, "check-deps: 3 modules and 0 tests and benchmarks passed"},
+        {"self-test beside the self-test DEPS",
+         with({{"cmake/selftests.cmake", "set(TARN_SELFTEST_DEPS\n    low\n)\n"},
+               {"tarn/low/tests/clow_test.cpp", "#include \"tarn/mid/cmid.h\"\n"}}),
+         1,
+         "check-deps: tarn/low/tests/clow_test.cpp includes tarn/mid/cmid.h of the module mid, which the "
+         "DEPS "
+         "of the self-tests do not reach: add mid to TARN_SELFTEST_DEPS in cmake/selftests.cmake"},
+        {"self-test within the self-test DEPS, outside its folder's module",
+         with({{"cmake/selftests.cmake", "set(TARN_SELFTEST_DEPS mid)\n"},
+               {"tarn/low/tests/clow_test.cpp", "#include \"tarn/mid/cmid.h\"\n"}}),
+         0, "check-deps: 2 modules and 0 tests and benchmarks passed"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,165 @@
+// The built-in self-tests with their checks on, run as the program runs them: a started "unittest"
+// task. Each case works in a scratch folder of its own (the root of its paths), where it makes and
+// removes the "temp/" folder the tests write to.
+#include "tarn/io/cpath.h"
+#include "tarn/selftest/ctester.h"
+#include "tarn/tasks/ctaskfactory.h"
+#include "tarn/ui/cdesktopwidget.h"
+#include "tarn/ui/ctextinputwidget.h"
+#include "tarn/ui/cwindowwidget.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
+#include "tests/support/selftests.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+// The lines of one report, each with "E " before an error line and "W " before a warning.
+std::string Report(const std::vector<std::string>& testLines, bool allPassed)
+{
+    std::string out = "  Tarn tester...\n  " + SelfTestSeparator() + "\n";
+    for (const std::string& l : testLines)
+        out += l + "\n";
+    out += "  " + SelfTestSeparator() + "\n";
+    out += allPassed ? "  All tests OK\n" : "E Some of the tests failed miserably\n";
+    return out + "  \n";
+}
+
+std::string Recorded(const CLogRecorder& log)
+{
+    std::string out;
+    for (size_t i = 0; i < log.lines.size(); ++i)
+        out += (log.levels[i] == 3 ? "E " : log.levels[i] == 2 ? "W " : "  ") + log.lines[i] + "\n";
+    return out;
+}
+
+// Without a graphics factory every test widget's picture load warns: one such line (standing for the
+// run of them) comes before the widget test's line.
+const std::string kWarningLine = std::string("W ") + kNoFactoryWarning;
+
+void AddWarningBefore(const std::string& name, std::vector<std::string>& lines)
+{
+    if (name == "CWidgetTest")
+        lines.push_back(kWarningLine);
+}
+
+std::vector<std::string> AllPassed()
+{
+    std::vector<std::string> lines;
+    for (const CSelfTestEntry& t : SelfTests())
+    {
+        AddWarningBefore(t.name, lines);
+        lines.push_back(std::string("  ") + t.name + " [OK]");
+    }
+    return lines;
+}
+
+std::string StartUnitTest(const std::string& name)
+{
+    CLogRecorder log;
+    EXPECT_TRUE(CTaskFactory::GetSingletonPtr()->StartTask("unittest", name, 0, nullptr));
+    return CollapseRuns(Recorded(log), kWarningLine);
+}
+
+std::string CurrentFolder()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+class SelfTestsOn : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetCurrentRoot(myScratch.Path()); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all("temp");
+        SetCurrentRoot(myOldFolder);
+    }
+
+    std::string myOldFolder = CurrentFolder();
+    ScratchDir myScratch;
+};
+
+TEST_F(SelfTestsOn, EveryTestPassesAndAgainInTheSameProcess)
+{
+    std::filesystem::create_directory("temp");
+    // The file tests read their own sources where these exist, as in the program's repository.
+    std::filesystem::create_directories("tarn/io/tests");
+    for (const CSelfTestEntry& t : SelfTests())
+        if (std::string(t.file).rfind("tarn/io/tests/", 0) == 0)
+            std::filesystem::copy_file(std::string(TARN_SOURCE_DIR) + "/" + t.file, t.file,
+                                       std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(SelfTests().size(), CTester::GetSingletonPtr()->GetTestCount());
+    EXPECT_EQ(Report(AllPassed(), true), StartUnitTest("UnitTest"));
+    EXPECT_EQ(Report(AllPassed(), true), StartUnitTest("UnitTestAgain"));
+}
+
+TEST_F(SelfTestsOn, WithoutTheTempFolderTheThreeFileTestsFail)
+{
+    struct Failure
+    {
+        std::string name, assertion, extra;
+    };
+    const std::vector<Failure> failures = {
+        {"CXmlTest", "third.myInteger == 5", "expected 5, got 0"},
+        {"CSSObjectSerializeTest", "signal->GetSlots().size() == size_t(1)", "expected 1, got 0"},
+        {"CTextSpriteTest",
+         "Outline(\"temp/textsprite.xml\") == std::string(\"TextSprite type=\\\"sprite_text\\\" ImageRect Z "
+         "Alpha "
+         "FontStartPosition FontRect Text\")",
+         "expected TextSprite type=\"sprite_text\" ImageRect Z Alpha FontStartPosition FontRect Text, got "},
+    };
+    std::vector<std::string> lines;
+    for (const CSelfTestEntry& t : SelfTests())
+    {
+        AddWarningBefore(t.name, lines);
+        bool failed = false;
+        for (const Failure& f : failures)
+        {
+            if (f.name != t.name)
+                continue;
+            failed = true;
+            lines.push_back("E " + f.name + " FAILED!");
+            lines.push_back(std::string("E  in the file ") + t.file + ".");
+            lines.push_back("  ");
+            lines.push_back("E  on the following test assert: " + f.assertion);
+            lines.push_back("E " + f.extra);
+        }
+        if (!failed)
+            lines.push_back(std::string("  ") + t.name + " [OK]");
+    }
+    EXPECT_EQ(Report(lines, false), StartUnitTest("UnitTest"));
+}
+
+// The widget test's mouse events reach widgets of the program that lie under their points: a window
+// and a text input, which use the events' mouse information.
+TEST_F(SelfTestsOn, TheWidgetTestBesideAWindowAndATextInputOnTheDesktop)
+{
+    std::filesystem::create_directory("temp");
+    ui::CDesktopWidget* desktop = ui::CDesktopWidget::GetSingletonPtr();
+    desktop->Resize(640, 480);
+    std::unique_ptr<ui::CWindowWidget> window(
+        new ui::CWindowWidget(desktop, CRect(0, 0, 300, 300), false, "w", ""));
+    std::unique_ptr<ui::CTextInputWidget> input(
+        new ui::CTextInputWidget(desktop, CRect(90, 90, 100, 20), false, "input", "", ""));
+    const std::string report = StartUnitTest("UnitTest");
+    EXPECT_NE(std::string::npos, report.find("  CWidgetTest [OK]\n")) << report;
+    EXPECT_EQ(Report(AllPassed(), true), report);
+    EXPECT_EQ(640, desktop->GetRect().w);
+    input.reset();
+    window.reset();
+    ui::CDesktopWidget::Delete();
+}
+
+} // namespace
