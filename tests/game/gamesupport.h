@@ -10,6 +10,7 @@
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctask.h"
 #include "tarn/tasks/ctaskfactory.h"
+#include "tarn/utils/random/random.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/bmpfile.h"
 #include "tests/support/files.h"
@@ -178,6 +179,8 @@ protected:
         screenImage->SetSurface(screen);
         Gfx::SetScreen(screenImage.get());
         ClearGameState();
+        // The engine's generator seeded, as the game seeds it before play begins.
+        SetRandomSeed(1);
     }
     void TearDown() override
     {

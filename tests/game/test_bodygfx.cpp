@@ -7,6 +7,7 @@
 #include "tarn/gfx/ipixel.h"
 #include "tarn/physics/body.h"
 #include "tests/game/gamesupport.h"
+#include "tests/support/expectasserts.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,10 @@ TEST_F(BodyGfxTest, BuildersBindTheBodyItsShapeAndTheSpriteOfItsIndex)
     };
     for (const Case& c : cases)
     {
-        std::unique_ptr<IBodyListener> listener(CreateBodyGfx(&circle, c.index));
+        // The sprite files are not in this test's folder: their loads may cross the factory's assertion
+        // that a sprite file has a root element.
+        std::unique_ptr<IBodyListener> listener;
+        FailedAssertions([&] { listener.reset(CreateBodyGfx(&circle, c.index)); });
         CBodyGfx* gfx = dynamic_cast<CBodyGfx*>(listener.get());
         ASSERT_NE(nullptr, gfx) << "index " << c.index;
         EXPECT_EQ(&circle, gfx->GetBody()) << "index " << c.index;

@@ -4,6 +4,7 @@
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/ctextsprite.h"
 #include "tests/game/gamesupport.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 #include "tests/utils/timer/fakeclock.h"
@@ -248,7 +249,8 @@ TEST_F(ScoreDisplayTest, APopupOfAMissingFileGoesTheSameWayUnseen)
 {
     CLogRecorder log;
     At(0);
-    ShowPopup("missing.xml");
+    // A sprite file that does not read crosses the factory's assertion that it has a root element.
+    EXPECT_EQ(IfAssertionsOn({"root_element"}), FailedAssertions([] { ShowPopup("missing.xml"); }));
     // The factory gives a sprite without a picture, not none: no warning.
     EXPECT_FALSE(log.Has("Couldn't load sprite: missing.xml")) << log.Text();
     ASSERT_EQ(1u, SpritesNamed("missing.xml").size());

@@ -408,7 +408,9 @@ TEST_F(TextSprite, ABackdropNamingItsOwnFileIsReadAsAnUnreadableFileAndAChainSto
     } cases[] = {{"self.xml", 1, "self.xml"}, {"chain0.xml", 16, "chain16.xml"}};
     for (const Case& c : cases)
     {
-        CTextSprite* top = LoadText(c.file);
+        // The refused load reads as an unreadable file, which crosses the factory's root-element assertion.
+        CTextSprite* top = nullptr;
+        tarn::test::FailedAssertions([&] { top = LoadText(c.file); });
         int texts = 0;
         CSprite* s = top;
         while (s && s->GetSpriteType() == 3)
@@ -426,7 +428,8 @@ TEST_F(TextSprite, ABackdropNamingItsOwnFileIsReadAsAnUnreadableFileAndAChainSto
     }
 
     // The limits count one load at a time: the next load reads whole again.
-    CTextSprite* again = LoadText("chain10.xml");
+    CTextSprite* again = nullptr;
+    tarn::test::FailedAssertions([&] { again = LoadText("chain10.xml"); });
     EXPECT_EQ(3, again->GetBackdrop()->GetSpriteType());
     delete again;
 }

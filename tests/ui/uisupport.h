@@ -3,6 +3,7 @@
 // Each case deletes the desktop and leaves the registers empty.
 #pragma once
 
+#include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/ui/cdesktopwidget.h"
@@ -71,6 +72,8 @@ public:
 class AnimationSprite : public CSprite
 {
 public:
+    // Over the null image, as the factory's sprite of a picture that does not load.
+    AnimationSprite() : CSprite(GetNullPixel()) {}
     void PlayAnimation(const std::string& name) override { Calls().push_back("sprite:" + name); }
 };
 

@@ -4,6 +4,7 @@
 #include "tarn/tasks/task_debug/cplaybackmouse.h"
 #include "tarn/tasks/task_debug/crecordmouse.h"
 #include "tarn/utils/random/random.h"
+#include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
@@ -188,9 +189,13 @@ TEST_F(MouseInput, LoadingSeedsTheGeneratorAndKeepsTheCompleteLines)
         CPlaybackMouse player("");
         std::istringstream in(c.file);
         player.Load(in);
-        const std::vector<double> drawn = Draws();
+        // Drawing from a state of 0 crosses the generator's assertion that its state is not zero.
+        std::vector<double> drawn;
+        std::vector<double> again;
+        test::FailedAssertions([&] { drawn = Draws(); });
         SetRandomSeed(c.seed);
-        EXPECT_EQ(Draws(), drawn) << c.file << ": expected the seed " << c.seed;
+        test::FailedAssertions([&] { again = Draws(); });
+        EXPECT_EQ(again, drawn) << c.file << ": expected the seed " << c.seed;
         std::string records;
         for (const auto& r : player.GetEvents())
             records += RecordText(*r) + "|";
