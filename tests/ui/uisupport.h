@@ -5,6 +5,8 @@
 
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
+#include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/inputdevice/icursorcontroller.h"
 #include "tarn/ui/cdesktopwidget.h"
 #include "tarn/ui/cmouseinfo.h"
 #include "tarn/ui/cwidget.h"
@@ -145,6 +147,34 @@ public:
 
     std::unique_ptr<FakeClock> clock;
     ui::CMouseInfo mouseInfo;
+};
+
+// Journals the pointer shapes asked for, as "cursor <kind>".
+class RecordingCursor : public ICursorController
+{
+public:
+    void ShowCursor() override {}
+    void HideCursor() override {}
+    void SetCursor(int kind) override { Calls().push_back("cursor " + std::to_string(kind)); }
+    void GrabInput(bool) override {}
+};
+
+// A WidgetTest with a RecordingCursor as the input dispatcher's cursor controller.
+class CursorWidgetTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        CInputDispatcher::GetSingletonPtr()->SetCursorController(&cursor);
+    }
+    void TearDown() override
+    {
+        CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);
+        WidgetTest::TearDown();
+    }
+
+    RecordingCursor cursor;
 };
 
 } // namespace test
