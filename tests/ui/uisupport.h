@@ -131,6 +131,20 @@ public:
         CKeyEvent e(7, key, c);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
+    // Types the text into the focused widget, then the key (none for 0).
+    void Type(const std::string& text, int key = 0)
+    {
+        for (char c : text)
+        {
+            KeyDown(c, c);
+            KeyUp(c, c);
+        }
+        if (key)
+        {
+            KeyDown(key, 0);
+            KeyUp(key, 0);
+        }
+    }
 
     static std::string Journal()
     {
