@@ -2,7 +2,10 @@
 // 95th percentile and the ratio of the medians.
 #pragma once
 
+#include "tarn/gfx/cscreenlayer.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +28,29 @@ inline void PrintComparison(const char* name, const char* engineName, const std:
     std::printf("%-26s %s median %8.3f us  p95 %8.3f us | %s median %8.3f us  p95 %8.3f us | ratio %.2f\n",
                 name, engineName, e, Percentile(engine, 0.95), comparatorName, c,
                 Percentile(comparator, 0.95), e / c);
+}
+
+// For each frame: step(frame) and the screen layer's Update, timed beside redraw(), a full redraw by plain
+// SDL; the layer then redraws all, as the reference frame overwrote the screen. Prints the comparison.
+template <typename Step, typename Redraw>
+void CompareFrames(const char* name, const char* engineName, int frames, Step step, Redraw redraw)
+{
+    std::vector<double> engine, plain;
+    CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
+    for (int f = 0; f < frames; ++f)
+    {
+        auto start = std::chrono::steady_clock::now();
+        step(f);
+        layer->Update();
+        auto middle = std::chrono::steady_clock::now();
+        redraw();
+        auto end = std::chrono::steady_clock::now();
+        layer->RedrawAll();
+        layer->Update();
+        engine.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+    }
+    PrintComparison(name, engineName, engine, "full SDL redraw", plain);
 }
 
 } // namespace bench

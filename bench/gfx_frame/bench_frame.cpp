@@ -99,23 +99,9 @@ void FullRedraw(const Scene& scene, SDL_Surface* background, SDL_Surface* target
 
 void Run(const char* name, Scene& scene, SDL_Surface* background, SDL_Surface* video, std::mt19937& random)
 {
-    std::vector<double> engine, plain;
-    CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
-    for (int f = 0; f < frames; ++f)
-    {
-        auto start = std::chrono::steady_clock::now();
-        Move(scene.movers, random);
-        layer->Update();
-        auto middle = std::chrono::steady_clock::now();
-        FullRedraw(scene, background, video);
-        auto end = std::chrono::steady_clock::now();
-        // The reference frame overwrote the screen: the layer must see it as it left it.
-        layer->RedrawAll();
-        layer->Update();
-        engine.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
-        plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
-    }
-    bench::PrintComparison(name, "layer", engine, "full SDL redraw", plain);
+    bench::CompareFrames(
+        name, "layer", frames, [&](int) { Move(scene.movers, random); },
+        [&] { FullRedraw(scene, background, video); });
 }
 
 } // namespace

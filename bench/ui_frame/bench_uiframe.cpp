@@ -165,23 +165,8 @@ void RaiseBack(Bench& b, int)
 
 void Run(const char* name, Bench& bench, Step step, SDL_Surface* background, SDL_Surface* video)
 {
-    std::vector<double> engine, plain;
-    CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
-    for (int f = 0; f < frames; ++f)
-    {
-        auto start = std::chrono::steady_clock::now();
-        step(bench, f);
-        layer->Update();
-        auto middle = std::chrono::steady_clock::now();
-        FullRedraw(background, video);
-        auto end = std::chrono::steady_clock::now();
-        // The reference frame overwrote the screen: the layer must see it as it left it.
-        layer->RedrawAll();
-        layer->Update();
-        engine.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
-        plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
-    }
-    bench::PrintComparison(name, "widgets", engine, "full SDL redraw", plain);
+    bench::CompareFrames(
+        name, "widgets", frames, [&](int f) { step(bench, f); }, [&] { FullRedraw(background, video); });
 }
 
 } // namespace

@@ -160,6 +160,35 @@ inline void ClearGameState()
     game.scorer = CScorer();
 }
 
+// An 800 x 600 x 32 screen on the dummy driver with the SDL factory and the screen image installed, as the
+// game has it. Close deletes the screen layer too.
+struct GameScreen
+{
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void Open()
+    {
+        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        surface = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+        ASSERT_NE(nullptr, surface) << SDL_GetError();
+        Gfx::SetBitsPerPixel(32);
+        Gfx::SetFactory(new CGfxFactorySDL);
+        image.reset(new CScreenPixelSDL);
+        image->SetSurface(surface);
+        Gfx::SetScreen(image.get());
+    }
+    void Close()
+    {
+        CScreenLayer::Delete();
+        Gfx::SetScreen(nullptr);
+        image.reset();
+        Gfx::ReleaseFactory();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<CScreenPixelSDL> image;
+};
+
 // The game as the program has it: an 800 x 600 x 32 screen on the dummy driver with the screen image,
 // in a scratch folder whose "data" is the repository's, on a controllable clock, with a recording
 // "Audio" task and a log recorder. Afterwards the game state is cleared.
@@ -170,14 +199,7 @@ protected:
     {
         ASSERT_FALSE(dir.Path().empty());
         ASSERT_EQ(0, symlink(TARN_SOURCE_DIR "/data", "data"));
-        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        ASSERT_NE(nullptr, screen) << SDL_GetError();
-        Gfx::SetBitsPerPixel(32);
-        Gfx::SetFactory(new CGfxFactorySDL);
-        screenImage.reset(new CScreenPixelSDL);
-        screenImage->SetSurface(screen);
-        Gfx::SetScreen(screenImage.get());
+        ASSERT_NO_FATAL_FAILURE(screen.Open());
         ClearGameState();
         // The engine's generator seeded, as the game seeds it before play begins.
         SetRandomSeed(1);
@@ -185,11 +207,7 @@ protected:
     void TearDown() override
     {
         ClearGameState();
-        CScreenLayer::Delete();
-        Gfx::SetScreen(nullptr);
-        screenImage.reset();
-        Gfx::ReleaseFactory();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        screen.Close();
     }
 
     CScreenLayer* Layer() { return CScreenLayer::GetSingletonPtr(); }
@@ -218,8 +236,7 @@ protected:
     FakeClock clock{NextStartTime()};
     RecordingAudio audio;
     CLogRecorder log;
-    SDL_Surface* screen = nullptr;
-    std::unique_ptr<CScreenPixelSDL> screenImage;
+    GameScreen screen;
 };
 
 } // namespace test

@@ -12,6 +12,7 @@
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/math/crect.h"
+#include "tests/game/gamesupport.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
@@ -80,26 +81,11 @@ protected:
     void SetUp() override
     {
         GameData::SetUp();
-        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        ASSERT_NE(nullptr, screen) << SDL_GetError();
-        Gfx::SetBitsPerPixel(32);
-        Gfx::SetFactory(new CGfxFactorySDL);
-        screenImage.reset(new CScreenPixelSDL);
-        screenImage->SetSurface(screen);
-        Gfx::SetScreen(screenImage.get());
+        ASSERT_NO_FATAL_FAILURE(screen.Open());
     }
-    void TearDown() override
-    {
-        CScreenLayer::Delete();
-        Gfx::SetScreen(nullptr);
-        screenImage.reset();
-        Gfx::ReleaseFactory();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    void TearDown() override { screen.Close(); }
 
-    SDL_Surface* screen = nullptr;
-    std::unique_ptr<CScreenPixelSDL> screenImage;
+    GameScreen screen;
 };
 
 struct Place

@@ -1,6 +1,4 @@
 // The text input through the desktop: editing keys, signals, the caret, presses and pointer shapes.
-#include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/inputdevice/icursorcontroller.h"
 #include "tarn/ui/ctextinputwidget.h"
 #include "tarn/ui/cwidgetspriteadapter.h"
 #include "tarn/utils/signalslot/cslot.h"
@@ -19,35 +17,20 @@ namespace
 
 using ui::CTextInputWidget;
 
-class RecordingCursor : public ICursorController
-{
-public:
-    void ShowCursor() override {}
-    void HideCursor() override {}
-    void SetCursor(int kind) override { Calls().push_back("cursor " + std::to_string(kind)); }
-    void GrabInput(bool) override {}
-};
-
 class Owner : public CSlotTarget
 {
 public:
     void OnReturn() { Calls().push_back("return"); }
 };
 
-class TextInput : public WidgetTest
+class TextInput : public CursorWidgetTest
 {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        CursorWidgetTest::SetUp();
         WriteFile("input.xml", "<Sprite type=\"sprite_text\" >\n<FontFile>nothing</FontFile>\n</Sprite>\n");
         WriteFile("caret.bmp", BmpFile(2, 16, 255, 255, 255));
-        CInputDispatcher::GetSingletonPtr()->SetCursorController(&cursor);
-    }
-    void TearDown() override
-    {
-        CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);
-        WidgetTest::TearDown();
     }
 
     // An input at (20, 30, 200, 16) on the desktop, focused by a first press.
@@ -103,7 +86,6 @@ protected:
     }
 
     ScratchDir scratch;
-    RecordingCursor cursor;
 };
 
 TEST_F(TextInput, EditingKeys)

@@ -1,7 +1,5 @@
 // The window widget through the desktop: its children, frame resizing and cursors, maximizing, closing
 // and raising.
-#include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/inputdevice/icursorcontroller.h"
 #include "tarn/ui/cbuttonwidget.h"
 #include "tarn/ui/cwindowwidget.h"
 #include "tests/ui/uisupport.h"
@@ -17,29 +15,9 @@ namespace
 
 using ui::CWindowWidget;
 
-class RecordingCursor : public ICursorController
-{
-public:
-    void ShowCursor() override {}
-    void HideCursor() override {}
-    void SetCursor(int kind) override { Calls().push_back("cursor " + std::to_string(kind)); }
-    void GrabInput(bool) override {}
-};
-
-class Window : public WidgetTest
+class Window : public CursorWidgetTest
 {
 protected:
-    void SetUp() override
-    {
-        WidgetTest::SetUp();
-        CInputDispatcher::GetSingletonPtr()->SetCursorController(&cursor);
-    }
-    void TearDown() override
-    {
-        CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);
-        WidgetTest::TearDown();
-    }
-
     // A window at (10, 10, 400, 200) on a 640 x 480 desktop.
     CWindowWidget* MakeWindow(const CRect& rect = CRect(10, 10, 400, 200))
     {
@@ -62,8 +40,6 @@ protected:
         Press(x, y);
         Release(x, y);
     }
-
-    RecordingCursor cursor;
 };
 
 TEST_F(Window, ChildrenArePlacedByTheirLayouts)

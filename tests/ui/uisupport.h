@@ -6,6 +6,8 @@
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
+#include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/inputdevice/icursorcontroller.h"
 #include "tarn/ui/cdesktopwidget.h"
 #include "tarn/ui/cmouseinfo.h"
 #include "tarn/ui/cwidget.h"
@@ -132,6 +134,20 @@ public:
         CKeyEvent e(7, key, c);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
+    // Types the text into the focused widget, then the key (none for 0).
+    void Type(const std::string& text, int key = 0)
+    {
+        for (char c : text)
+        {
+            KeyDown(c, c);
+            KeyUp(c, c);
+        }
+        if (key)
+        {
+            KeyDown(key, 0);
+            KeyUp(key, 0);
+        }
+    }
 
     static std::string Journal()
     {
@@ -148,6 +164,34 @@ public:
 
     std::unique_ptr<FakeClock> clock;
     ui::CMouseInfo mouseInfo;
+};
+
+// Journals the pointer shapes asked for, as "cursor <kind>".
+class RecordingCursor : public ICursorController
+{
+public:
+    void ShowCursor() override {}
+    void HideCursor() override {}
+    void SetCursor(int kind) override { Calls().push_back("cursor " + std::to_string(kind)); }
+    void GrabInput(bool) override {}
+};
+
+// A WidgetTest with a RecordingCursor as the input dispatcher's cursor controller.
+class CursorWidgetTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        CInputDispatcher::GetSingletonPtr()->SetCursorController(&cursor);
+    }
+    void TearDown() override
+    {
+        CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);
+        WidgetTest::TearDown();
+    }
+
+    RecordingCursor cursor;
 };
 
 } // namespace test

@@ -4,7 +4,9 @@
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/cogffontloader.h"
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/sdl/cgfxfactorySDL.h"
+
+#include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzvideo.h"
 
 #include <SDL.h>
 
@@ -22,11 +24,7 @@ const char* const InputFile = "fuzz_ogf_input.ogf";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE))
-        std::abort();
-    tarn::Gfx::SetBitsPerPixel(32);
-    tarn::Gfx::SetFactory(new tarn::CGfxFactorySDL);
+    tarn::fuzz::StartVideo();
     SDL_Surface* glyphs = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 24, 32, 0xff0000, 0xff00, 0xff, 0);
     if (!glyphs)
         std::abort();
@@ -42,11 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* out = std::fopen(InputFile, "wb");
-    if (!out)
+    if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
 
     tarn::CFont font;
     tarn::COgfFontLoader(&font, InputFile);

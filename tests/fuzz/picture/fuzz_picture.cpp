@@ -4,8 +4,10 @@
 // once and freed, so the texture manager starts each input empty.
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
-#include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/utils/math/crect.h"
+
+#include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzvideo.h"
 
 #include <SDL.h>
 
@@ -23,11 +25,7 @@ extern "C" const char* __asan_default_options()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE))
-        std::abort();
-    tarn::Gfx::SetBitsPerPixel(32);
-    tarn::Gfx::SetFactory(new tarn::CGfxFactorySDL);
+    tarn::fuzz::StartVideo();
     // Most inputs do not load: their log lines would only fill the log.
     tarn::Gfx::SetImageLoadErrorsLogged(false);
     return 0;
@@ -36,11 +34,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* const name = "fuzz_picture_input.png";
-    FILE* out = std::fopen(name, "wb");
-    if (!out)
+    if (!tarn::fuzz::WriteInput(name, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
     tarn::IPixel* picture = tarn::Gfx::LoadImage(name, tarn::kDefaultColorKey);
     tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 64);
     picture->BlitRect(target, tarn::CRect(0, 0, 64, 64), tarn::CRect(0, 0, 64, 64));

@@ -5,6 +5,8 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 
+#include "tests/fuzz/fuzzinput.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -30,11 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* out = std::fopen(InputFile, "wb");
-    if (!out)
+    if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
 
     tarn::CSDLMixerEffectPlayer effects;
     effects.Play(InputFile);

@@ -92,21 +92,6 @@ protected:
         WidgetTest::TearDown();
     }
 
-    // Types the text into the focused input, then the key.
-    void Type(const std::string& text, int key = 0)
-    {
-        for (char c : text)
-        {
-            KeyDown(c, c);
-            KeyUp(c, c);
-        }
-        if (key)
-        {
-            KeyDown(key, 0);
-            KeyUp(key, 0);
-        }
-    }
-
     void Tick()
     {
         clock->Advance(100);

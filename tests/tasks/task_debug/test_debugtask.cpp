@@ -66,20 +66,6 @@ protected:
         WidgetTest::TearDown();
     }
 
-    void Type(const std::string& text, int key = 0)
-    {
-        for (char c : text)
-        {
-            KeyDown(c, c);
-            KeyUp(c, c);
-        }
-        if (key)
-        {
-            KeyDown(key, 0);
-            KeyUp(key, 0);
-        }
-    }
-
     ScratchDir dir;
 };
 
