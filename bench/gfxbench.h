@@ -3,6 +3,11 @@
 #pragma once
 
 #include "tarn/gfx/cscreenlayer.h"
+#include "tarn/gfx/gfx.h"
+#include "tarn/gfx/sdl/cgfxfactorySDL.h"
+#include "tarn/gfx/sdl/cscreenpixelSDL.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +18,21 @@ namespace tarn
 {
 namespace bench
 {
+
+// The frame benchmarks' screen: an 800 x 600 x 32 video mode, the SDL graphics factory and the screen
+// image over the video surface, installed in the facade. False, with SDL's error printed, without video.
+inline bool OpenScreen(CScreenPixelSDL& screen)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE))
+    {
+        std::printf("no video: %s\n", SDL_GetError());
+        return false;
+    }
+    Gfx::SetFactory(new CGfxFactorySDL);
+    screen.SetSurface(SDL_GetVideoSurface());
+    Gfx::SetScreen(&screen);
+    return true;
+}
 
 inline double Percentile(std::vector<double> v, double p)
 {

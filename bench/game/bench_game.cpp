@@ -80,17 +80,11 @@ int main()
     }
     CFrameClock* frameClock = new CFrameClock;
     SetTimeSource(CSmartPtr<ITimeSource>(frameClock));
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE))
-    {
-        std::printf("no video: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Surface* video = SDL_GetVideoSurface();
     Gfx::SetBitsPerPixel(32);
-    Gfx::SetFactory(new CGfxFactorySDL);
     CScreenPixelSDL screen;
-    screen.SetSurface(video);
-    Gfx::SetScreen(&screen);
+    if (!bench::OpenScreen(screen))
+        return 1;
+    SDL_Surface* video = SDL_GetVideoSurface();
     CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
 
     for (int pass = 1; pass <= 2; ++pass)

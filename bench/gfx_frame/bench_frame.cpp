@@ -108,16 +108,10 @@ void Run(const char* name, Scene& scene, SDL_Surface* background, SDL_Surface* v
 
 int main()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE))
-    {
-        std::printf("no video: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Surface* video = SDL_GetVideoSurface();
-    Gfx::SetFactory(new CGfxFactorySDL);
     CScreenPixelSDL screen;
-    screen.SetSurface(video);
-    Gfx::SetScreen(&screen);
+    if (!bench::OpenScreen(screen))
+        return 1;
+    SDL_Surface* video = SDL_GetVideoSurface();
 
     SDL_Surface* background = SDL_DisplayFormat(video);
     for (int y = 0; y < 600; ++y)

@@ -173,17 +173,11 @@ void Run(const char* name, Bench& bench, Step step, SDL_Surface* background, SDL
 
 int main()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE))
-    {
-        std::printf("no video: %s\n", SDL_GetError());
-        return 1;
-    }
     MakeData();
-    SDL_Surface* video = SDL_GetVideoSurface();
-    Gfx::SetFactory(new CGfxFactorySDL);
     CScreenPixelSDL screen;
-    screen.SetSurface(video);
-    Gfx::SetScreen(&screen);
+    if (!bench::OpenScreen(screen))
+        return 1;
+    SDL_Surface* video = SDL_GetVideoSurface();
     SDL_Surface* background = SDL_DisplayFormat(video);
     SDL_FillRect(background, nullptr, SDL_MapRGB(background->format, 10, 20, 40));
 
