@@ -3,6 +3,7 @@
 // window is read with ImageMagick's import and compared with the game's own pictures; the score
 // counters are read back glyph by glyph in the number font's colour.
 #include "tests/e2e/window/x11support.h"
+#include "tests/support/wait.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -330,9 +331,7 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     EXPECT_TRUE(PlayBegan(shot.get()))
         << "current " << numbers.Read(shot.get(), 136, 10) << ", best " << numbers.Read(shot.get(), 584, 9);
     // The first step's catch of a flight that never was.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (game.Count("( ) Nothing: \n") == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&] { return game.Count("( ) Nothing: \n") != 0; });
     EXPECT_EQ(1, game.Count("( ) Nothing: \n"));
     EXPECT_EQ(1, game.Count("( ) FlightRect: "));
 

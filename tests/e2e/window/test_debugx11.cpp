@@ -1,6 +1,7 @@
 // The developer tools in the real program under Xvfb: the console on the backquote key and lines typed
 // into it, a mouse recording, and the graphics demonstration on the screen.
 #include "tests/e2e/window/x11support.h"
+#include "tests/support/wait.h"
 
 #include <chrono>
 #include <string>
@@ -52,18 +53,6 @@ bool Click(const std::string& id, int x, int y)
                  " click 1");
 }
 
-// Waits up to 60 seconds until the predicate holds.
-template <class F> bool WaitFor(F done)
-{
-    for (int i = 0; i < 1200; ++i)
-    {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 // The colour of a pixel of the window as ImageMagick reports it: "srgb(r,g,b)".
 std::string WindowPixel(const std::string& id, const std::string& folder, int x, int y)
 {
@@ -107,7 +96,7 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
     ASSERT_TRUE(TypeText(id, "window::SetName( Typed )"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
     EXPECT_EQ(id, WaitForWindow(run, "Typed")) << "the typed line ran";
-    EXPECT_TRUE(WaitFor([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
     // With the input focused the backquote still closes the console; then "w" reaches its binding.
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(TypeKeys(id, "w"));
@@ -118,7 +107,7 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
     ASSERT_TRUE(TypeKeys(id, "Up"));
     ASSERT_TRUE(TypeText(id, "X"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
-    EXPECT_TRUE(WaitFor([&] { return LogHas(run, "( ) Xwindow::SetName( Typed )"); }));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(run, "( ) Xwindow::SetName( Typed )"); }));
     // A typed ToggleConsole closes the console from inside its own Return.
     ASSERT_TRUE(TypeText(id, "debug::ToggleConsole"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
@@ -140,7 +129,7 @@ TEST(ProgramDebugX11, StoppingTheDebugOrTheUiTaskFromTheConsoleLeavesTheProgramR
         ASSERT_TRUE(Click(id, 100, 197));
         ASSERT_TRUE(TypeText(id, line));
         ASSERT_TRUE(TypeKeys(id, "Return"));
-        EXPECT_TRUE(WaitFor([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
+        EXPECT_TRUE(WaitUntil([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
         ASSERT_TRUE(TypeKeys(id, "w"));
         EXPECT_EQ(id, WaitForWindow(run, "Closed")) << line << ": alive, the console gone";
         ASSERT_TRUE(TypeKeys(id, "Escape"));
@@ -173,9 +162,9 @@ TEST(ProgramDebugX11, AMoveAndAClickAreRecorded)
     const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 20"));
-    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
     ASSERT_TRUE(Shell("xdotool click 1"));
-    EXPECT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mu 1\n") != std::string::npos; }));
+    EXPECT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mu 1\n") != std::string::npos; }));
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
     const std::string recorded = run.Read("recorded.txt");
@@ -189,12 +178,12 @@ TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite
         (std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
     const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
-    EXPECT_TRUE(WaitFor([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
+    EXPECT_TRUE(WaitUntil([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
         << "got " << WindowPixel(id, run.Folder(), 300, 100);
     EXPECT_EQ("srgb(200,32,104)", WindowPixel(id, run.Folder(), 600, 400));
     const std::string first = SpriteArea(id, run.Folder());
     ASSERT_NE("", first);
-    EXPECT_TRUE(WaitFor([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
+    EXPECT_TRUE(WaitUntil([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
 }
@@ -211,12 +200,12 @@ TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
     ASSERT_NE("", id);
     // The recorder replaces the player, which hands the engine clock back to real time.
     ASSERT_TRUE(TypeKeys(id, "r"));
-    ASSERT_TRUE(WaitFor([&] { return !run.Read("recorded.txt").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !run.Read("recorded.txt").empty(); }));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 10"));
-    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 20 20"));
-    ASSERT_TRUE(WaitFor([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
     const std::string recorded = run.Read("recorded.txt");
@@ -294,7 +283,7 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
     // The window now at (110, 140): its maximize button at (460, 142); maximized, at (590, 2).
     ASSERT_TRUE(Shell("xdotool mousemove" + w + "470 152" + pause + "click 1" + " sleep 0.6 " + "mousemove" +
                       w + "600 12" + pause + "click 1" + pause + "mousemove" + w + "620 300"));
-    ASSERT_TRUE(WaitFor([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 4; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The final rects: the frame-rate text at (555, 450, 75, 20), the log view at (112, 162, 396, 156).
     const std::vector<Box> masks = {{555, 450, 75, 20}, {112, 162, 396, 156}};
@@ -318,7 +307,7 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
     ASSERT_NE("", idB);
     const size_t moves = CountOf(recording, " mm ");
     ASSERT_GT(moves, 0u);
-    EXPECT_TRUE(WaitFor([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
         << CountOf(b.Read("log.txt"), kMoveError) << " of " << moves << " moves replayed";
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the last release, a view tick
     const std::string shotB = b.File("b.png");
