@@ -5,6 +5,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 RUN_BUILD ?= build-run
+# The compiler cache (when installed) keys on paths below the checkout, not on where it lies.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps build run test test-busy test-asan fuzz bench clean
 
