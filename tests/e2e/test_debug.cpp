@@ -1,5 +1,5 @@
 // The debug task in the real program on the dummy driver: its command messages, a recording's seed line,
-// and playbacks of a crafted, a missing and a binary file.
+// playbacks of a crafted, a missing and a binary file, and the commands after a second debug task stopped.
 #include "tests/e2e/programrun.h"
 
 #include <gtest/gtest.h>
@@ -96,5 +96,41 @@ TEST(DebugProgram, PlaybacksOfCraftedMissingAndBinaryFilesEndWithZero)
         {
             EXPECT_EQ(1u, Count(body, c.line)) << c.what << "\n" << body;
         }
+    }
+}
+
+TEST(DebugProgram, ASecondDebugTaskStoppedLeavesTheFirstItsCommands)
+{
+    ProgramRun run;
+    const ProgramResult result = run.Run((std::string(kStart) + "starttask(debug, debug2, 60)\n"
+                                                                "stoptask(debug2)\n"
+                                                                "debug::RecordInput( \"recorded.txt\" )\n"
+                                                                "debug::PlaybackInput( \"missing.txt\" )\n"
+                                                                "debug::BanAsserts( \"x\" )\n"
+                                                                "quit\n")
+                                             .c_str());
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    const std::string recorded = run.Read("recorded.txt");
+    EXPECT_TRUE(std::regex_match(recorded, std::regex(R"(\d+\n)"))) << "expected the seed line, got\n"
+                                                                    << recorded << "\nlog:\n"
+                                                                    << body;
+    struct Case
+    {
+        const char* line;
+        size_t count;
+    };
+    const std::vector<Case> cases = {
+        {"<!> CPlaybackMouse::Load() - could not open missing.txt", 1},
+        {"<!> BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow assert "
+         "dialog box.",
+         1},
+        {"<!> RecordInput -command, requires atleast one parameter, the file recording is saved to.", 0},
+        {"<!> PlaybackInput -command, requires atleast one parameter, the file recording is saved to.", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const size_t count = Count(body, c.line);
+        EXPECT_EQ(c.count, count) << c.line << ": expected " << c.count << ", got " << count << "\n" << body;
     }
 }

@@ -16,6 +16,9 @@
 #include "tarn/ui/cwindowwidget.h"
 #include "tarn/utils/console/cconsole.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarn
 {
 
@@ -32,12 +35,26 @@ CPlaybackInputCommand s_playbackInputCommand;
 CDebugTaskCommand* const kTaskCommands[] = {&s_toggleConsoleCommand, &s_recordInputCommand,
                                             &s_playbackInputCommand};
 
-// Clears the commands' task pointer where it is this task: another debug task keeps its own.
+// The debug tasks started and not yet stopped, in start order. The commands reach the last one.
+std::vector<CTaskDebug*>& RunningTasks()
+{
+    static std::vector<CTaskDebug*> tasks;
+    return tasks;
+}
+
+void PointCommandsAtLastRunning()
+{
+    CTaskDebug* task = RunningTasks().empty() ? nullptr : RunningTasks().back();
+    for (CDebugTaskCommand* command : kTaskCommands)
+        command->SetTask(task);
+}
+
+// The commands go back to the debug task started last of those still running, or to none.
 void ForgetTask(CTaskDebug* task)
 {
-    for (CDebugTaskCommand* command : kTaskCommands)
-        if (command->GetTask() == task)
-            command->SetTask(nullptr);
+    std::vector<CTaskDebug*>& tasks = RunningTasks();
+    tasks.erase(std::remove(tasks.begin(), tasks.end(), task), tasks.end());
+    PointCommandsAtLastRunning();
 }
 
 } // namespace
@@ -56,8 +73,9 @@ CTaskDebug::~CTaskDebug()
 
 bool CTaskDebug::Start()
 {
-    for (CDebugTaskCommand* command : kTaskCommands)
-        command->SetTask(this);
+    ForgetTask(this); // a task started again moves to the end
+    RunningTasks().push_back(this);
+    PointCommandsAtLastRunning();
     myConsole.reset(CCommandSystem::GetSingletonPtr()->NewConsole());
     myConsole->AddCommand("ToggleConsole", &s_toggleConsoleCommand);
     myConsole->AddCommand("BanAsserts", &s_banAssertsCommand);

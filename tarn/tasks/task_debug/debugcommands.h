@@ -8,7 +8,8 @@
 //
 // Every command answers "". Arguments that do not fit log an error line; a BanAsserts whose first
 // argument is not a number logs it and sets the switch, an empty list does nothing. The task commands
-// act only while their task pointer is set (the debug task's Start sets it, its Stop clears it).
+// act only while their task pointer is set: each debug task's Start points them at itself, and its Stop
+// gives them back to the debug task started last of those still running (none when none runs).
 #pragma once
 
 #include "tarn/utils/console/icommand.h"

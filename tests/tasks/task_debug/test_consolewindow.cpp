@@ -1,6 +1,7 @@
 // The developer console window on a 640 x 480 desktop: its widgets and their layout, Return and the
-// history, the close button, and the console widget's font handling; the mends: a line that closes the
-// console from inside its Return, a desktop deleted while the console is open, sizes of 0.
+// history, the close button, and the console widget's font handling; a line that closes the console from
+// inside its Return only closes the window, a desktop deleted under the open console counts as closed,
+// and a log view sized 0 or less holds the null image and draws again once it has a size.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/ipixel.h"
 #include "tarn/tasks/ccommandsystem.h"

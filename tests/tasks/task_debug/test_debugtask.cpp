@@ -1,5 +1,6 @@
 // The debug task: its start, the frame-rate text, the four commands and their argument rules, the input
-// tools, the console window's close poll, and its stop (also from a line typed in its own console).
+// tools, the console window's close poll, and its stop (also from a line typed in its own console); with two
+// debug tasks, the commands and the backquote binding go back to the first when the second stops.
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/gfx/cdraghandlesprite.h"
 #include "tarn/gfx/cscreenlayer.h"
@@ -9,6 +10,7 @@
 #include "tarn/tasks/cfakethread.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctaskfactory.h"
+#include "tarn/tasks/ctaskkeyboard.h"
 #include "tarn/tasks/task_debug/cconsolewindow.h"
 #include "tarn/tasks/task_debug/cplaybackmouse.h"
 #include "tarn/tasks/task_debug/crecordmouse.h"
@@ -20,6 +22,7 @@
 #include "tarn/utils/console/cparameter.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tests/support/files.h"
+#include "tests/support/keyevents.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 #include "tests/ui/uisupport.h"
@@ -50,6 +53,15 @@ class NeverStarted : public CFakeThread
 public:
     void Update() override {}
 };
+
+// "record", "playback", or "" for none.
+std::string ToolKind(IDebugInputHelper* tool)
+{
+    return !tool                                 ? ""
+           : dynamic_cast<CRecordMouse*>(tool)   ? "record"
+           : dynamic_cast<CPlaybackMouse*>(tool) ? "playback"
+                                                 : "other";
+}
 
 class DebugTask : public WidgetTest
 {
@@ -181,12 +193,7 @@ TEST_F(DebugTask, TheFileCommandsNeedAStringAndReplaceEachOthersTool)
         CLogRecorder log;
         EXPECT_TRUE(task.ExecuteCommand(c.line)) << c.line;
         EXPECT_EQ(c.message.empty() ? "" : c.message + "|", log.Text()) << c.line;
-        IDebugInputHelper* tool = task.GetInputTool();
-        const std::string kind = !tool                                 ? ""
-                                 : dynamic_cast<CRecordMouse*>(tool)   ? "record"
-                                 : dynamic_cast<CPlaybackMouse*>(tool) ? "playback"
-                                                                       : "other";
-        EXPECT_EQ(c.tool, kind) << c.line;
+        EXPECT_EQ(c.tool, ToolKind(task.GetInputTool())) << c.line;
     }
     // The player that the second recorder replaced gave the engine clock back to real time.
     auto* player = dynamic_cast<CPlaybackMouse*>(task.GetInputTool());
@@ -272,6 +279,82 @@ TEST_F(DebugTask, OneDebugTasksStopLeavesAnothersCommandsAlone)
     }
     delete first;
     EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty());
+}
+
+// "tool=record console=open asserts=banned": what the task's commands changed.
+std::string DebugState(CTaskDebug* task)
+{
+    const std::string kind = task->GetInputTool() ? ToolKind(task->GetInputTool()) : "none";
+    const bool open = task->GetConsoleWindow() && task->GetConsoleWindow()->GetWindow();
+    return "tool=" + kind + " console=" + (open ? "open" : "closed") +
+           " asserts=" + (g_ignoreAllAsserts ? "banned" : "allowed");
+}
+
+TEST_F(DebugTask, AfterASecondDebugTaskStopsTheFirstKeepsItsCommandsAndTheBackquote)
+{
+    WriteFile("played.txt", "1\n");
+    CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
+    CConsole* root = CCommandSystem::GetSingletonPtr()->GetBasicConsole();
+    CTaskKeyboard keyboard;
+    ASSERT_TRUE(keyboard.Start());
+    keyboard.ExecuteCommand("bind( \"backquote\", \"debug::ToggleConsole\", 4 )");
+    ASSERT_TRUE(factory->StartTask("debug", "debug", 60, nullptr));
+    ASSERT_TRUE(factory->StartTask("debug", "debug2", 60, nullptr));
+    auto* first = dynamic_cast<CTaskDebug*>(factory->FindTask("debug"));
+    auto* second = dynamic_cast<CTaskDebug*>(factory->FindTask("debug2"));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    std::vector<ICommand*> commands;
+    for (const char* name : {"ToggleConsole", "BanAsserts", "RecordInput", "PlaybackInput"})
+        commands.push_back(first->GetConsole()->FindCommand(name));
+    factory->StopTask("debug2");
+    ASSERT_EQ(nullptr, second->GetConsole()) << "the second stopped";
+
+    struct Case
+    {
+        std::string line; // in the root console, or "`" for a press of the backquote key
+        std::string state;
+    };
+    const std::vector<Case> cases = {
+        {"debug::RecordInput( \"recorded.txt\" )", "tool=record console=closed asserts=allowed"},
+        {"debug::PlaybackInput( \"played.txt\" )", "tool=playback console=closed asserts=allowed"},
+        {"debug::BanAsserts( 1 )", "tool=playback console=closed asserts=banned"},
+        {"debug::ToggleConsole", "tool=playback console=open asserts=banned"},
+        {"`", "tool=playback console=closed asserts=banned"},
+        {"`", "tool=playback console=open asserts=banned"},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        if (c.line == "`")
+        {
+            FeedKeys("d96 u96");
+            keyboard.Update();
+        }
+        else
+            root->ExecuteLine(c.line, false);
+        const std::string state = DebugState(first);
+        EXPECT_EQ(c.state, state) << c.line << ": expected " << c.state << ", got " << state;
+        EXPECT_EQ(std::string::npos, log.Text().find("command, ")) << c.line << ": " << log.Text();
+    }
+    EXPECT_EQ("tool=none console=closed asserts=banned", DebugState(second)) << "nothing reached the second";
+
+    factory->StopTask("debug");
+    CKernel::GetSingletonPtr()->KillAllTasks();
+    CTaskFactory::GetSingletonPtr()->PurgeKilledTasks();
+    keyboard.Stop();
+    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty()) << "the first's stop closed it";
+    // Both tasks are deleted: the shared commands reach neither.
+    CParameterList args;
+    args.AddString("r.txt");
+    for (ICommand* command : commands)
+    {
+        ASSERT_NE(nullptr, command);
+        command->Execute();
+        command->Execute(&args);
+    }
+    EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty());
+    EXPECT_NE(0, access("r.txt", F_OK)) << "no recorder was made";
 }
 
 TEST_F(DebugTask, AStopTypedIntoTheConsoleDeletesItWithinAFewPasses)
