@@ -541,13 +541,15 @@ void CSprite::Serialize(CXmlFileSys* filesys)
         filesys->Read(file, "ImageFilename");
         ReplaceImages(Gfx::LoadImage(file, kDefaultColorKey));
     }
-    // Without the element the usage is on: a sprite read from a file saves its background.
+    // Without the element the usage is on: a sprite read from a file saves its background, also one
+    // whose picture comes later (a text sprite's canvas), for which SaveBackground makes the buffer.
     bool usage = true;
     if (filesys->HasChild("BackgroundUsage"))
         filesys->Read(usage, "BackgroundUsage");
-    if (usage && myPixelData && !IsScreen(myPixelData))
+    if (usage && !IsScreen(myPixelData))
     {
-        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+        if (myPixelData)
+            RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
         myBackgroundUsage = true;
     }
     if (filesys->HasChild("ScrollRect"))
