@@ -1,12 +1,14 @@
 #include "tarn/gfx/csprite.h"
 
 #include "tarn/debug/cassert.h"
+#include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/cspritelayer.h"
 #include "tarn/gfx/ctimescheduler.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
 #include "tarn/utils/color/ccolor.h"
+#include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/xml/cxmlfilesys.h"
 
 #include <algorithm>
@@ -99,6 +101,18 @@ void CSprite::FreeImages()
         FreeOwned(myPixelData);
     FreeOwned(myBaseImage);
     myPixelData = nullptr;
+}
+
+void CSprite::ReplaceImages(IPixel* image)
+{
+    if (!IsScreen(myPixelData))
+        FreeImages();
+    myPixelData = myBaseImage = image;
+}
+
+bool CSprite::FitsBufferBounds(const CRect& rect)
+{
+    return Gfx::IsSurfaceSizePossible(rect.w, rect.h, 4);
 }
 
 void CSprite::RemakeBackground(int w, int h)
@@ -525,18 +539,17 @@ void CSprite::Serialize(CXmlFileSys* filesys)
     {
         std::string file;
         filesys->Read(file, "ImageFilename");
-        IPixel* image = Gfx::LoadImage(file, kDefaultColorKey);
-        if (!IsScreen(myPixelData))
-            FreeImages();
-        myPixelData = myBaseImage = image;
+        ReplaceImages(Gfx::LoadImage(file, kDefaultColorKey));
     }
-    // Without the element the usage is on: a sprite read from a file saves its background.
+    // Without the element the usage is on: a sprite read from a file saves its background, also one
+    // whose picture comes later (a text sprite's canvas), for which SaveBackground makes the buffer.
     bool usage = true;
     if (filesys->HasChild("BackgroundUsage"))
         filesys->Read(usage, "BackgroundUsage");
-    if (usage && myPixelData && !IsScreen(myPixelData))
+    if (usage && !IsScreen(myPixelData))
     {
-        RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
+        if (myPixelData)
+            RemakeBackground(myPixelData->GetWidth(), myPixelData->GetHeight());
         myBackgroundUsage = true;
     }
     if (filesys->HasChild("ScrollRect"))
@@ -548,6 +561,14 @@ void CSprite::Serialize(CXmlFileSys* filesys)
     }
     if (filesys->HasChild("ImageRect"))
         filesys->Read(myImageRect, "ImageRect");
+    if (!FitsBufferBounds(myImageRect))
+    {
+        GetLogger()->Error() << "Sprite buffer too large: " << myImageRect.w << " x " << myImageRect.h
+                             << std::endl;
+        ReplaceImages(GetNullPixel());
+        FreeOwned(myBackground);
+        myBackgroundUsage = false;
+    }
     if (filesys->HasChild("Z"))
         filesys->Read(myZ, "Z");
     int alpha = myAlpha;

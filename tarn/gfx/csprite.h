@@ -46,7 +46,8 @@ public:
     // No current image (a sprite over the null image is not empty).
     virtual bool IsEmpty() const { return myPixelData == nullptr; }
     // Reads or writes "type", "ImageFilename", "BackgroundUsage" (read only), "ScrollRect", "ImageRect",
-    // "Z" and "Alpha".
+    // "Z" and "Alpha". An "ImageRect" too large for a buffer (Gfx::IsSurfaceSizePossible) is logged as
+    // "Sprite buffer too large: W x H"; the sprite then shows the null image and saves no background.
     virtual void Serialize(CXmlFileSys* filesys);
     virtual std::string GetName() const { return myName; }
     virtual void SetName(const std::string& name) { myName = name; }
@@ -124,6 +125,10 @@ protected:
     static void FreeOwned(IPixel*& image);
     // Frees the current and the base image as far as the sprite owns them and clears both pointers.
     void FreeImages();
+    // Frees the images (unless the current one is the screen image) and shows the given one as both.
+    void ReplaceImages(IPixel* image);
+    // Whether a buffer of the rect's size, at 4 bytes a pixel, lies within the surface bounds.
+    static bool FitsBufferBounds(const CRect& rect);
     // Replaces the background buffer by a new one of the given size.
     void RemakeBackground(int w, int h);
     // Replaces the current image by a new image derived from the base image.

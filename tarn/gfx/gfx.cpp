@@ -38,6 +38,13 @@ bool AreImageLoadErrorsLogged()
     return s_imageLoadErrorsLogged;
 }
 
+bool IsSurfaceSizePossible(int w, int h, int bytesPerPixel)
+{
+    if (w > kLargestSurfaceSide || h > kLargestSurfaceSide)
+        return false;
+    return w <= 0 || h <= 0 || static_cast<long long>(w) * h * bytesPerPixel <= kLargestSurfaceBytes;
+}
+
 IPixel* NewBuffer(int w, int h, const CColor<unsigned char>& colorKey)
 {
     if (!s_factory)

@@ -34,6 +34,15 @@ namespace Gfx
 void SetImageLoadErrorsLogged(bool logged);
 bool AreImageLoadErrorsLogged();
 
+// The largest surface the engine asks for: X11 ends the program on a window side past its 15-bit limits,
+// and the dummy driver spends minutes on a huge surface. The window refuses such modes and the sprites
+// such buffers before SDL is asked.
+const int kLargestSurfaceSide = 16383;
+const long long kLargestSurfaceBytes = 512LL * 1024 * 1024;
+// Whether a w x h surface of the given bytes per pixel lies within those bounds. A side of 0 or less
+// passes the size test: it is left to whoever makes the surface.
+bool IsSurfaceSizePossible(int w, int h, int bytesPerPixel);
+
 // Keyed buffer: no message without a factory.
 IPixel* NewBuffer(int w, int h, const CColor<unsigned char>& colorKey);
 // Transparent buffer with per-pixel alpha.

@@ -1,7 +1,9 @@
 // Test helpers for the graphics: a 32-bit video mode on the dummy driver with the SDL factory installed,
-// surfaces of a given format, and pixel reads through the surface's own format.
+// surfaces of a given format, pixel reads through the surface's own format, and a factory that records
+// the buffers asked of it.
 #pragma once
 
+#include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/gfx/sdl/cpixelSDL.h"
@@ -11,6 +13,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarn
 {
@@ -79,6 +82,39 @@ inline SDL_Surface* MakeSurface(int w, int h, int bpp, bool alpha = false)
         return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, alpha ? 0xff000000 : 0);
     }
 }
+
+// The SDL factory, recording the size of every buffer asked for as "W x H". A buffer of more than 4096
+// pixels on a side is not made (the null image answers), so that a request that should never come does
+// not allocate gigabytes.
+class RecordingGfxFactory : public CGfxFactorySDL
+{
+public:
+    IPixel* NewBufferKeyed(int w, int h, const CColor<unsigned char>& colorKey) override
+    {
+        return Record(w, h) ? CGfxFactorySDL::NewBufferKeyed(w, h, colorKey) : GetNullPixel();
+    }
+    IPixel* NewBufferAlpha(int w, int h) override
+    {
+        return Record(w, h) ? CGfxFactorySDL::NewBufferAlpha(w, h) : GetNullPixel();
+    }
+
+    bool Asked(int w, int h) const
+    {
+        for (const std::string& b : buffers)
+            if (b == std::to_string(w) + " x " + std::to_string(h))
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> buffers;
+
+private:
+    bool Record(int w, int h)
+    {
+        buffers.push_back(std::to_string(w) + " x " + std::to_string(h));
+        return w <= 4096 && h <= 4096;
+    }
+};
 
 // Sets a 32-bit video mode on the dummy driver and installs the SDL factory; undoes both afterwards.
 class GfxTest : public ::testing::Test

@@ -1,5 +1,6 @@
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/cspritefactory.h"
+#include "tarn/gfx/cspritelayer.h"
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/xml/xmlfile.h"
 #include "tests/gfx/spritesupport.h"
@@ -274,5 +275,38 @@ TEST_F(Sprites, XmlRoundTripAndReadingRules)
         EXPECT_EQ(c.rect, RectText(s.GetRect())) << c.body;
         EXPECT_EQ(c.alpha, s.GetAlpha()) << c.body;
         EXPECT_EQ(c.scroll, RectText(s.GetScrollRect())) << c.body;
+    }
+}
+
+TEST_F(Sprites, ASpriteFilePutsBackWhatLayUnderItUnlessItTurnsThatOff)
+{
+    ScratchDir dir;
+    IPixel* picture = Picture(6, 6, red);
+    ASSERT_TRUE(picture->Save("red.bmp"));
+    Gfx::FreeImage(picture);
+    struct Case
+    {
+        std::string usage;
+        bool restored;
+    };
+    const Case cases[] = {{"", true},
+                          {"<BackgroundUsage>1</BackgroundUsage>", true},
+                          {"<BackgroundUsage>0</BackgroundUsage>", false}};
+    for (const Case& c : cases)
+    {
+        CSprite target(Picture(40, 40, grey));
+        CSpriteLayer layer;
+        layer.SetTarget(&target);
+        CSprite s;
+        ReadXml(s, "<Sprite>\n<ImageFilename>red.bmp</ImageFilename>\n" + c.usage +
+                       "\n<ImageRect x=\"5\" y=\"5\" w=\"6\" h=\"6\" ></ImageRect>\n</Sprite>");
+        s.SetLayer(&layer);
+        layer.Redraw(&target);
+        s.MoveTo(20, 20);
+        layer.Redraw(&target);
+        const Color expected = c.restored ? grey : red;
+        EXPECT_EQ(ColorText(expected), ColorText(target.GetImage(&target)->GetPixel(7, 7)))
+            << "the old place, " << (c.usage.empty() ? "no BackgroundUsage" : c.usage);
+        EXPECT_EQ(ColorText(red), ColorText(target.GetImage(&target)->GetPixel(21, 21))) << c.usage;
     }
 }

@@ -2,6 +2,7 @@
 #include "tarn/gfx/cspritefactory.h"
 #include "tarn/gfx/cspritelayer.h"
 #include "tests/gfx/spritesupport.h"
+#include "tests/support/bmpfile.h"
 #include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
@@ -157,4 +158,59 @@ TEST_F(Factory, FilesOfTheLaterTypesLoadAsThoseTypes)
         ASSERT_NE(nullptr, s) << c.name;
         EXPECT_EQ(c.type, s->GetSpriteType()) << "expected type " << c.type << " for " << c.name;
     }
+}
+
+TEST_F(Factory, ARectPastTheSurfaceBoundsGetsNoBuffer)
+{
+    ScratchDir dir;
+    WriteFile("red.bmp", BmpFile(6, 6, 255, 0, 0));
+    Gfx::ReleaseFactory();
+    RecordingGfxFactory* factory = new RecordingGfxFactory;
+    Gfx::SetFactory(factory);
+    struct Kind
+    {
+        std::string name;
+        std::string type;
+        std::string elements;
+    };
+    const Kind kinds[] = {
+        {"sprite", "sprite_base", "<ImageFilename>red.bmp</ImageFilename>"},
+        {"text sprite", "sprite_text", "<Text>A</Text>\n<FontFile>nothing</FontFile>"},
+        // A backdrop gives the text a keyed canvas; one without a picture cannot be stretched to the size.
+        {"keyed canvas", "sprite_text",
+         "<Text>A</Text>\n<BackdropFile>missing.png</BackdropFile>\n<FontFile>nothing</FontFile>"},
+    };
+    struct Size
+    {
+        int w, h;
+        bool fits;
+    };
+    // 16383 x 8192 at 4 bytes a pixel lies just below 512 MiB.
+    const Size sizes[] = {{16383, 16383, false}, {16384, 1, false}, {1, 16384, false}, {16383, 8192, true}};
+    for (const Kind& k : kinds)
+        for (const Size& size : sizes)
+        {
+            const std::string w = std::to_string(size.w), h = std::to_string(size.h);
+            const std::string what = k.name + " of " + w + " x " + h;
+            const std::string line = "Sprite buffer too large: " + w + " x " + h;
+            WriteFile("big.xml", "<Sprite type=\"" + k.type + "\" >\n" + k.elements +
+                                     "\n<ImageRect x=\"0\" y=\"0\" w=\"" + w + "\" h=\"" + h +
+                                     "\" ></ImageRect>\n</Sprite>\n");
+            factory->buffers.clear();
+            CLogRecorder log;
+            std::unique_ptr<CSprite> s(Make()->Load("big.xml"));
+            Frame(); // drawn once: the sprite saves what lies under it
+            EXPECT_EQ(!size.fits, log.Has(line))
+                << what << ": expected " << (size.fits ? "no line" : line) << ", got " << log.Text();
+            std::string asked;
+            for (const std::string& b : factory->buffers)
+                asked += b + "; ";
+            EXPECT_EQ(size.fits, factory->Asked(size.w, size.h))
+                << what << ": expected " << (size.fits ? "a buffer" : "no buffer") << " of that size, got "
+                << asked;
+            if (!size.fits)
+            {
+                EXPECT_EQ(GetNullPixel(), s->GetImage(s.get())) << what;
+            }
+        }
 }

@@ -1,4 +1,5 @@
 #include "tarn/gfx/cspritefactory.h"
+#include "tarn/gfx/cspritelayer.h"
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/font/cogffontloader.h"
 #include "tarn/gfx/font/csystemfontloader.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -432,6 +434,57 @@ TEST_F(TextSprite, ABackdropNamingItsOwnFileIsReadAsAnUnreadableFileAndAChainSto
     tarn::test::FailedAssertions([&] { again = LoadText("chain10.xml"); });
     EXPECT_EQ(3, again->GetBackdrop()->GetSpriteType());
     delete again;
+}
+
+TEST_F(TextSprite, ANewTextPutsBackWhatLayUnderTheOldOne)
+{
+    const Color grey(90, 90, 90, 255);
+    const std::string fields = "<ImageRect x=\"2\" y=\"2\" w=\"16\" h=\"6\" ></ImageRect>\n"
+                               "<FontRect x=\"0\" y=\"0\" w=\"16\" h=\"6\" ></FontRect>\n"
+                               "<FontFile>font.ogf</FontFile>";
+    WriteSpriteFile("text.xml", fields);
+    WriteSpriteFile("nosave.xml", fields + "\n<BackgroundUsage>0</BackgroundUsage>");
+    struct Case
+    {
+        std::string from;
+        bool restored;
+    } cases[] = {{"code", true}, {"text.xml", true}, {"nosave.xml", false}};
+    for (const Case& c : cases)
+    {
+        CSprite target(tarn::test::Picture(20, 10, grey));
+        tarn::CSpriteLayer layer;
+        layer.SetTarget(&target);
+        std::unique_ptr<CTextSprite> text;
+        if (c.from == "code")
+        {
+            text.reset(new CTextSprite(OgfFont(), 16, 6));
+            text->MoveTo(2, 2);
+        }
+        else
+            text.reset(LoadText(c.from));
+        text->SetText("AB");
+        text->SetLayer(&layer);
+        layer.Redraw(&target);
+        text->SetText("A");
+        layer.Redraw(&target);
+        // "A" covers (2, 2) to (5, 6); "B" covered (6, 2) to (9, 6).
+        std::string wrong;
+        for (int y = 0; y < 10 && wrong.empty(); ++y)
+            for (int x = 0; x < 20 && wrong.empty(); ++x)
+            {
+                const bool row = y >= 2 && y < 7;
+                Color expected = grey;
+                if (row && x >= 2 && x < 6)
+                    expected = Red;
+                else if (row && x >= 6 && x < 10 && !c.restored)
+                    expected = Green;
+                const Color got = target.GetImage(&target)->GetPixel(x, y);
+                if (!tarn::test::ColorNear(expected, got, 0))
+                    wrong = "at " + std::to_string(x) + ", " + std::to_string(y) + ": expected " +
+                            tarn::test::ColorText(expected) + ", got " + tarn::test::ColorText(got);
+            }
+        EXPECT_EQ("", wrong) << "a text sprite from " << c.from;
+    }
 }
 
 TEST_F(TextSprite, MadeByTheFactory)

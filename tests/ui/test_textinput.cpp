@@ -1,4 +1,5 @@
 // The text input through the desktop: editing keys, signals, the caret, presses and pointer shapes.
+#include "tarn/gfx/sdl/cscreenpixelSDL.h"
 #include "tarn/ui/ctextinputwidget.h"
 #include "tarn/ui/cwidgetspriteadapter.h"
 #include "tarn/utils/signalslot/cslot.h"
@@ -21,6 +22,17 @@ class Owner : public CSlotTarget
 {
 public:
     void OnReturn() { Calls().push_back("return"); }
+};
+
+// Clears the input on Return, as the developer console does.
+class Clearer : public CSlotTarget
+{
+public:
+    explicit Clearer(CTextInputWidget* input) : myInput(input) {}
+    void OnReturn() { myInput->SetText(""); }
+
+private:
+    CTextInputWidget* myInput;
 };
 
 class TextInput : public CursorWidgetTest
@@ -80,6 +92,36 @@ protected:
         }
     }
 
+    // The screen after typing the keys, a frame after each, into a focused input over a grey backdrop
+    // whose text sprite comes from the console's sprite file; Return clears the input.
+    std::vector<Color> ScreenAfter(const std::string& keys)
+    {
+        CScreenPixelSDL screenImage;
+        screenImage.SetSurface(screen);
+        Gfx::SetScreen(&screenImage);
+        new CWidget(Desktop(320, 240), CRect(0, 0, 320, 240), false, "backdrop", "grey.bmp");
+        CTextInputWidget* input = new CTextInputWidget(Desktop(), CRect(20, 30, 200, 20), false, "input",
+                                                       "text_input.xml", "caret.bmp");
+        Clearer clearer(input);
+        input->myOnReturn.Connect(new CSlot(&clearer, &Clearer::OnReturn));
+        Press(25, 35);
+        Release(25, 35);
+        CScreenLayer::GetSingletonPtr()->Update();
+        for (char key : keys)
+        {
+            Type(std::string(1, key));
+            CScreenLayer::GetSingletonPtr()->Update();
+        }
+        std::vector<Color> pixels;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                pixels.push_back(SurfacePixel(screen, x, y));
+        CDesktopWidget::Delete();
+        CScreenLayer::Delete();
+        Gfx::SetScreen(nullptr);
+        return pixels;
+    }
+
     int Width(CTextInputWidget* input, const std::string& text)
     {
         return ui::CWidgetSpriteAdapter::GetSingletonPtr()->GetSpriteTextWidth(input->GetSprite(), text);
@@ -107,6 +149,31 @@ TEST_F(TextInput, EditingKeys)
         EXPECT_EQ(c.text, input->GetText()) << c.keys;
         EXPECT_EQ(c.cursor, input->GetCursor()) << c.keys;
         CDesktopWidget::Delete();
+    }
+}
+
+TEST_F(TextInput, DeletedTextLeavesTheScreen)
+{
+    const std::string file = ReadFile(TARN_SOURCE_DIR "/data/gui/text_input.xml");
+    ASSERT_NE("", file);
+    WriteFile("text_input.xml", file);
+    WriteFile("grey.bmp", BmpFile(320, 240, 90, 90, 90));
+    struct Case
+    {
+        const char* keys;
+        const char* same; // typed into a fresh input, shows the same
+    } cases[] = {{"abcdef###", "abc"}, {"abc^~", "bc^"}, {"abc\r", ""}};
+    for (const Case& c : cases)
+    {
+        const std::vector<Color> expected = ScreenAfter(c.same);
+        const std::vector<Color> got = ScreenAfter(c.keys);
+        ASSERT_EQ(expected.size(), got.size());
+        std::string wrong;
+        for (size_t i = 0; i < got.size() && wrong.empty(); ++i)
+            if (!ColorNear(expected[i], got[i], 0))
+                wrong = "at " + std::to_string(i % 320) + ", " + std::to_string(i / 320) + ": expected " +
+                        ColorText(expected[i]) + ", got " + ColorText(got[i]);
+        EXPECT_EQ("", wrong) << "\"" << c.keys << "\" against \"" << c.same << "\"";
     }
 }
 

@@ -198,7 +198,9 @@ void CTextSprite::Serialize(CXmlFileSys* filesys)
             myFont->SetAlignment(0);
         }
     }
-    RemakeCanvas(myImageRect.w, myImageRect.h);
+    // A rect too large for a canvas has left the null image in its place (CSprite::Serialize).
+    if (FitsBufferBounds(myImageRect))
+        RemakeCanvas(myImageRect.w, myImageRect.h);
 }
 
 } // namespace tarn

@@ -42,7 +42,7 @@ public:
     // The sprite's elements, then "FontStartPosition", "FontRect", "Text", "BackdropFile" (a sprite file
     // for the sprite factory; written with a backdrop) and "FontFile" ("nothing": the built-in font, else
     // an OGF file, which gets the left strategy; written with a font). Reading replaces the backdrop and
-    // the font and makes the canvas anew.
+    // the font and makes the canvas anew, unless the rect is too large for one (see CSprite::Serialize).
     void Serialize(CXmlFileSys* filesys) override;
     // A new canvas (and backdrop size); a font rect that filled the sprite in a direction follows it.
     void Resize(int w, int h) override;

@@ -49,18 +49,12 @@ void ReadString(CParameterList* args, int i, std::string& value)
         value = args->GetString(i);
 }
 
-// X11 ends the program on a window side past its 15-bit limits, and the dummy driver spends minutes on a
-// huge surface: such modes are refused before SDL is asked.
-const int kLargestSide = 16383;
-const long long kLargestSurfaceBytes = 512LL * 1024 * 1024;
 const std::size_t kLargestIconFile = 16u * 1024 * 1024;
 
+// Modes past the surface bounds (gfx.h) are refused before SDL is asked.
 bool SizeIsPossible(int w, int h, int depth)
 {
-    if (w > kLargestSide || h > kLargestSide)
-        return false;
-    const long long bytesPerPixel = depth > 0 ? (depth + 7) / 8 : 4;
-    return w <= 0 || h <= 0 || static_cast<long long>(w) * h * bytesPerPixel <= kLargestSurfaceBytes;
+    return Gfx::IsSurfaceSizePossible(w, h, depth > 0 ? (depth + 7) / 8 : 4);
 }
 
 // The depth SDL is asked about: a setting of 0 asks with the display's current depth.
