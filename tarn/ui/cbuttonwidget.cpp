@@ -113,19 +113,21 @@ void CButtonWidget::OnEvent(CWidgetEvent& event)
         }
         break;
     case 5:
-        if (myPressed && (buttons & myPressButtons))
-        {
+    {
+        const bool click = myPressed && (buttons & myPressButtons);
+        if (click)
             PlayAnimation("mouse_button_up");
-            myPressed = false;
-            EmitClick();
-        }
+        myPressed = false;
         if (myDragEnabled && (buttons & myDragButtons))
         {
             myDragging = false;
             RemoveFromDragList(this);
         }
-        myPressed = false;
+        // Last: a slot may delete the button.
+        if (click)
+            EmitClick();
         break;
+    }
     default:
         break;
     }

@@ -5,7 +5,8 @@
 // itself). Resize mode 2.
 //     CButtonWidget* ok = new CButtonWidget(window, CRect(10, 10, 60, 20), true, "ok", "data/gui/ok.gif");
 //     ok->myOnClick.Connect(new CSlot(dialog, &CDialog::Accept));
-// Button masks: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down. The signals own their slots.
+// Button masks: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down. The signals own their slots; a
+// slot may delete the button (OnEvent emits last).
 #pragma once
 
 #include "tarn/ui/cwidget.h"

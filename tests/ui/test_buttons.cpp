@@ -188,6 +188,71 @@ TEST_F(Button, DragsAreAnnouncedNotPerformed)
     }
 }
 
+// Deletes the button from a slot, as a dialog's close button deletes its dialog.
+class Deleter : public CSlotTarget
+{
+public:
+    void Delete()
+    {
+        Calls().push_back("delete");
+        delete button;
+        button = nullptr;
+    }
+    void DeleteOnDrag(int, int) { Delete(); }
+
+    CButtonWidget* button = nullptr;
+};
+
+TEST_F(Button, ASlotMayDeleteItsButton)
+{
+    struct Case
+    {
+        const char* what;
+        CSignal CButtonWidget::*signal;
+        void (*act)(Button&);
+    } cases[] = {
+        {"click", &CButtonWidget::myOnClick,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Release(20, 20);
+         }},
+        {"double click", &CButtonWidget::myOnDoubleClick,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Release(20, 20);
+             t.Press(20, 20);
+         }},
+        {"drag", &CButtonWidget::myOnDrag,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Move(30, 30, 1);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Deleter deleter;
+        // Under the pointer and in the drag-capture list: the desktop reaches it twice.
+        CButtonWidget* button = new CButtonWidget(Desktop(), CRect(10, 10, 40, 30), false, "b", "");
+        deleter.button = button;
+        CSignal& signal = button->*c.signal;
+        if (c.signal == &CButtonWidget::myOnDrag)
+            signal.Connect(new CSlot(&deleter, &Deleter::DeleteOnDrag));
+        else
+            signal.Connect(new CSlot(&deleter, &Deleter::Delete));
+        c.act(*this);
+        EXPECT_EQ("delete", Journal()) << c.what;
+        EXPECT_EQ(nullptr, deleter.button) << c.what;
+        EXPECT_EQ(nullptr, Desktop()->FindByName("b")) << c.what;
+        // The desktop goes on routing.
+        Release(20, 20);
+        Move(25, 25);
+        CDesktopWidget::Delete();
+    }
+}
+
 TEST_F(Button, TheModifiedButtonCarriesItsValue)
 {
     CModifiedButtonWidget* button =
