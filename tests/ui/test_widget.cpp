@@ -1,5 +1,5 @@
 // CWidget: placement, moves and resizes through the tree, layouts, names, depth numbering (read as the
-// sprites' Z) and the saturating mends.
+// sprites' Z), and rects and layout values that saturate at the int range.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
