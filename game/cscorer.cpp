@@ -65,10 +65,80 @@ types::ticks GameTime()
     return GetGlobalTimer()->GetTime();
 }
 
-void Trick(const char* text)
+// What the classifier knows of a flight.
+struct Flight
 {
-    GetLogger()->Debug() << text << std::endl;
+    CVector2 release;
+    CVector2 caught;
+    CVector2 flightMin; // the torso's bounding box
+    CVector2 flightMax;
+    float top;         // the highest point's y (y down)
+    types::ticks time; // release to catch, ms
+    float distance;    // the largest distance from the nearer bar's lower end
+    bool sameBar;      // the bar caught is the bar released
+    bool ceiling;      // the ceiling was touched
+};
+
+bool BothIn(const Flight& f, const CFloatRect& box)
+{
+    return PointInRect(f.release, box) && PointInRect(f.caught, box);
 }
+
+bool FromTo(const Flight& f, const CFloatRect& from, const CFloatRect& to)
+{
+    return PointInRect(f.release, from) && PointInRect(f.caught, to);
+}
+
+// From one side box to the other, either way.
+bool AcrossSides(const Flight& f)
+{
+    return PointInRect(f.release, kRightSideBox) ? PointInRect(f.caught, kLeftSideBox)
+                                                 : FromTo(f, kLeftSideBox, kRightSideBox);
+}
+
+struct TrickRule
+{
+    int trick;
+    const char* text; // logged at debug level when the rule decides
+    bool (*holds)(const Flight&);
+};
+
+// In this order: the first rule that holds gives the trick.
+const TrickRule kTrickRules[] = {
+    {kQuickChangeTrick, "To the quick change",
+     [](const Flight& f)
+     { return BothIn(f, kCentreBox) && f.top > -25.0f && f.time < 750 && f.distance < 15.0f && !f.sameBar; }},
+    {kExpertChangeTrick, "To the expert change",
+     [](const Flight& f)
+     { return BothIn(f, kCentreBox) && f.top > -25.0f && f.time > 750 && f.distance > 15.0f && !f.sameBar; }},
+    {kLeapOfFaithTrick, "Do the leap_of_faith",
+     [](const Flight& f) { return !f.ceiling && AcrossSides(f) && f.top < -25.0f && !f.sameBar; }},
+    {kLeapExchangeTrick, "Do the leap exhange",
+     [](const Flight& f)
+     {
+         return !f.ceiling && BothIn(f, kTallCentreBox) && PointInRect(f.flightMin, kTallCentreBox) &&
+                PointInRect(f.flightMax, kTallCentreBox) && f.top < -27.0f && !f.sameBar;
+     }},
+    {kHighLeapTrick, "Do the high leap",
+     [](const Flight& f) { return !f.ceiling && f.top < -35.0f && !f.sameBar; }},
+    {kCeilingLeapTrick, "Do the ceiling leap",
+     [](const Flight& f) { return f.ceiling && f.top < -35.0f && !f.sameBar; }},
+    {kBigLeapTrick, "Do the big leap", [](const Flight& f) { return f.top < -29.0f && !f.sameBar; }},
+    {kDiveTrick, "Do the dive",
+     [](const Flight& f) { return FromTo(f, kUpperBand, kLowerBand) && f.top > -29.0f && !f.sameBar; }},
+    {kReverseDiveTrick, "Do the reverse dive",
+     [](const Flight& f) { return FromTo(f, kLowerBand, kUpperBand) && f.top > -29.0f && !f.sameBar; }},
+    {kHighExchangeTrick, "Do the high exchange",
+     [](const Flight& f) { return BothIn(f, kUpperBand) && f.top > -29.0f && !f.sameBar; }},
+    {kLowExchangeTrick, "Do the low_exchange",
+     [](const Flight& f) { return BothIn(f, kLowerBand) && f.top > -29.0f && !f.sameBar; }},
+    {kLeapShowoffTrick, "Do the leap showoff",
+     [](const Flight& f) { return !f.ceiling && f.sameBar && f.top < -29.0f; }},
+    {kCeilingShowoffTrick, "Do the ceiling showoff",
+     [](const Flight& f) { return f.ceiling && f.sameBar && f.top < -29.0f; }},
+    {kShowoffTrick, "Do the showoff", [](const Flight& f) { return f.sameBar && f.distance > 5.0f; }},
+    {kGlideTrick, "Do the glode", [](const Flight& f) { return f.sameBar; }},
+};
 
 } // namespace
 
@@ -102,14 +172,14 @@ void CScorer::OnCollision(float impulse, Body* body, Body* other)
     if (other && (other == game.floor || other == game.leftPlatform || other == game.rightPlatform))
     {
         if (!landed)
-            AwardSpecial(4);
+            AwardSpecial(kLandingSpecial);
         OnLanding(impulse);
         return;
     }
     if (other && other == game.ceiling)
     {
         if (!ceilingHit && hard)
-            AwardSpecial(2);
+            AwardSpecial(kCeilingSpecial);
         ceilingHit = true;
     }
     else if (other && other == game.leftWall)
@@ -117,7 +187,7 @@ void CScorer::OnCollision(float impulse, Body* body, Body* other)
         if (hard)
         {
             if (!leftWallHit)
-                AwardSpecial(3);
+                AwardSpecial(kWallSpecial);
             leftWallHit = true;
         }
     }
@@ -126,7 +196,7 @@ void CScorer::OnCollision(float impulse, Body* body, Body* other)
         if (hard)
         {
             if (!rightWallHit)
-                AwardSpecial(3);
+                AwardSpecial(kWallSpecial);
             rightWallHit = true;
         }
     }
@@ -239,7 +309,7 @@ void CScorer::UpdateFlight()
 
     if (clock.GetTime() - lastAirAward > 1000)
     {
-        AwardSpecial(0);
+        AwardSpecial(kAirSecondSpecial);
         lastAirAward = clock.GetTime();
     }
 
@@ -256,7 +326,7 @@ void CScorer::UpdateFlight()
         {
             ++flips;
             flipReference = rotation;
-            AwardSpecial(1);
+            AwardSpecial(kFlipSpecial);
         }
     }
     else
@@ -283,95 +353,23 @@ void CScorer::Reset()
 
 int CScorer::ClassifyTrick()
 {
-    const CVector2& r = releasePoint;
-    const CVector2& c = catchPoint;
-    const float top = flightMin.y;
-    const types::ticks dt = catchTime - releaseTime;
-    const float far = largestDistance;
-    const bool same = caughtBar == releasedBar;
-    const bool ceil = ceilingHit;
-
-    if (PointInRect(r, kCentreBox) && PointInRect(c, kCentreBox) && top > -25.0f && dt < 750 && far < 15.0f &&
-        !same)
+    Flight flight;
+    flight.release = releasePoint;
+    flight.caught = catchPoint;
+    flight.flightMin = flightMin;
+    flight.flightMax = flightMax;
+    flight.top = flightMin.y;
+    flight.time = catchTime - releaseTime;
+    flight.distance = largestDistance;
+    flight.sameBar = caughtBar == releasedBar;
+    flight.ceiling = ceilingHit;
+    for (const TrickRule& rule : kTrickRules)
     {
-        Trick("To the quick change");
-        return 1;
-    }
-    if (PointInRect(r, kCentreBox) && PointInRect(c, kCentreBox) && top > -25.0f && dt > 750 && far > 15.0f &&
-        !same)
-    {
-        Trick("To the expert change");
-        return 2;
-    }
-    const bool acrossSides = PointInRect(r, kRightSideBox)
-                                 ? PointInRect(c, kLeftSideBox)
-                                 : PointInRect(r, kLeftSideBox) && PointInRect(c, kRightSideBox);
-    if (!ceil && acrossSides && top < -25.0f && !same)
-    {
-        Trick("Do the leap_of_faith");
-        return 9;
-    }
-    if (!ceil && PointInRect(r, kTallCentreBox) && PointInRect(c, kTallCentreBox) &&
-        PointInRect(flightMin, kTallCentreBox) && PointInRect(flightMax, kTallCentreBox) && top < -27.0f &&
-        !same)
-    {
-        Trick("Do the leap exhange");
-        return 10;
-    }
-    if (!ceil && top < -35.0f && !same)
-    {
-        Trick("Do the high leap");
-        return 11;
-    }
-    if (ceil && top < -35.0f && !same)
-    {
-        Trick("Do the ceiling leap");
-        return 12;
-    }
-    if (top < -29.0f && !same)
-    {
-        Trick("Do the big leap");
-        return 13;
-    }
-    if (PointInRect(r, kUpperBand) && PointInRect(c, kLowerBand) && top > -29.0f && !same)
-    {
-        Trick("Do the dive");
-        return 3;
-    }
-    if (PointInRect(r, kLowerBand) && PointInRect(c, kUpperBand) && top > -29.0f && !same)
-    {
-        Trick("Do the reverse dive");
-        return 4;
-    }
-    if (PointInRect(r, kUpperBand) && PointInRect(c, kUpperBand) && top > -29.0f && !same)
-    {
-        Trick("Do the high exchange");
-        return 5;
-    }
-    if (PointInRect(r, kLowerBand) && PointInRect(c, kLowerBand) && top > -29.0f && !same)
-    {
-        Trick("Do the low_exchange");
-        return 6;
-    }
-    if (!ceil && same && top < -29.0f)
-    {
-        Trick("Do the leap showoff");
-        return 14;
-    }
-    if (ceil && same && top < -29.0f)
-    {
-        Trick("Do the ceiling showoff");
-        return 15;
-    }
-    if (same && far > 5.0f)
-    {
-        Trick("Do the showoff");
-        return 7;
-    }
-    if (same)
-    {
-        Trick("Do the glode");
-        return 8;
+        if (rule.holds(flight))
+        {
+            GetLogger()->Debug() << rule.text << std::endl;
+            return rule.trick;
+        }
     }
     return kNoTrick;
 }

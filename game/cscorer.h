@@ -28,7 +28,29 @@ class Body;
 
 // Trick numbers: 0 none, 1 to 15 classified at a catch, 16 the through-the-roof bonus.
 constexpr int kNoTrick = 0;
+constexpr int kQuickChangeTrick = 1;
+constexpr int kExpertChangeTrick = 2;
+constexpr int kDiveTrick = 3;
+constexpr int kReverseDiveTrick = 4;
+constexpr int kHighExchangeTrick = 5;
+constexpr int kLowExchangeTrick = 6;
+constexpr int kShowoffTrick = 7;
+constexpr int kGlideTrick = 8;
+constexpr int kLeapOfFaithTrick = 9;
+constexpr int kLeapExchangeTrick = 10;
+constexpr int kHighLeapTrick = 11;
+constexpr int kCeilingLeapTrick = 12;
+constexpr int kBigLeapTrick = 13;
+constexpr int kLeapShowoffTrick = 14;
+constexpr int kCeilingShowoffTrick = 15;
 constexpr int kRoofTrick = 16;
+
+// Indices of the special scores.
+constexpr int kAirSecondSpecial = 0; // each second in the air
+constexpr int kFlipSpecial = 1;      // each full flip
+constexpr int kCeilingSpecial = 2;   // the first hard ceiling touch of a flight
+constexpr int kWallSpecial = 3;      // the first hard touch of each wall in a flight
+constexpr int kLandingSpecial = 4;   // the first floor or platform touch of a round
 
 class CScorer : public ICollisionListener
 {
@@ -57,9 +79,7 @@ public:
     Body* NearerBar() const;
     float NearerBarDistance() const;
 
-    // 0 each second in the air, 1 each full flip, 2 first hard ceiling touch of a flight, 3 first hard
-    // touch of each wall in a flight, 4 first floor or platform touch of a round.
-    std::vector<int> flyingSpecialScores;
+    std::vector<int> flyingSpecialScores;     // by special-score index (kAirSecondSpecial, ...)
     std::vector<int> trickScores;             // by trick number, 0 to 16
     std::vector<std::string> trickBonusFiles; // pop-up of each trick ("" for 0)
     bool holding;

@@ -110,21 +110,21 @@ struct Bench
     {
         pointer = p;
         mouse.SetPosition(p);
-        CMouseEvent e(1, p, mouse.GetButtons(), &mouse);
+        CMouseEvent e(kMouseMoveEvent, p, mouse.GetButtons(), &mouse);
         Send(e);
     }
     void Button(int type)
     {
-        CMouseEvent e(type, pointer, 1, &mouse);
-        if (type == 4)
-            mouse.PressButtons(1);
+        CMouseEvent e(type, pointer, kLeftButton, &mouse);
+        if (type == kButtonDownEvent)
+            mouse.PressButtons(kLeftButton);
         else
-            mouse.ReleaseButtons(1);
+            mouse.ReleaseButtons(kLeftButton);
         Send(e);
     }
     void Key(int key, char c)
     {
-        CKeyEvent down(6, key, c), up(7, key, c);
+        CKeyEvent down(kKeyDownEvent, key, c), up(kKeyUpEvent, key, c);
         Send(down);
         Send(up);
     }
@@ -139,7 +139,7 @@ void DragFront(Bench& b, int frame)
         CWindowWidget* front =
             static_cast<CWindowWidget*>(CDesktopWidget::GetSingletonPtr()->GetChildren().front());
         b.Move(CPoint(front->GetRect().x + 60, front->GetRect().y + 10));
-        b.Button(4);
+        b.Button(kButtonDownEvent);
         b.pressed = true;
     }
     b.Move(CPoint(b.pointer.x + ((frame / 100) % 2 ? -1 : 1), b.pointer.y));
@@ -157,8 +157,8 @@ void RaiseBack(Bench& b, int)
 {
     CWidget* back = CDesktopWidget::GetSingletonPtr()->GetChildren().back();
     const CRect r = back->GetRect();
-    CMouseEvent press(4, CPoint(r.x + 1, r.y + 80), 1, &b.mouse);
-    CMouseEvent release(5, CPoint(r.x + 1, r.y + 80), 1, &b.mouse);
+    CMouseEvent press(kButtonDownEvent, CPoint(r.x + 1, r.y + 80), kLeftButton, &b.mouse);
+    CMouseEvent release(kButtonUpEvent, CPoint(r.x + 1, r.y + 80), kLeftButton, &b.mouse);
     back->HandleEvent(press);
     back->HandleEvent(release);
 }
@@ -197,15 +197,15 @@ int main()
     // Focus the front window's input.
     CTextInputWidget* front = bench.inputs.back();
     bench.Move(CPoint(front->GetRect().x + 5, front->GetRect().y + 5));
-    bench.Button(4);
-    bench.Button(5);
+    bench.Button(kButtonDownEvent);
+    bench.Button(kButtonUpEvent);
     SDL_BlitSurface(background, nullptr, video, nullptr);
     CScreenLayer::GetSingletonPtr()->RedrawAll();
     CScreenLayer::GetSingletonPtr()->Update();
 
     Run("typing a character", bench, &TypeIntoFront, background, video);
     Run("dragging the front window", bench, &DragFront, background, video);
-    bench.Button(5);
+    bench.Button(kButtonUpEvent);
     bench.pressed = false;
     Run("raising the back window", bench, &RaiseBack, background, video);
 

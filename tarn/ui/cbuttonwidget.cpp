@@ -36,14 +36,14 @@ CButtonWidget::CButtonWidget(CWidget* parent, const CRect& rect, bool relative, 
 
 void CButtonWidget::Init()
 {
-    myResizeMode = 2;
-    myPressButtons = 1;
+    myResizeMode = kMoveCentreResizeMode;
+    myPressButtons = kLeftButton;
     myPressed = false;
     myDoubleClickEnabled = true;
-    myDoubleClickButtons = 1;
+    myDoubleClickButtons = kLeftButton;
     myWaitingForSecondClick = false;
     myDragEnabled = true;
-    myDragButtons = 1;
+    myDragButtons = kLeftButton;
     myDragging = false;
 }
 
@@ -63,7 +63,7 @@ void CButtonWidget::OnEvent(CWidgetEvent& event)
     const CPoint point = mouse->GetPoint();
     switch (event.GetType())
     {
-    case 1:
+    case kMouseMoveEvent:
         if (myDragging)
         {
             const std::int64_t tx = std::int64_t(point.x) + myDragOffset.x;
@@ -71,15 +71,15 @@ void CButtonWidget::OnEvent(CWidgetEvent& event)
             myOnDrag.Emit(SaturatedInt(tx - myRect.x), SaturatedInt(ty - myRect.y));
         }
         break;
-    case 2:
+    case kMouseOutEvent:
         PlayAnimation("mouse_out");
         myPressed = false;
         myWaitingForSecondClick = false;
         break;
-    case 3:
+    case kMouseOverEvent:
         PlayAnimation("mouse_over");
         break;
-    case 4:
+    case kButtonDownEvent:
         if (buttons & myPressButtons)
         {
             PlayAnimation("mouse_button_down");
@@ -112,20 +112,22 @@ void CButtonWidget::OnEvent(CWidgetEvent& event)
             myWaitingForSecondClick = false;
         }
         break;
-    case 5:
-        if (myPressed && (buttons & myPressButtons))
-        {
+    case kButtonUpEvent:
+    {
+        const bool click = myPressed && (buttons & myPressButtons);
+        if (click)
             PlayAnimation("mouse_button_up");
-            myPressed = false;
-            EmitClick();
-        }
+        myPressed = false;
         if (myDragEnabled && (buttons & myDragButtons))
         {
             myDragging = false;
             RemoveFromDragList(this);
         }
-        myPressed = false;
+        // Last: a slot may delete the button.
+        if (click)
+            EmitClick();
         break;
+    }
     default:
         break;
     }

@@ -2,10 +2,11 @@
 // "mouse_button_down" and "mouse_button_up" of its sprite. It announces clicks (a press and release of
 // a press button with no mouse-out between), double clicks (a second press within 300 ms) and drags
 // (myOnDrag with (dx, dy), the move that keeps the pointer at the grab offset; the button does not move
-// itself). Resize mode 2.
+// itself). Its resize mode is kMoveCentreResizeMode.
 //     CButtonWidget* ok = new CButtonWidget(window, CRect(10, 10, 60, 20), true, "ok", "data/gui/ok.gif");
 //     ok->myOnClick.Connect(new CSlot(dialog, &CDialog::Accept));
-// Button masks: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down. The signals own their slots.
+// The button masks (press, double click, drag) start as kLeftButton. The signals own their slots; a slot
+// may delete the button (OnEvent emits last).
 #pragma once
 
 #include "tarn/ui/cwidget.h"

@@ -113,16 +113,16 @@ void CDesktopWidget::HandleEvent(CWidgetEvent& event)
     const int type = event.GetType();
     switch (type)
     {
-    case 1:
-    case 4:
-    case 5:
+    case kMouseMoveEvent:
+    case kButtonDownEvent:
+    case kButtonUpEvent:
         SendToDragList(event);
         break;
-    case 6:
-    case 7:
+    case kKeyDownEvent:
+    case kKeyUpEvent:
         if (CKeyEvent* key = dynamic_cast<CKeyEvent*>(&event))
         {
-            if (myKeyRepeat && type == 6)
+            if (myKeyRepeat && type == kKeyDownEvent)
                 myKeyRepeat->Press(key->GetKey(), key->GetChar());
             else if (myKeyRepeat)
                 myKeyRepeat->Release(key->GetKey());
@@ -136,21 +136,21 @@ void CDesktopWidget::HandleEvent(CWidgetEvent& event)
         return;
 
     CWidget::HandleEvent(event);
-    if (myDeletePending || type != 4)
+    if (myDeletePending || type != kButtonDownEvent)
         return;
 
     CMouseEvent* press = dynamic_cast<CMouseEvent*>(&event);
-    if (!press || !(press->GetButtons() & 1))
+    if (!press || !(press->GetButtons() & kLeftButton))
         return;
-    CFocusEvent request(8, press->GetPoint());
+    CFocusEvent request(kFocusGainedEvent, press->GetPoint());
     HandleEvent(request);
     if (myDeletePending || request.myHandled)
         return;
     CWidget* focus = GetFocusWidget();
     if (!focus)
         return;
-    CFocusEvent lost(9, CPoint(0, 0));
-    if (!focus->IsEventTypeBlocked(9))
+    CFocusEvent lost(kFocusLostEvent, CPoint(0, 0));
+    if (!focus->IsEventTypeBlocked(kFocusLostEvent))
         focus->OnFocusEvent(lost);
     SetFocusWidget(nullptr);
 }

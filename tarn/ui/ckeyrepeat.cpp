@@ -53,7 +53,7 @@ void CKeyRepeat::Update(const bool* cancelled)
         const CHeldKey* held = myHeldKeys[static_cast<size_t>(key)].get();
         if (!held || Now() - held->pressTime <= myRepeatDelay)
             continue;
-        CKeyEvent repeat(6, key, held->character);
+        CKeyEvent repeat(kKeyDownEvent, key, held->character);
         SendToKeyReceiver(repeat);
         if (cancelled && *cancelled)
             return;

@@ -56,34 +56,35 @@ void CTaskUI::Stop()
 void CTaskUI::OnRawKeyDown(int key)
 {
     myKeyHook->OnKeyDown(key);
-    CKeyEvent event(6, key, GetChar());
+    CKeyEvent event(kKeyDownEvent, key, GetChar());
     ToDesktop(event);
 }
 
 void CTaskUI::OnRawKeyUp(int key)
 {
     myKeyHook->OnKeyUp(key);
-    CKeyEvent event(7, key, GetChar());
+    CKeyEvent event(kKeyUpEvent, key, GetChar());
     ToDesktop(event);
 }
 
 void CTaskUI::OnMouseMove(int x, int y)
 {
     myMouseInfo->SetPosition(CPoint(x, y));
-    CMouseEvent event(1, myMouseInfo->GetPosition(), myMouseInfo->GetButtons(), myMouseInfo.get());
+    CMouseEvent event(kMouseMoveEvent, myMouseInfo->GetPosition(), myMouseInfo->GetButtons(),
+                      myMouseInfo.get());
     ToDesktop(event);
 }
 
 void CTaskUI::OnButtonDown(int mask)
 {
-    CMouseEvent event(4, myMouseInfo->GetPosition(), mask, myMouseInfo.get());
+    CMouseEvent event(kButtonDownEvent, myMouseInfo->GetPosition(), mask, myMouseInfo.get());
     myMouseInfo->PressButtons(mask);
     ToDesktop(event);
 }
 
 void CTaskUI::OnButtonUp(int mask)
 {
-    CMouseEvent event(5, myMouseInfo->GetPosition(), mask, myMouseInfo.get());
+    CMouseEvent event(kButtonUpEvent, myMouseInfo->GetPosition(), mask, myMouseInfo.get());
     myMouseInfo->ReleaseButtons(mask);
     ToDesktop(event);
 }

@@ -42,8 +42,8 @@ CTextInputWidget::CTextInputWidget(CWidget* parent, const CRect& rect, bool rela
 
 void CTextInputWidget::Init()
 {
-    SetEventTypeBlocked(9, false);
-    SetEventTypeBlocked(8, false);
+    SetEventTypeBlocked(kFocusLostEvent, false);
+    SetEventTypeBlocked(kFocusGainedEvent, false);
     myOnBackspace.Connect(new CSlot(this, &CTextInputWidget::EraseBefore));
     myOnDelete.Connect(new CSlot(this, &CTextInputWidget::EraseAt));
     myOnLeft.Connect(new CSlot(this, &CTextInputWidget::CursorLeft));
@@ -65,15 +65,15 @@ void CTextInputWidget::OnEvent(CWidgetEvent& event)
     IMouseInfo* info = mouse->GetMouseInfo();
     switch (event.GetType())
     {
-    case 2:
+    case kMouseOutEvent:
         if (info)
-            info->SetCursor(1);
+            info->SetCursor(kArrowCursor);
         break;
-    case 3:
+    case kMouseOverEvent:
         if (info)
-            info->SetCursor(3);
+            info->SetCursor(kTextCursor);
         break;
-    case 4:
+    case kButtonDownEvent:
         PlaceCursorAt(mouse->GetPoint());
         break;
     default:
@@ -84,38 +84,38 @@ void CTextInputWidget::OnEvent(CWidgetEvent& event)
 void CTextInputWidget::OnKeyEvent(CWidgetEvent& event)
 {
     CKeyEvent* key = dynamic_cast<CKeyEvent*>(&event);
-    if (!key || event.GetType() != 6)
+    if (!key || event.GetType() != kKeyDownEvent)
         return;
     switch (key->GetKey())
     {
-    case 8:
+    case kBackspaceKey:
         myOnBackspace.Emit();
         break;
-    case 9:
+    case kTabKey:
         myOnTab.Emit();
         break;
-    case 13:
+    case kReturnKey:
         myOnReturn.Emit();
         break;
-    case 127:
+    case kDeleteKey:
         myOnDelete.Emit();
         break;
-    case 273:
+    case kUpKey:
         myOnUp.Emit();
         break;
-    case 274:
+    case kDownKey:
         myOnDown.Emit();
         break;
-    case 275:
+    case kRightKey:
         myOnRight.Emit();
         break;
-    case 276:
+    case kLeftKey:
         myOnLeft.Emit();
         break;
-    case 278:
+    case kHomeKey:
         myOnHome.Emit();
         break;
-    case 279:
+    case kEndKey:
         myOnEnd.Emit();
         break;
     default:
@@ -129,10 +129,10 @@ void CTextInputWidget::OnFocusEvent(CWidgetEvent& event)
 {
     switch (event.GetType())
     {
-    case 8:
+    case kFocusGainedEvent:
         ShowCaret();
         break;
-    case 9:
+    case kFocusLostEvent:
         HideCaret();
         break;
     default:

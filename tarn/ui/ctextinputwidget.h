@@ -6,8 +6,8 @@
 //     CTextInputWidget* in = new CTextInputWidget(area, CRect(0, 0, 200, 16), true, "input",
 //                                                 "data/gui/text_input.xml", "data/gui/text_cursor.gif");
 //     in->myOnReturn.Connect(new CSlot(console, &CConsole::OnReturn));
-// The pointer shows the text cursor (3) over the field and the arrow (1) when it leaves. The signals own
-// their slots; the widget owns its caret sprite.
+// The pointer shows the text cursor over the field and the arrow when it leaves. The signals own their
+// slots; the widget owns its caret sprite.
 #pragma once
 
 #include "tarn/ui/cwidget.h"
@@ -28,11 +28,11 @@ public:
                      const std::string& spriteFile, const std::string& caretFile);
     ~CTextInputWidget() override;
 
-    // Type 2: the arrow; 3: the text cursor; 4: PlaceCursorAt.
+    // Mouse out: the arrow; mouse over: the text cursor; a press: PlaceCursorAt.
     void OnEvent(CWidgetEvent& event) override;
     // Key-downs only.
     void OnKeyEvent(CWidgetEvent& event) override;
-    // 8 shows the caret, 9 hides it; any other type is logged as an error.
+    // Focus gained shows the caret, focus lost hides it; any other type is logged as an error.
     void OnFocusEvent(CWidgetEvent& event) override;
     // Gives the caret the widget's depth; the widget's own sprite keeps the depth it was given.
     void UpdateSpriteDepth() override;

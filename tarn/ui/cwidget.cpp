@@ -59,15 +59,17 @@ std::vector<CWidget*> Snapshot(const std::list<CWidget*>& children)
 } // namespace
 
 CWidget::CWidget()
-    : myResizeMode(1), myParent(nullptr), myLayout(nullptr), myDepthRecord(new CWidgetDepth(this))
+    : myResizeMode(kScaleResizeMode), myParent(nullptr), myLayout(nullptr),
+      myDepthRecord(new CWidgetDepth(this))
 {
-    SetEventTypeBlocked(9, true);
-    SetEventTypeBlocked(8, true);
+    SetEventTypeBlocked(kFocusLostEvent, true);
+    SetEventTypeBlocked(kFocusGainedEvent, true);
 }
 
 CWidget::CWidget(CWidget* parent, const CRect& rect, bool relative, const std::string& name,
                  const std::string& spriteFile)
-    : myResizeMode(1), myParent(parent), myName(name), myLayout(nullptr), myDepthRecord(nullptr)
+    : myResizeMode(kScaleResizeMode), myParent(parent), myName(name), myLayout(nullptr),
+      myDepthRecord(nullptr)
 {
     mySprite = CWidgetSpriteAdapter::GetSingletonPtr()->CreateSprite(spriteFile);
     CRect r = rect;
@@ -82,8 +84,8 @@ CWidget::CWidget(CWidget* parent, const CRect& rect, bool relative, const std::s
     myDepthRecord = new CWidgetDepth(this);
     if (parent)
         parent->AddChild(this);
-    SetEventTypeBlocked(9, true);
-    SetEventTypeBlocked(8, true);
+    SetEventTypeBlocked(kFocusLostEvent, true);
+    SetEventTypeBlocked(kFocusGainedEvent, true);
 }
 
 CWidget::~CWidget()
@@ -199,7 +201,7 @@ void CWidget::OnParentResized(const CRect& old)
     const double sy = Ratio(parent.h, old.h);
     switch (GetResizeMode())
     {
-    case 1:
+    case kScaleResizeMode:
     {
         const CRect rel = GetRelativeRect();
         const int w = SaturatedInt(myRect.w * sx);
@@ -210,14 +212,14 @@ void CWidget::OnParentResized(const CRect& old)
         Resize(w, h);
         break;
     }
-    case 2:
+    case kMoveCentreResizeMode:
     {
         const double cx = double(std::int64_t(myRect.x) + myRect.w / 2);
         const double cy = double(std::int64_t(myRect.y) + myRect.h / 2);
         MoveBy(SaturatedInt(cx * sx - cx), SaturatedInt(cy * sy - cy));
         break;
     }
-    case 0:
+    case kClampResizeMode:
     {
         const CRect r = myParent->ClampChildRect(myRect);
         MoveBy(SaturatedInt(std::int64_t(r.x) - myRect.x), SaturatedInt(std::int64_t(r.y) - myRect.y));
@@ -329,12 +331,12 @@ void CWidget::HandleEvent(CWidgetEvent& event)
 {
     switch (event.GetType())
     {
-    case 1:
-    case 4:
-    case 5:
+    case kMouseMoveEvent:
+    case kButtonDownEvent:
+    case kButtonUpEvent:
         RouteMouseEvent(event);
         break;
-    case 8:
+    case kFocusGainedEvent:
         RouteFocusRequest(event);
         break;
     default:
@@ -365,12 +367,12 @@ void CWidget::RouteMouseEvent(CWidgetEvent& event)
         }
         if (GetHoveredWidget() != this)
         {
-            CMouseEvent over(3, *mouse);
-            CMouseEvent out(2, *mouse);
+            CMouseEvent over(kMouseOverEvent, *mouse);
+            CMouseEvent out(kMouseOutEvent, *mouse);
             CWidget* hovered = GetHoveredWidget();
-            if (hovered && !hovered->IsEventTypeBlocked(2))
+            if (hovered && !hovered->IsEventTypeBlocked(kMouseOutEvent))
                 hovered->OnEvent(out);
-            if (!IsEventTypeBlocked(3))
+            if (!IsEventTypeBlocked(kMouseOverEvent))
                 OnEvent(over);
         }
         SetHoveredWidget(this);
@@ -393,11 +395,11 @@ void CWidget::RouteFocusRequest(CWidgetEvent& event)
             request->myHandled = true;
             return;
         }
-        if (!candidate->IsEventTypeBlocked(8))
+        if (!candidate->IsEventTypeBlocked(kFocusGainedEvent))
         {
-            CFocusEvent lost(9, CPoint(0, 0));
+            CFocusEvent lost(kFocusLostEvent, CPoint(0, 0));
             CWidget* focus = GetFocusWidget();
-            if (focus && !focus->IsEventTypeBlocked(9))
+            if (focus && !focus->IsEventTypeBlocked(kFocusLostEvent))
                 focus->OnFocusEvent(lost);
             candidate->OnFocusEvent(*request);
             SetFocusWidget(candidate);

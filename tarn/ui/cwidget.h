@@ -5,10 +5,9 @@
 //     panel->SetLayout("parent.x + 2", "parent.y + 22", "parent.w - 4", "parent.h - 24");
 //     panel->MoveBy(5, -3);                  // the children follow the move the parent's clamp allowed
 //     panel->Resize(300, 120);               // each child: OnParentResized (layout or resize mode)
-// Resize modes: 0 clamp into the parent, 1 scale with it (default), 2 keep the size and move the centre,
-// any other: stay. Every widget refuses the focus types 8 and 9 unless it unblocks them. A parent owns
-// and deletes its children; a widget's destruction clears every register pointing at it and cuts the
-// slots bound to it (CSlotTarget).
+// Every widget refuses the focus event types unless it unblocks them. A parent owns and deletes its
+// children; a widget's destruction clears every register pointing at it and cuts the slots bound to it
+// (CSlotTarget).
 #pragma once
 
 #include "tarn/gfx/csprite.h"
@@ -29,10 +28,15 @@ namespace ui
 class CWidgetDepth;
 class CWidgetLayout;
 
+// Resize modes: how a widget follows a resize of its parent; any other value: it stays.
+constexpr int kClampResizeMode = 0;      // clamped into the parent
+constexpr int kScaleResizeMode = 1;      // scaled with the parent (the default)
+constexpr int kMoveCentreResizeMode = 2; // keeps its size, its centre moves with the parent's scale
+
 class CWidget : public IWidget, public CSlotTarget
 {
 public:
-    // Resize mode 1, rect (0, 0, 0, 0), no parent, no sprite.
+    // kScaleResizeMode, rect (0, 0, 0, 0), no parent, no sprite.
     CWidget();
     // relative: the rect is given relative to the parent's position. The rect goes through the
     // parent's ClampChildRect; the sprite is loaded from the file (also for an empty name).
@@ -40,9 +44,9 @@ public:
             const std::string& spriteFile);
     ~CWidget() override;
 
-    // Routing: mouse events (1, 4, 5) to the deepest widget under the point that takes their type, with
-    // mouse-out and mouse-over at the widget that takes it; focus requests (8) to the top-most widget
-    // under the point that takes focus. Other types are ignored here.
+    // Routing: mouse moves, presses and releases to the deepest widget under the point that takes their
+    // type, with mouse-out and mouse-over at the widget that takes it; focus requests to the top-most
+    // widget under the point that takes focus. Other types are ignored here.
     void HandleEvent(CWidgetEvent& event) override;
 
     virtual void MoveTo(const CPoint& position);

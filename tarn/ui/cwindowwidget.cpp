@@ -30,8 +30,9 @@ const int kCornerBand = 20;
 
 CWindowWidget::CWindowWidget()
     : myMaximizeButton(nullptr), myCloseButton(nullptr), myTitleBar(nullptr), myClientArea(nullptr),
-      myClosed(false), myResizable(true), myMaximized(false), myResizeBorders(0), myResizeButtons(1),
-      myResizing(false), myCursorChanged(false), myMinWidth(100), myMinHeight(50)
+      myClosed(false), myResizable(true), myMaximized(false), myResizeBorders(0),
+      myResizeButtons(kLeftButton), myResizing(false), myCursorChanged(false), myMinWidth(100),
+      myMinHeight(50)
 {
     CreateChildren();
 }
@@ -40,8 +41,8 @@ CWindowWidget::CWindowWidget(CWidget* parent, const CRect& rect, bool relative, 
                              const std::string& spriteFile)
     : CWidget(parent, rect, relative, name, spriteFile), myMaximizeButton(nullptr), myCloseButton(nullptr),
       myTitleBar(nullptr), myClientArea(nullptr), myClosed(false), myResizable(true), myMaximized(false),
-      myResizeBorders(0), myResizeButtons(1), myResizing(false), myCursorChanged(false), myMinWidth(100),
-      myMinHeight(50)
+      myResizeBorders(0), myResizeButtons(kLeftButton), myResizing(false), myCursorChanged(false),
+      myMinWidth(100), myMinHeight(50)
 {
     CreateChildren();
 }
@@ -70,12 +71,12 @@ void CWindowWidget::CreateChildren()
 
     myClientArea = new CWidget(this, start, false, "", "");
     myClientArea->SetLayout("parent.x + 2", "parent.y + 22", "parent.w - 4", "parent.h - 24");
-    myResizeMode = 0;
+    myResizeMode = kClampResizeMode;
 }
 
 void CWindowWidget::HandleEvent(CWidgetEvent& event)
 {
-    if (event.GetType() == 4)
+    if (event.GetType() == kButtonDownEvent)
         BringToFront();
     CWidget::HandleEvent(event);
 }
@@ -94,7 +95,7 @@ void CWindowWidget::OnEvent(CWidgetEvent& event)
     const CPoint point = mouse->GetPoint();
     switch (event.GetType())
     {
-    case 1:
+    case kMouseMoveEvent:
         if (myResizing)
         {
             ResizeByBorder(myResizeBorders, SaturatedInt(Wide(point.x) + myResizeOffset.x),
@@ -109,19 +110,19 @@ void CWindowWidget::OnEvent(CWidgetEvent& event)
         else if (myCursorChanged)
         {
             if (info)
-                info->SetCursor(1);
+                info->SetCursor(kArrowCursor);
             myCursorChanged = false;
         }
         break;
-    case 2:
+    case kMouseOutEvent:
         if (!myResizing && myCursorChanged)
         {
             if (info)
-                info->SetCursor(1);
+                info->SetCursor(kArrowCursor);
             myCursorChanged = false;
         }
         break;
-    case 4:
+    case kButtonDownEvent:
         if (myResizable && (mouse->GetButtons() & myResizeButtons) && GetBorderAt(point) != 0)
         {
             myResizing = true;
@@ -131,7 +132,7 @@ void CWindowWidget::OnEvent(CWidgetEvent& event)
             myResizeBorders = GetBorderAt(point);
         }
         break;
-    case 5:
+    case kButtonUpEvent:
         if (myResizable && (mouse->GetButtons() & myResizeButtons))
         {
             myResizing = false;
@@ -140,7 +141,7 @@ void CWindowWidget::OnEvent(CWidgetEvent& event)
         if (myCursorChanged)
         {
             if (info)
-                info->SetCursor(1);
+                info->SetCursor(kArrowCursor);
             myCursorChanged = false;
         }
         break;
@@ -184,18 +185,18 @@ int CWindowWidget::GetBorderCursor(const CPoint& point)
     {
     case 1:
     case 2:
-        return 6;
+        return kResizeHorizontalCursor;
     case 4:
     case 8:
-        return 7;
+        return kResizeVerticalCursor;
     case 5:
     case 10:
-        return 8;
+        return kResizeDiagonal1Cursor;
     case 6:
     case 9:
-        return 9;
+        return kResizeDiagonal2Cursor;
     default:
-        return 0;
+        return kNoCursor;
     }
 }
 
@@ -243,7 +244,7 @@ void CWindowWidget::ToggleMaximize()
     {
         myRestoreRect = myRect;
         myResizable = false;
-        myResizeMode = 1;
+        myResizeMode = kScaleResizeMode;
         if (myParent)
         {
             const CRect parent = myParent->GetRect();
@@ -254,7 +255,7 @@ void CWindowWidget::ToggleMaximize()
     else
     {
         myResizable = true;
-        myResizeMode = 0;
+        myResizeMode = kClampResizeMode;
         Resize(myRestoreRect.w, myRestoreRect.h);
         MoveTo(myRestoreRect.x, myRestoreRect.y);
     }

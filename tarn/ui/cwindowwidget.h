@@ -43,7 +43,7 @@ public:
     void ResizeByBorder(int borders, int px, int py);
     // The border flags of the frame band under the point; 0 outside the window or off the frame.
     int GetBorderAt(const CPoint& point);
-    // The cursor kind for the border under the point: 6, 7, 8, 9, else 0.
+    // The resize cursor for the border under the point, else kNoCursor.
     int GetBorderCursor(const CPoint& point);
 
     void OnTitleClicked() { BringToFront(); }

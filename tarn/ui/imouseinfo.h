@@ -10,6 +10,15 @@ namespace tarn
 namespace ui
 {
 
+// Cursor kinds of SetCursor, the event task's numbers.
+constexpr int kNoCursor = 0;
+constexpr int kArrowCursor = 1;
+constexpr int kTextCursor = 3;
+constexpr int kResizeHorizontalCursor = 6;
+constexpr int kResizeVerticalCursor = 7;
+constexpr int kResizeDiagonal1Cursor = 8; // top-left to bottom-right
+constexpr int kResizeDiagonal2Cursor = 9; // bottom-left to top-right
+
 class IMouseInfo
 {
 public:
@@ -20,8 +29,7 @@ public:
     virtual int GetButtons() = 0;
     virtual void HideCursor() = 0;
     virtual void ShowCursor() = 0;
-    // Kinds of the cursor controller: 0 none, 1 arrow, 3 text, 6 and 7 horizontal and vertical resize,
-    // 8 and 9 the diagonal resize cursors.
+    // A kind of the cursor controller (kArrowCursor, ...).
     virtual void SetCursor(int kind) = 0;
 };
 

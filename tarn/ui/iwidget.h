@@ -1,6 +1,6 @@
 // IWidget: what the routing knows of a widget. HandleEvent routes an event into the widget's subtree;
-// OnEvent takes a mouse event (types 1 to 5), OnKeyEvent a key event (6, 7) as the key receiver,
-// OnFocusEvent a focus event (8, 9). The handlers do nothing by default. Event types: widgetevents.h.
+// OnEvent takes a mouse event (kMouseMoveEvent to kButtonUpEvent), OnKeyEvent a key event as the key
+// receiver, OnFocusEvent a focus event. The handlers do nothing by default. Event types: widgetevents.h.
 // The destructor takes the widget out of the drag-capture list and releases the key receiver.
 #pragma once
 

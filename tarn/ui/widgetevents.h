@@ -1,9 +1,7 @@
-// The widget events: short-lived values built on the sender's stack and passed by reference.
-// Types: 1 pointer moved, 2 mouse out, 3 mouse over, 4 button down, 5 button up (CMouseEvent);
-// 6 key down (also for key repeat), 7 key up (CKeyEvent); 8 focus gained or a focus request,
-// 9 focus lost (CFocusEvent). Button masks: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down.
-//     CMouseEvent press(4, CPoint(10, 20), 1, &mouseInfo);
-//     CMouseEvent over(3, press);            // same point, buttons and mouse information
+// The widget events: short-lived values built on the sender's stack and passed by reference, with
+// their type numbers, the bits of a mouse-button mask and the key symbols the widgets act on.
+//     CMouseEvent press(kButtonDownEvent, CPoint(10, 20), kLeftButton, &mouseInfo);
+//     CMouseEvent over(kMouseOverEvent, press);   // same point, buttons and mouse information
 // Nobody keeps an event; the mouse information is not owned.
 #pragma once
 
@@ -13,6 +11,38 @@ namespace tarn
 {
 namespace ui
 {
+
+// Event types. CMouseEvent:
+constexpr int kMouseMoveEvent = 1;
+constexpr int kMouseOutEvent = 2;  // the pointer left this widget for another one
+constexpr int kMouseOverEvent = 3; // the pointer reached this widget
+constexpr int kButtonDownEvent = 4;
+constexpr int kButtonUpEvent = 5;
+// CKeyEvent:
+constexpr int kKeyDownEvent = 6; // also sent for key repeat
+constexpr int kKeyUpEvent = 7;
+// CFocusEvent:
+constexpr int kFocusGainedEvent = 8; // also the desktop's focus request through the tree
+constexpr int kFocusLostEvent = 9;
+
+// Bits of a mouse-button mask.
+constexpr int kLeftButton = 1;
+constexpr int kMiddleButton = 2;
+constexpr int kRightButton = 4;
+constexpr int kWheelUpButton = 8;
+constexpr int kWheelDownButton = 16;
+
+// Key symbols of CKeyEvent: SDL 1.2's numbers (SDLK_BACKSPACE, ...).
+constexpr int kBackspaceKey = 8;
+constexpr int kTabKey = 9;
+constexpr int kReturnKey = 13;
+constexpr int kDeleteKey = 127;
+constexpr int kUpKey = 273;
+constexpr int kDownKey = 274;
+constexpr int kRightKey = 275;
+constexpr int kLeftKey = 276;
+constexpr int kHomeKey = 278;
+constexpr int kEndKey = 279;
 
 class IMouseInfo;
 

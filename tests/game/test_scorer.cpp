@@ -151,30 +151,30 @@ TEST_F(ScorerTest, TheFirstMatchingLineOfTheTableGivesTheTrickItsPointsAndItsPic
         int trick;
         const char* line;
     } cases[] = {
-        {{0, -12}, {1, -12}, -20, 500, 8, false, false, 1, "To the quick change"},
-        {{0, -12}, {1, -12}, -20, 800, 16, false, false, 2, "To the expert change"},
-        {{0, -12}, {1, -12}, -20, 800, 8, false, false, 6, "Do the low_exchange"},
+        {{0, -12}, {1, -12}, -20, 500, 8, false, false, kQuickChangeTrick, "To the quick change"},
+        {{0, -12}, {1, -12}, -20, 800, 16, false, false, kExpertChangeTrick, "To the expert change"},
+        {{0, -12}, {1, -12}, -20, 800, 8, false, false, kLowExchangeTrick, "Do the low_exchange"},
         // Exactly 750 ms, or D exactly 15: neither change.
-        {{0, -12}, {1, -12}, -20, 750, 8, false, false, 6, "Do the low_exchange"},
-        {{0, -12}, {1, -12}, -20, 800, 15, false, false, 6, "Do the low_exchange"},
-        {{-15, -10}, {15, -10}, -26, 1200, 12, false, false, 9, "Do the leap_of_faith"},
-        {{15, -10}, {-15, -10}, -26, 1200, 12, false, false, 9, "Do the leap_of_faith"},
-        {{-15, -10}, {15, -10}, -26, 1200, 12, false, true, 6, "Do the low_exchange"},
-        {{0, -10}, {0, -12}, -28, 1500, 16, false, false, 10, "Do the leap exhange"},
-        {{-30, -2}, {30, -2}, -36, 2000, 20, false, false, 11, "Do the high leap"},
-        {{-30, -2}, {30, -2}, -36, 2000, 20, false, true, 12, "Do the ceiling leap"},
-        {{-30, -2}, {30, -2}, -30, 2000, 20, false, true, 13, "Do the big leap"},
-        {{-5, -20}, {5, -10}, -24, 900, 8, false, false, 3, "Do the dive"},
-        {{-5, -20}, {5, -10}, -24, 500, 8, false, false, 1, "To the quick change"},
-        {{-15, -10}, {15, -20}, -26, 900, 8, false, true, 4, "Do the reverse dive"},
-        {{-15, -20}, {15, -20}, -26, 900, 8, false, true, 5, "Do the high exchange"},
+        {{0, -12}, {1, -12}, -20, 750, 8, false, false, kLowExchangeTrick, "Do the low_exchange"},
+        {{0, -12}, {1, -12}, -20, 800, 15, false, false, kLowExchangeTrick, "Do the low_exchange"},
+        {{-15, -10}, {15, -10}, -26, 1200, 12, false, false, kLeapOfFaithTrick, "Do the leap_of_faith"},
+        {{15, -10}, {-15, -10}, -26, 1200, 12, false, false, kLeapOfFaithTrick, "Do the leap_of_faith"},
+        {{-15, -10}, {15, -10}, -26, 1200, 12, false, true, kLowExchangeTrick, "Do the low_exchange"},
+        {{0, -10}, {0, -12}, -28, 1500, 16, false, false, kLeapExchangeTrick, "Do the leap exhange"},
+        {{-30, -2}, {30, -2}, -36, 2000, 20, false, false, kHighLeapTrick, "Do the high leap"},
+        {{-30, -2}, {30, -2}, -36, 2000, 20, false, true, kCeilingLeapTrick, "Do the ceiling leap"},
+        {{-30, -2}, {30, -2}, -30, 2000, 20, false, true, kBigLeapTrick, "Do the big leap"},
+        {{-5, -20}, {5, -10}, -24, 900, 8, false, false, kDiveTrick, "Do the dive"},
+        {{-5, -20}, {5, -10}, -24, 500, 8, false, false, kQuickChangeTrick, "To the quick change"},
+        {{-15, -10}, {15, -20}, -26, 900, 8, false, true, kReverseDiveTrick, "Do the reverse dive"},
+        {{-15, -20}, {15, -20}, -26, 900, 8, false, true, kHighExchangeTrick, "Do the high exchange"},
         // T exactly -29 passes neither T < -29 nor T > -29; -28.9 is above the line.
-        {{-15, -20}, {15, -10}, -29, 900, 8, false, true, 0, ""},
-        {{-15, -20}, {15, -10}, -28.9f, 900, 8, false, true, 3, "Do the dive"},
-        {{-11, -8}, {-10, -8}, -30, 2000, 12, true, false, 14, "Do the leap showoff"},
-        {{-11, -8}, {-10, -8}, -30, 2000, 12, true, true, 15, "Do the ceiling showoff"},
-        {{-11, -8}, {-10, -8}, -20, 2000, 6, true, false, 7, "Do the showoff"},
-        {{-11, -8}, {-10, -8}, -20, 2000, 5, true, false, 8, "Do the glode"},
+        {{-15, -20}, {15, -10}, -29, 900, 8, false, true, kNoTrick, ""},
+        {{-15, -20}, {15, -10}, -28.9f, 900, 8, false, true, kDiveTrick, "Do the dive"},
+        {{-11, -8}, {-10, -8}, -30, 2000, 12, true, false, kLeapShowoffTrick, "Do the leap showoff"},
+        {{-11, -8}, {-10, -8}, -30, 2000, 12, true, true, kCeilingShowoffTrick, "Do the ceiling showoff"},
+        {{-11, -8}, {-10, -8}, -20, 2000, 6, true, false, kShowoffTrick, "Do the showoff"},
+        {{-11, -8}, {-10, -8}, -20, 2000, 5, true, false, kGlideTrick, "Do the glode"},
     };
     CScorer& s = Scorer();
     for (const Case& c : cases)
@@ -293,7 +293,7 @@ TEST_F(ScorerTest, BonusesAreCappedAndTheFlipPictureStopsAtNine)
         const char* texts;
         std::vector<std::string> pictures;
     } cases[] = {
-        {9,
+        {kLeapOfFaithTrick,
          21,
          false,
          false,
@@ -301,7 +301,7 @@ TEST_F(ScorerTest, BonusesAreCappedAndTheFlipPictureStopsAtNine)
          8500 + 31500,
          "+8500|+31500|",
          {"data/gfx/trick_leap_of_faith.xml", "data/gfx/b_flip_score_9.xml"}},
-        {13,
+        {kBigLeapTrick,
          1,
          false,
          false,
@@ -309,7 +309,7 @@ TEST_F(ScorerTest, BonusesAreCappedAndTheFlipPictureStopsAtNine)
          8500 + 50000,
          "+8500|+50000|",
          {"data/gfx/trick_big_leap.xml", "data/gfx/b_combo.xml"}},
-        {11,
+        {kHighLeapTrick,
          100000,
          false,
          false,
@@ -317,7 +317,7 @@ TEST_F(ScorerTest, BonusesAreCappedAndTheFlipPictureStopsAtNine)
          10000 + 50000 + 50000,
          "+10000|+50000|+50000|",
          {"data/gfx/b_flip_score_9.xml", "data/gfx/b_combo.xml"}},
-        {0, 5, true, true, 3, 0, "", {}},
+        {kNoTrick, 5, true, true, 3, 0, "", {}},
     };
     torso.position.Set(0, -10);
     for (const Case& c : cases)
@@ -587,8 +587,8 @@ TEST_F(ScorerTest, AFreshScorerAssignedKeepsItsClockOnTheGameTimer)
     EXPECT_EQ(0u, Scorer().clock.GetTime());
     EXPECT_EQ(5u, Scorer().flyingSpecialScores.size());
     EXPECT_EQ(17u, Scorer().trickScores.size());
-    EXPECT_EQ("", Scorer().trickBonusFiles[0]);
-    EXPECT_EQ("data/gfx/trick_trough_the_ceiling.xml", Scorer().trickBonusFiles[16]);
+    EXPECT_EQ("", Scorer().trickBonusFiles[kNoTrick]);
+    EXPECT_EQ("data/gfx/trick_trough_the_ceiling.xml", Scorer().trickBonusFiles[kRoofTrick]);
     clock.Advance(300);
     EXPECT_EQ(300u, Scorer().clock.GetTime());
     GetGlobalTimer()->Pause();

@@ -25,7 +25,7 @@ TEST(FloatAlmostEqual, AbsoluteThenRelativeToTheLargerValue)
     const Case cases[] = {
         {1.0, 1.0000001, 0.0, 1e-6, true, "relative error about 1e-7"},
         {0.0, 1e-9, 1e-8, 0.0, true, "absolute test alone"},
-        {0.0, 0.0, 0.0, 0.0, true, "equal values (0/0 before the mend)"},
+        {0.0, 0.0, 0.0, 0.0, true, "two zeros: equal without dividing 0 by 0"},
         {5.0, 5.0, 0.0, 0.0, true, "equal values, no tolerance"},
         {1.0, 1.1, 0.0, 0.01, false, "10 % apart"},
         {1.0, 1.02, 0.0, 0.0197, true, "divided by 1.02, the larger"},

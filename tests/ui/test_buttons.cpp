@@ -71,24 +71,24 @@ TEST_F(Button, ClicksAndAnimations)
          [](Button& t)
          {
              t.Press(20, 20);
-             t.Move(100, 100, 1);
-             t.Move(20, 20, 1);
+             t.Move(100, 100, kLeftButton);
+             t.Move(20, 20, kLeftButton);
              t.Release(20, 20);
          },
          "sprite:mouse_over sprite:mouse_button_down sprite:mouse_out sprite:mouse_over"},
         {"right press", true,
          [](Button& t)
          {
-             t.Press(20, 20, 4);
-             t.Move(30, 30, 4);
-             t.Release(30, 30, 4);
+             t.Press(20, 20, kRightButton);
+             t.Move(30, 30, kRightButton);
+             t.Release(30, 30, kRightButton);
          },
          "sprite:mouse_over"},
         {"drag off", false,
          [](Button& t)
          {
              t.Press(20, 20);
-             t.Move(30, 30, 1);
+             t.Move(30, 30, kLeftButton);
              t.Release(30, 30);
          },
          "sprite:mouse_over sprite:mouse_button_down sprite:mouse_button_up click"},
@@ -100,7 +100,7 @@ TEST_F(Button, ClicksAndAnimations)
         c.act(*this);
         EXPECT_EQ(c.expected, Journal()) << c.what;
         EXPECT_FALSE(ui::IsInDragList(button)) << c.what;
-        EXPECT_EQ(2, button->GetResizeMode());
+        EXPECT_EQ(kMoveCentreResizeMode, button->GetResizeMode());
         CDesktopWidget::Delete();
     }
 }
@@ -128,7 +128,7 @@ TEST_F(Button, DoubleClicks)
         button->SetPressButtons(0);
         Press(20, 20);
         if (c.rightPressBetween)
-            Press(20, 20, 4);
+            Press(20, 20, kRightButton);
         clock->Advance(c.secondPressAt);
         Calls().clear();
         Press(20, 20);
@@ -170,13 +170,13 @@ TEST_F(Button, DragsAreAnnouncedNotPerformed)
         Press(15, 12);
         EXPECT_TRUE(ui::IsInDragList(button));
         Calls().clear();
-        Move(40, 50, 1);
+        Move(40, 50, kLeftButton);
         std::string journal = Journal();
         EXPECT_EQ(c.expected, journal);
         EXPECT_EQ(RectText(c.rect), RectText(button->GetRect()));
         if (!c.follow)
         {
-            Move(20, 20, 1);
+            Move(20, 20, kLeftButton);
             EXPECT_EQ("drag 5,8 sprite:mouse_over drag 5,8", Journal())
                 << "twice: listed and under the pointer";
         }
@@ -184,6 +184,71 @@ TEST_F(Button, DragsAreAnnouncedNotPerformed)
         EXPECT_FALSE(ui::IsInDragList(button));
         Move(60, 60);
         EXPECT_EQ(std::string::npos, Journal().find("drag"));
+        CDesktopWidget::Delete();
+    }
+}
+
+// Deletes the button from a slot, as a dialog's close button deletes its dialog.
+class Deleter : public CSlotTarget
+{
+public:
+    void Delete()
+    {
+        Calls().push_back("delete");
+        delete button;
+        button = nullptr;
+    }
+    void DeleteOnDrag(int, int) { Delete(); }
+
+    CButtonWidget* button = nullptr;
+};
+
+TEST_F(Button, ASlotMayDeleteItsButton)
+{
+    struct Case
+    {
+        const char* what;
+        CSignal CButtonWidget::*signal;
+        void (*act)(Button&);
+    } cases[] = {
+        {"click", &CButtonWidget::myOnClick,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Release(20, 20);
+         }},
+        {"double click", &CButtonWidget::myOnDoubleClick,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Release(20, 20);
+             t.Press(20, 20);
+         }},
+        {"drag", &CButtonWidget::myOnDrag,
+         [](Button& t)
+         {
+             t.Press(20, 20);
+             t.Move(30, 30, kLeftButton);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Deleter deleter;
+        // Under the pointer and in the drag-capture list: the desktop reaches it twice.
+        CButtonWidget* button = new CButtonWidget(Desktop(), CRect(10, 10, 40, 30), false, "b", "");
+        deleter.button = button;
+        CSignal& signal = button->*c.signal;
+        if (c.signal == &CButtonWidget::myOnDrag)
+            signal.Connect(new CSlot(&deleter, &Deleter::DeleteOnDrag));
+        else
+            signal.Connect(new CSlot(&deleter, &Deleter::Delete));
+        c.act(*this);
+        EXPECT_EQ("delete", Journal()) << c.what;
+        EXPECT_EQ(nullptr, deleter.button) << c.what;
+        EXPECT_EQ(nullptr, Desktop()->FindByName("b")) << c.what;
+        // The desktop goes on routing.
+        Release(20, 20);
+        Move(25, 25);
         CDesktopWidget::Delete();
     }
 }
@@ -199,7 +264,7 @@ TEST_F(Button, TheModifiedButtonCarriesItsValue)
     Press(20, 20);
     EXPECT_EQ("value 7 value 7", Journal());
     CModifiedButtonWidget plain;
-    EXPECT_EQ(2, plain.GetResizeMode());
+    EXPECT_EQ(kMoveCentreResizeMode, plain.GetResizeMode());
     EXPECT_FALSE(plain.GetSprite().IsValid());
 }
 

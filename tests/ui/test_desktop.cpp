@@ -16,7 +16,8 @@ protected:
     // A focused key receiver at (0, 0, 50, 50), refusing key events (they reach it anyway).
     JournalWidget* Receiver()
     {
-        JournalWidget* receiver = new JournalWidget(WidgetTest::Desktop(), CRect(0, 0, 50, 50), "in", {6, 7});
+        JournalWidget* receiver =
+            new JournalWidget(WidgetTest::Desktop(), CRect(0, 0, 50, 50), "in", {kKeyDownEvent, kKeyUpEvent});
         receiver->AcceptFocus();
         ui::SetFocusWidget(receiver);
         return receiver;
@@ -72,13 +73,13 @@ TEST_F(Desktop, ChildrenAreKeptInside)
 TEST_F(Desktop, ALeftPressOnEmptyAreaTakesTheFocusAway)
 {
     JournalWidget* receiver = Receiver();
-    Press(300, 300, 4);
+    Press(300, 300, kRightButton);
     EXPECT_EQ(receiver, ui::GetFocusWidget()) << "a right press changes nothing";
-    Press(300, 300, 2);
+    Press(300, 300, kMiddleButton);
     EXPECT_EQ(receiver, ui::GetFocusWidget()) << "nor a middle one";
     KeyDown(97, 'a');
     EXPECT_EQ("in:k6/97/a", Journal());
-    Press(300, 300, 1);
+    Press(300, 300, kLeftButton);
     EXPECT_EQ("in:f9", Journal());
     EXPECT_EQ(nullptr, ui::GetFocusWidget());
     EXPECT_TRUE(ui::IsKeyReceiver(nullptr));

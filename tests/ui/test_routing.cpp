@@ -40,13 +40,13 @@ protected:
                 Move(x, y);
                 break;
             case 'p':
-                Press(x, y, 1);
+                Press(x, y, kLeftButton);
                 break;
             case 'P':
-                Press(x, y, 4);
+                Press(x, y, kRightButton);
                 break;
             case 'r':
-                Release(x, y, 1);
+                Release(x, y, kLeftButton);
                 break;
             default:
                 break;
@@ -66,15 +66,27 @@ TEST_F(Routing, MouseEventsAndHovering)
         const char* expected;
     } cases[] = {
         {"press over both goes to the front one, mouse-over first", {}, {}, "p 60 60", "front:3 front:4"},
-        {"front refuses presses", {}, {4}, "p 60 60", "back:3 back:4"},
-        {"both refuse presses: the desktop takes it", {4}, {4}, "m 60 60 p 60 60", "front:3 front:1 front:2"},
+        {"front refuses presses", {}, {kButtonDownEvent}, "p 60 60", "back:3 back:4"},
+        {"both refuse presses: the desktop takes it",
+         {kButtonDownEvent},
+         {kButtonDownEvent},
+         "m 60 60 p 60 60",
+         "front:3 front:1 front:2"},
         {"moving from back to front",
          {},
          {},
          "m 10 10 m 60 60 m 61 61",
          "back:3 back:1 back:2 front:3 front:1 front:1"},
-        {"hovered refuses mouse-out", {2}, {}, "m 10 10 m 60 60", "back:3 back:1 front:3 front:1"},
-        {"new one refuses mouse-over", {}, {3}, "m 10 10 m 60 60", "back:3 back:1 back:2 front:1"},
+        {"hovered refuses mouse-out",
+         {kMouseOutEvent},
+         {},
+         "m 10 10 m 60 60",
+         "back:3 back:1 front:3 front:1"},
+        {"new one refuses mouse-over",
+         {},
+         {kMouseOverEvent},
+         "m 10 10 m 60 60",
+         "back:3 back:1 back:2 front:1"},
         {"outside the desktop reaches nobody", {}, {}, "m 10 10 m 700 10 m 10 11", "back:3 back:1 back:1"},
         {"a release is routed like a press", {}, {}, "r 140 140", "front:3 front:5"},
         {"keys reach no widget without a receiver", {}, {}, "k 97 u 97", ""},
@@ -126,7 +138,7 @@ TEST_F(Routing, FocusRequests)
          false,
          true,
          true,
-         {9},
+         {kFocusLostEvent},
          "p 10 10 p 125 125",
          "back:3 back:4 back:f8 back:2 child:3 child:4 child:f8",
          "child"},
@@ -175,7 +187,8 @@ TEST_F(Routing, FocusRequests)
     {
         CDesktopWidget* desktop = Desktop();
         JournalWidget* back = new JournalWidget(desktop, CRect(0, 0, 100, 100), "back", c.backBlocked);
-        JournalWidget* front = new JournalWidget(desktop, CRect(50, 50, 100, 100), "front", {6, 7});
+        JournalWidget* front =
+            new JournalWidget(desktop, CRect(50, 50, 100, 100), "front", {kKeyDownEvent, kKeyUpEvent});
         JournalWidget* child = new JournalWidget(front, CRect(120, 120, 20, 20), "child");
         if (c.frontTakesFocus)
             front->AcceptFocus();
@@ -202,7 +215,7 @@ TEST_F(Routing, AFocusRequestOnTheFocusWidgetIsHandled)
     JournalWidget* w = new JournalWidget(desktop, CRect(0, 0, 100, 100), "w");
     w->AcceptFocus();
     ui::SetFocusWidget(w);
-    CFocusEvent request(8, CPoint(5, 5));
+    CFocusEvent request(kFocusGainedEvent, CPoint(5, 5));
     desktop->CWidget::HandleEvent(request);
     EXPECT_TRUE(request.myHandled);
     EXPECT_EQ("", Journal());
@@ -279,19 +292,19 @@ TEST_F(Routing, MouseInformation)
     EXPECT_EQ(13, info.GetPosition().x);
     EXPECT_EQ(-3, info.GetDelta().x);
     EXPECT_EQ(5, info.GetDelta().y);
-    info.PressButtons(1);
-    info.PressButtons(4);
-    EXPECT_EQ(5, info.GetButtons());
-    info.ReleaseButtons(1);
-    EXPECT_EQ(4, info.GetButtons());
-    info.ReleaseButtons(4);
+    info.PressButtons(kLeftButton);
+    info.PressButtons(kRightButton);
+    EXPECT_EQ(kLeftButton | kRightButton, info.GetButtons());
+    info.ReleaseButtons(kLeftButton);
+    EXPECT_EQ(kRightButton, info.GetButtons());
+    info.ReleaseButtons(kRightButton);
     EXPECT_EQ(0, info.GetButtons());
 
-    info.SetCursor(3);
+    info.SetCursor(kTextCursor);
     EXPECT_EQ("", Journal()) << "no controller";
     RecordingCursor cursor;
     CInputDispatcher::GetSingletonPtr()->SetCursorController(&cursor);
-    info.SetCursor(3);
+    info.SetCursor(kTextCursor);
     info.HideCursor();
     info.ShowCursor();
     CInputDispatcher::GetSingletonPtr()->SetCursorController(nullptr);

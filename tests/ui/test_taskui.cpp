@@ -65,8 +65,8 @@ protected:
     static void Click(int x, int y)
     {
         Dispatcher()->MouseMove(x, y, 0, 0);
-        Dispatcher()->MouseButtonDown(1);
-        Dispatcher()->MouseButtonUp(1);
+        Dispatcher()->MouseButtonDown(kLeftButton);
+        Dispatcher()->MouseButtonUp(kLeftButton);
     }
 
     static void Key(int key, char c)
@@ -111,13 +111,13 @@ TEST_F(TaskUI, MouseEventsCarryThePositionAndButtons)
         }
     };
     new Probe(CDesktopWidget::GetSingletonPtr(), CRect(0, 0, 50, 50), "probe");
-    Dispatcher()->MouseButtonDown(1);
-    Dispatcher()->MouseButtonUp(1);
+    Dispatcher()->MouseButtonDown(kLeftButton);
+    Dispatcher()->MouseButtonUp(kLeftButton);
     Dispatcher()->MouseMove(5, 6, 5, 6);
-    Dispatcher()->MouseButtonDown(1);
+    Dispatcher()->MouseButtonDown(kLeftButton);
     Dispatcher()->MouseMove(7, 8, 2, 2);
-    Dispatcher()->MouseButtonDown(4);
-    Dispatcher()->MouseButtonUp(1);
+    Dispatcher()->MouseButtonDown(kRightButton);
+    Dispatcher()->MouseButtonUp(kLeftButton);
     Dispatcher()->MouseMove(9, 9, 2, 1);
     EXPECT_EQ("3@0,0/1 4@0,0/1 5@0,0/1 1@5,6/0 4@5,6/1 1@7,8/1 4@7,8/4 5@7,8/1 1@9,9/4", Journal());
     task.Stop();
@@ -193,19 +193,19 @@ TEST_F(TaskUI, StoppingTheTaskFromAReturnSlotDeletesTheDesktopAfterwards)
         if (c.held)
         {
             ui::SetFocusWidget(nullptr);
-            Dispatcher()->KeyDown(13, 13);
+            Dispatcher()->KeyDown(kReturnKey, 13);
             ui::SetFocusWidget(input);
             clock->Advance(700);
             CDesktopWidget::GetSingletonPtr()->Update();
         }
         else
         {
-            Dispatcher()->KeyDown(13, 13);
+            Dispatcher()->KeyDown(kReturnKey, 13);
         }
         EXPECT_EQ("stop", Journal()) << c.what;
         EXPECT_EQ(nullptr, ui::GetFocusWidget()) << c.what;
         EXPECT_TRUE(ui::IsKeyReceiver(nullptr)) << c.what;
-        Dispatcher()->KeyUp(13, 13);
+        Dispatcher()->KeyUp(kReturnKey, 13);
         // The task is killed; a later event builds a new, empty desktop.
         EXPECT_TRUE(CDesktopWidget::GetSingletonPtr()->GetChildren().empty()) << c.what;
         CDesktopWidget::Delete();

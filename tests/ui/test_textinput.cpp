@@ -67,22 +67,22 @@ protected:
             switch (c)
             {
             case '<':
-                key = 276, ch = 0;
+                key = kLeftKey, ch = 0;
                 break;
             case '>':
-                key = 275, ch = 0;
+                key = kRightKey, ch = 0;
                 break;
             case '^':
-                key = 278, ch = 0;
+                key = kHomeKey, ch = 0;
                 break;
             case '$':
-                key = 279, ch = 0;
+                key = kEndKey, ch = 0;
                 break;
             case '#':
-                key = 8, ch = 8;
+                key = kBackspaceKey, ch = 8;
                 break;
             case '~':
-                key = 127, ch = 127;
+                key = kDeleteKey, ch = 127;
                 break;
             default:
                 break;
@@ -129,6 +129,30 @@ protected:
 
     ScratchDir scratch;
 };
+
+// The names stand for the symbols the SDL event task delivers.
+TEST(TextInputKeys, AreSDLsKeySymbols)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        int sdl;
+    } cases[] = {
+        {"Backspace", kBackspaceKey, SDLK_BACKSPACE},
+        {"Tab", kTabKey, SDLK_TAB},
+        {"Return", kReturnKey, SDLK_RETURN},
+        {"Delete", kDeleteKey, SDLK_DELETE},
+        {"Up", kUpKey, SDLK_UP},
+        {"Down", kDownKey, SDLK_DOWN},
+        {"Right", kRightKey, SDLK_RIGHT},
+        {"Left", kLeftKey, SDLK_LEFT},
+        {"Home", kHomeKey, SDLK_HOME},
+        {"End", kEndKey, SDLK_END},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.sdl, c.key) << c.name << ": expected " << c.sdl << ", got " << c.key;
+}
 
 TEST_F(TextInput, EditingKeys)
 {
@@ -183,8 +207,9 @@ TEST_F(TextInput, UpDownTabAndReturnOnlySignal)
     Owner owner;
     input->myOnReturn.Connect(new CSlot(&owner, &Owner::OnReturn));
     Type("ab<");
-    for (int key : {273, 274, 9, 13})
+    for (int key : {kUpKey, kDownKey, kTabKey, kReturnKey})
         KeyDown(key, key < 128 ? char(key) : 0);
+    // Insert and left Shift: keys without a character.
     KeyDown(277, 0);
     KeyDown(304, 0);
     EXPECT_EQ("return", Journal());
@@ -197,8 +222,8 @@ TEST_F(TextInput, TheCaretFollowsTheCursor)
     CTextInputWidget* input =
         new CTextInputWidget(Desktop(), CRect(20, 30, 200, 16), false, "input", "input.xml", "caret.bmp");
     EXPECT_FALSE(input->GetCaret().IsValid());
-    EXPECT_FALSE(input->IsEventTypeBlocked(8));
-    EXPECT_FALSE(input->IsEventTypeBlocked(9));
+    EXPECT_FALSE(input->IsEventTypeBlocked(kFocusGainedEvent));
+    EXPECT_FALSE(input->IsEventTypeBlocked(kFocusLostEvent));
     // The first press focuses without moving the cursor; the caret is at the text's start.
     input->SetText("hello");
     Press(200, 35);
@@ -262,7 +287,7 @@ TEST_F(TextInput, DepthsPointerShapesAndImpossibleFocusEvents)
     EXPECT_EQ("cursor 1 cursor 3 cursor 1", Journal());
 
     CLogRecorder log;
-    CFocusEvent odd(5, CPoint(0, 0));
+    CFocusEvent odd(kButtonUpEvent, CPoint(0, 0));
     input->OnFocusEvent(odd);
     EXPECT_EQ("CTextInputWidget::OnFocusEvent() - Recived an impossible event.|", log.Text());
     EXPECT_EQ(3, log.levels.at(0));

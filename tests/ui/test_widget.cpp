@@ -1,5 +1,5 @@
 // CWidget: placement, moves and resizes through the tree, layouts, names, depth numbering (read as the
-// sprites' Z) and the saturating mends.
+// sprites' Z), and rects and layout values that saturate at the int range.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
@@ -44,6 +44,9 @@ class Widget : public WidgetTest
 {
 };
 
+// None of the three modes: a parent's resize leaves the widget as it is.
+const int kStayResizeMode = 3;
+
 TEST_F(Widget, PlacementIsRelativeToTheParentOnlyWhenAsked)
 {
     CWidget parent(nullptr, CRect(100, 50, 300, 200), false, "parent", "");
@@ -60,8 +63,8 @@ TEST_F(Widget, PlacementIsRelativeToTheParentOnlyWhenAsked)
 
 TEST_F(Widget, NoMoveAndTheSameSizeReachNoChild)
 {
-    ModeWidget parent(nullptr, CRect(0, 0, 100, 100), 1, "parent");
-    new ModeWidget(&parent, CRect(10, 10, 10, 10), 1, "child");
+    ModeWidget parent(nullptr, CRect(0, 0, 100, 100), kScaleResizeMode, "parent");
+    new ModeWidget(&parent, CRect(10, 10, 10, 10), kScaleResizeMode, "child");
     Calls().clear();
     parent.MoveBy(0, 0);
     parent.Resize(100, 100);
@@ -100,10 +103,10 @@ TEST_F(Widget, ResizeModesOfTheChildren)
         CRect start;
         CRect expected;
     } cases[] = {
-        {1, CRect(10, 20, 30, 40), CRect(20, 10, 60, 20)},
-        {2, CRect(40, 40, 20, 20), CRect(90, 15, 20, 20)},
-        {3, CRect(40, 40, 20, 20), CRect(40, 40, 20, 20)},
-        {0, CRect(150, 80, 40, 40), CRect(150, 80, 40, 40)},
+        {kScaleResizeMode, CRect(10, 20, 30, 40), CRect(20, 10, 60, 20)},
+        {kMoveCentreResizeMode, CRect(40, 40, 20, 20), CRect(90, 15, 20, 20)},
+        {kStayResizeMode, CRect(40, 40, 20, 20), CRect(40, 40, 20, 20)},
+        {kClampResizeMode, CRect(150, 80, 40, 40), CRect(150, 80, 40, 40)},
     };
     for (const Case& c : cases)
     {
@@ -147,8 +150,8 @@ TEST_F(Widget, SetLayoutTexts)
     for (const Case& c : cases)
     {
         CWidget parent(nullptr, CRect(10, 10, 400, 200), false, "parent", "");
-        // Mode 3: without layout strings a parent's resize leaves the child as it is.
-        ModeWidget* child = new ModeWidget(&parent, CRect(0, 0, 1, 1), 3, "child");
+        // Without layout strings a parent's resize leaves the child as it is.
+        ModeWidget* child = new ModeWidget(&parent, CRect(0, 0, 1, 1), kStayResizeMode, "child");
         child->SetLayout("parent.x", "parent.y", "parent.w", "parent.h");
         child->SetLayout(c.x, c.y, c.w, c.h);
         const std::string what = std::string(c.x) + "," + c.y + "," + c.w + "," + c.h;
@@ -195,16 +198,16 @@ TEST_F(Widget, DefaultWidgetHasNoSpriteAndRefusesFocus)
     widget.SetRect(CRect(1, 2, 3, 4));
     widget.UpdateSpriteDepth();
     EXPECT_FALSE(widget.GetSprite().IsValid());
-    EXPECT_EQ(1, widget.GetResizeMode());
-    EXPECT_TRUE(widget.IsEventTypeBlocked(8));
-    EXPECT_TRUE(widget.IsEventTypeBlocked(9));
-    EXPECT_FALSE(widget.IsEventTypeBlocked(4));
+    EXPECT_EQ(kScaleResizeMode, widget.GetResizeMode());
+    EXPECT_TRUE(widget.IsEventTypeBlocked(kFocusGainedEvent));
+    EXPECT_TRUE(widget.IsEventTypeBlocked(kFocusLostEvent));
+    EXPECT_FALSE(widget.IsEventTypeBlocked(kButtonDownEvent));
     // Each type once: one unblock frees it.
-    widget.SetEventTypeBlocked(8, true);
-    widget.SetEventTypeBlocked(8, false);
-    EXPECT_FALSE(widget.IsEventTypeBlocked(8));
-    widget.SetEventTypeBlocked(3, false);
-    EXPECT_FALSE(widget.IsEventTypeBlocked(3));
+    widget.SetEventTypeBlocked(kFocusGainedEvent, true);
+    widget.SetEventTypeBlocked(kFocusGainedEvent, false);
+    EXPECT_FALSE(widget.IsEventTypeBlocked(kFocusGainedEvent));
+    widget.SetEventTypeBlocked(kMouseOverEvent, false);
+    EXPECT_FALSE(widget.IsEventTypeBlocked(kMouseOverEvent));
 }
 
 std::string DepthText(std::initializer_list<CWidget*> widgets)
@@ -302,7 +305,7 @@ TEST_F(Widget, LayoutValuesSaturate)
 
 TEST_F(Widget, AChildOfAnEmptyParentKeepsItsRectWhenTheParentGrows)
 {
-    for (int mode : {1, 2})
+    for (int mode : {kScaleResizeMode, kMoveCentreResizeMode})
     {
         CWidget parent(nullptr, CRect(0, 0, 0, 0), false, "parent", "");
         ModeWidget* child = new ModeWidget(&parent, CRect(5, 6, 7, 8), mode);

@@ -30,7 +30,7 @@ protected:
     {
         Move(x0, y0);
         Press(x0, y0);
-        Move(x1, y1, 1);
+        Move(x1, y1, kLeftButton);
         Release(x1, y1);
     }
 
@@ -54,7 +54,7 @@ TEST_F(Window, ChildrenArePlacedByTheirLayouts)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(RectText(expected[i]), RectText(order[i]->GetRect())) << i;
     EXPECT_EQ(order[0], window->GetClientArea());
-    EXPECT_EQ(0, window->GetResizeMode());
+    EXPECT_EQ(kClampResizeMode, window->GetResizeMode());
     // The frame is the window's own: 2 pixels along each edge.
     EXPECT_EQ(window, window->GetWidgetAt(CPoint(11, 100)));
     EXPECT_EQ(order[0], window->GetWidgetAt(CPoint(12, 100)));
@@ -71,11 +71,20 @@ TEST_F(Window, BordersAndCursors)
         int flags;
         int cursor;
     } cases[] = {
-        {CPoint(10, 40), 1, 6},   {CPoint(11, 20), 5, 8},   {CPoint(409, 209), 10, 8},
-        {CPoint(409, 11), 6, 9},  {CPoint(10, 205), 9, 9},  {CPoint(200, 10), 4, 7},
-        {CPoint(200, 208), 8, 7}, {CPoint(408, 100), 2, 6}, {CPoint(100, 100), 0, 0},
-        {CPoint(13, 100), 0, 0},  {CPoint(9, 100), 0, 0},   {CPoint(410, 100), 0, 0},
-        {CPoint(25, 12), 5, 8},   {CPoint(30, 12), 4, 7},
+        {CPoint(10, 40), 1, kResizeHorizontalCursor},
+        {CPoint(11, 20), 5, kResizeDiagonal1Cursor},
+        {CPoint(409, 209), 10, kResizeDiagonal1Cursor},
+        {CPoint(409, 11), 6, kResizeDiagonal2Cursor},
+        {CPoint(10, 205), 9, kResizeDiagonal2Cursor},
+        {CPoint(200, 10), 4, kResizeVerticalCursor},
+        {CPoint(200, 208), 8, kResizeVerticalCursor},
+        {CPoint(408, 100), 2, kResizeHorizontalCursor},
+        {CPoint(100, 100), 0, kNoCursor},
+        {CPoint(13, 100), 0, kNoCursor},
+        {CPoint(9, 100), 0, kNoCursor},
+        {CPoint(410, 100), 0, kNoCursor},
+        {CPoint(25, 12), 5, kResizeDiagonal1Cursor},
+        {CPoint(30, 12), 4, kResizeVerticalCursor},
     };
     for (const Case& c : cases)
     {
@@ -130,7 +139,7 @@ TEST_F(Window, ResizeCursorsComeAndGo)
     // During a frame drag leaving the window keeps the cursor; the release restores the arrow.
     Move(409, 100);
     Press(409, 100);
-    Move(600, 100, 1);
+    Move(600, 100, kLeftButton);
     EXPECT_EQ("cursor 6", Journal());
     Release(600, 100);
     EXPECT_EQ("cursor 1", Journal());
@@ -144,7 +153,7 @@ TEST_F(Window, MaximizeRestoreCloseAndRaise)
     clock->Advance(100);
     Click(100, 20);
     EXPECT_EQ(RectText(CRect(0, 0, 640, 480)), RectText(window->GetRect()));
-    EXPECT_EQ(1, window->GetResizeMode());
+    EXPECT_EQ(kScaleResizeMode, window->GetResizeMode());
     // Maximized, it follows the desktop; its frame does not resize it.
     CDesktopWidget::GetSingletonPtr()->Resize(800, 600);
     EXPECT_EQ(RectText(CRect(0, 0, 800, 600)), RectText(window->GetRect()));
@@ -155,7 +164,7 @@ TEST_F(Window, MaximizeRestoreCloseAndRaise)
     clock->Advance(100);
     Click(100, 20);
     EXPECT_EQ(RectText(CRect(10, 10, 400, 200)), RectText(window->GetRect()));
-    EXPECT_EQ(0, window->GetResizeMode());
+    EXPECT_EQ(kClampResizeMode, window->GetResizeMode());
     // The maximize button with single clicks.
     clock->Advance(1000);
     Click(365, 15);

@@ -33,6 +33,37 @@ using ui::CKeyEvent;
 using ui::CMouseEvent;
 using ui::CWidget;
 using ui::CWidgetEvent;
+using ui::kBackspaceKey;
+using ui::kButtonDownEvent;
+using ui::kButtonUpEvent;
+using ui::kClampResizeMode;
+using ui::kDeleteKey;
+using ui::kDownKey;
+using ui::kEndKey;
+using ui::kFocusGainedEvent;
+using ui::kFocusLostEvent;
+using ui::kHomeKey;
+using ui::kKeyDownEvent;
+using ui::kKeyUpEvent;
+using ui::kLeftButton;
+using ui::kLeftKey;
+using ui::kMiddleButton;
+using ui::kMouseMoveEvent;
+using ui::kMouseOutEvent;
+using ui::kMouseOverEvent;
+using ui::kMoveCentreResizeMode;
+using ui::kNoCursor;
+using ui::kResizeDiagonal1Cursor;
+using ui::kResizeDiagonal2Cursor;
+using ui::kResizeHorizontalCursor;
+using ui::kResizeVerticalCursor;
+using ui::kReturnKey;
+using ui::kRightButton;
+using ui::kRightKey;
+using ui::kScaleResizeMode;
+using ui::kTabKey;
+using ui::kTextCursor;
+using ui::kUpKey;
 
 // Journals "name:type" for mouse events, "name:k<type>/<key>/<char>" for key events and
 // "name:f<type>" for focus events, into Calls().
@@ -46,11 +77,11 @@ public:
         for (int type : blocked)
             SetEventTypeBlocked(type, true);
     }
-    // Takes focus: 8 and 9 unblocked.
+    // Takes focus: both focus types unblocked.
     void AcceptFocus()
     {
-        SetEventTypeBlocked(8, false);
-        SetEventTypeBlocked(9, false);
+        SetEventTypeBlocked(kFocusGainedEvent, false);
+        SetEventTypeBlocked(kFocusLostEvent, false);
     }
 
     void OnEvent(CWidgetEvent& event) override
@@ -111,27 +142,27 @@ public:
 
     void Move(int x, int y, int buttons = 0)
     {
-        CMouseEvent e(1, CPoint(x, y), buttons, &mouseInfo);
+        CMouseEvent e(kMouseMoveEvent, CPoint(x, y), buttons, &mouseInfo);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
-    void Press(int x, int y, int buttons = 1)
+    void Press(int x, int y, int buttons = kLeftButton)
     {
-        CMouseEvent e(4, CPoint(x, y), buttons, &mouseInfo);
+        CMouseEvent e(kButtonDownEvent, CPoint(x, y), buttons, &mouseInfo);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
-    void Release(int x, int y, int buttons = 1)
+    void Release(int x, int y, int buttons = kLeftButton)
     {
-        CMouseEvent e(5, CPoint(x, y), buttons, &mouseInfo);
+        CMouseEvent e(kButtonUpEvent, CPoint(x, y), buttons, &mouseInfo);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
     void KeyDown(int key, char c)
     {
-        CKeyEvent e(6, key, c);
+        CKeyEvent e(kKeyDownEvent, key, c);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
     void KeyUp(int key, char c = 0)
     {
-        CKeyEvent e(7, key, c);
+        CKeyEvent e(kKeyUpEvent, key, c);
         CDesktopWidget::GetSingletonPtr()->HandleEvent(e);
     }
     // Types the text into the focused widget, then the key (none for 0).

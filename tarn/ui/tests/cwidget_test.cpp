@@ -12,6 +12,7 @@
 #include "tarn/ui/widgetregisters.h"
 #include "tarn/utils/math/crect.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,14 @@ using tarn::ui::CDesktopWidget;
 using tarn::ui::CMouseEvent;
 using tarn::ui::CWidget;
 using tarn::ui::CWidgetEvent;
+using tarn::ui::kButtonDownEvent;
+using tarn::ui::kButtonUpEvent;
+using tarn::ui::kFocusGainedEvent;
+using tarn::ui::kFocusLostEvent;
+using tarn::ui::kLeftButton;
+using tarn::ui::kMouseMoveEvent;
+using tarn::ui::kMouseOutEvent;
+using tarn::ui::kMouseOverEvent;
 
 int s_liveTestWidgets = 0;
 
@@ -281,44 +290,44 @@ int Routing()
 {
     {
         const Owned w(new CTestWidget(nullptr, CRect(0, 0, 100, 100)));
-        Send(w.get(), 4, 10, 10, 1);
+        Send(w.get(), kButtonDownEvent, 10, 10, kLeftButton);
         // The first event there brings the mouse-over right before it.
-        tarn_test_assert(w->LastTwoAre(3, 4));
-        Send(w.get(), 5, 10, 10, 1);
-        tarn_test_assert(w->LastTwoAre(4, 5));
-        Send(w.get(), 1, 10, 10, 1);
-        tarn_test_assert(w->LastTwoAre(5, 1));
+        tarn_test_assert(w->LastTwoAre(kMouseOverEvent, kButtonDownEvent));
+        Send(w.get(), kButtonUpEvent, 10, 10, kLeftButton);
+        tarn_test_assert(w->LastTwoAre(kButtonDownEvent, kButtonUpEvent));
+        Send(w.get(), kMouseMoveEvent, 10, 10, kLeftButton);
+        tarn_test_assert(w->LastTwoAre(kButtonUpEvent, kMouseMoveEvent));
     }
     {
         const Owned p(new CTestWidget(nullptr, CRect(0, 0, 100, 100)));
         CTestWidget* c1 = new CTestWidget(p.get(), CRect(10, 10, 80, 80), false, 1);
         CTestWidget* c2 = new CTestWidget(c1, CRect(20, 20, 10, 10), false, 2);
-        Send(p.get(), 1, 5, 5, 0);
-        tarn_test_assert(p->LastTwoAre(3, 1));
-        Send(p.get(), 1, 10, 10, 0);
-        tarn_test_assert(p->LastTwoAre(1, 2));
-        tarn_test_assert(c1->LastTwoAre(3, 1));
-        Send(p.get(), 1, 20, 20, 0);
-        tarn_test_assert(c1->LastTwoAre(1, 2));
-        tarn_test_assert(c2->LastTwoAre(3, 1));
-        Send(p.get(), 1, 5, 5, 0);
-        tarn_test_assert(c2->LastTwoAre(1, 2));
-        tarn_test_assert(p->LastTwoAre(3, 1));
-        for (int type = 1; type <= 3; ++type)
+        Send(p.get(), kMouseMoveEvent, 5, 5, 0);
+        tarn_test_assert(p->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
+        Send(p.get(), kMouseMoveEvent, 10, 10, 0);
+        tarn_test_assert(p->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
+        tarn_test_assert(c1->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
+        Send(p.get(), kMouseMoveEvent, 20, 20, 0);
+        tarn_test_assert(c1->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
+        tarn_test_assert(c2->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
+        Send(p.get(), kMouseMoveEvent, 5, 5, 0);
+        tarn_test_assert(c2->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
+        tarn_test_assert(p->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
+        for (int type : {kMouseMoveEvent, kMouseOutEvent, kMouseOverEvent})
             c2->SetEventTypeBlocked(type, true);
         // C2 refuses the move: C1 behind it takes it.
-        Send(p.get(), 1, 20, 20, 0);
-        tarn_test_assert(p->LastTwoAre(1, 2));
-        tarn_test_assert(c1->LastTwoAre(3, 1));
-        tarn_test_assert(c2->LastTwoAre(1, 2));
+        Send(p.get(), kMouseMoveEvent, 20, 20, 0);
+        tarn_test_assert(p->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
+        tarn_test_assert(c1->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
+        tarn_test_assert(c2->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
         // C2 takes the press, without a mouse-over (refused).
-        Send(p.get(), 4, 20, 20, 0);
-        tarn_test_assert(c1->LastTwoAre(1, 2));
-        tarn_test_assert(c2->LastTwoAre(2, 4));
-        for (int type = 1; type <= 3; ++type)
+        Send(p.get(), kButtonDownEvent, 20, 20, 0);
+        tarn_test_assert(c1->LastTwoAre(kMouseMoveEvent, kMouseOutEvent));
+        tarn_test_assert(c2->LastTwoAre(kMouseOutEvent, kButtonDownEvent));
+        for (int type : {kMouseMoveEvent, kMouseOutEvent, kMouseOverEvent})
             c2->SetEventTypeBlocked(type, false);
-        Send(p.get(), 1, 20, 20, 0);
-        tarn_test_assert(c2->LastTwoAre(4, 1));
+        Send(p.get(), kMouseMoveEvent, 20, 20, 0);
+        tarn_test_assert(c2->LastTwoAre(kButtonDownEvent, kMouseMoveEvent));
     }
 
     CDesktopWidget* desktop = CDesktopWidget::GetSingletonPtr();
@@ -327,38 +336,38 @@ int Routing()
     {
         const int live = s_liveTestWidgets;
         Owned w(new CTestWidget(desktop, CRect(0, 0, 100, 100)));
-        w->SetEventTypeBlocked(8, false);
-        w->SetEventTypeBlocked(9, false);
-        Send(desktop, 1, 5, 5, 0);
-        tarn_test_assert(w->LastTwoAre(3, 1));
+        w->SetEventTypeBlocked(kFocusGainedEvent, false);
+        w->SetEventTypeBlocked(kFocusLostEvent, false);
+        Send(desktop, kMouseMoveEvent, 5, 5, 0);
+        tarn_test_assert(w->LastTwoAre(kMouseOverEvent, kMouseMoveEvent));
         // The press, then the focus it asks for.
-        Send(desktop, 4, 10, 10, 1);
-        tarn_test_assert(w->LastTwoAre(4, 8));
+        Send(desktop, kButtonDownEvent, 10, 10, kLeftButton);
+        tarn_test_assert(w->LastTwoAre(kButtonDownEvent, kFocusGainedEvent));
         tarn_test_assert(tarn::ui::GetFocusWidget() == w.get());
-        Send(desktop, 4, 101, 101, 1);
-        tarn_test_assert(w->LastTwoAre(2, 9));
+        Send(desktop, kButtonDownEvent, 101, 101, kLeftButton);
+        tarn_test_assert(w->LastTwoAre(kMouseOutEvent, kFocusLostEvent));
         tarn_test_assert(tarn::ui::GetFocusWidget() != w.get());
         w.reset();
         tarn_test_equal(live, s_liveTestWidgets);
         // Nothing reaches the deleted widget: it left the hovered and focus registers.
-        Send(desktop, 1, 5, 5, 0);
-        Send(desktop, 4, 10, 10, 1);
+        Send(desktop, kMouseMoveEvent, 5, 5, 0);
+        Send(desktop, kButtonDownEvent, 10, 10, kLeftButton);
         tarn_test_assert(tarn::ui::GetHoveredWidget() != nullptr);
     }
     {
         const Owned w1(new CTestWidget(desktop, CRect(0, 0, 100, 100)));
         CTestWidget* w2 = new CTestWidget(w1.get(), CRect(10, 10, 50, 50));
-        w2->SetEventTypeBlocked(8, false);
-        w2->SetEventTypeBlocked(9, false);
-        Send(desktop, 4, 5, 5, 1);
-        tarn_test_assert(w1->LastTwoAre(3, 4));
-        Send(desktop, 4, 11, 11, 1);
-        tarn_test_assert(w1->LastTwoAre(4, 2));
-        tarn_test_assert(w2->LastTwoAre(4, 8));
+        w2->SetEventTypeBlocked(kFocusGainedEvent, false);
+        w2->SetEventTypeBlocked(kFocusLostEvent, false);
+        Send(desktop, kButtonDownEvent, 5, 5, kLeftButton);
+        tarn_test_assert(w1->LastTwoAre(kMouseOverEvent, kButtonDownEvent));
+        Send(desktop, kButtonDownEvent, 11, 11, kLeftButton);
+        tarn_test_assert(w1->LastTwoAre(kButtonDownEvent, kMouseOutEvent));
+        tarn_test_assert(w2->LastTwoAre(kButtonDownEvent, kFocusGainedEvent));
         tarn_test_assert(tarn::ui::GetFocusWidget() == w2);
-        Send(desktop, 4, 5, 5, 1);
-        tarn_test_assert(w1->LastTwoAre(3, 4));
-        tarn_test_assert(w2->LastTwoAre(2, 9));
+        Send(desktop, kButtonDownEvent, 5, 5, kLeftButton);
+        tarn_test_assert(w1->LastTwoAre(kMouseOverEvent, kButtonDownEvent));
+        tarn_test_assert(w2->LastTwoAre(kMouseOutEvent, kFocusLostEvent));
         tarn_test_assert(tarn::ui::GetFocusWidget() != w2);
     }
     return 0;
