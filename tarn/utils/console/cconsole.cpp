@@ -1,13 +1,12 @@
 #include "tarn/utils/console/cconsole.h"
 
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/string/stringutils.h"
 
-#include <fstream>
 #include <istream>
 #include <memory>
-
-#include <sys/stat.h>
+#include <sstream>
 
 namespace tarn
 {
@@ -117,12 +116,6 @@ bool ReadScriptLine(std::istream& in, std::string& line)
             line += static_cast<char>(c);
     }
     return any;
-}
-
-bool IsRegularFile(const std::string& file)
-{
-    struct stat info;
-    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -364,11 +357,10 @@ std::string CConsole::LookupName(const std::string& name) const
 std::string CConsole::ExecuteFile(const std::string& file)
 {
     // Opening a FIFO would wait for a writer, and a device never ends: only regular files are scripts.
-    if (!IsRegularFile(file))
+    std::string bytes;
+    if (!ReadRegularFileOrLog(file, bytes, kLargestScript))
         return std::string();
-    std::ifstream in(file.c_str(), std::ios::binary);
-    if (!in.is_open())
-        return std::string();
+    std::istringstream in(bytes);
 
     CScriptBudget budget;
     std::string line;
