@@ -28,6 +28,7 @@ set(TARN_MODULES
     utils/containers/array2d
     utils/containers/map
     utils/containers/weightedvector
+    utils/file
     utils/logger
     utils/math
     utils/profiler

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -48,43 +47,6 @@ bool PosixFindFile(const std::string& path, CFoundFile& found)
     found.size = ClampToInt(static_cast<long long>(st.st_size));
     found.writeTime = ClampToInt(static_cast<long long>(st.st_mtime));
     return true;
-}
-
-ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes)
-{
-    bytes.clear();
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return ReadResult::Missing;
-    ReadResult result = ReadResult::Ok;
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        result = ReadResult::Missing;
-    else if (!S_ISREG(st.st_mode))
-        result = ReadResult::NotRegular;
-    else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-        result = ReadResult::TooLarge;
-    else
-    {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size())
-        {
-            const ssize_t got = read(fd, &bytes[done], bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        // A file that shrank while it was read keeps what was there.
-        bytes.resize(done);
-    }
-    close(fd);
-    if (result != ReadResult::Ok)
-        bytes.clear();
-    return result;
 }
 
 } // namespace tarn

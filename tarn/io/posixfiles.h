@@ -1,9 +1,11 @@
-// The few POSIX file calls the file layer stands on: the working directory, a file-status lookup, and
-// reading a whole regular file (what loaders hand the SDL libraries: a FIFO or a device would block them
-// or never end). No wildcard matching: a name finds exactly that file or directory.
+// The few POSIX file calls the file layer stands on: the working directory and a file-status lookup.
+// Reading a whole regular file (PosixReadRegularFile, which every reader of the engine goes through)
+// comes from utils/file, below the modules that read files. No wildcard matching: a name finds exactly
+// that file or directory.
 #pragma once
 
-#include <cstddef>
+#include "tarn/utils/file/regularfile.h"
+
 #include <string>
 
 namespace tarn
@@ -22,17 +24,5 @@ bool PosixGetWorkingDirectory(std::string& directory);
 
 // Looks the path up; false when it does not exist.
 bool PosixFindFile(const std::string& path, CFoundFile& found);
-
-enum class ReadResult
-{
-    Ok,
-    Missing,    // it does not exist or cannot be opened
-    NotRegular, // a folder, a FIFO, a device, a socket
-    TooLarge,   // more than the bytes allowed
-};
-
-// Reads the whole file into bytes when it is a regular file of at most maxBytes bytes. Opening never
-// blocks, whatever the path names.
-ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 } // namespace tarn

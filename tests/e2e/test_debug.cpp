@@ -1,11 +1,15 @@
 // The debug task in the real program on the dummy driver: its command messages, a recording's seed line,
-// playbacks of a crafted, a missing and a binary file, and the commands after a second debug task stopped.
+// playbacks of a crafted, a missing and a binary file, the commands after a second debug task stopped,
+// and the files its tools read or write being a FIFO, a device or a folder.
 #include "tests/e2e/programrun.h"
+#include "tests/support/notregular.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace tarn::test;
@@ -34,6 +38,40 @@ size_t Count(const std::string& body, const std::string& line)
         n += at == 0 || body[at - 1] == '\n';
     return n;
 }
+
+// A file the program reads or writes, made a FIFO, a symlink to /dev/zero or a folder.
+struct NotRegularReader
+{
+    const char* name;   // the test's name
+    std::string path;   // below the run's folder; data/dev/ is made first
+    std::string sprite; // the graphics demonstration's sprite file, "" for none
+    std::string script; // what reaches the file, after kStart
+    std::string line;   // the log line that refuses it
+};
+
+const NotRegularReader kNotRegularReaders[] = {
+    // A sprite file that reads as nothing crosses the sprite factory's assertion: no dialog in a build
+    // with assertions.
+    {"SpriteFile", "data/dev/rotation_tester.xml", "", "debug::BanAsserts( 1 )\nstarttask(gfxtest)\n",
+     "<!> Not a regular file: data/dev/rotation_tester.xml"},
+    {"OgfFont", "font.ogf", "<Sprite type=\"sprite_text\" >\n<FontFile>font.ogf</FontFile>\n</Sprite>\n",
+     "starttask(gfxtest)\n", "( ) Could not open ogf file: font.ogf for loading"},
+    {"RecordingToPlayBack", "played.txt", "", "debug::PlaybackInput( \"played.txt\" )\n",
+     "<!> CPlaybackMouse::Load() - could not open played.txt"},
+    {"RecordingTarget", "recorded.txt", "", "debug::RecordInput( \"recorded.txt\" )\n",
+     "<!> CRecordMouse::CRecordMouse() - Not a regular file: recorded.txt"},
+};
+
+// The test's name stands for the reader in the names of the cases.
+void PrintTo(const NotRegularReader& reader, std::ostream* out)
+{
+    *out << reader.name;
+}
+
+// A reader, and whether the run ends by SIGTERM rather than by the script's quit.
+class NotRegularFiles : public ::testing::TestWithParam<std::tuple<NotRegularReader, bool>>
+{
+};
 
 } // namespace
 
@@ -134,3 +172,47 @@ TEST(DebugProgram, ASecondDebugTaskStoppedLeavesTheFirstItsCommands)
         EXPECT_EQ(c.count, count) << c.line << ": expected " << c.count << ", got " << count << "\n" << body;
     }
 }
+
+// Each kind of path: the refusal is logged once, the next script line runs and the program ends with 0,
+// by the script's quit or by SIGTERM. A reader that blocked would hold the script and the quit back until
+// the backstop.
+TEST_P(NotRegularFiles, AreRefusedAtOnceAndTheProgramGoesOnAndEndsWithZero)
+{
+    const NotRegularReader& reader = std::get<0>(GetParam());
+    const bool bySignal = std::get<1>(GetParam());
+    const std::string after = "( ) [ERROR] Trying to pause a task After that doesn't exist.";
+    for (const std::string& kind : NotRegularKinds())
+    {
+        const std::string what = std::string(reader.name) + " as " + kind;
+        ProgramRun run;
+        run.SetTimeout(30);
+        ASSERT_EQ(0, mkdir(run.File("data").c_str(), 0755));
+        ASSERT_EQ(0, mkdir(run.File("data/dev").c_str(), 0755));
+        if (!reader.sprite.empty())
+            run.WriteFile("data/dev/rotation_tester.xml", reader.sprite);
+        ASSERT_TRUE(MakeNotRegular(kind, run.File(reader.path))) << what;
+        const std::string script =
+            std::string(kStart) + reader.script + "pausetask(After)\n" + (bySignal ? "" : "quit\n");
+        ProgramResult result;
+        if (bySignal)
+        {
+            run.Launch(script.c_str());
+            ASSERT_TRUE(run.WaitForLogLine("task After that doesn't exist")) << what;
+            result = run.Stop(SIGTERM);
+        }
+        else
+            result = run.Run(script.c_str());
+        EXPECT_EQ(0, result.status) << what;
+        const std::string body = LogBody(result);
+        EXPECT_EQ(1u, Count(body, reader.line)) << what << ": expected " << reader.line << " once in\n"
+                                                << body;
+        EXPECT_EQ(1u, Count(body, after)) << what << ": expected the next line to run, got\n" << body;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugProgram, NotRegularFiles,
+                         ::testing::Combine(::testing::ValuesIn(kNotRegularReaders), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<NotRegularFiles::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "SIGTERM" : "Quit");
+                         });

@@ -157,7 +157,8 @@ TEST(Program, SelfLoadsOnOneLineAreBoundedInTotal)
 
 TEST(Program, OnlyRegularFilesRunAsScripts)
 {
-    // A FIFO would block the start-up, a device would never end: each runs nothing, like a missing file.
+    // A FIFO would block the start-up, a device would never end: each runs nothing and is named in the
+    // log; a missing file runs nothing silently.
     ProgramRun run;
     ASSERT_EQ(0, mkfifo(run.File("pipe").c_str(), 0600));
     mkdir(run.File("folder").c_str(), 0755);
@@ -169,7 +170,12 @@ TEST(Program, OnlyRegularFilesRunAsScripts)
                                          "pausetask(After)\n"
                                          "quit\n");
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("( ) [ERROR] Trying to pause a task After that doesn't exist.\n", LogBody(result));
+    EXPECT_EQ("<!> Not a regular file: pipe\n"
+              "<!> Not a regular file: /dev/zero\n"
+              "<!> Not a regular file: /dev/urandom\n"
+              "<!> Not a regular file: folder\n"
+              "( ) [ERROR] Trying to pause a task After that doesn't exist.\n",
+              LogBody(result));
 }
 
 TEST(Program, ScriptsWithAByteOrderMarkOrAVeryLongLineRun)

@@ -4,6 +4,8 @@
 #include "tarn/io/cinputstream.h"
 #include "tarn/io/cpath.h"
 #include "tarn/io/posixfiles.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
+#include <vector>
 
 using namespace tarn;
 
@@ -170,6 +173,34 @@ TEST_F(FilesTest, StreamOfMissingFileIsOpenButReadsNothing)
 
     CFileSystemBasicImpl impl;
     EXPECT_TRUE(impl.Open(CFileName("missing.txt")).IsNull()) << "no handle for a missing file";
+}
+
+TEST_F(FilesTest, StreamsOfWhatIsNotARegularFileOrTooLargeReadNothingAndAreLogged)
+{
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("data");
+    ASSERT_FALSE(paths.empty());
+    WriteFile("large.bin", "abc", 1);
+    ASSERT_EQ(0, truncate("large.bin", static_cast<off_t>(CFileStreamHandle::kLargestFile) + 1));
+    struct Case
+    {
+        std::string path;
+        std::string log;
+    };
+    std::vector<Case> cases = {
+        {"large.bin", "File too large: " + CFileName("large.bin").GetAbsolute() + "|"}};
+    for (const tarn::test::NotRegularPath& p : paths)
+        cases.push_back({p.path, "Not a regular file: " + CFileName(p.path).GetAbsolute() + "|"});
+    for (const Case& c : cases)
+    {
+        tarn::test::CLogRecorder log;
+        CInputStream in = CFileSystem::GetSingletonPtr()->Open(CFileName(c.path));
+        EXPECT_TRUE(in.IsOpen()) << c.path << ": it holds the implementation";
+        char buf[4] = {'#', '#', '#', '#'};
+        in.Read(buf, 4);
+        EXPECT_EQ(std::string(buf, 4), "####") << c.path;
+        EXPECT_EQ(c.log, log.Text()) << c.path << ": expected " << c.log << ", got " << log.Text();
+        EXPECT_TRUE(CFileSystemBasicImpl().Open(CFileName(c.path)).IsNull()) << c.path << ": no handle";
+    }
 }
 
 TEST_F(FilesTest, CopiesShareTheHandleUntilTheLastCloses)

@@ -1,7 +1,6 @@
 #include "tarn/debug/report/cmailattachments.h"
 
-#include <fstream>
-#include <iterator>
+#include "tarn/utils/file/regularfile.h"
 
 namespace tarn
 {
@@ -11,11 +10,8 @@ bool CMailAttachments::Encode(std::size_t i)
     myEncoded.clear();
     if (i >= myFiles.size())
         return false;
-    std::ifstream file(myFiles[i].c_str(), std::ios::in | std::ios::binary);
-    if (!file)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string bytes;
+    if (PosixReadRegularFile(myFiles[i], bytes, kLargestFile) != ReadResult::Ok)
         return false;
     myEncoded = Base64(bytes);
     return true;

@@ -5,9 +5,11 @@
 //     files.Add("temp/log.txt");
 //     if (files.Encode(0)) send(files.GetEncoded());   // name to show: AttachmentName(files.GetFileName(0))
 //
-// Only names are kept; each file is read whole when it is encoded.
+// Only names are kept; each file is read whole when it is encoded. A FIFO, a device, a folder or a file
+// over kLargestFile is not read: it cannot be encoded, as a missing file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace tarn
 class CMailAttachments
 {
 public:
+    // The largest file attached.
+    static constexpr std::size_t kLargestFile = 64u * 1024 * 1024;
+
     void Add(const std::string& fileName) { myFiles.push_back(fileName); }
     void Add(const std::vector<std::string>& fileNames)
     {
@@ -26,7 +31,8 @@ public:
     std::size_t Size() const { return myFiles.size(); }
     const std::string& GetFileName(std::size_t i) const { return myFiles[i]; }
 
-    // Reads attachment i and keeps its base64 text; false (and an empty text) when it cannot be read.
+    // Reads attachment i and keeps its base64 text; false (and an empty text) when it cannot be read or is
+    // refused.
     bool Encode(std::size_t i);
     const std::string& GetEncoded() const { return myEncoded; }
 

@@ -3,8 +3,7 @@
 #include "tarn/gfx/font/ctextalign.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
-
-#include <fstream>
+#include "tarn/utils/file/regularfile.h"
 
 namespace tarn
 {
@@ -15,16 +14,15 @@ CFont::CFont(const std::string& widthFile, const std::string& pictureFile) : CFo
 {
     myFileName = widthFile;
     myImage = Gfx::LoadImage(pictureFile, kDefaultColorKey);
-    std::ifstream in(widthFile.c_str(), std::ios::in | std::ios::binary);
-    if (in.is_open())
+    std::string widths;
+    if (ReadRegularFileOrLog(widthFile, widths, kLargestWidthFile))
     {
-        for (int row = 0; row < 16; ++row)
-            for (int column = 0; column < 16; ++column)
-            {
-                char b = 0;
-                const int width = in.get(b) ? static_cast<unsigned char>(b) : 255;
-                myCharPositions[16 * row + column] = CRect(16 * column, 16 * row, width + 1, 16);
-            }
+        for (std::size_t c = 0; c < 256; ++c)
+        {
+            const int width = c < widths.size() ? static_cast<unsigned char>(widths[c]) : 255;
+            const int row = static_cast<int>(c / 16), column = static_cast<int>(c % 16);
+            myCharPositions[c] = CRect(16 * column, 16 * row, width + 1, 16);
+        }
     }
     myAlignment.reset(CreateTextAlign(0));
     myLineHeight = 16;

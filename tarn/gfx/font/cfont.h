@@ -15,6 +15,7 @@
 #include "tarn/utils/math/cpoint.h"
 #include "tarn/utils/math/crect.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,14 @@ class IPixel;
 class CFont
 {
 public:
+    // The largest width table read; one takes 256 bytes.
+    static constexpr std::size_t kLargestWidthFile = 1024 * 1024;
+
     CFont();
     // A 256-byte table of widths (character 16 * row + column in the 16 x 16 cell at (16 * column,
     // 16 * row), width byte + 1, a missing byte counting as 255) over a picture loaded with the magenta
-    // key; left strategy, line height 16, the space width that of character 32's rect.
+    // key; left strategy, line height 16, the space width that of character 32's rect. A width file that
+    // is missing, not a regular file or over kLargestWidthFile leaves every rect empty.
     CFont(const std::string& widthFile, const std::string& pictureFile);
     virtual ~CFont();
     CFont(const CFont&) = delete;

@@ -3,10 +3,10 @@
 #include "tarn/gfx/font/cfont.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/string/stringutils.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -113,15 +113,12 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
         return;
     font->SetFileName(file);
 
-    std::string text;
-    {
-        std::ifstream in(file.c_str());
-        if (in.is_open())
-            std::getline(in, text);
-    }
+    std::string bytes;
+    const bool read = PosixReadRegularFile(file, bytes, kLargestFile) == ReadResult::Ok;
+    std::string text = bytes.substr(0, bytes.find('\n'));
     if (!text.empty() && text[text.size() - 1] == '\r')
         text.erase(text.size() - 1);
-    if (text.empty())
+    if (!read || text.empty())
     {
         *GetLogger() << "Could not open ogf file: " << file << " for loading" << std::endl;
         return;

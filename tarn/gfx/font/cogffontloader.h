@@ -8,10 +8,13 @@
 // splits the field and is put back); widths are two digits per character in 64ths of the cell width;
 // the tint is three digits 0 to 8, eighths of full red, green and blue (888: none), applied to the font's
 // own copy of the picture. A file that fails a check logs why and leaves the font as it was, except for
-// its file name, which is always set.
+// its file name, which is always set. A FIFO, a device, a folder or a file over kLargestFile is not read
+// and logs what a missing file logs.
 #pragma once
 
 #include "tarn/gfx/font/ifontloader.h"
+
+#include <cstddef>
 
 namespace tarn
 {
@@ -21,6 +24,9 @@ class CFont;
 class COgfFontLoader : public IFontLoader
 {
 public:
+    // The largest OGF file read; a font's line takes a few hundred bytes.
+    static constexpr std::size_t kLargestFile = 1024 * 1024;
+
     COgfFontLoader() {}
     // Loads at once.
     COgfFontLoader(CFont* font, const std::string& file);

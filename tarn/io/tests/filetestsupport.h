@@ -1,8 +1,10 @@
-// What the file self-tests compare with: a source file's bytes read straight from the disk.
+// What the file self-tests compare with: a source file's bytes read straight from the disk, through the
+// same bounded regular-file read as every reader of the engine.
 #pragma once
 
-#include <fstream>
-#include <iterator>
+#include "tarn/io/cfilestreamhandle.h"
+#include "tarn/utils/file/regularfile.h"
+
 #include <string>
 
 namespace tarn
@@ -13,14 +15,15 @@ namespace test
 // The file's bytes from offset on, at most count of them; "" when it cannot be read.
 inline std::string FileBytes(const std::string& file, size_t offset, size_t count)
 {
-    std::ifstream in(file.c_str(), std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    PosixReadRegularFile(file, all, CFileStreamHandle::kLargestFile);
     return offset < all.size() ? all.substr(offset, count) : std::string();
 }
 
 inline bool FileExists(const std::string& file)
 {
-    return std::ifstream(file.c_str(), std::ios::binary).good();
+    std::string all;
+    return PosixReadRegularFile(file, all, CFileStreamHandle::kLargestFile) == ReadResult::Ok;
 }
 
 } // namespace test

@@ -1,11 +1,11 @@
 #include "tarn/tasks/task_debug/cplaybackmouse.h"
 
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/random/random.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -121,14 +121,13 @@ CPlaybackMouse::~CPlaybackMouse()
 
 void CPlaybackMouse::Load(const std::string& file)
 {
-    std::ifstream in;
-    if (!file.empty())
-        in.open(file.c_str());
-    if (file.empty() || !in.is_open())
+    std::string bytes;
+    if (file.empty() || PosixReadRegularFile(file, bytes, kLargestFile) != ReadResult::Ok)
     {
         GetLogger()->Error() << "CPlaybackMouse::Load() - could not open " << file << std::endl;
         return;
     }
+    std::istringstream in(bytes);
     Load(in);
 }
 

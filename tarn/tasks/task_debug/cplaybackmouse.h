@@ -17,6 +17,7 @@
 #include "tarn/tasks/task_debug/idebuginputhelper.h"
 #include "tarn/utils/timer/ctimer.h"
 
+#include <cstddef>
 #include <deque>
 #include <istream>
 #include <memory>
@@ -59,6 +60,9 @@ public:
         void DoTheMagic() const;
     };
 
+    // The largest recording read: some hours of mouse input.
+    static constexpr std::size_t kLargestFile = 64u * 1024 * 1024;
+
     // Loads the file, then installs the playback clock. realTime (taken; a new CSDLTimeSource when null)
     // is the time the clock follows.
     explicit CPlaybackMouse(const std::string& file, ITimeSource* realTime = nullptr);
@@ -68,7 +72,8 @@ public:
     CPlaybackMouse(const CPlaybackMouse&) = delete;
     CPlaybackMouse& operator=(const CPlaybackMouse&) = delete;
 
-    // Appends the file's records; a file that does not open (or an empty name) logs an error.
+    // Appends the file's records; a file that does not open (or an empty name), a FIFO, a device, a
+    // folder or a file over kLargestFile logs an error and loads nothing.
     void Load(const std::string& file);
     // The first line's leading number seeds the random generator (0 without one); every later complete
     // line is appended.

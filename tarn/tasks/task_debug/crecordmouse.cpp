@@ -1,11 +1,12 @@
 #include "tarn/tasks/task_debug/crecordmouse.h"
 
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/utils/file/regularfile.h"
+#include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/random/random.h"
 #include "tarn/utils/timer/ctimer.h"
 
 #include <ctime>
-#include <fstream>
 
 namespace tarn
 {
@@ -14,10 +15,10 @@ CRecordMouse::CRecordMouse(const std::string& file) : myFileName(file)
 {
     CInputDispatcher::GetSingletonPtr()->AddMouseListener(this);
     const std::time_t seed = std::time(nullptr);
-    {
-        std::ofstream out(myFileName.c_str(), std::ios::out | std::ios::trunc);
-        out << static_cast<long long>(seed) << "\n";
-    }
+    if (PosixWriteRegularFile(myFileName, std::to_string(static_cast<long long>(seed)) + "\n",
+                              WriteMode::Replace) == WriteResult::NotRegular)
+        GetLogger()->Error() << "CRecordMouse::CRecordMouse() - Not a regular file: " << myFileName
+                             << std::endl;
     SetRandomSeed(static_cast<double>(seed));
 }
 
@@ -28,8 +29,7 @@ CRecordMouse::~CRecordMouse()
 
 void CRecordMouse::Append(const std::string& line)
 {
-    std::ofstream out(myFileName.c_str(), std::ios::out | std::ios::app);
-    out << GetTicks() << " " << line << "\n";
+    PosixWriteRegularFile(myFileName, std::to_string(GetTicks()) + " " + line + "\n", WriteMode::Append);
 }
 
 void CRecordMouse::OnMouseMove(int x, int y)

@@ -5,8 +5,11 @@
 //     5000 mm 10 20       t = GetTicks(), "mm" a move to (x, y)
 //     5100 md 1           "md" a press, "mu" a release, with the button mask
 //
-// Relative motion is not recorded. A file that cannot be written loses its lines silently. The recorder
-// is a dispatcher mouse listener from its construction to its destruction.
+// Relative motion is not recorded. A file that cannot be written loses its lines silently; a path that
+// names something other than a regular file (a FIFO, a device, a folder) is never opened to wait or
+// write on: the constructor logs "CRecordMouse::CRecordMouse() - Not a regular file: " + the path, and
+// the lines are lost. The recorder is a dispatcher mouse listener from its construction to its
+// destruction.
 #pragma once
 
 #include "tarn/inputdevice/irawmouselistener.h"

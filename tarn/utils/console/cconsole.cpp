@@ -1,13 +1,11 @@
 #include "tarn/utils/console/cconsole.h"
 
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/string/stringutils.h"
 
-#include <fstream>
-#include <istream>
+#include <algorithm>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace tarn
 {
@@ -101,28 +99,18 @@ std::string CutComment(const std::string& line)
     return line.substr(0, FindOutsideQuotes("//", line, 0));
 }
 
-// Reads one script line into line, without its "\n"; a line longer than the limit is cut there and its
-// rest skipped. False at the end of the input.
-bool ReadScriptLine(std::istream& in, std::string& line)
+// The script line that starts at at, without its "\n", and at moved past it; a line longer than the limit
+// is cut there and its rest skipped. False at the end of the text.
+bool ReadScriptLine(const std::string& text, std::string::size_type& at, std::string& line)
 {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    bool any = false;
-    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc())
-    {
-        any = true;
-        if (c == '\n')
-            return true;
-        if (line.size() < CConsole::kMaxScriptLineLength)
-            line += static_cast<char>(c);
-    }
-    return any;
-}
-
-bool IsRegularFile(const std::string& file)
-{
-    struct stat info;
-    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (at >= text.size())
+        return false;
+    std::string::size_type end = text.find('\n', at);
+    if (end == kNpos)
+        end = text.size();
+    line.assign(text, at, std::min(end - at, CConsole::kMaxScriptLineLength));
+    at = end + 1;
+    return true;
 }
 
 } // namespace
@@ -364,16 +352,15 @@ std::string CConsole::LookupName(const std::string& name) const
 std::string CConsole::ExecuteFile(const std::string& file)
 {
     // Opening a FIFO would wait for a writer, and a device never ends: only regular files are scripts.
-    if (!IsRegularFile(file))
-        return std::string();
-    std::ifstream in(file.c_str(), std::ios::binary);
-    if (!in.is_open())
+    std::string text;
+    if (!ReadRegularFileOrLog(file, text, kLargestScript))
         return std::string();
 
     CScriptBudget budget;
     std::string line;
+    std::string::size_type at = 0;
     bool first = true;
-    while (ReadScriptLine(in, line))
+    while (ReadScriptLine(text, at, line))
     {
         // Windows editors start a UTF-8 file with a byte-order mark and end its lines with "\r\n".
         if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)

@@ -39,9 +39,11 @@
 //
 // Scripts: ExecuteFile runs a regular file line by line (a trailing "\r" is not part of a line, a UTF-8
 // byte-order mark before the first line is skipped, a line is cut after kMaxScriptLineLength bytes) and
-// drops the results; anything but a readable regular file (a folder, a FIFO, a device) runs nothing. Each
-// script line has a nesting budget of its own (below), also when a command runs the script; for
-// everything else it belongs to the top-level line that ran the script (GetTopLevelLineSerial).
+// drops the results; anything but a readable regular file of at most kLargestScript bytes runs nothing (a
+// folder, a FIFO or a device logs "Not a regular file: " + its name, a larger file "File too large: " +
+// its name, a missing file nothing). Each script line has a nesting budget of its own (below), also when
+// a command runs the script; for everything else it belongs to the top-level line that ran the script
+// (GetTopLevelLineSerial).
 //
 // Nesting: a line runs further lines (arguments, right sides, pieces) through the virtual ExecuteLine, so
 // a derived console executes them its own way. Each top-level line has a budget, shared by every console
@@ -73,6 +75,8 @@ public:
     static constexpr int kMaxNestedExecutions = 1024;
     // Script lines are cut after this many bytes; the rest of such a line is skipped.
     static constexpr std::size_t kMaxScriptLineLength = 1 << 20;
+    // The largest script run.
+    static constexpr std::size_t kLargestScript = 16u * 1024 * 1024;
 
     // Counts the top-level lines started so far: the lines started while no line runs in any console.
     // The lines of a script that a line runs belong to that line.

@@ -1,10 +1,11 @@
 #include "tarn/utils/xml/cxmlparser.h"
 
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/string/stringutils.h"
 #include "tarn/utils/xml/ixmlhandler.h"
 #include "tarn/utils/xml/xmlentities.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace tarn
 {
@@ -30,9 +31,10 @@ void CXmlParser::ParseFile(const std::string& file)
 {
     if (myHandler)
         myHandler->StartDocument();
-    if (!file.empty())
+    std::string bytes;
+    if (!file.empty() && ReadRegularFileOrLog(file, bytes, kLargestFile))
     {
-        std::ifstream in(file.c_str());
+        std::istringstream in(bytes);
         std::string line;
         while (in.good())
         {

@@ -5,11 +5,14 @@
 //   CXmlNode* root = builder.GetRoot();   // the caller owns the tree
 // The format is a small subset: '<name a="v" >', '</name>', '<name/>', text between tags; "<!...>" is
 // skipped. Text and attribute values have the five named entities decoded. A missing file is an empty
-// document. The parser does not own its handler; it serves one document.
+// document; so is a FIFO, a device or a folder ("Not a regular file: " + its name in the log) and a file
+// over kLargestFile ("File too large: " + its name). The parser does not own its handler; it serves one
+// document.
 #pragma once
 
 #include "tarn/utils/containers/anycontainer/canycontainer.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -21,6 +24,9 @@ class IXmlHandler;
 class CXmlParser
 {
 public:
+    // The largest XML file read; the engine's sprite, screen and scene files stay far below it.
+    static constexpr std::size_t kLargestFile = 16u * 1024 * 1024;
+
     CXmlParser();
 
     void SetHandler(IXmlHandler* handler);

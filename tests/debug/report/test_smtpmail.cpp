@@ -1,6 +1,7 @@
 #include "tarn/debug/report/csmtpmail.h"
 
 #include "tests/debug/report/debugtestsupport.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tarn;
 using tarn::test::CSmtpPeer;
@@ -105,6 +107,35 @@ TEST(CMailAttachments, NameIsWhatFollowsTheLastSlash)
         {"log.txt", "log.txt"}, {"temp/log.txt", "log.txt"}, {"/a/b/c.bin", "c.bin"}, {"dir/", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, CMailAttachments::AttachmentName(c.file)) << "file " << c.file;
+}
+
+TEST(CMailAttachments, OnlyRegularFilesWithinTheCapAreEncoded)
+{
+    ScratchDir scratch;
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("log.txt");
+    ASSERT_FALSE(paths.empty());
+    std::ofstream("abc.bin", std::ios::binary) << "abc";
+    std::ofstream("large.bin", std::ios::binary) << "abc";
+    ASSERT_EQ(0, truncate("large.bin", static_cast<off_t>(CMailAttachments::kLargestFile) + 1));
+    struct Case
+    {
+        std::string file;
+        bool encoded;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"abc.bin", true, "YWJj"}, {"missing.bin", false, ""}, {"large.bin", false, ""}};
+    for (const tarn::test::NotRegularPath& p : paths)
+        cases.push_back({p.path, false, ""});
+    for (const Case& c : cases)
+    {
+        CMailAttachments files;
+        files.Add("abc.bin");
+        files.Add(c.file);
+        ASSERT_TRUE(files.Encode(0));
+        EXPECT_EQ(c.encoded, files.Encode(1)) << c.file << ": expected encoded " << c.encoded;
+        EXPECT_EQ(c.text, files.GetEncoded()) << c.file << ": expected \"" << c.text << "\"";
+    }
 }
 
 TEST(CSmtpMail, WireTextHasCrlfAndStuffedDots)

@@ -3,12 +3,15 @@
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -429,6 +432,34 @@ TEST_F(FontPicture, WidthTable)
         EXPECT_EQ(0, font.GetAlignment()->GetType()) << c.widths;
         ASSERT_NE(nullptr, font.GetImage()) << c.widths;
         EXPECT_EQ(256, font.GetImage()->GetWidth()) << c.widths;
+    }
+}
+
+TEST_F(FontPicture, WidthFilesThatAreNotRegularOrTooLargeLeaveEveryRectEmptyAndAreLogged)
+{
+    tarn::test::ScratchDir scratch;
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("widths.dat");
+    ASSERT_FALSE(paths.empty());
+    tarn::test::WritePng("glyphs.png", 16, 16, [](int, int) { return tarn::test::Rgba{255, 255, 255, 255}; });
+    tarn::test::WriteFile("large.dat", std::string(256, '\0'));
+    ASSERT_EQ(0, truncate("large.dat", static_cast<off_t>(CFont::kLargestWidthFile) + 1));
+    struct Case
+    {
+        std::string path;
+        std::string log;
+    };
+    std::vector<Case> cases = {{"large.dat", "File too large: large.dat|"}};
+    for (const tarn::test::NotRegularPath& p : paths)
+        cases.push_back({p.path, "Not a regular file: " + p.path + "|"});
+    for (const Case& c : cases)
+    {
+        tarn::test::CLogRecorder log;
+        CFont font(c.path, "glyphs.png");
+        EXPECT_EQ(c.log, log.Text()) << c.path << ": expected " << c.log << ", got " << log.Text();
+        for (int ch : {0, 65, 255})
+            EXPECT_EQ(RectText(CRect()), RectText(font.GetCharRect(static_cast<unsigned char>(ch))))
+                << c.path << ", character " << ch;
+        EXPECT_EQ(0, font.GetSpaceWidth()) << c.path;
     }
 }
 

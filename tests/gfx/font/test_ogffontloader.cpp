@@ -5,12 +5,15 @@
 #include "tests/gfx/pngfile.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -63,6 +66,18 @@ protected:
         font.SetSpaceWidth(9);
         font.SetImage(tarn::Gfx::NewBuffer(2, 2));
         font.SetFileName("before");
+    }
+
+    // What Prepare left, but for the file name and a picture taken over by the font.
+    void ExpectPrepared(CFont& font, IPixel* before, const std::string& file, const std::string& name)
+    {
+        EXPECT_EQ(file, font.GetFileName()) << name;
+        EXPECT_EQ(RectText(CRect(1, 2, 3, 4)), RectText(font.GetCharRect('A'))) << name;
+        EXPECT_EQ(RectText(CRect()), RectText(font.GetCharRect('B'))) << name;
+        EXPECT_EQ(7, font.GetLineHeight()) << name;
+        EXPECT_EQ(3, font.GetSpacing()) << name;
+        EXPECT_EQ(9, font.GetSpaceWidth()) << name;
+        EXPECT_EQ(before, font.GetImage()) << name;
     }
 
     tarn::test::ScratchDir scratch;
@@ -205,13 +220,28 @@ TEST_F(OgfFont, FailuresLeaveTheFontAlone)
         ASSERT_FALSE(log.lines.empty()) << c.name << ": expected \"" << c.logLine << "\", got nothing";
         EXPECT_EQ(c.logLine, log.lines.back()) << c.name;
         EXPECT_EQ(c.level, log.levels.back()) << c.name;
-        EXPECT_EQ("font.ogf", font.GetFileName()) << c.name;
-        EXPECT_EQ(RectText(CRect(1, 2, 3, 4)), RectText(font.GetCharRect('A'))) << c.name;
-        EXPECT_EQ(RectText(CRect()), RectText(font.GetCharRect('B'))) << c.name;
-        EXPECT_EQ(7, font.GetLineHeight()) << c.name;
-        EXPECT_EQ(3, font.GetSpacing()) << c.name;
-        EXPECT_EQ(9, font.GetSpaceWidth()) << c.name;
-        EXPECT_EQ(before, font.GetImage()) << c.name;
+        ExpectPrepared(font, before, "font.ogf", c.name);
+    }
+}
+
+TEST_F(OgfFont, WhatIsNotARegularFileOrTooLargeLogsWhatAMissingFileLogs)
+{
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("font.ogf");
+    ASSERT_FALSE(paths.empty());
+    tarn::test::WriteFile("large.ogf", std::string(Base) + "\n");
+    ASSERT_EQ(0, truncate("large.ogf", static_cast<off_t>(COgfFontLoader::kLargestFile) + 1));
+    paths.push_back({"over the cap", "large.ogf"});
+    for (const tarn::test::NotRegularPath& p : paths)
+    {
+        CFont font;
+        Prepare(font);
+        IPixel* before = font.GetImage();
+        tarn::test::CLogRecorder log;
+        COgfFontLoader(&font, p.path);
+        const std::string expected = "Could not open ogf file: " + p.path + " for loading|";
+        EXPECT_EQ(expected, log.Text()) << p.what << ": expected " << expected << ", got " << log.Text();
+        EXPECT_EQ(std::vector<int>{Normal}, log.levels) << p.what;
+        ExpectPrepared(font, before, p.path, p.what);
     }
 }
 

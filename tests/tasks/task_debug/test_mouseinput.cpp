@@ -7,14 +7,17 @@
 #include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 #include "tests/utils/timer/fakeclock.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tarn;
@@ -229,6 +232,50 @@ TEST_F(MouseInput, AFileThatDoesNotOpenLogsAnError)
             EXPECT_EQ(std::vector<int>{3}, log.levels) << c.file << ": at error level";
         }
     }
+}
+
+TEST_F(MouseInput, APlaybackOfWhatIsNotARegularFileOrTooLargeLogsTheOpenError)
+{
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("input.txt");
+    ASSERT_FALSE(paths.empty());
+    WriteFile("large.txt", "5\n10 mm 1 2\n");
+    ASSERT_EQ(0, truncate("large.txt", static_cast<off_t>(CPlaybackMouse::kLargestFile) + 1));
+    paths.push_back({"over the cap", "large.txt"});
+    for (const tarn::test::NotRegularPath& p : paths)
+    {
+        CLogRecorder log;
+        CPlaybackMouse player(p.path);
+        EXPECT_EQ(0u, player.GetEvents().size()) << p.what;
+        const std::string expected = "CPlaybackMouse::Load() - could not open " + p.path + "|";
+        EXPECT_EQ(expected, log.Text()) << p.what << ": expected " << expected << ", got " << log.Text();
+        EXPECT_EQ(std::vector<int>{3}, log.levels) << p.what << ": at error level";
+    }
+}
+
+TEST_F(MouseInput, TheRecorderNeverOpensWhatIsNotARegularFileAndSaysSo)
+{
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("input.txt");
+    ASSERT_FALSE(paths.empty());
+    // A FIFO with a reader would take the lines if it were opened.
+    const int reader = open(paths[0].path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    paths.push_back({"FIFO without a reader", "lonely.fifo"});
+    ASSERT_TRUE(tarn::test::MakeNotRegular("FIFO", "lonely.fifo"));
+    for (const tarn::test::NotRegularPath& p : paths)
+    {
+        CLogRecorder log;
+        {
+            CRecordMouse recorder(p.path);
+            CInputDispatcher::GetSingletonPtr()->MouseMove(10, 20, 0, 0);
+            CInputDispatcher::GetSingletonPtr()->MouseButtonDown(1);
+        }
+        const std::string expected = "CRecordMouse::CRecordMouse() - Not a regular file: " + p.path + "|";
+        EXPECT_EQ(expected, log.Text()) << p.what << ": expected " << expected << ", got " << log.Text();
+        EXPECT_EQ(std::vector<int>{3}, log.levels) << p.what << ": at error level";
+    }
+    char buffer[16];
+    EXPECT_GE(0, read(reader, buffer, sizeof(buffer))) << "expected nothing in the FIFO";
+    close(reader);
 }
 
 TEST_F(MouseInput, ReplayFollowsTheRecordedTimesAndTheRealClock)

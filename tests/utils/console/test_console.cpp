@@ -1,5 +1,7 @@
 #include "tarn/utils/console/cconsole.h"
 #include "tarn/utils/containers/anycontainer/cnamedvalue.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 #include "tests/utils/console/console_fixture.h"
 
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -509,6 +512,37 @@ TEST(ConsoleScripts, AMissingFileRunsNothing)
     CConsole console;
     EXPECT_EQ("", console.ExecuteFile("missing.txt"));
     EXPECT_TRUE(console.GetCommands().empty());
+}
+
+TEST(ConsoleScripts, WhatIsNotARegularFileOrTooLargeRunsNothingAndIsLogged)
+{
+    tarn::test::ScratchDir scratch;
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("script");
+    ASSERT_FALSE(paths.empty());
+    {
+        std::ofstream out("large.txt", std::ios::binary);
+        out << "cmd\n";
+    }
+    ASSERT_EQ(0, truncate("large.txt", static_cast<off_t>(CConsole::kLargestScript) + 1));
+    struct Case
+    {
+        std::string path;
+        std::string log;
+    };
+    std::vector<Case> cases = {{"large.txt", "File too large: large.txt|"}, {"missing.txt", ""}};
+    for (const tarn::test::NotRegularPath& p : paths)
+        cases.push_back({p.path, "Not a regular file: " + p.path + "|"});
+    for (const Case& c : cases)
+    {
+        tarn::test::CLogRecorder log;
+        CallLog calls;
+        CRecordingCommand cmd("cmd", "r", &calls);
+        CConsole console;
+        console.AddCommand("cmd", &cmd);
+        EXPECT_EQ("", console.ExecuteFile(c.path));
+        EXPECT_EQ("", Join(calls)) << c.path << ": expected no calls, got " << Join(calls);
+        EXPECT_EQ(c.log, log.Text()) << c.path << ": expected " << c.log << ", got " << log.Text();
+    }
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "tarn/utils/xml/ixmlhandler.h"
 #include "tarn/utils/xml/xmlentities.h"
 
+#include "tests/support/logrecorder.h"
+#include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -340,6 +343,31 @@ TEST(XmlParser, MissingFileIsAnEmptyDocument)
         parser.SetHandler(&recorder);
         parser.ParseFile(file);
         EXPECT_EQ("[]", recorder.events) << "file \"" << file << "\"";
+    }
+}
+
+TEST(XmlParser, WhatIsNotARegularFileOrTooLargeIsAnEmptyDocumentAndLogged)
+{
+    tarn::test::ScratchDir scratch;
+    std::vector<tarn::test::NotRegularPath> paths = tarn::test::NotRegularPaths("sprite.xml");
+    ASSERT_FALSE(paths.empty());
+    {
+        std::ofstream out("large.xml");
+        out << "<Sprite>\n";
+    }
+    ASSERT_EQ(0, truncate("large.xml", static_cast<off_t>(CXmlParser::kLargestFile) + 1));
+    paths.push_back({"over the cap", "large.xml"});
+    for (const tarn::test::NotRegularPath& p : paths)
+    {
+        tarn::test::CLogRecorder log;
+        CEventRecorder recorder;
+        CXmlParser parser;
+        parser.SetHandler(&recorder);
+        parser.ParseFile(p.path);
+        EXPECT_EQ("[]", recorder.events) << p.what;
+        const std::string expected =
+            (p.what == "over the cap" ? "File too large: " : "Not a regular file: ") + p.path + "|";
+        EXPECT_EQ(expected, log.Text()) << p.what << ": expected " << expected << ", got " << log.Text();
     }
 }
 

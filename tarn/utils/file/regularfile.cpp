@@ -1,0 +1,118 @@
+#include "tarn/utils/file/regularfile.h"
+
+#include "tarn/utils/logger/clogger.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarn
+{
+
+namespace
+{
+
+bool IsRegular(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The bytes written whole, past interrupted and partial writes.
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+} // namespace
+
+ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes)
+{
+    bytes.clear();
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::Missing;
+    ReadResult result = ReadResult::Ok;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        result = ReadResult::Missing;
+    else if (!S_ISREG(st.st_mode))
+        result = ReadResult::NotRegular;
+    else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        result = ReadResult::TooLarge;
+    else
+    {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size())
+        {
+            const ssize_t got = read(fd, &bytes[done], bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        // A file that shrank while it was read keeps what was there.
+        bytes.resize(done);
+    }
+    close(fd);
+    if (result != ReadResult::Ok)
+        bytes.clear();
+    return result;
+}
+
+bool ReadRegularFileOrLog(const std::string& path, std::string& bytes, std::size_t maxBytes)
+{
+    switch (PosixReadRegularFile(path, bytes, maxBytes))
+    {
+    case ReadResult::Ok:
+        return true;
+    case ReadResult::Missing:
+        break;
+    case ReadResult::NotRegular:
+        GetLogger()->Error() << "Not a regular file: " << path << std::endl;
+        break;
+    case ReadResult::TooLarge:
+        GetLogger()->Error() << "File too large: " << path << std::endl;
+        break;
+    }
+    return false;
+}
+
+WriteResult PosixWriteRegularFile(const std::string& path, const std::string& bytes, WriteMode mode)
+{
+    // An existing FIFO, device or folder is refused before the open, which would block or change it.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return WriteResult::NotRegular;
+    // O_NONBLOCK in case one takes the name after the look-up: the open of a FIFO without a reader then
+    // fails at once (ENXIO) instead of waiting for one.
+    const int flags =
+        O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
+    const int fd = open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return errno == ENXIO || errno == EISDIR ? WriteResult::NotRegular : WriteResult::Failed;
+    WriteResult result = WriteResult::Ok;
+    if (!IsRegular(fd))
+        result = WriteResult::NotRegular;
+    else if (!WriteAll(fd, bytes))
+        result = WriteResult::Failed;
+    if (close(fd) != 0 && result == WriteResult::Ok)
+        result = WriteResult::Failed;
+    return result;
+}
+
+} // namespace tarn
