@@ -30,6 +30,13 @@ std::string Effect(const std::string& file)
     return "PlayEffect( \"" + file + "\" )|";
 }
 
+// A fake thread that is not a sound and never ends by itself.
+class CIdleThread : public CFakeThread
+{
+public:
+    void Update() override {}
+};
+
 class GameSoundTest : public ::testing::Test
 {
 protected:
@@ -164,6 +171,22 @@ TEST_F(GameSoundTest, ADelayedHitClapPlaysAfterItsDelay)
         }
     }
     EXPECT_TRUE(CFakeThread::IsListNull());
+}
+
+TEST_F(GameSoundTest, TheEndOfThePlayDeletesTheWaitingDelayedSoundsWithoutASound)
+{
+    CIdleThread* other = new CIdleThread;
+    other->Start();
+    PlayHitClap(1000);
+    PlayDelayedSound("later.wav", 0);
+    EXPECT_EQ(2, WaitingDelayedSounds());
+    EndGameSounds();
+    EXPECT_EQ(0, WaitingDelayedSounds());
+    EXPECT_EQ(1u, CFakeThread::GetList().size()) << "other fake threads stay";
+    clock.Advance(5000);
+    CFakeThread::UpdateAll(0);
+    EXPECT_EQ("", audio.Take());
+    delete other;
 }
 
 // The drum roll on the audio task's device (dummy driver), in a scratch folder holding its file.
