@@ -3,6 +3,7 @@
 #include "game/bodygeometry.h"
 #include "game/cscorecounter.h"
 #include "game/gamefiles.h"
+#include "game/gamesounds.h"
 #include "game/gamestate.h"
 #include "game/performer.h"
 #include "game/scoredisplays.h"
@@ -60,6 +61,9 @@ CGameSession::CGameSession() {}
 
 CGameSession::~CGameSession()
 {
+    // The drum roll and the hit claps still waiting belong to this play: they end with it.
+    GetGameState().scorer.drumRollPlaying = false;
+    EndGameSounds();
     myBestLabel.Release();
     myCurrentLabel.Release();
     // The world outlives the session: it must not keep borrowing the factory that goes with it.

@@ -8,7 +8,8 @@
 //     session.Step();   // once per 1/60 s of play
 //
 // The session owns the two label sprites and the body-listener factory it lends the world. The world,
-// the scene's bodies, the scorer and the counters belong to the game state and outlive it.
+// the scene's bodies, the scorer and the counters belong to the game state and outlive it; the drum
+// roll and the delayed sounds end with the session (EndGameSounds).
 #pragma once
 
 #include "game/cbodygfxfactory.h"

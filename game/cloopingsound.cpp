@@ -1,5 +1,6 @@
 #include "game/cloopingsound.h"
 
+#include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
 #include "tarn/tasks/task_sdl/iSDLmixer.h"
 
 #include <SDL_mixer.h>
@@ -7,22 +8,39 @@
 namespace tarn
 {
 
+namespace
+{
+
+// SDL_mixer's channel calls crash once the device has closed (its channels are gone, their count stays).
+bool IsDeviceOpen()
+{
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+} // namespace
+
 CLoopingSound::CLoopingSound(const std::string& file) : myChunk(nullptr), myChannel(-1), myFile(file) {}
 
 CLoopingSound::~CLoopingSound()
 {
     if (myChunk)
-        Mix_FreeChunk(myChunk);
+        CSDLMixerEffectData::Free(myChunk);
 }
 
 int CLoopingSound::Play()
 {
-    if (!myChunk)
+    // Without an open device the loop stays silent, as the effects do while no audio task runs.
+    if (!IsDeviceOpen())
     {
-        SDL_RWops* stream = SDL_RWFromFile(myFile.c_str(), "rb");
-        if (stream)
-            myChunk = Mix_LoadWAV_RW(stream, 1); // frees the stream
+        myChannel = -1;
+        return -1;
     }
+    // Still looping: a second loop would leave this one on a channel nothing halts.
+    if (IsPlaying())
+        return myChannel;
+    // Read, checked and normalised as every effect, refused with the same lines.
+    if (!myChunk)
+        myChunk = CSDLMixerEffectData::LoadOrReport(myFile);
     if (!myChunk)
         return -1;
     // The first free channel, looping endlessly, no time limit.
@@ -34,9 +52,17 @@ void CLoopingSound::Stop()
 {
     if (myChannel == -1)
         return;
-    GetSDLMixer()->HaltChannel(myChannel);
+    // A closed device halted every channel.
+    if (IsDeviceOpen())
+        GetSDLMixer()->HaltChannel(myChannel);
     // The channel may play another sound next: a second Stop must not halt that.
     myChannel = -1;
+}
+
+bool CLoopingSound::IsPlaying() const
+{
+    return myChunk && myChannel != -1 && IsDeviceOpen() && GetSDLMixer()->Playing(myChannel) != 0 &&
+           Mix_GetChunk(myChannel) == myChunk;
 }
 
 } // namespace tarn

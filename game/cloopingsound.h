@@ -3,11 +3,14 @@
 //
 //     CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
 //     loop.Play();   // loads the chunk on first use; the first free channel, or -1
+//     loop.Play();   // while it loops: the same channel, nothing new starts
 //     loop.Stop();   // halts that channel
 //
-// Play and halt go through the ISDLMixer seam. Without a stream or a chunk nothing is asked of the
-// mixer. The chunk, once loaded, stays until the object is destroyed, which frees it (at exit for a
-// static one, when it only frees memory).
+// The chunk loads as the audio task's effects do (CSDLMixerEffectData::LoadOrReport): a file the
+// effect player refuses is refused with its lines and the loop stays silent. Play and halt go through
+// the ISDLMixer seam. Without an open device (also once the audio task has closed it) or a chunk
+// nothing is asked of the mixer. The chunk, once loaded, stays until the object is destroyed, which
+// frees it (at exit for a static one, when it only frees memory).
 #pragma once
 
 #include <string>
@@ -25,11 +28,15 @@ public:
     CLoopingSound(const CLoopingSound&) = delete;
     CLoopingSound& operator=(const CLoopingSound&) = delete;
 
-    // The channel it plays on, or -1 when the file cannot be loaded or no channel is free.
+    // The channel it plays on, or -1 when the file cannot be loaded or no channel is free. While the
+    // loop still plays on the channel of the last Play, that channel.
     int Play();
-    // Halts the channel Play obtained and forgets it; nothing when there is none.
+    // Halts the channel Play obtained and forgets it; nothing when there is none. Once the device has
+    // closed it only forgets it.
     void Stop();
 
+    // The channel of the last Play still plays this loop.
+    bool IsPlaying() const;
     int GetChannel() const { return myChannel; }
     bool IsLoaded() const { return myChunk != nullptr; }
     const std::string& GetFile() const { return myFile; }

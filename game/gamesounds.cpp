@@ -93,6 +93,12 @@ void StopDrumRoll()
     s_drumRoll.Stop();
 }
 
+void EndGameSounds()
+{
+    s_drumRoll.Stop();
+    CDelayedSound::DeleteWaiting();
+}
+
 void PlayDelayedSound(const std::string& file, unsigned delay)
 {
     new CDelayedSound(file, delay);

@@ -5,7 +5,8 @@
 //     PlayGameSound(4, 15000);   // a trick clap chosen by the award total
 //
 // The drum roll loops straight through SDL_mixer (CLoopingSound) until stopped; a hit clap after a
-// landing waits in a CDelayedSound. Without an "Audio" task the console reports it and nothing plays.
+// landing waits in a CDelayedSound; both end with the play (EndGameSounds). Without an "Audio" task
+// the console reports it and nothing plays.
 #pragma once
 
 #include <string>
@@ -35,6 +36,8 @@ void PlayGameSound(int type, int value = 0);
 // The drum-roll loop through SDL_mixer.
 void StartDrumRoll();
 void StopDrumRoll();
+// The end of a play: the drum-roll loop halts and the delayed sounds still waiting go without a sound.
+void EndGameSounds();
 
 // A CDelayedSound that plays the file after the delay (ms); the fake-thread runner owns it.
 void PlayDelayedSound(const std::string& file, unsigned delay);

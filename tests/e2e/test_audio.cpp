@@ -163,6 +163,9 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         {"effect", "taskload(sdl)\nstarttask(window)\nstarttask(event)\n",
          "Audio::PlayEffect( \"tone.wav\" );\n", true},
         {"music without a window", "", "Audio::PlayMusicFadeIn( \"tone.wav\", 0 );\n", true},
+        // A chunk before "fmt ", which SDL_mixer's own readers refuse or free twice.
+        {"effect with JUNK first", "", "Audio::PlayEffect( \"junk.wav\" );\n", true},
+        {"music with JUNK first", "", "Audio::PlayMusicFadeIn( \"junk.wav\", 0 );\n", true},
         {"nothing", "taskload(sdl)\nstarttask(window)\nstarttask(event)\n", "", false},
     };
     const size_t chunks = 4 * 4096;
@@ -170,6 +173,7 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
     {
         ProgramRun run;
         run.WriteFile("tone.wav", ToneWav(3000));
+        run.WriteFile("junk.wav", WithChunkFirst(ToneWav(3000), RiffChunk("JUNK", std::string(28, '\0'))));
         run.Launch(
             (std::string(c.start) + "taskload(sdl_mixer)\nstarttask(audio, Audio)\n" + c.line).c_str());
         EXPECT_TRUE(run.WaitUntil([&] { return run.Read("out.raw").size() >= chunks; })) << c.what;
@@ -178,6 +182,8 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         EXPECT_EQ(0, result.status) << c.what;
         EXPECT_NE(std::string::npos, LogBody(result).find("Using audiodriver: disk")) << c.what << "\n"
                                                                                       << LogBody(result);
+        EXPECT_EQ(std::string::npos, LogBody(result).find("Could not load")) << c.what << "\n"
+                                                                             << LogBody(result);
 
         ASSERT_GE(samples.size(), 4096u) << c.what << ": the disk driver wrote no chunk";
         int loudest = 0;
@@ -226,6 +232,7 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
     mkdir(run.File("folder.wav").c_str(), 0755);
     run.WriteFile("empty.wav", "");
     run.WriteFile("mute.wav", SilentWav(0, 22050, 16, 100));
+    // Data past the end plays what is there.
     run.WriteFile("long.wav", SilentWav(1, 22050, 16, 100, 0xFFFFFFF0));
     run.WriteFile("tone.wav", ToneWav(200));
     struct Case
@@ -237,7 +244,6 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
         {"folder.wav", "Not a regular file: folder.wav"},
         {"empty.wav", "Not a WAVE file the mixer can play: empty.wav"},
         {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
-        {"long.wav", "Not a WAVE file the mixer can play: long.wav"},
     };
     std::string script = "taskload(sdl)\n"
                          "starttask(window, window, 1000, 64, 48, 32)\n"
@@ -259,9 +265,10 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
                     " ) \n<!> Could not load music-file  " + c.file + "\n<!> SDL_Mixer says: " + c.reason +
                     "\n(d) freed CSDLMixerMusicData\n";
     }
-    // A good file after them plays.
-    script += "Audio::PlayEffect( \"tone.wav\" );\nquit\n";
-    expected += "(d) new CSDLMixerEffectData( tone.wav ) \n(d) freed CSDLMixerEffectData\n";
+    // Good files after them play.
+    script += "Audio::PlayEffect( \"long.wav\" );\nAudio::PlayEffect( \"tone.wav\" );\nquit\n";
+    expected += "(d) new CSDLMixerEffectData( long.wav ) \n(d) new CSDLMixerEffectData( tone.wav ) \n"
+                "(d) freed CSDLMixerEffectData\n(d) freed CSDLMixerEffectData\n";
     const ProgramResult result = run.Run(script.c_str());
     EXPECT_EQ(0, result.status);
     const std::string body = LogBody(result);

@@ -1,8 +1,9 @@
 // Test helpers for the game: a graphics set-up with the screen layer, a task named "Audio" that records
-// the lines sent to it, fixture files, and start times that grow from case to case (the game keeps
-// engine-clock times of its last sounds and pop-ups for the whole process).
+// the lines sent to it, the delayed sounds still waiting, fixture files, and start times that grow from case
+// to case (the game keeps engine-clock times of its last sounds and pop-ups for the whole process).
 #pragma once
 
+#include "game/cdelayedsound.h"
 #include "game/gamestate.h"
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
@@ -87,6 +88,16 @@ inline void WriteNumberFont()
         widths += "64";
     WriteFile("data/gfx/numbers.ogf",
               "OGF;11;1;20;30;11;888;0123456789+;" + widths + ";data/gfx/numbers.bmp\n");
+}
+
+// How many delayed sounds wait among the fake threads.
+inline int WaitingDelayedSounds()
+{
+    int n = 0;
+    if (!CFakeThread::IsListNull())
+        for (CFakeThread* thread : CFakeThread::GetList())
+            n += dynamic_cast<CDelayedSound*>(thread) != nullptr;
+    return n;
 }
 
 // The lines the task named "Audio" was sent.

@@ -16,6 +16,8 @@
 #include <set>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 namespace tarn
 {
 namespace test
@@ -27,6 +29,13 @@ std::string Effect(const std::string& file)
 {
     return "PlayEffect( \"" + file + "\" )|";
 }
+
+// A fake thread that is not a sound and never ends by itself.
+class CIdleThread : public CFakeThread
+{
+public:
+    void Update() override {}
+};
 
 class GameSoundTest : public ::testing::Test
 {
@@ -164,6 +173,22 @@ TEST_F(GameSoundTest, ADelayedHitClapPlaysAfterItsDelay)
     EXPECT_TRUE(CFakeThread::IsListNull());
 }
 
+TEST_F(GameSoundTest, TheEndOfThePlayDeletesTheWaitingDelayedSoundsWithoutASound)
+{
+    CIdleThread* other = new CIdleThread;
+    other->Start();
+    PlayHitClap(1000);
+    PlayDelayedSound("later.wav", 0);
+    EXPECT_EQ(2, WaitingDelayedSounds());
+    EndGameSounds();
+    EXPECT_EQ(0, WaitingDelayedSounds());
+    EXPECT_EQ(1u, CFakeThread::GetList().size()) << "other fake threads stay";
+    clock.Advance(5000);
+    CFakeThread::UpdateAll(0);
+    EXPECT_EQ("", audio.Take());
+    delete other;
+}
+
 // The drum roll on the audio task's device (dummy driver), in a scratch folder holding its file.
 class DrumRollTest : public StartedAudioTask
 {
@@ -210,12 +235,108 @@ TEST_F(DrumRollTest, WithoutAFileOrChunkTheMixerIsNotAsked)
     EXPECT_EQ(-1, missing.Play());
     EXPECT_FALSE(missing.IsLoaded());
     missing.Stop();
-    // A file that is no WAV gives a stream but no chunk.
+    // A file that is no WAV is refused before the mixer sees it.
     WriteFile("noise.wav", "not a sound");
     CLoopingSound noise("noise.wav");
     EXPECT_EQ(-1, noise.Play());
     noise.Stop();
     EXPECT_EQ("", mixer.Text());
+}
+
+TEST_F(DrumRollTest, FilesTheEffectPlayerRefusesAreRefusedWithItsLinesAndTheLoopStaysSilent)
+{
+    ASSERT_EQ(0, mkfifo("pipe.wav", 0600));
+    ASSERT_EQ(0, symlink("/dev/zero", "zero.wav"));
+    ASSERT_EQ(0, mkdir("folder.wav", 0755));
+    WriteFile("mute.wav", SilentWav(0, 22050, 16, 100));
+    WriteFile("junk.wav", WithChunkFirst(ToneWav(200), RiffChunk("JUNK", "abcd")));
+    struct Case
+    {
+        const char* file;
+        const char* reason; // "" when it plays
+    } cases[] = {
+        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
+        {"pipe.wav", "Not a regular file: pipe.wav"},
+        {"zero.wav", "Not a regular file: zero.wav"},
+        {"folder.wav", "Not a regular file: folder.wav"},
+        {"missing.wav", "Couldn't open missing.wav"},
+        // A chunk before the format, which SDL_mixer cannot take, plays from the normalised copy.
+        {"junk.wav", ""},
+    };
+    for (const Case& c : cases)
+    {
+        Clear();
+        CLoopingSound loop(c.file);
+        const int channel = loop.Play();
+        if (*c.reason)
+        {
+            EXPECT_EQ(-1, channel) << c.file;
+            EXPECT_EQ(std::string("Could not load effect-file  ") + c.file + "|SDL_Mixer says: " + c.reason +
+                          "|",
+                      Lines(3))
+                << c.file;
+            EXPECT_EQ("", mixer.Text()) << c.file;
+        }
+        else
+        {
+            EXPECT_NE(-1, channel) << c.file;
+            EXPECT_EQ("", Lines(2) + Lines(3)) << c.file;
+            EXPECT_EQ(1, Mix_Playing(channel)) << c.file;
+        }
+        loop.Stop();
+        EXPECT_EQ(0, Mix_Playing(-1)) << c.file;
+    }
+    // The round goes on: the game's own loop still starts and stops.
+    StartDrumRoll();
+    EXPECT_EQ(1, Mix_Playing(-1));
+    StopDrumRoll();
+    EXPECT_EQ(0, Mix_Playing(-1));
+}
+
+TEST_F(DrumRollTest, APlayWhileTheLoopPlaysKeepsItsChannelSoOneStopHaltsIt)
+{
+    CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+    const int first = loop.Play();
+    ASSERT_NE(-1, first);
+    EXPECT_EQ(first, loop.Play());
+    EXPECT_EQ(1, Mix_Playing(-1)) << "one loop";
+    loop.Stop();
+    EXPECT_EQ(0, Mix_Playing(-1)) << "no orphan channel";
+
+    // Halted by someone else and its channel taken by another sound: the next Play starts anew.
+    ASSERT_EQ(first, loop.Play());
+    Mix_HaltChannel(first);
+    Mix_Chunk* other = Mix_LoadWAV("tone.wav");
+    ASSERT_NE(nullptr, other);
+    ASSERT_EQ(first, Mix_PlayChannel(first, other, -1));
+    const int second = loop.Play();
+    EXPECT_NE(-1, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(2, Mix_Playing(-1));
+    loop.Stop();
+    EXPECT_EQ(0, Mix_Playing(second));
+    EXPECT_EQ(1, Mix_Playing(first)) << "the other sound plays on";
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(other);
+}
+
+TEST_F(DrumRollTest, OnceTheAudioTaskClosedTheDeviceTheLoopNeitherPlaysNorHaltsUntilItOpensAgain)
+{
+    CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+    ASSERT_NE(-1, loop.Play());
+    task.Stop();
+    // SDL_mixer's channel calls would crash now.
+    EXPECT_FALSE(loop.IsPlaying());
+    loop.Stop();
+    EXPECT_EQ(-1, loop.Play());
+    loop.Stop();
+    EXPECT_EQ("PlayChannelTimed(-1,-1,-1)|", mixer.Text());
+    ASSERT_TRUE(task.Start());
+    const int channel = loop.Play();
+    ASSERT_NE(-1, channel);
+    EXPECT_EQ(1, Mix_Playing(channel));
+    loop.Stop();
+    EXPECT_EQ(0, Mix_Playing(-1));
 }
 
 TEST_F(DrumRollTest, AChunkIsFreedAfterTheDeviceClosed)

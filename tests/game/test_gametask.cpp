@@ -4,12 +4,16 @@
 #include "game/cgamesession.h"
 #include "game/cgametask.h"
 #include "game/cintroscreen.h"
+#include "game/gamesounds.h"
 #include "game/gamestate.h"
 #include "game/performer.h"
 #include "tarn/inputdevice/cmouse.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctaskfactory.h"
+#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tests/game/gamesupport.h"
+
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,42 @@ TEST_F(GameTaskTest, StoppingTheTaskOnTheTitleRemovesThePictureAndTheListener)
     EXPECT_EQ(0u, Bodies());
     factory->PurgeKilledTasks();
     CKernel::Delete();
+}
+
+// The drum roll plays on the device of an audio task (not the recording "Audio" task, which hears the
+// effect lines); the game's own loop file comes from the data folder.
+TEST_F(GameTaskTest, StoppingTheGameHaltsTheDrumRollAndDropsTheWaitingHitClapsSoANewGameCanHaltItsOwn)
+{
+    CTaskAudioSDLMixer device;
+    ASSERT_TRUE(device.Start()) << log.Text();
+    CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
+    CScorer& scorer = GetGameState().scorer;
+    for (int round = 1; round <= 2; ++round)
+    {
+        ASSERT_TRUE(factory->StartTask("game", "game", 50, nullptr));
+        CGameTask* task = dynamic_cast<CGameTask*>(factory->FindTask("game"));
+        ASSERT_NE(nullptr, task);
+        task->GetGame()->OnButtonUp(1);
+        task->GetGame()->OnButtonUp(1);
+        ASSERT_EQ(nullptr, task->GetGame()->GetIntroScreen());
+
+        // A flight far from the bars, as the scorer starts it, and a landing's hit clap still to come.
+        StartDrumRoll();
+        scorer.drumRollPlaying = true;
+        PlayHitClap(1000);
+        EXPECT_EQ(1, Mix_Playing(-1)) << "round " << round;
+        EXPECT_EQ(1, WaitingDelayedSounds()) << "round " << round;
+
+        factory->StopTask("game");
+        factory->PurgeKilledTasks();
+        EXPECT_EQ(0, Mix_Playing(-1)) << "round " << round << ": the loop ended with the game";
+        EXPECT_FALSE(scorer.drumRollPlaying) << "round " << round;
+        EXPECT_EQ(0, WaitingDelayedSounds()) << "round " << round;
+        clock.Advance(2000);
+        CFakeThread::UpdateAll(0);
+        EXPECT_EQ("", audio.Take()) << "round " << round << ": no clap after the game";
+    }
+    device.Stop();
 }
 
 } // namespace

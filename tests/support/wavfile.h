@@ -1,5 +1,6 @@
 // Test helpers: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures,
-// and of a silent one with any header fields, for the files the loaders must refuse.
+// of a silent one with any header fields, for the files the loaders must refuse, and of RIFF chunks to
+// build WAVs in any chunk order.
 #pragma once
 
 #include <cmath>
@@ -11,15 +12,42 @@ namespace tarn
 namespace test
 {
 
+// The value as n little-endian bytes.
+inline std::string LittleEndian(std::uint32_t value, int n)
+{
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// A chunk: id, size, body and, after an odd-sized body, the pad byte (unless pad is false, as in the
+// copies SDL_mixer is given).
+inline std::string RiffChunk(const std::string& id, const std::string& body, bool pad = true)
+{
+    std::string chunk = id + LittleEndian(static_cast<std::uint32_t>(body.size()), 4) + body;
+    if (pad && body.size() % 2 == 1)
+        chunk += '\0';
+    return chunk;
+}
+
+// "RIFF" <size> "WAVE" and the chunks, the size that of the bytes after it.
+inline std::string RiffWave(const std::string& chunks)
+{
+    return "RIFF" + LittleEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+// The WAV with the chunk before its first one, the RIFF size grown to match.
+inline std::string WithChunkFirst(const std::string& wav, const std::string& chunk)
+{
+    return RiffWave(chunk + wav.substr(12));
+}
+
 inline std::string ToneWav(int ms, int rate = 22050, double hz = 440.0, double amplitude = 8000.0)
 {
     const std::uint32_t frames = static_cast<std::uint32_t>(static_cast<long long>(rate) * ms / 1000);
     std::string bytes;
-    auto put = [&bytes](std::uint32_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
+    auto put = [&bytes](std::uint32_t value, int n) { bytes += LittleEndian(value, n); };
     bytes += "RIFF";
     put(36 + frames * 2, 4);
     bytes += "WAVEfmt ";
@@ -46,11 +74,7 @@ inline std::string SilentWav(int channels, std::uint32_t rate, int bits, std::ui
     const std::uint32_t bytesPerFrame = static_cast<std::uint32_t>(channels * bits / 8);
     const std::uint32_t size = frames * bytesPerFrame;
     std::string bytes;
-    auto put = [&bytes](std::uint32_t value, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
+    auto put = [&bytes](std::uint32_t value, int n) { bytes += LittleEndian(value, n); };
     bytes += "RIFF";
     put(36 + size, 4);
     bytes += "WAVEfmt ";

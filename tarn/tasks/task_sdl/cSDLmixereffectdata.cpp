@@ -15,12 +15,12 @@ CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file, const void* ow
 
 Mix_Chunk* CSDLMixerEffectData::Load(const std::string& file)
 {
-    // Only a checked WAVE reaches SDL_mixer, from memory; the load frees the stream. A file that does
-    // not load leaves SDL's error about it.
-    std::string bytes;
-    if (!ReadSoundFile(file, "Couldn't open %s", bytes))
+    // Only the normalised copy of a checked WAVE reaches SDL_mixer, from memory; the load frees the
+    // stream and keeps samples of its own. A file that does not load leaves SDL's error about it.
+    std::string wave;
+    if (!ReadSoundFile(file, "Couldn't open %s", wave))
         return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 

@@ -2,6 +2,9 @@
 
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
+#include <memory>
+#include <utility>
+
 namespace tarn
 {
 
@@ -13,18 +16,19 @@ CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owne
 {
 }
 
-Mix_Music* CSDLMixerMusicData::Load(const std::string& file)
+CSDLMixerMusicStream* CSDLMixerMusicData::Load(const std::string& file)
 {
-    // Only a checked WAVE reaches SDL_mixer, which streams it from the file.
-    std::string bytes;
-    if (!ReadSoundFile(file, "Couldn't open '%s'", bytes))
+    // Only the normalised copy of a checked WAVE reaches SDL_mixer, which streams it from memory.
+    std::string wave;
+    if (!ReadSoundFile(file, "Couldn't open '%s'", wave))
         return nullptr;
-    return Mix_LoadMUS(file.c_str());
+    std::unique_ptr<CSDLMixerMusicStream> music(new CSDLMixerMusicStream(std::move(wave)));
+    return music->GetMusic() ? music.release() : nullptr;
 }
 
-void CSDLMixerMusicData::Free(Mix_Music* music)
+void CSDLMixerMusicData::Free(CSDLMixerMusicStream* music)
 {
-    Mix_FreeMusic(music);
+    delete music;
 }
 
 } // namespace tarn

@@ -1,16 +1,16 @@
-// CSDLMixerMusicData: one music track loaded with Mix_LoadMUS from a checked WAVE file (wavecheck.h),
-// found by file name among its player's (see CSDLMixerSound). The music player owns the objects: it
-// deletes replaced music that is not kept, and all of its own when it goes.
+// CSDLMixerMusicData: one music track, the normalised copy of a checked WAVE file (wavecheck.h) that
+// SDL_mixer streams from memory (CSDLMixerMusicStream), found by file name among its player's (see
+// CSDLMixerSound). The music player owns the objects: it deletes replaced music that is not kept, and
+// all of its own when it goes.
 #pragma once
 
+#include "tarn/tasks/task_sdl/cSDLmixermusicstream.h"
 #include "tarn/tasks/task_sdl/cSDLmixersound.h"
-
-#include <SDL_mixer.h>
 
 namespace tarn
 {
 
-class CSDLMixerMusicData : public CSDLMixerSound<CSDLMixerMusicData, Mix_Music>
+class CSDLMixerMusicData : public CSDLMixerSound<CSDLMixerMusicData, CSDLMixerMusicStream>
 {
 public:
     // Loads the file for the owner, the player that will delete it.
@@ -18,8 +18,8 @@ public:
 
     static const char* const kClassName;
     static const char* const kKind;
-    static Mix_Music* Load(const std::string& file);
-    static void Free(Mix_Music* music);
+    static CSDLMixerMusicStream* Load(const std::string& file);
+    static void Free(CSDLMixerMusicStream* music);
 };
 
 } // namespace tarn

@@ -47,11 +47,11 @@ void CSDLMixerMusicPlayer::Play(const std::string& file)
     int result;
     if (myFade)
     {
-        result = GetSDLMixer()->FadeInMusicPos(data->GetHandle(), 0, myFadeTime, 0.0);
+        result = GetSDLMixer()->FadeInMusicPos(data->GetHandle()->GetMusic(), 0, myFadeTime, 0.0);
         myFade = false;
     }
     else
-        result = GetSDLMixer()->PlayMusic(data->GetHandle(), 0);
+        result = GetSDLMixer()->PlayMusic(data->GetHandle()->GetMusic(), 0);
 
     if (result < 0)
     {

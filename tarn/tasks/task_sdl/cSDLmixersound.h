@@ -6,6 +6,7 @@
 //     T::Preload(file, player);     // loads and keeps it; a failed load is deleted again
 //     T::Unload(file, player);      // deletes the owner's object of that name, if any
 //     T::DeleteAll(player);         // deletes every object of the owner
+//     Handle* h = T::LoadOrReport(file);   // the load alone, logged as an object's; the caller frees h
 //
 // Building an object loads the file (T::Load) and logs it; destroying it frees the handle (T::Free).
 // T gives kClassName ("CSDLMixerMusicData") and kKind ("music"), which name it in the log lines. The
@@ -69,6 +70,19 @@ public:
         }
     }
 
+    // Loads the file as an object does, without making one: the handle, or null after the two lines
+    // that say why. The caller frees the handle (T::Free).
+    static Handle* LoadOrReport(const std::string& file)
+    {
+        Handle* handle = T::Load(file);
+        if (!handle)
+        {
+            GetLogger()->Error() << "Could not load " << T::kKind << "-file  " << file << std::endl;
+            GetLogger()->Error() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
+        }
+        return handle;
+    }
+
     // How many objects are alive, whoever owns them.
     static int Count() { return Instances::IsListNull() ? 0 : static_cast<int>(Instances::GetList().size()); }
 
@@ -83,13 +97,8 @@ protected:
         : Instances(self), myOwner(owner), myHandle(nullptr), myKept(false)
     {
         GetLogger()->Debug() << "new " << T::kClassName << "( " << file << " ) " << std::endl;
-        myHandle = T::Load(file);
+        myHandle = LoadOrReport(file);
         myFileName = file;
-        if (!myHandle)
-        {
-            GetLogger()->Error() << "Could not load " << T::kKind << "-file  " << file << std::endl;
-            GetLogger()->Error() << "SDL_Mixer says: " << SDL_GetError() << std::endl;
-        }
     }
 
     ~CSDLMixerSound() override

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarn
@@ -45,46 +46,72 @@ bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint32_t si
            (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
 }
 
-} // namespace
-
-bool IsPlayableWave(const std::string& bytes, int deviceRate)
+void PutLe32(std::string& bytes, std::size_t value)
 {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return false;
-    if (Le32(bytes, 4) > bytes.size() - 8)
-        return false;
-    // The chunks follow one another without padding, as SDL's readers walk them; each lies in the file.
-    bool format = false;
-    bool data = false;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size())
-    {
-        const std::uint32_t size = Le32(bytes, at + 4);
-        if (size > bytes.size() - at - 8)
-            return false;
-        const std::string id = bytes.substr(at, 4);
-        // The music loader reads every format chunk until it has seen data after one.
-        if (id == "fmt ")
-        {
-            if (!IsPlayableFormat(bytes, at + 8, size, deviceRate))
-                return false;
-            format = true;
-        }
-        else if (id == "data")
-            data = data || format;
-        at += 8 + size;
-    }
-    return format && data;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-bool ReadSoundFile(const std::string& file, const char* missingError, std::string& bytes)
+} // namespace
+
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave)
 {
+    wave.clear();
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
+    // The first format and the first data chunk, wherever they are; a chunk that runs past the end of
+    // the bytes is the last one.
+    const std::size_t kNone = std::string::npos;
+    std::size_t format = kNone;
+    std::size_t formatSize = 0;
+    std::size_t data = kNone;
+    std::size_t dataSize = 0;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size() && (format == kNone || data == kNone))
+    {
+        const std::size_t size = Le32(bytes, at + 4);
+        const std::size_t left = bytes.size() - at - 8;
+        if (format == kNone && bytes.compare(at, 4, "fmt ") == 0)
+        {
+            if (size > left)
+                return false;
+            format = at + 8;
+            formatSize = size;
+        }
+        else if (data == kNone && bytes.compare(at, 4, "data") == 0)
+        {
+            data = at + 8;
+            dataSize = std::min(size, left);
+        }
+        if (size >= left)
+            break;
+        // An odd-sized chunk is followed by a pad byte.
+        at += 8 + size + (size & 1);
+    }
+    if (format == kNone || data == kNone || !IsPlayableFormat(bytes, format, formatSize, deviceRate))
+        return false;
+    wave.reserve(12 + 8 + formatSize + 8 + dataSize);
+    wave += "RIFF";
+    PutLe32(wave, 4 + 8 + formatSize + 8 + dataSize);
+    wave += "WAVEfmt ";
+    PutLe32(wave, formatSize);
+    wave.append(bytes, format, formatSize);
+    wave += "data";
+    PutLe32(wave, dataSize);
+    wave.append(bytes, data, dataSize);
+    return true;
+}
+
+bool ReadSoundFile(const std::string& file, const char* missingError, std::string& wave)
+{
+    wave.clear();
     int rate = 0;
     if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0)
     {
         SDL_SetError("Audio device hasn't been opened");
         return false;
     }
+    std::string bytes;
     switch (PosixReadRegularFile(file, bytes, kLargestSoundFile))
     {
     case ReadResult::Ok:
@@ -99,9 +126,8 @@ bool ReadSoundFile(const std::string& file, const char* missingError, std::strin
         SDL_SetError("Sound file too large: %s", file.c_str());
         return false;
     }
-    if (IsPlayableWave(bytes, rate))
+    if (NormalizeWave(bytes, rate, wave))
         return true;
-    bytes.clear();
     SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
     return false;
 }

@@ -1,12 +1,15 @@
-// The check a sound file passes before SDL_mixer sees it. SDL_mixer's loaders trust the file: a WAVE
-// with 0 channels makes SDL's converter recurse without end, a data size past the end of the file makes
-// the music loader free twice, and a rate far from the device's overruns the converter's filter list.
-// So the engine plays only RIFF/WAVE files with whole chunks and a PCM "fmt " chunk of 1 to 8 channels,
-// 8 or 16 bits and a rate within a factor of 16 of the device's; anything else does not load.
+// The check a sound file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it.
+// SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter recurse without end, a
+// rate far from the device's overruns the converter's filter list, and both readers walk the chunks
+// back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only) and read
+// every format chunk (a chunk they do not expect first makes the music loader free twice). So the
+// engine plays only RIFF/WAVE files with a PCM "fmt " chunk of 1 to 8 channels, 8 or 16 bits and a rate
+// within a factor of 16 of the device's, and hands SDL_mixer a normalised copy: "RIFF" <size> "WAVE",
+// the file's first "fmt " chunk whole (extension bytes too), then its data chunk, nothing else.
 //
-//     std::string bytes;
-//     if (ReadSoundFile(file, "Couldn't open %s", bytes))   // else SDL's error says why
-//         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+//     std::string wave;
+//     if (ReadSoundFile(file, "Couldn't open %s", wave))   // else SDL's error says why
+//         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
 #pragma once
 
 #include <string>
@@ -14,12 +17,16 @@
 namespace tarn
 {
 
-// The bytes form a WAVE file as above, for a device mixing at deviceRate Hz (0: no rate is checked).
-bool IsPlayableWave(const std::string& bytes, int deviceRate);
+// The normalised copy of a WAVE file for a device mixing at deviceRate Hz (0: no rate is checked).
+// The original's chunks may come in any order, with any others (JUNK, LIST, bext, fact, ...) among
+// them and a pad byte after each of odd size; the first "fmt " chunk must lie whole in the bytes, and
+// the first data chunk keeps the bytes present when its size runs past the end. The RIFF size is not
+// read: the copy has its own. False, and wave empty, when there is no playable format or no data.
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave);
 
-// Reads the file when it is a regular file that IsPlayableWave accepts for the open device. Otherwise
-// false with SDL's error set: missingError (a format with one %s for the name) when it does not exist,
-// else a line naming the reason.
-bool ReadSoundFile(const std::string& file, const char* missingError, std::string& bytes);
+// Reads the file when it is a regular file that NormalizeWave accepts for the open device, and gives
+// the normalised copy. Otherwise false with SDL's error set: missingError (a format with one %s for the
+// name) when it does not exist, else a line naming the reason.
+bool ReadSoundFile(const std::string& file, const char* missingError, std::string& wave);
 
 } // namespace tarn

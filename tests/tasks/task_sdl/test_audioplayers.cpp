@@ -4,8 +4,12 @@
 
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ctaskfactory.h"
+#include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tarn/utils/console/cconsole.h"
 #include "tests/support/wait.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -23,7 +27,92 @@ std::string EffectNames()
     return out;
 }
 
+// A read-only stream over memory that counts its closes; closing frees only the stream.
+struct CountingStream
+{
+    explicit CountingStream(const std::string& bytes)
+        : inner(SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
+    {
+        stream = SDL_AllocRW();
+        stream->hidden.unknown.data1 = this;
+        stream->seek = [](SDL_RWops* rw, int offset, int whence)
+        { return SDL_RWseek(Self(rw)->inner, offset, whence); };
+        stream->read = [](SDL_RWops* rw, void* to, int size, int count)
+        { return SDL_RWread(Self(rw)->inner, to, size, count); };
+        stream->write = [](SDL_RWops*, const void*, int, int) { return -1; };
+        stream->close = [](SDL_RWops* rw)
+        {
+            CountingStream* self = Self(rw);
+            ++self->closes;
+            SDL_RWclose(self->inner);
+            SDL_FreeRW(rw);
+            return 0;
+        };
+    }
+    static CountingStream* Self(SDL_RWops* rw)
+    {
+        return static_cast<CountingStream*>(rw->hidden.unknown.data1);
+    }
+
+    SDL_RWops* inner;
+    SDL_RWops* stream;
+    int closes = 0;
+};
+
 } // namespace
+
+// What the music stream relies on: the mixer reads the stream while the music lives and never closes it.
+TEST_F(StartedAudioTask, TheMixerLeavesAMusicStreamOpenForItsCallerToCloseAfterFreeingTheMusic)
+{
+    std::string wave;
+    ASSERT_TRUE(NormalizeWave(ToneWav(50), 22050, wave));
+    CountingStream counting(wave);
+    Mix_Music* music = Mix_LoadMUS_RW(counting.stream);
+    ASSERT_NE(nullptr, music) << SDL_GetError();
+    EXPECT_EQ(0, Mix_PlayMusic(music, 0));
+    EXPECT_EQ(0, counting.closes) << "after the load";
+    Mix_FreeMusic(music);
+    EXPECT_EQ(0, counting.closes) << "after Mix_FreeMusic";
+    SDL_RWclose(counting.stream);
+    EXPECT_EQ(1, counting.closes);
+}
+
+// Both loaders are given the normalised copy, whatever chunks come before, between or after.
+TEST_F(StartedAudioTask, WavesWithChunksTheMixerDoesNotExpectPlayAsMusicToTheirEndAndAsEffects)
+{
+    const std::string tone = ToneWav(100);
+    const std::string fmt = tone.substr(12, 24);
+    const std::string data = tone.substr(36);
+    const std::string list = RiffChunk("LIST", "INFOx"); // odd-sized, a pad byte after it
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"junk.wav", WithChunkFirst(tone, RiffChunk("JUNK", std::string(28, '\0')))},
+        {"list.wav", WithChunkFirst(tone, list)},
+        {"bext.wav", RiffWave(RiffChunk("bext", "abc") + RiffChunk("fact", "1234") + fmt + list + data)},
+        {"datafirst.wav", RiffWave(data + RiffChunk("JUNK", "j") + fmt)},
+        // A format of 18 bytes: its extension (none) counted, as in WAVE_FORMAT_EX.
+        {"extended.wav", RiffWave(RiffChunk("fmt ", fmt.substr(8) + std::string(2, '\0')) + data)},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(c.file, c.bytes);
+        task.PlayMusic(c.file);
+        EXPECT_EQ(1, Mix_PlayingMusic()) << c.file;
+        task.PlayEffect(c.file);
+        const CSDLMixerEffectData* effect = CSDLMixerEffectData::Find(c.file, Effects());
+        EXPECT_TRUE(effect && effect->GetHandle()) << c.file;
+        EXPECT_EQ("", Lines(2) + Lines(3)) << c.file;
+        // Not updated, the player leaves ended music alone: the next case's music frees this one.
+        EXPECT_TRUE(WaitUntil([] { return Mix_PlayingMusic() == 0; })) << c.file << " plays to its end";
+    }
+    task.Stop();
+    const long freed = std::count(log.lines.begin(), log.lines.end(), "freed CSDLMixerMusicData");
+    EXPECT_EQ(static_cast<long>(std::size(cases)), freed) << log.Text();
+    EXPECT_EQ(0, CSDLMixerMusicData::Count());
+}
 
 TEST_F(StartedAudioTask, TheFirstMusicFadesInOverThreeSecondsAndTheNextStartsAtOnce)
 {
