@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -245,6 +248,161 @@ std::string WithByte(std::string bytes, size_t at, char value)
     return bytes;
 }
 
+// LZW codes packed as a GIF reader takes them: least significant bit first, each code one bit wider
+// than the code size, a bit wider once the reader's table reaches the next power of two (at most 12),
+// and back to the start after a clear code.
+std::string PackCodes(int codeSize, const std::vector<int>& codes)
+{
+    const int clear = 1 << codeSize;
+    int width = codeSize + 1;
+    int nextFree = clear + 2;
+    bool first = true;
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (int code : codes)
+    {
+        bits |= std::uint32_t(code) << count;
+        for (count += width; count >= 8; count -= 8, bits >>= 8)
+            out += static_cast<char>(bits & 0xff);
+        if (code == clear)
+        {
+            width = codeSize + 1;
+            nextFree = clear + 2;
+            first = true;
+        }
+        else if (code == clear + 1)
+            continue;
+        else if (first)
+            first = false;
+        else if (nextFree < 4096 && ++nextFree == 1 << width && width < 12)
+            ++width;
+    }
+    if (count > 0)
+        out += static_cast<char>(bits & 0xff);
+    return out;
+}
+
+// The colour indices in LZW codes: a clear code first, a clear code whenever the table is full, the
+// end code last.
+std::vector<int> Compress(int codeSize, const std::vector<int>& pixels)
+{
+    const int clear = 1 << codeSize;
+    std::map<std::vector<int>, int> table;
+    int nextFree = 0;
+    auto reset = [&]
+    {
+        table.clear();
+        for (int i = 0; i < clear; ++i)
+            table[{i}] = i;
+        nextFree = clear + 2;
+    };
+    reset();
+    std::vector<int> codes = {clear};
+    std::vector<int> run;
+    for (int pixel : pixels)
+    {
+        std::vector<int> longer = run;
+        longer.push_back(pixel);
+        if (table.count(longer))
+        {
+            run = longer;
+            continue;
+        }
+        codes.push_back(table[run]);
+        if (nextFree < 4096)
+            table[longer] = nextFree++;
+        else
+        {
+            codes.push_back(clear);
+            reset();
+        }
+        run = {pixel};
+    }
+    codes.push_back(table[run]);
+    codes.push_back(clear + 1);
+    return codes;
+}
+
+// One GIF image of w x h: its descriptor, the LZW code size and the data in sub-blocks of the given size.
+std::string GifImage(int w, int h, int codeSize, const std::string& data, size_t blockSize = 255)
+{
+    std::string out = ",";
+    for (int value : {0, 0, w, h})
+    {
+        out += static_cast<char>(value & 0xff);
+        out += static_cast<char>(value >> 8);
+    }
+    out += '\0';
+    out += static_cast<char>(codeSize);
+    for (size_t at = 0; at < data.size(); at += blockSize)
+    {
+        const std::string block = data.substr(at, blockSize);
+        out += static_cast<char>(block.size());
+        out += block;
+    }
+    return out + '\0';
+}
+
+// The colour of index i in the pictures' global tables.
+Color GifColour(int i)
+{
+    return Color(i, 255 - i, (i * 7) & 0xff, 255);
+}
+
+// A GIF89a picture of w x h with a global table of 2 ^ codeSize colours, the images, the trailer.
+std::string Gif(int w, int h, int codeSize, const std::string& images)
+{
+    std::string out = "GIF89a";
+    out += {static_cast<char>(w & 0xff),
+            static_cast<char>(w >> 8),
+            static_cast<char>(h & 0xff),
+            static_cast<char>(h >> 8),
+            static_cast<char>(0x80 | (codeSize - 1)),
+            '\0',
+            '\0'};
+    for (int i = 0; i < 1 << codeSize; ++i)
+        out += {static_cast<char>(GifColour(i).r), static_cast<char>(GifColour(i).g),
+                static_cast<char>(GifColour(i).b)};
+    return out + images + ";";
+}
+
+// A picture of w x h from hand-made codes.
+std::string CodedGif(int w, int h, int codeSize, const std::vector<int>& codes, size_t blockSize = 255)
+{
+    return Gif(w, h, codeSize, GifImage(w, h, codeSize, PackCodes(codeSize, codes), blockSize));
+}
+
+// 64 x 64 colour indices of 8 bits with few repeats: their codes fill the table and clear it again.
+std::vector<int> NoisyPixels()
+{
+    std::vector<int> pixels;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 64 * 64; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        pixels.push_back(int(state >> 16) & 0xff);
+    }
+    return pixels;
+}
+
+std::string NoisyGif(size_t blockSize = 255)
+{
+    return CodedGif(64, 64, 8, Compress(8, NoisyPixels()), blockSize);
+}
+
+// n codes of the same value.
+std::vector<int> Repeated(int code, int n)
+{
+    return std::vector<int>(n, code);
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // A 128-byte PCX header, 8 bits, one plane, spanning the given corners.
 std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
 {
@@ -298,6 +456,47 @@ TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPas
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes)) << c.what;
 }
 
+TEST(PictureCheck, AGifsLzwDataMustReachItsEndCodeWithinItsPixelsAsSdlImageReadsIt)
+{
+    // Code size 2: colours 0 to 3, clear code 4, end code 5, the table's first free entry 6.
+    const std::vector<int> threeByTwo = Compress(2, {0, 0, 0, 1, 1, 1});
+    const std::vector<int> cutThreeByTwo(threeByTwo.begin(), threeByTwo.end() - 1);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loadable;
+    } cases[] = {
+        // Codes 6 and 8, each the next free entry when read.
+        {"a 3 x 2 picture", CodedGif(3, 2, 2, threeByTwo), true},
+        {"a 64 x 64 picture whose codes fill the table", NoisyGif(), true},
+        {"the same in sub-blocks of 2 bytes", NoisyGif(2), true},
+        {"three clear codes before the picture", CodedGif(1, 1, 2, {4, 4, 4, 0, 5}), true},
+        {"4000 pixels beyond the picture's one",
+         CodedGif(1, 1, 2, std::vector<int>{4} + Repeated(0, 4001) + std::vector<int>{5}), true},
+        {"a code above the next free entry", CodedGif(3, 1, 2, {4, 0, 7, 5}), false},
+        {"a code above the next free entry in a later image",
+         Gif(3, 1, 2,
+             GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5})) + GifImage(3, 1, 2, PackCodes(2, {4, 0, 7, 5}))),
+         false},
+        {"a first code that is no colour", CodedGif(3, 1, 2, {4, 6, 5}), false},
+        {"two clear codes after the first colour", CodedGif(3, 1, 2, {4, 0, 4, 4, 0, 5}), false},
+        {"endless clear codes", CodedGif(1, 1, 2, Repeated(4, 3000)), false},
+        {"5000 clear codes before the picture", CodedGif(1, 1, 2, Repeated(4, 5000) + std::vector<int>{0, 5}),
+         false},
+        {"endless pixels", CodedGif(1, 1, 2, std::vector<int>{4} + Repeated(0, 5000) + std::vector<int>{5}),
+         false},
+        {"a stream cut before its end code", CodedGif(3, 2, 2, cutThreeByTwo), false},
+        {"no stream", CodedGif(1, 1, 2, {}), false},
+        // 9-bit codes: SDL_image would take the rest of a code from an earlier sub-block.
+        {"sub-blocks of 1 byte", NoisyGif(1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
+            << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
+            << (c.loadable ? "refused" : "loadable");
+}
+
 TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPicture)
 {
     ScratchDir dir;
@@ -306,7 +505,8 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     WriteFile("small.gif", kSmallGif);
     WriteFile("cut.gif", kSmallGif.substr(0, 38));
     WriteFile("x.xpm", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
-    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm"})
+    WriteFile("endless.gif", CodedGif(1, 1, 2, Repeated(4, 3000)));
+    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif"})
     {
         CLogRecorder log;
         EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
@@ -316,5 +516,24 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     IPixel* gif = Gfx::LoadImage("small.gif", kDefaultColorKey);
     EXPECT_EQ(1, gif->GetWidth());
     EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0)));
+    Gfx::FreeImage(gif);
+}
+
+TEST_F(GfxTest, AGifWhoseCodesFillTheTableLoadsPixelForPixel)
+{
+    ScratchDir dir;
+    WriteFile("noisy.gif", NoisyGif());
+    IPixel* gif = Gfx::LoadImage("noisy.gif", kDefaultColorKey);
+    ASSERT_EQ(64, gif->GetWidth());
+    ASSERT_EQ(64, gif->GetHeight());
+    const std::vector<int> pixels = NoisyPixels();
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (ColorText(GifColour(pixels[y * 64 + x])) != ColorText(gif->GetPixel(x, y)) && ++wrong <= 3)
+                ADD_FAILURE() << "(" << x << ", " << y << "): expected "
+                              << ColorText(GifColour(pixels[y * 64 + x])) << ", got "
+                              << ColorText(gif->GetPixel(x, y));
+    EXPECT_EQ(0, wrong);
     Gfx::FreeImage(gif);
 }
