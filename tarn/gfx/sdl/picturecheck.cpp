@@ -187,7 +187,10 @@ bool IsWholeGif(const std::string& bytes)
             return true;
         if (introducer == '!')
         {
-            // The label, then its sub-blocks.
+            // The label, then its sub-blocks. SDL_image reads a graphic control extension's first
+            // sub-block before it looks for the terminator: without one it reads on past the terminator.
+            if (at + 1 < bytes.size() && Byte(bytes, at) == 0xf9 && Byte(bytes, at + 1) == 0)
+                return false;
             if (++at > bytes.size() || !SkipSubBlocks(bytes, at))
                 return false;
             continue;

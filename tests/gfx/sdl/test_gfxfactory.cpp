@@ -445,6 +445,8 @@ TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPas
         {"an LZW code size of 12", WithByte(kSmallGif, 37, '\x0c'), false},
         {"an unknown block", WithByte(kSmallGif, 19, '\x07'), false},
         {"no image before the end", kSmallGif.substr(0, 27), false},
+        {"a graphic control extension without its block",
+         kSmallGif.substr(0, 19) + "!\xf9" + kSmallGif.substr(26), false},
         {"a PCX of 4 x 3", PcxHeader(0, 0, 3, 2), true},
         {"a PCX of a negative width", PcxHeader(256, 0, 3, 2), false},
         {"a PCX of a negative height", PcxHeader(0, 32, 3, 2), false},
