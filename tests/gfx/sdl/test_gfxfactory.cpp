@@ -4,6 +4,7 @@
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/files.h"
+#include "tests/support/giffile.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include <sys/stat.h>
@@ -248,129 +248,11 @@ std::string WithByte(std::string bytes, size_t at, char value)
     return bytes;
 }
 
-// LZW codes packed as a GIF reader takes them: least significant bit first, each code one bit wider
-// than the code size, a bit wider once the reader's table reaches the next power of two (at most 12),
-// and back to the start after a clear code.
-std::string PackCodes(int codeSize, const std::vector<int>& codes)
+// The colour of index i in the pictures that Gif makes.
+Color GifColor(int i)
 {
-    const int clear = 1 << codeSize;
-    int width = codeSize + 1;
-    int nextFree = clear + 2;
-    bool first = true;
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (int code : codes)
-    {
-        bits |= std::uint32_t(code) << count;
-        for (count += width; count >= 8; count -= 8, bits >>= 8)
-            out += static_cast<char>(bits & 0xff);
-        if (code == clear)
-        {
-            width = codeSize + 1;
-            nextFree = clear + 2;
-            first = true;
-        }
-        else if (code == clear + 1)
-            continue;
-        else if (first)
-            first = false;
-        else if (nextFree < 4096 && ++nextFree == 1 << width && width < 12)
-            ++width;
-    }
-    if (count > 0)
-        out += static_cast<char>(bits & 0xff);
-    return out;
-}
-
-// The colour indices in LZW codes: a clear code first, a clear code whenever the table is full, the
-// end code last.
-std::vector<int> Compress(int codeSize, const std::vector<int>& pixels)
-{
-    const int clear = 1 << codeSize;
-    std::map<std::vector<int>, int> table;
-    int nextFree = 0;
-    auto reset = [&]
-    {
-        table.clear();
-        for (int i = 0; i < clear; ++i)
-            table[{i}] = i;
-        nextFree = clear + 2;
-    };
-    reset();
-    std::vector<int> codes = {clear};
-    std::vector<int> run;
-    for (int pixel : pixels)
-    {
-        std::vector<int> longer = run;
-        longer.push_back(pixel);
-        if (table.count(longer))
-        {
-            run = longer;
-            continue;
-        }
-        codes.push_back(table[run]);
-        if (nextFree < 4096)
-            table[longer] = nextFree++;
-        else
-        {
-            codes.push_back(clear);
-            reset();
-        }
-        run = {pixel};
-    }
-    codes.push_back(table[run]);
-    codes.push_back(clear + 1);
-    return codes;
-}
-
-// One GIF image of w x h: its descriptor, the LZW code size and the data in sub-blocks of the given size.
-std::string GifImage(int w, int h, int codeSize, const std::string& data, size_t blockSize = 255)
-{
-    std::string out = ",";
-    for (int value : {0, 0, w, h})
-    {
-        out += static_cast<char>(value & 0xff);
-        out += static_cast<char>(value >> 8);
-    }
-    out += '\0';
-    out += static_cast<char>(codeSize);
-    for (size_t at = 0; at < data.size(); at += blockSize)
-    {
-        const std::string block = data.substr(at, blockSize);
-        out += static_cast<char>(block.size());
-        out += block;
-    }
-    return out + '\0';
-}
-
-// The colour of index i in the pictures' global tables.
-Color GifColour(int i)
-{
-    return Color(i, 255 - i, (i * 7) & 0xff, 255);
-}
-
-// A GIF89a picture of w x h with a global table of 2 ^ codeSize colours, the images, the trailer.
-std::string Gif(int w, int h, int codeSize, const std::string& images)
-{
-    std::string out = "GIF89a";
-    out += {static_cast<char>(w & 0xff),
-            static_cast<char>(w >> 8),
-            static_cast<char>(h & 0xff),
-            static_cast<char>(h >> 8),
-            static_cast<char>(0x80 | (codeSize - 1)),
-            '\0',
-            '\0'};
-    for (int i = 0; i < 1 << codeSize; ++i)
-        out += {static_cast<char>(GifColour(i).r), static_cast<char>(GifColour(i).g),
-                static_cast<char>(GifColour(i).b)};
-    return out + images + ";";
-}
-
-// A picture of w x h from hand-made codes.
-std::string CodedGif(int w, int h, int codeSize, const std::vector<int>& codes, size_t blockSize = 255)
-{
-    return Gif(w, h, codeSize, GifImage(w, h, codeSize, PackCodes(codeSize, codes), blockSize));
+    const GifRgb c = GifColour(i);
+    return Color(c.r, c.g, c.b, 255);
 }
 
 // 64 x 64 colour indices of 8 bits with few repeats: their codes fill the table and clear it again.
@@ -532,9 +414,9 @@ TEST_F(GfxTest, AGifWhoseCodesFillTheTableLoadsPixelForPixel)
     int wrong = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            if (ColorText(GifColour(pixels[y * 64 + x])) != ColorText(gif->GetPixel(x, y)) && ++wrong <= 3)
+            if (ColorText(GifColor(pixels[y * 64 + x])) != ColorText(gif->GetPixel(x, y)) && ++wrong <= 3)
                 ADD_FAILURE() << "(" << x << ", " << y << "): expected "
-                              << ColorText(GifColour(pixels[y * 64 + x])) << ", got "
+                              << ColorText(GifColor(pixels[y * 64 + x])) << ", got "
                               << ColorText(gif->GetPixel(x, y));
     EXPECT_EQ(0, wrong);
     Gfx::FreeImage(gif);
