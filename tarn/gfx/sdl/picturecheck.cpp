@@ -1,5 +1,6 @@
 #include "tarn/gfx/sdl/picturecheck.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,12 @@ namespace
 // anyway.
 const std::uint32_t kLargestGifSide = 16383;
 const std::uint32_t kLargestGifArea = 4096u * 4096u;
+
+// LZW codes grow to 12 bits, so the table has 4096 entries.
+const std::uint32_t kLzwTableSize = 4096;
+// Pixels an image's LZW data may give beyond the image's own before its end code (clear codes at its
+// start count one each).
+const std::uint64_t kLzwSlack = 4096;
 
 std::uint32_t Byte(const std::string& bytes, std::size_t at)
 {
@@ -53,6 +60,116 @@ bool SkipSubBlocks(const std::string& bytes, std::size_t& at)
     }
 }
 
+// The codes of an image's LZW data as SDL_image's GIF reader takes them from its sub-blocks: it loads
+// one sub-block whenever the next code would reach the end of the bits it holds, keeping the last two
+// bytes before it. at: the first sub-block's size byte.
+struct LzwBits
+{
+    // The next code of this width; -1 once the data has ended, or when the code would take bits past
+    // the sub-block just loaded (SDL_image then reads the bytes of an earlier one).
+    int Next(const std::string& bytes, int width)
+    {
+        if (bit + width >= end)
+        {
+            if (done)
+                return -1;
+            buffer[0] = buffer[used - 2];
+            buffer[1] = buffer[used - 1];
+            std::size_t size = at < bytes.size() ? Byte(bytes, at++) : 0;
+            if (size > bytes.size() - at)
+                size = 0;
+            done = size == 0;
+            bytes.copy(reinterpret_cast<char*>(buffer.data()) + 2, size, at);
+            at += size;
+            used = 2 + size;
+            bit = bit - end + 16;
+            end = int(used) * 8;
+        }
+        if (bit + width > end)
+            return -1;
+        const std::size_t first = std::size_t(bit) / 8;
+        const std::uint32_t word = buffer[first] | buffer[first + 1] << 8 | buffer[first + 2] << 16;
+        const int code = int((word >> (bit % 8)) & ((1u << width) - 1));
+        bit += width;
+        return code;
+    }
+
+    std::size_t at = 0;
+    // The two bytes kept, one sub-block, and room for a three-byte read at its end.
+    std::array<std::uint8_t, 2 + 255 + 2> buffer{};
+    std::size_t used = 2;
+    int bit = 0;
+    int end = 0;
+    bool done = false;
+};
+
+// The image's LZW data decodes as SDL_image's reader decodes it to its end code: the first code, and
+// the first after a clear code, is a colour (the reader skips clear codes only at the start), no code
+// lies above the table's next free entry (the reader's table would point back into itself), and the
+// end code comes before the codes have given the image's pixels and kLzwSlack.
+bool IsBoundedLzw(const std::string& bytes, std::size_t at, std::uint32_t codeSize, std::uint64_t pixels)
+{
+    const int clear = 1 << codeSize;
+    const int endCode = clear + 1;
+    const std::uint64_t most = pixels + kLzwSlack;
+    LzwBits bits;
+    bits.at = at;
+    // The pixels each entry gives.
+    std::array<std::uint16_t, kLzwTableSize> lengths;
+    lengths.fill(1);
+    int width = int(codeSize) + 1;
+    int nextFree = clear + 2;
+    int widthEnd = 2 * clear;
+    std::uint64_t given = 0;
+    bool atStart = true;
+    int previous = -1; // none: the next code starts the table
+    for (;;)
+    {
+        const int code = bits.Next(bytes, width);
+        if (code < 0)
+            return false;
+        if (previous < 0)
+        {
+            // The reader gives this code as a pixel as it is; clear codes it skips only at the start.
+            if (code >= clear && !(code == clear && atStart))
+                return false;
+            if (++given > most)
+                return false;
+            if (code != clear)
+            {
+                previous = code;
+                atStart = false;
+            }
+            continue;
+        }
+        if (code == clear)
+        {
+            width = int(codeSize) + 1;
+            nextFree = clear + 2;
+            widthEnd = 2 * clear;
+            previous = -1;
+            continue;
+        }
+        if (code == endCode)
+            return true;
+        if (code > nextFree)
+            return false;
+        given += code < nextFree ? lengths[code] : lengths[previous] + 1u;
+        if (given > most)
+            return false;
+        if (nextFree < int(kLzwTableSize))
+        {
+            lengths[nextFree] = std::uint16_t(lengths[previous] + 1);
+            if (++nextFree >= widthEnd && widthEnd < int(kLzwTableSize))
+            {
+                widthEnd *= 2;
+                ++width;
+            }
+        }
+        previous = code;
+    }
+}
+
 } // namespace
 
 bool IsWholeGif(const std::string& bytes)
@@ -70,7 +187,10 @@ bool IsWholeGif(const std::string& bytes)
             return true;
         if (introducer == '!')
         {
-            // The label, then its sub-blocks.
+            // The label, then its sub-blocks. SDL_image reads a graphic control extension's first
+            // sub-block before it looks for the terminator: without one it reads on past the terminator.
+            if (at + 1 < bytes.size() && Byte(bytes, at) == 0xf9 && Byte(bytes, at + 1) == 0)
+                return false;
             if (++at > bytes.size() || !SkipSubBlocks(bytes, at))
                 return false;
             continue;
@@ -87,7 +207,9 @@ bool IsWholeGif(const std::string& bytes)
             return false;
         // The LZW code size, then the image data.
         const std::uint32_t codeSize = Byte(bytes, at++);
-        if (codeSize < 2 || codeSize > 8 || !SkipSubBlocks(bytes, at))
+        const std::size_t data = at;
+        if (codeSize < 2 || codeSize > 8 || !SkipSubBlocks(bytes, at) ||
+            !IsBoundedLzw(bytes, data, codeSize, std::uint64_t(w) * h))
             return false;
         image = true;
     }

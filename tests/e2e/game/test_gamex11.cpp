@@ -1,8 +1,10 @@
 // The trapeze game in the real program under Xvfb, with the real autoexec.txt and data/: the title and
-// help screens, the start of play, a round played with short clicks, its sound and a clean quit. The
-// window is read with ImageMagick's import and compared with the game's own pictures; the score
-// counters are read back glyph by glyph in the number font's colour.
+// help screens, the start of play, a round played with short clicks, its sound and a clean quit, and a
+// title picture that the loader refuses. The window is read with ImageMagick's import and compared
+// with the game's own pictures; the score counters are read back glyph by glyph in the number font's
+// colour.
 #include "tests/e2e/window/x11support.h"
+#include "tests/support/giffile.h"
 #include "tests/support/wait.h"
 
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -149,6 +152,32 @@ private:
     bool myFound = false;
 };
 
+// Links every entry of the folder from into the folder to, but for the one at the path below them
+// ("gfx/title_screen.png"): a folder on the path is made and filled the same way, the file gets these
+// bytes.
+void LinkAllBut(const std::string& from, const std::string& to, const std::string& path,
+                const std::string& bytes)
+{
+    mkdir(to.c_str(), 0755);
+    const std::string::size_type slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    if (DIR* dir = opendir(from.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != ".." && name != first &&
+                symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0)
+                std::perror("symlink");
+        }
+        closedir(dir);
+    }
+    if (slash == std::string::npos)
+        WriteFile(to + "/" + first, bytes);
+    else
+        LinkAllBut(from + "/" + first, to + "/" + first, path.substr(slash + 1), bytes);
+}
+
 // The program started in a scratch folder with the repository's autoexec.txt and data/.
 class GameRun
 {
@@ -161,10 +190,23 @@ public:
         myRun.SetTimeout(200);
     }
 
+    // The data as the repository's but for one file of data/ with these bytes ("gfx/title_screen.png").
+    void ReplaceDataFile(const std::string& path, const std::string& bytes)
+    {
+        unlink(myRun.File("data").c_str());
+        LinkAllBut(TARN_SOURCE_DIR "/data", myRun.File("data"), path, bytes);
+    }
+
     // Launches the program and waits for its window, then gives it the input focus.
     bool Start()
     {
         myRun.Launch(nullptr);
+        return Attach();
+    }
+
+    // Waits for the launched program's window, then gives it the input focus.
+    bool Attach()
+    {
         myId = WaitForWindow(myRun, "SDL Window");
         return !myId.empty() &&
                std::system(("xdotool windowfocus --sync " + myId + " >/dev/null 2>&1").c_str()) == 0;
@@ -339,6 +381,62 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("", Complaints(result));
     EXPECT_EQ("", game.SanitizerReports());
+}
+
+TEST_F(GameX11, AnEndlessGifAsTheTitlePictureIsRefusedWithinASecondAndAClickStillShowsTheHelp)
+{
+    // 800 x 600 with 8-bit codes: some 10 KB of clear codes (256) and no end code.
+    const std::string clears = CodedGif(800, 600, 8, std::vector<int>(255 * 40 * 8 / 9, 256));
+    const std::string picture = GifImage(800, 600, 8, PackCodes(8, {256, 0, 257}));
+    struct Case
+    {
+        const char* what;
+        std::string gif;
+    } cases[] = {
+        {"clear codes for as long as its data lasts", clears},
+        // SDL_image reads on past the extension's terminator to the end of the file, and there for ever.
+        {"a graphic control extension without its block",
+         Gif(800, 600, 8, std::string("!\xf9\0", 3) + picture)},
+    };
+    const std::string refusal =
+        "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: data/gfx/title_screen.png";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameRun game;
+        game.ReplaceDataFile("gfx/title_screen.png", c.gif);
+        game.Run().Launch(nullptr);
+        // The audio task's last start-up line comes before the game task starts and loads its title: the
+        // last look that did not find it bounds the load's start from below.
+        auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(game.Run().WaitUntil(
+            [&]
+            {
+                const auto now = std::chrono::steady_clock::now();
+                const std::string log = game.Run().Read("log.txt");
+                if (log.find("( ) Mixer API initialized succesfully") != std::string::npos)
+                    return true;
+                before = now;
+                return false;
+            }));
+        ASSERT_TRUE(game.Run().WaitForLogLine(refusal));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        EXPECT_LT(seconds, 1.0) << "expected the refusal within a second of the load's start, got " << seconds
+                                << " s";
+
+        // The game goes on without its title: a click shows the help screen.
+        ASSERT_TRUE(game.Attach());
+        ASSERT_TRUE(game.Click(1));
+        Picture shot =
+            game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
+        const ProgramResult result = game.Quit();
+        EXPECT_EQ(0, result.status);
+        EXPECT_EQ(refusal + "\n", Complaints(result));
+        EXPECT_EQ("", game.SanitizerReports());
+    }
 }
 
 TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)

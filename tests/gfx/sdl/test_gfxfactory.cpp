@@ -4,12 +4,15 @@
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/files.h"
+#include "tests/support/giffile.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -245,6 +248,43 @@ std::string WithByte(std::string bytes, size_t at, char value)
     return bytes;
 }
 
+// The colour of index i in the pictures that Gif makes.
+Color GifColor(int i)
+{
+    const GifRgb c = GifColour(i);
+    return Color(c.r, c.g, c.b, 255);
+}
+
+// 64 x 64 colour indices of 8 bits with few repeats: their codes fill the table and clear it again.
+std::vector<int> NoisyPixels()
+{
+    std::vector<int> pixels;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 64 * 64; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        pixels.push_back(int(state >> 16) & 0xff);
+    }
+    return pixels;
+}
+
+std::string NoisyGif(size_t blockSize = 255)
+{
+    return CodedGif(64, 64, 8, Compress(8, NoisyPixels()), blockSize);
+}
+
+// n codes of the same value.
+std::vector<int> Repeated(int code, int n)
+{
+    return std::vector<int>(n, code);
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // A 128-byte PCX header, 8 bits, one plane, spanning the given corners.
 std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
 {
@@ -287,6 +327,8 @@ TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPas
         {"an LZW code size of 12", WithByte(kSmallGif, 37, '\x0c'), false},
         {"an unknown block", WithByte(kSmallGif, 19, '\x07'), false},
         {"no image before the end", kSmallGif.substr(0, 27), false},
+        {"a graphic control extension without its block",
+         kSmallGif.substr(0, 19) + "!\xf9" + kSmallGif.substr(26), false},
         {"a PCX of 4 x 3", PcxHeader(0, 0, 3, 2), true},
         {"a PCX of a negative width", PcxHeader(256, 0, 3, 2), false},
         {"a PCX of a negative height", PcxHeader(0, 32, 3, 2), false},
@@ -298,6 +340,47 @@ TEST(PictureCheck, XpmIsRefusedAGifMustBeWholeAndAPcxOfASaneSizeOtherPicturesPas
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes)) << c.what;
 }
 
+TEST(PictureCheck, AGifsLzwDataMustReachItsEndCodeWithinItsPixelsAsSdlImageReadsIt)
+{
+    // Code size 2: colours 0 to 3, clear code 4, end code 5, the table's first free entry 6.
+    const std::vector<int> threeByTwo = Compress(2, {0, 0, 0, 1, 1, 1});
+    const std::vector<int> cutThreeByTwo(threeByTwo.begin(), threeByTwo.end() - 1);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loadable;
+    } cases[] = {
+        // Codes 6 and 8, each the next free entry when read.
+        {"a 3 x 2 picture", CodedGif(3, 2, 2, threeByTwo), true},
+        {"a 64 x 64 picture whose codes fill the table", NoisyGif(), true},
+        {"the same in sub-blocks of 2 bytes", NoisyGif(2), true},
+        {"three clear codes before the picture", CodedGif(1, 1, 2, {4, 4, 4, 0, 5}), true},
+        {"4000 pixels beyond the picture's one",
+         CodedGif(1, 1, 2, std::vector<int>{4} + Repeated(0, 4001) + std::vector<int>{5}), true},
+        {"a code above the next free entry", CodedGif(3, 1, 2, {4, 0, 7, 5}), false},
+        {"a code above the next free entry in a later image",
+         Gif(3, 1, 2,
+             GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5})) + GifImage(3, 1, 2, PackCodes(2, {4, 0, 7, 5}))),
+         false},
+        {"a first code that is no colour", CodedGif(3, 1, 2, {4, 6, 5}), false},
+        {"two clear codes after the first colour", CodedGif(3, 1, 2, {4, 0, 4, 4, 0, 5}), false},
+        {"endless clear codes", CodedGif(1, 1, 2, Repeated(4, 3000)), false},
+        {"5000 clear codes before the picture", CodedGif(1, 1, 2, Repeated(4, 5000) + std::vector<int>{0, 5}),
+         false},
+        {"endless pixels", CodedGif(1, 1, 2, std::vector<int>{4} + Repeated(0, 5000) + std::vector<int>{5}),
+         false},
+        {"a stream cut before its end code", CodedGif(3, 2, 2, cutThreeByTwo), false},
+        {"no stream", CodedGif(1, 1, 2, {}), false},
+        // 9-bit codes: SDL_image would take the rest of a code from an earlier sub-block.
+        {"sub-blocks of 1 byte", NoisyGif(1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
+            << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
+            << (c.loadable ? "refused" : "loadable");
+}
+
 TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPicture)
 {
     ScratchDir dir;
@@ -306,7 +389,8 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     WriteFile("small.gif", kSmallGif);
     WriteFile("cut.gif", kSmallGif.substr(0, 38));
     WriteFile("x.xpm", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
-    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm"})
+    WriteFile("endless.gif", CodedGif(1, 1, 2, Repeated(4, 3000)));
+    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif"})
     {
         CLogRecorder log;
         EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
@@ -316,5 +400,24 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     IPixel* gif = Gfx::LoadImage("small.gif", kDefaultColorKey);
     EXPECT_EQ(1, gif->GetWidth());
     EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0)));
+    Gfx::FreeImage(gif);
+}
+
+TEST_F(GfxTest, AGifWhoseCodesFillTheTableLoadsPixelForPixel)
+{
+    ScratchDir dir;
+    WriteFile("noisy.gif", NoisyGif());
+    IPixel* gif = Gfx::LoadImage("noisy.gif", kDefaultColorKey);
+    ASSERT_EQ(64, gif->GetWidth());
+    ASSERT_EQ(64, gif->GetHeight());
+    const std::vector<int> pixels = NoisyPixels();
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (ColorText(GifColor(pixels[y * 64 + x])) != ColorText(gif->GetPixel(x, y)) && ++wrong <= 3)
+                ADD_FAILURE() << "(" << x << ", " << y << "): expected "
+                              << ColorText(GifColor(pixels[y * 64 + x])) << ", got "
+                              << ColorText(gif->GetPixel(x, y));
+    EXPECT_EQ(0, wrong);
     Gfx::FreeImage(gif);
 }
