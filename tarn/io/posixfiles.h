@@ -1,10 +1,7 @@
-// The few POSIX file calls the file layer stands on: the working directory and a file-status lookup.
-// Reading a whole regular file (PosixReadRegularFile, which every reader of the engine goes through)
-// comes from utils/file, below the modules that read files. No wildcard matching: a name finds exactly
-// that file or directory.
+// The few POSIX file calls the file layer stands on: the working directory and a file-status lookup
+// (reading a whole regular file is utils/file's, below every reader). No wildcard matching: a name finds
+// exactly that file or directory.
 #pragma once
-
-#include "tarn/utils/file/regularfile.h"
 
 #include <string>
 

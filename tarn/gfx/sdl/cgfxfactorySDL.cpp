@@ -7,7 +7,7 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/picturecheck.h"
-#include "tarn/io/posixfiles.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 
 #include <SDL_image.h>

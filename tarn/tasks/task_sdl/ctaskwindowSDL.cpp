@@ -2,11 +2,11 @@
 
 #include "tarn/gfx/gfx.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
-#include "tarn/io/posixfiles.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cconsole.h"
 #include "tarn/utils/console/cparameterlist.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 
 namespace tarn

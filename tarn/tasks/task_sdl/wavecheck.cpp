@@ -1,6 +1,6 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
-#include "tarn/io/posixfiles.h"
+#include "tarn/utils/file/regularfile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
