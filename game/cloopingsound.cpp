@@ -8,17 +8,6 @@
 namespace tarn
 {
 
-namespace
-{
-
-// SDL_mixer's channel calls crash once the device has closed (its channels are gone, their count stays).
-bool IsDeviceOpen()
-{
-    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
-}
-
-} // namespace
-
 CLoopingSound::CLoopingSound(const std::string& file) : myChunk(nullptr), myChannel(-1), myFile(file) {}
 
 CLoopingSound::~CLoopingSound()
@@ -30,7 +19,7 @@ CLoopingSound::~CLoopingSound()
 int CLoopingSound::Play()
 {
     // Without an open device the loop stays silent, as the effects do while no audio task runs.
-    if (!IsDeviceOpen())
+    if (!IsMixerOpen())
     {
         myChannel = -1;
         return -1;
@@ -53,7 +42,7 @@ void CLoopingSound::Stop()
     if (myChannel == -1)
         return;
     // A closed device halted every channel.
-    if (IsDeviceOpen())
+    if (IsMixerOpen())
         GetSDLMixer()->HaltChannel(myChannel);
     // The channel may play another sound next: a second Stop must not halt that.
     myChannel = -1;
@@ -61,7 +50,7 @@ void CLoopingSound::Stop()
 
 bool CLoopingSound::IsPlaying() const
 {
-    return myChunk && myChannel != -1 && IsDeviceOpen() && GetSDLMixer()->Playing(myChannel) != 0 &&
+    return myChunk && myChannel != -1 && IsMixerOpen() && GetSDLMixer()->Playing(myChannel) != 0 &&
            Mix_GetChunk(myChannel) == myChunk;
 }
 

@@ -6,6 +6,7 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/caudiocommands.h"
+#include "tarn/tasks/task_sdl/iSDLmixer.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/logger/clogger.h"
@@ -177,7 +178,7 @@ void CTaskAudioSDLMixer::Stop()
     if (myOpened)
         Mix_CloseAudio();
     myOpened = false;
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+    if (!IsMixerOpen())
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

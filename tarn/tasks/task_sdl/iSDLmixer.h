@@ -44,6 +44,13 @@ inline int ToMixerVolume(float volume, float master)
     return level >= MIX_MAX_VOLUME ? MIX_MAX_VOLUME : static_cast<int>(level);
 }
 
+// SDL_mixer has an open device: its channel calls crash once the device has closed (the channels are
+// gone, their count stays).
+inline bool IsMixerOpen()
+{
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
 // The installed calls; the real mixer when none are installed.
 ISDLMixer* GetSDLMixer();
 // Installs calls the caller keeps alive while they are installed; null restores the real mixer.
