@@ -1,5 +1,8 @@
 #include "tarn/gfx/sdl/picturecheck.h"
 
+#include "tarn/gfx/gfx.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,16 +13,13 @@ namespace tarn
 namespace
 {
 
-// Image sizes a GIF or PCX may give: beyond them SDL_image's surface cannot be made, and it reads on
-// anyway.
-const std::uint32_t kLargestGifSide = 16383;
-const std::uint32_t kLargestGifArea = 4096u * 4096u;
+// The factory converts each picture to the 32-bit display format: a picture whose surface could not be
+// made at that depth is refused before SDL_image makes it.
+const int kDisplayBytesPerPixel = 4;
 
-// LZW codes grow to 12 bits, so the table has 4096 entries.
+// LZW codes grow to 12 bits, so the table has 4096 entries; SDL_image takes code sizes up to 12.
 const std::uint32_t kLzwTableSize = 4096;
-// Pixels an image's LZW data may give beyond the image's own before its end code (clear codes at its
-// start count one each).
-const std::uint64_t kLzwSlack = 4096;
+const std::uint32_t kLargestLzwCodeSize = 12;
 
 std::uint32_t Byte(const std::string& bytes, std::size_t at)
 {
@@ -44,7 +44,8 @@ bool SkipColourTable(const std::string& bytes, std::uint32_t flags, std::size_t&
     return at <= bytes.size();
 }
 
-// Moves past sub-blocks up to and with their empty terminator; false when one runs past the end.
+// Sub-blocks up to and with their empty terminator; false when one runs past the end (SDL_image then
+// reads on at the end of the file for ever).
 bool SkipSubBlocks(const std::string& bytes, std::size_t& at)
 {
     for (;;)
@@ -60,103 +61,185 @@ bool SkipSubBlocks(const std::string& bytes, std::size_t& at)
     }
 }
 
-// The codes of an image's LZW data as SDL_image's GIF reader takes them from its sub-blocks: it loads
-// one sub-block whenever the next code would reach the end of the bits it holds, keeping the last two
-// bytes before it. at: the first sub-block's size byte.
-struct LzwBits
+// The rows SDL_image's reader fills: every row, but an interlaced image stops as soon as a pass would
+// start below its bottom.
+std::uint64_t RowsRead(std::uint32_t h, bool interlaced)
 {
-    // The next code of this width; -1 once the data has ended, or when the code would take bits past
-    // the sub-block just loaded (SDL_image then reads the bytes of an earlier one).
-    int Next(const std::string& bytes, int width)
+    if (!interlaced)
+        return h;
+    const std::uint32_t start[] = {0, 4, 2, 1};
+    const std::uint32_t step[] = {8, 8, 4, 2};
+    std::uint64_t rows = 0;
+    for (int pass = 0; pass < 4 && start[pass] < h; ++pass)
+        rows += (h - start[pass] + step[pass] - 1) / step[pass];
+    return rows;
+}
+
+// One LZW code as SDL_image's reader takes it from the image's sub-blocks.
+struct LzwCode
+{
+    int value = -1;       // -1: the data has ended
+    bool last = false;    // the sub-blocks have ended: the reader's next read ends the image
+    bool unknown = false; // some of its bits lie where no byte of this file was loaded
+};
+
+// SDL_image's bit reader: a buffer of 280 bytes that keeps the last two bytes of a sub-block and loads
+// the next one whenever a code would reach the end of the bits it holds. A sub-block cut by the end of
+// the file is loaded as far as it goes, and the reader then goes on over the bytes left in its buffer
+// ("stale"). known marks the bytes this image has loaded; the rest hold what an earlier file left.
+class CLzwBits
+{
+public:
+    explicit CLzwBits(const std::string& bytes, std::size_t at) : myBytes(bytes), myAt(at) {}
+
+    LzwCode Next(int width)
     {
-        if (bit + width >= end)
+        LzwCode code;
+        if (myBit + width >= myEnd)
         {
-            if (done)
-                return -1;
-            buffer[0] = buffer[used - 2];
-            buffer[1] = buffer[used - 1];
-            std::size_t size = at < bytes.size() ? Byte(bytes, at++) : 0;
-            if (size > bytes.size() - at)
-                size = 0;
-            done = size == 0;
-            bytes.copy(reinterpret_cast<char*>(buffer.data()) + 2, size, at);
-            at += size;
-            used = 2 + size;
-            bit = bit - end + 16;
-            end = int(used) * 8;
+            if (myDone)
+                return code;
+            Load();
+            code.last = myDone;
         }
-        if (bit + width > end)
-            return -1;
-        const std::size_t first = std::size_t(bit) / 8;
-        const std::uint32_t word = buffer[first] | buffer[first + 1] << 8 | buffer[first + 2] << 16;
-        const int code = int((word >> (bit % 8)) & ((1u << width) - 1));
-        bit += width;
+        std::uint32_t value = 0;
+        for (int i = 0; i < width; ++i)
+        {
+            const std::size_t at = std::size_t(myBit + i) / 8;
+            if (at >= myBuffer.size() || !myKnown[at])
+            {
+                code.unknown = true;
+                break;
+            }
+            value |= ((myBuffer[at] >> ((myBit + i) % 8)) & 1u) << i;
+        }
+        myBit += width;
+        code.value = int(value);
         return code;
     }
 
-    std::size_t at = 0;
-    // The two bytes kept, one sub-block, and room for a three-byte read at its end.
-    std::array<std::uint8_t, 2 + 255 + 2> buffer{};
-    std::size_t used = 2;
-    int bit = 0;
-    int end = 0;
-    bool done = false;
+    // Whether the end of the file has been reached: codes now come from the buffer's old bytes.
+    bool IsStale() const { return myStale; }
+
+private:
+    void Load()
+    {
+        const bool keptKnown0 = myUsed >= 2 && myKnown[myUsed - 2];
+        const bool keptKnown1 = myUsed >= 2 && myKnown[myUsed - 1];
+        if (myUsed >= 2)
+        {
+            myBuffer[0] = myBuffer[myUsed - 2];
+            myBuffer[1] = myBuffer[myUsed - 1];
+        }
+        myKnown[0] = keptKnown0;
+        myKnown[1] = keptKnown1;
+        std::size_t count = 255; // the reader's count of a failed read
+        if (myAt < myBytes.size())
+        {
+            const std::size_t size = Byte(myBytes, myAt++);
+            const std::size_t present = std::min(size, myBytes.size() - myAt);
+            myBytes.copy(reinterpret_cast<char*>(myBuffer.data()) + 2, present, myAt);
+            std::fill(myKnown.begin() + 2, myKnown.begin() + 2 + std::ptrdiff_t(present), true);
+            myAt += present;
+            if (present == size)
+                count = size;
+            else
+                myStale = true;
+        }
+        else
+            myStale = true;
+        myDone = count == 0;
+        myUsed = 2 + count;
+        myBit = myBit - myEnd + 16;
+        myEnd = int(myUsed) * 8;
+    }
+
+    const std::string& myBytes;
+    std::size_t myAt;
+    std::array<std::uint8_t, 280> myBuffer{};
+    std::array<bool, 280> myKnown{};
+    std::size_t myUsed = 0;
+    int myBit = 0;
+    int myEnd = 0;
+    bool myDone = false;
+    bool myStale = false;
 };
 
-// The image's LZW data decodes as SDL_image's reader decodes it to its end code: the first code, and
-// the first after a clear code, is a colour (the reader skips clear codes only at the start), no code
-// lies above the table's next free entry (the reader's table would point back into itself), and the
-// end code comes before the codes have given the image's pixels and kLzwSlack.
-bool IsBoundedLzw(const std::string& bytes, std::size_t at, std::uint32_t codeSize, std::uint64_t pixels)
+// Clear codes the reader may skip at the start from its old bytes before they are sure to repeat.
+const int kStaleClears = 2 * 280 * 8;
+
+// Whether SDL_image's reader finishes the image's LZW data within its pixels, as it decodes them: it
+// skips clear codes at the start, gives one pixel for the first code after them and after each clear
+// code, the entry's pixels for each code after that, and stops at the end code, at the end of its
+// data, or once it has given the image's pixels. Refused: a code above the table's next free entry
+// (read as a first code, or later, the table could come to point back into itself), bits read where
+// no byte was loaded, and clear codes for ever from the old bytes after the end of the file.
+bool IsFinishableLzw(const std::string& bytes, std::size_t at, int codeSize, std::uint64_t pixels)
 {
     const int clear = 1 << codeSize;
     const int endCode = clear + 1;
-    const std::uint64_t most = pixels + kLzwSlack;
-    LzwBits bits;
-    bits.at = at;
-    // The pixels each entry gives.
+    // The pixels of each entry's chain; a code past the defined entries chains to colour 0.
     std::array<std::uint16_t, kLzwTableSize> lengths;
-    lengths.fill(1);
-    int width = int(codeSize) + 1;
-    int nextFree = clear + 2;
-    int widthEnd = 2 * clear;
-    std::uint64_t given = 0;
-    bool atStart = true;
-    int previous = -1; // none: the next code starts the table
-    for (;;)
+    int width = 0;
+    int nextFree = 0;
+    int widthEnd = 0;
+    auto reset = [&]
     {
-        const int code = bits.Next(bytes, width);
-        if (code < 0)
-            return false;
-        if (previous < 0)
-        {
-            // The reader gives this code as a pixel as it is; clear codes it skips only at the start.
-            if (code >= clear && !(code == clear && atStart))
-                return false;
-            if (++given > most)
-                return false;
-            if (code != clear)
-            {
-                previous = code;
-                atStart = false;
-            }
-            continue;
-        }
-        if (code == clear)
-        {
-            width = int(codeSize) + 1;
-            nextFree = clear + 2;
-            widthEnd = 2 * clear;
-            previous = -1;
-            continue;
-        }
-        if (code == endCode)
+        lengths.fill(2);
+        std::fill(lengths.begin(), lengths.begin() + std::min(clear, int(kLzwTableSize)), 1);
+        width = codeSize + 1;
+        nextFree = clear + 2;
+        widthEnd = 2 * clear;
+    };
+    reset();
+    CLzwBits bits(bytes, at);
+    // The first code: a colour, after the clear codes.
+    LzwCode code;
+    for (int staleClears = 0;;)
+    {
+        code = bits.Next(width);
+        if (code.value < 0 || code.last)
             return true;
-        if (code > nextFree)
+        if (code.unknown)
             return false;
-        given += code < nextFree ? lengths[code] : lengths[previous] + 1u;
-        if (given > most)
+        if (code.value != clear)
+            break;
+        if (bits.IsStale() && ++staleClears > kStaleClears)
             return false;
+    }
+    if (code.value >= nextFree)
+        return false;
+    int previous = code.value;
+    std::uint64_t given = 1;
+    while (given < pixels)
+    {
+        code = bits.Next(width);
+        if (code.value < 0 || code.last)
+            return true;
+        if (code.unknown)
+            return false;
+        if (code.value == clear)
+        {
+            reset();
+            code = bits.Next(width);
+            if (code.value < 0 || code.last)
+                return true;
+            if (code.unknown || code.value >= nextFree)
+                return false;
+            previous = code.value;
+            ++given;
+            continue;
+        }
+        if (code.value == endCode)
+            return true;
+        if (code.value > nextFree)
+            return false;
+        // A code not yet in the table repeats the previous entry and its first pixel.
+        const int chain = code.value == nextFree ? previous : code.value;
+        // The reader gives up on a chain outside its table.
+        if (chain >= int(kLzwTableSize))
+            return true;
+        given += lengths[chain] + (code.value == nextFree ? 1u : 0u);
         if (nextFree < int(kLzwTableSize))
         {
             lengths[nextFree] = std::uint16_t(lengths[previous] + 1);
@@ -166,55 +249,59 @@ bool IsBoundedLzw(const std::string& bytes, std::size_t at, std::uint32_t codeSi
                 ++width;
             }
         }
-        previous = code;
+        previous = code.value;
     }
+    return true;
 }
 
 } // namespace
 
-bool IsWholeGif(const std::string& bytes)
+bool IsFinishableGif(const std::string& bytes)
 {
     if (bytes.size() < 13 || !(StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")))
         return false;
     std::size_t at = 13;
     if (!SkipColourTable(bytes, Byte(bytes, 10), at))
         return false;
-    bool image = false;
-    while (at < bytes.size())
+    // The blocks up to the first image; the reader passes over any other byte between them.
+    for (;;)
     {
+        if (at >= bytes.size())
+            return false;
         const std::uint32_t introducer = Byte(bytes, at++);
         if (introducer == ';')
-            return true;
+            return false;
         if (introducer == '!')
         {
             // The label, then its sub-blocks. SDL_image reads a graphic control extension's first
             // sub-block before it looks for the terminator: without one it reads on past the terminator.
-            if (at + 1 < bytes.size() && Byte(bytes, at) == 0xf9 && Byte(bytes, at + 1) == 0)
+            if (at >= bytes.size())
                 return false;
-            if (++at > bytes.size() || !SkipSubBlocks(bytes, at))
+            const std::uint32_t label = Byte(bytes, at++);
+            if (label == 0xf9 && at < bytes.size() && Byte(bytes, at) == 0)
+                return false;
+            if (!SkipSubBlocks(bytes, at))
                 return false;
             continue;
         }
-        if (introducer != ',' || bytes.size() - at < 9)
-            return false;
-        const std::uint32_t w = Le16(bytes, at + 4);
-        const std::uint32_t h = Le16(bytes, at + 6);
-        const std::uint32_t flags = Byte(bytes, at + 8);
-        at += 9;
-        if (w == 0 || h == 0 || w > kLargestGifSide || h > kLargestGifSide || w * h > kLargestGifArea)
-            return false;
-        if (!SkipColourTable(bytes, flags, at) || at >= bytes.size())
-            return false;
-        // The LZW code size, then the image data.
-        const std::uint32_t codeSize = Byte(bytes, at++);
-        const std::size_t data = at;
-        if (codeSize < 2 || codeSize > 8 || !SkipSubBlocks(bytes, at) ||
-            !IsBoundedLzw(bytes, data, codeSize, std::uint64_t(w) * h))
-            return false;
-        image = true;
+        if (introducer == ',')
+            break;
     }
-    // Whole blocks up to the end, without the trailer.
-    return image;
+    if (bytes.size() - at < 9)
+        return false;
+    const std::uint32_t w = Le16(bytes, at + 4);
+    const std::uint32_t h = Le16(bytes, at + 6);
+    const std::uint32_t flags = Byte(bytes, at + 8);
+    at += 9;
+    // The reader writes its first pixel through the pixels of a surface of no size.
+    if (w == 0 || h == 0 || !Gfx::IsSurfaceSizePossible(int(w), int(h), kDisplayBytesPerPixel))
+        return false;
+    if (!SkipColourTable(bytes, flags, at) || at >= bytes.size())
+        return false;
+    // The LZW code size, then the image data. The reader stops after this image.
+    const std::uint32_t codeSize = Byte(bytes, at++);
+    return codeSize <= kLargestLzwCodeSize &&
+           IsFinishableLzw(bytes, at, int(codeSize), w * RowsRead(h, (flags & 0x40) != 0));
 }
 
 bool IsSanePcx(const std::string& bytes)
@@ -229,7 +316,7 @@ bool IsSanePcx(const std::string& bytes)
     const std::uint32_t bits = Byte(bytes, 3);
     const std::uint32_t planes = Byte(bytes, 65);
     const std::uint32_t bytesPerLine = Le16(bytes, 66);
-    return w > 0 && h > 0 && w <= kLargestGifSide && h <= kLargestGifSide && w * h <= kLargestGifArea &&
+    return w > 0 && h > 0 && Gfx::IsSurfaceSizePossible(int(w), int(h), kDisplayBytesPerPixel) &&
            (bits == 1 || bits == 8) && planes >= 1 && planes <= 4 && bytesPerLine > 0 &&
            bytesPerLine <= 0x7fff;
 }
@@ -240,7 +327,7 @@ bool IsLoadablePicture(const std::string& bytes)
         return false;
     // The content SDL_image takes for a GIF.
     if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a"))
-        return IsWholeGif(bytes);
+        return IsFinishableGif(bytes);
     // The content SDL_image takes for a PCX.
     if (bytes.size() >= 3 && Byte(bytes, 0) == 0x0a && Byte(bytes, 1) == 5 && Byte(bytes, 2) <= 1)
         return IsSanePcx(bytes);

@@ -1,11 +1,10 @@
-// The check a picture file passes before SDL_image sees it. SDL_image picks its reader by the file's
-// content, and its XPM and GIF readers read through null on malformed input, so any picture name can
-// reach them: an XPM (by content) is refused, since the engine's data use none, a GIF's block structure
-// (header, colour tables, image sizes, sub-blocks, the block of a graphic control extension) must lie
-// inside the file, with each image's LZW data decoding as SDL_image's reader decodes it to its end code
-// within the image's pixels (the reader skips clear codes for as long as they come and overruns its
-// stack on a code beyond its table), and a PCX must span a sane size (its reader makes a surface of a
-// negative width). Other pictures pass as they are.
+// The check a picture file passes before SDL_image sees it: it refuses what SDL_image's readers cannot
+// finish. SDL_image picks its reader by the file's content, and its XPM and GIF readers read through
+// null on malformed input, so any picture name can reach them: an XPM (by content) is refused, since
+// the engine's data use none; a GIF is read as SDL_image reads it, up to its first image and through
+// that image's pixels (see IsFinishableGif); a PCX must span a sane size (its reader makes a surface of
+// a negative width). A GIF or PCX whose surface could not be made at the display's 32 bits
+// (Gfx::IsSurfaceSizePossible) is refused too. Other pictures pass as they are.
 //
 //     if (IsLoadablePicture(bytes))
 //         surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, extension);
@@ -18,8 +17,12 @@ namespace tarn
 
 bool IsLoadablePicture(const std::string& bytes);
 
-// The bytes start as a GIF, every block of it lies inside them, up to the trailer or the end, and each
-// image's LZW data reaches its end code in bounded work.
-bool IsWholeGif(const std::string& bytes);
+// The bytes start as a GIF that SDL_image's reader finishes: the header, the colour tables and the
+// blocks before the first image lie inside them (the reader passes over stray bytes between blocks and
+// loops for ever at the end of the file inside an extension, or after a graphic control extension
+// without its block), the first image has a size, and its LZW data reaches its end, its end code or its
+// pixels with no code above the table's next free entry and no bits taken from where the reader loaded
+// nothing. What follows the first image's pixels is never read.
+bool IsFinishableGif(const std::string& bytes);
 
 } // namespace tarn
