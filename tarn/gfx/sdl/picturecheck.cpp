@@ -178,15 +178,21 @@ bool IsFinishableLzw(const std::string& bytes, std::size_t at, int codeSize, std
 {
     const int clear = 1 << codeSize;
     const int endCode = clear + 1;
-    // The pixels of each entry's chain; a code past the defined entries chains to colour 0.
+    // The pixels of each entry's chain, for the entries below nextFree past the end code.
     std::array<std::uint16_t, kLzwTableSize> lengths;
     int width = 0;
     int nextFree = 0;
     int widthEnd = 0;
+    // The pixels a chain from this code gives: a colour one; the clear and end codes and entries not yet
+    // made chain to colour 0.
+    auto length = [&](int code) -> std::uint32_t
+    {
+        if (code < clear)
+            return 1;
+        return code > endCode && code < nextFree ? lengths[code] : 2;
+    };
     auto reset = [&]
     {
-        lengths.fill(2);
-        std::fill(lengths.begin(), lengths.begin() + std::min(clear, int(kLzwTableSize)), 1);
         width = codeSize + 1;
         nextFree = clear + 2;
         widthEnd = 2 * clear;
@@ -239,10 +245,10 @@ bool IsFinishableLzw(const std::string& bytes, std::size_t at, int codeSize, std
         // The reader gives up on a chain outside its table.
         if (chain >= int(kLzwTableSize))
             return true;
-        given += lengths[chain] + (code.value == nextFree ? 1u : 0u);
+        given += length(chain) + (code.value == nextFree ? 1u : 0u);
         if (nextFree < int(kLzwTableSize))
         {
-            lengths[nextFree] = std::uint16_t(lengths[previous] + 1);
+            lengths[nextFree] = std::uint16_t(length(previous) + 1);
             if (++nextFree >= widthEnd && widthEnd < int(kLzwTableSize))
             {
                 widthEnd *= 2;
