@@ -1,14 +1,14 @@
 #include "game/cloopingsound.h"
 
 #include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
-#include "tarn/tasks/task_sdl/iSDLmixer.h"
-
-#include <SDL_mixer.h>
 
 namespace tarn
 {
 
-CLoopingSound::CLoopingSound(const std::string& file) : myChunk(nullptr), myChannel(-1), myFile(file) {}
+CLoopingSound::CLoopingSound(const std::string& file)
+    : myChunk(nullptr), myDevice{0, 0, 0}, myChannel(-1), myFile(file)
+{
+}
 
 CLoopingSound::~CLoopingSound()
 {
@@ -27,9 +27,19 @@ int CLoopingSound::Play()
     // Still looping: a second loop would leave this one on a channel nothing halts.
     if (IsPlaying())
         return myChannel;
+    // Converted for another device, the samples would play at the wrong pitch or as noise.
+    const MixerSpec device = QueryMixerSpec();
+    if (myChunk && device != myDevice)
+    {
+        CSDLMixerEffectData::Free(myChunk);
+        myChunk = nullptr;
+    }
     // Read, checked and normalised as every effect, refused with the same lines.
     if (!myChunk)
+    {
         myChunk = CSDLMixerEffectData::LoadOrReport(myFile);
+        myDevice = device;
+    }
     if (!myChunk)
         return -1;
     // The first free channel, looping endlessly, no time limit.
@@ -50,8 +60,7 @@ void CLoopingSound::Stop()
 
 bool CLoopingSound::IsPlaying() const
 {
-    return myChunk && myChannel != -1 && IsMixerOpen() && GetSDLMixer()->Playing(myChannel) != 0 &&
-           Mix_GetChunk(myChannel) == myChunk;
+    return myChunk && myChannel != -1 && IsMixerOpen() && PlaysChunk(myChannel, myChunk);
 }
 
 } // namespace tarn

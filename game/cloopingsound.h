@@ -8,14 +8,17 @@
 //
 // The chunk loads as the audio task's effects do (CSDLMixerEffectData::LoadOrReport): a file the
 // effect player refuses is refused with its lines and the loop stays silent. Play and halt go through
-// the ISDLMixer seam. Without an open device (also once the audio task has closed it) or a chunk
-// nothing is asked of the mixer. The chunk, once loaded, stays until the object is destroyed, which
-// frees it (at exit for a static one, when it only frees memory).
+// the ISDLMixer seam, and so do the questions what a channel plays and what device is open. Without an
+// open device (also once the audio task has closed it) or a chunk nothing is asked of the mixer. The
+// chunk is converted for the device open at its load and stays while the device keeps that rate,
+// sample format and channel count; a Play on a device opened again with others (the audio task stopped
+// and started with other parameters) frees it and loads the file anew. The object's destruction frees
+// the chunk (at exit for a static one, when it only frees memory).
 #pragma once
 
-#include <string>
+#include "tarn/tasks/task_sdl/iSDLmixer.h"
 
-struct Mix_Chunk;
+#include <string>
 
 namespace tarn
 {
@@ -35,7 +38,7 @@ public:
     // closed it only forgets it.
     void Stop();
 
-    // The channel of the last Play still plays this loop.
+    // The channel of the last Play still plays this loop, as the mixer seam says.
     bool IsPlaying() const;
     int GetChannel() const { return myChannel; }
     bool IsLoaded() const { return myChunk != nullptr; }
@@ -43,6 +46,8 @@ public:
 
 private:
     Mix_Chunk* myChunk;
+    // The device the chunk was converted for.
+    MixerSpec myDevice;
     int myChannel;
     std::string myFile;
 };

@@ -4,6 +4,7 @@
 #include "game/gamesounds.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/cfakethread.h"
+#include "tarn/utils/console/cparameterlist.h"
 #include "tarn/utils/random/random.h"
 #include "tests/game/gamesupport.h"
 #include "tests/support/logrecorder.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -349,6 +351,119 @@ TEST_F(DrumRollTest, AChunkIsFreedAfterTheDeviceClosed)
     // Closed: no new chunk loads, and the loaded one is freed by the destructor.
     CLoopingSound late("data/sfx/drumroll_loop_02.wav");
     EXPECT_EQ(-1, late.Play());
+}
+
+TEST_F(DrumRollTest, ADeviceOfAnotherRateFormatOrChannelCountLoadsTheLoopAgainAndTheSameDeviceKeepsIt)
+{
+    mixer.passOn = false;
+    mixer.playResult = 2;
+    const std::string file = "data/sfx/drumroll_loop_02.wav";
+    CLoopingSound loop(file);
+    const MixerSpec opened = {22050, AUDIO_S16LSB, 2};
+    const MixerSpec faster = {44100, AUDIO_S16LSB, 2};
+    const MixerSpec eightBit = {44100, AUDIO_U8, 2};
+    const MixerSpec mono = {44100, AUDIO_U8, 1};
+    // Each play finds the file rewritten to another length: the chunk's length tells which it loaded.
+    struct Step
+    {
+        const char* what;
+        MixerSpec device;
+        int fileMs;
+        int chunkMs;
+    } steps[] = {
+        {"first play", opened, 1500, 1500},      {"the same device", opened, 100, 1500},
+        {"another rate", faster, 200, 200},      {"the same again", faster, 300, 200},
+        {"another format", eightBit, 400, 400},  {"another channel count", mono, 500, 500},
+        {"back to the first", opened, 600, 600},
+    };
+    for (const Step& s : steps)
+    {
+        WriteFile(file, ToneWav(s.fileMs));
+        mixer.device = s.device;
+        ASSERT_EQ(2, loop.Play()) << s.what;
+        const Mix_Chunk* chunk = mixer.GetChunk(2);
+        ASSERT_NE(nullptr, chunk) << s.what;
+        // The real device converts every load to 22050 Hz, 16-bit stereo: 4 bytes a frame.
+        const long long ms = static_cast<long long>(chunk->alen) / 4 * 1000 / 22050;
+        EXPECT_EQ(s.chunkMs, ms) << s.what << ": expected the loop of " << s.chunkMs << " ms, got " << ms;
+        loop.Stop();
+    }
+    EXPECT_EQ("", Lines(2) + Lines(3));
+}
+
+TEST_F(DrumRollTest, AfterTheAudioTaskStartsAgainWithOtherParametersTheLoopIsConvertedForTheNewDevice)
+{
+    // The file: 22050 Hz mono, 16 bits, 33075 frames.
+    const unsigned frames = 33075;
+    struct Case
+    {
+        int frequency;
+        const char* format;
+        int channels;
+        unsigned bytes; // the chunk's length on that device
+    } cases[] = {
+        {44100, "S16LSB", 2, 2 * frames * 2 * 2},
+        {22050, "U8", 2, frames * 1 * 2},
+        {22050, "S16LSB", 1, frames * 2 * 1},
+        {22050, "S16LSB", 2, frames * 2 * 2},
+    };
+    CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+    ASSERT_NE(-1, loop.Play());
+    for (const Case& c : cases)
+    {
+        loop.Stop();
+        task.Stop();
+        CParameterList args;
+        args.AddNumber(c.frequency);
+        args.AddString(c.format);
+        args.AddNumber(c.channels);
+        task.ParseStartupParameters(&args);
+        ASSERT_TRUE(task.Start()) << log.Text();
+        const int channel = loop.Play();
+        ASSERT_NE(-1, channel) << c.format;
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
+        ASSERT_NE(nullptr, chunk) << c.format;
+        EXPECT_EQ(c.bytes, chunk->alen) << c.frequency << " Hz " << c.format << " " << c.channels
+                                        << " channels: expected " << c.bytes << " bytes, got " << chunk->alen;
+        EXPECT_EQ(1, Mix_Playing(channel)) << c.format;
+    }
+    loop.Stop();
+}
+
+TEST_F(DrumRollTest, IsPlayingFollowsWhatTheMixerSaysItsChannelPlays)
+{
+    mixer.passOn = false;
+    mixer.playResult = 4;
+    CLoopingSound loop("data/sfx/drumroll_loop_02.wav");
+    Mix_Chunk other = {};
+    Mix_Chunk* chunk = nullptr;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool playing;
+    } steps[] = {
+        {"not played yet", [] {}, false},
+        {"played",
+         [&]
+         {
+             loop.Play();
+             chunk = mixer.GetChunk(4);
+         },
+         true},
+        {"halted by someone else", [&] { mixer.channels.erase(4); }, false},
+        {"another chunk on its channel", [&] { mixer.channels[4] = &other; }, false},
+        {"its own chunk there again", [&] { mixer.channels[4] = chunk; }, true},
+        {"stopped", [&] { loop.Stop(); }, false},
+    };
+    for (const Step& s : steps)
+    {
+        s.act();
+        const bool playing = loop.IsPlaying();
+        EXPECT_EQ(s.playing, playing) << s.what << ": expected " << (s.playing ? "playing" : "not playing")
+                                      << ", got " << (playing ? "playing" : "not playing");
+    }
+    EXPECT_EQ("PlayChannelTimed(-1,-1,-1)|HaltChannel(4)|", mixer.Text());
 }
 
 // The game's own loop file, from the repository's data folder.

@@ -37,6 +37,12 @@ inline std::string RiffWave(const std::string& chunks)
     return "RIFF" + LittleEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
 }
 
+// The WAV as NormalizeWave copies it: "fmt " first, then the data, no pad bytes.
+inline std::string PlainWave(const std::string& format, const std::string& samples)
+{
+    return RiffWave(RiffChunk("fmt ", format, false) + RiffChunk("data", samples, false));
+}
+
 // The WAV with the chunk before its first one, the RIFF size grown to match.
 inline std::string WithChunkFirst(const std::string& wav, const std::string& chunk)
 {

@@ -92,4 +92,14 @@ int CSDLMixer::HaltChannel(int channel)
     return Mix_HaltChannel(channel);
 }
 
+Mix_Chunk* CSDLMixer::GetChunk(int channel)
+{
+    return Mix_GetChunk(channel);
+}
+
+int CSDLMixer::QuerySpec(int* frequency, Uint16* format, int* channels)
+{
+    return Mix_QuerySpec(frequency, format, channels);
+}
+
 } // namespace tarn

@@ -25,6 +25,9 @@ public:
     void Resume(int channel) override;
     int Volume(int channel, int volume) override;
     int HaltChannel(int channel) override;
+    Mix_Chunk* GetChunk(int channel) override;
+
+    int QuerySpec(int* frequency, Uint16* format, int* channels) override;
 };
 
 } // namespace tarn

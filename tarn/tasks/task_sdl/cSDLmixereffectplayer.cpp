@@ -13,7 +13,7 @@ CSDLMixerEffectPlayer::~CSDLMixerEffectPlayer()
 {
     // Only the channels that still play one of this player's effects: another audio task may go on.
     for (const auto& started : myChannels)
-        if (GetSDLMixer()->Playing(started.first) && Mix_GetChunk(started.first) == started.second)
+        if (PlaysChunk(started.first, started.second))
             GetSDLMixer()->HaltChannel(started.first);
     CSDLMixerEffectData::DeleteAll(this);
 }

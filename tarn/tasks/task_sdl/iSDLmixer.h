@@ -1,9 +1,11 @@
-// ISDLMixer: the SDL_mixer calls through which the music and effect players drive playback. The
-// players reach them through GetSDLMixer(), which answers the real mixer (CSDLMixer) unless other calls
-// were installed with SetSDLMixer, as tests do to see what the players ask for and when music ends.
-// Loading and freeing sounds calls SDL_mixer directly.
+// ISDLMixer: the SDL_mixer calls through which the music and effect players and the game's drum roll
+// drive playback and ask what plays and on what device. They reach them through GetSDLMixer(), which
+// answers the real mixer (CSDLMixer) unless other calls were installed with SetSDLMixer, as tests do to
+// see what the players ask for, when music ends and what a channel plays. Loading and freeing sounds,
+// and IsMixerOpen, call SDL_mixer directly.
 //
 //     GetSDLMixer()->PlayChannelTimed(-1, chunk, 0, -1);
+//     if (PlaysChunk(channel, chunk)) ...   // that channel still plays that chunk
 //     SetSDLMixer(&recorder);   // the caller keeps it; SetSDLMixer(nullptr) restores the real mixer
 #pragma once
 
@@ -32,6 +34,25 @@ public:
     virtual void Resume(int channel) = 0;
     virtual int Volume(int channel, int volume) = 0;
     virtual int HaltChannel(int channel) = 0;
+    // The chunk the channel plays or played last (null when none).
+    virtual Mix_Chunk* GetChunk(int channel) = 0;
+
+    // The open device's rate, sample format and output channels; 0 when none is open.
+    virtual int QuerySpec(int* frequency, Uint16* format, int* channels) = 0;
+};
+
+// A device's rate, sample format and output channels, all 0 for none.
+struct MixerSpec
+{
+    int frequency;
+    Uint16 format;
+    int channels;
+
+    bool operator==(const MixerSpec& other) const
+    {
+        return frequency == other.frequency && format == other.format && channels == other.channels;
+    }
+    bool operator!=(const MixerSpec& other) const { return !(*this == other); }
 };
 
 // A volume of 0 to 1 (times a master volume of 0 to 1) as the mixer's 0 to 128, truncated toward zero;
@@ -55,5 +76,21 @@ inline bool IsMixerOpen()
 ISDLMixer* GetSDLMixer();
 // Installs calls the caller keeps alive while they are installed; null restores the real mixer.
 void SetSDLMixer(ISDLMixer* mixer);
+
+// The channel plays this chunk now, as the installed calls say.
+inline bool PlaysChunk(int channel, const Mix_Chunk* chunk)
+{
+    ISDLMixer* mixer = GetSDLMixer();
+    return mixer->Playing(channel) != 0 && mixer->GetChunk(channel) == chunk;
+}
+
+// The device the installed calls report.
+inline MixerSpec QueryMixerSpec()
+{
+    MixerSpec spec = {0, 0, 0};
+    if (GetSDLMixer()->QuerySpec(&spec.frequency, &spec.format, &spec.channels) == 0)
+        spec = MixerSpec{0, 0, 0};
+    return spec;
+}
 
 } // namespace tarn

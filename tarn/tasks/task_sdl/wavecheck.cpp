@@ -46,6 +46,31 @@ bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint32_t si
            (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
 }
 
+// Four printable ASCII characters at this place, as every chunk name is ("fmt ", "LIST", "_PMX").
+bool IsChunkName(const std::string& bytes, std::size_t at)
+{
+    if (at + 4 > bytes.size())
+        return false;
+    for (std::size_t i = at; i < at + 4; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// Where the chunk after the one at this place begins: past the pad byte after an odd size, unless the
+// writer left it out (SDL reads chunks back to back), which shows when no chunk name follows the pad
+// byte but one follows the chunk.
+std::size_t NextChunk(const std::string& bytes, std::size_t at, std::size_t size)
+{
+    const std::size_t end = at + 8 + size;
+    if (size % 2 == 0 || (!IsChunkName(bytes, end + 1) && IsChunkName(bytes, end)))
+        return end;
+    return end + 1;
+}
+
 void PutLe32(std::string& bytes, std::size_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -85,8 +110,7 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave)
         }
         if (size >= left)
             break;
-        // An odd-sized chunk is followed by a pad byte.
-        at += 8 + size + (size & 1);
+        at = NextChunk(bytes, at, size);
     }
     if (format == kNone || data == kNone || !IsPlayableFormat(bytes, format, formatSize, deviceRate))
         return false;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ namespace test
 {
 
 // Records the calls as text ("FadeInMusicPos(0,3000,0)") and passes them on to SDL_mixer unless
-// passOn is false; then every play answers playResult. PlayingMusic answers musicPlaying when it is 0 or
-// more (music that has ended without waiting for it), the mixer's answer otherwise; it is not recorded.
+// passOn is false; then every play answers playResult, and the channels are its own: a chunk played on
+// channel playResult plays there until halted, as Playing and GetChunk answer. PlayingMusic answers
+// musicPlaying when it is 0 or more (music that has ended without waiting for it), the mixer's answer
+// otherwise; QuerySpec answers device when its frequency is set (a device opened anew), the mixer's
+// answer otherwise. The questions are not recorded.
 class RecordingMixer : public CSDLMixer
 {
 public:
@@ -74,7 +78,36 @@ public:
     int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) override
     {
         Record("PlayChannelTimed(" + N(channel) + "," + N(loops) + "," + N(ticks) + ")");
-        return passOn ? CSDLMixer::PlayChannelTimed(channel, chunk, loops, ticks) : playResult;
+        if (passOn)
+            return CSDLMixer::PlayChannelTimed(channel, chunk, loops, ticks);
+        if (playResult != -1)
+            channels[playResult] = chunk;
+        return playResult;
+    }
+    int Playing(int channel) override
+    {
+        if (passOn)
+            return CSDLMixer::Playing(channel);
+        return channel == -1 ? static_cast<int>(channels.size()) : static_cast<int>(channels.count(channel));
+    }
+    Mix_Chunk* GetChunk(int channel) override
+    {
+        if (passOn)
+            return CSDLMixer::GetChunk(channel);
+        const auto found = channels.find(channel);
+        return found == channels.end() ? nullptr : found->second;
+    }
+    int QuerySpec(int* frequency, Uint16* format, int* channelCount) override
+    {
+        if (device.frequency == 0)
+            return CSDLMixer::QuerySpec(frequency, format, channelCount);
+        if (frequency)
+            *frequency = device.frequency;
+        if (format)
+            *format = device.format;
+        if (channelCount)
+            *channelCount = device.channels;
+        return 1;
     }
     void Pause(int channel) override
     {
@@ -96,7 +129,13 @@ public:
     int HaltChannel(int channel) override
     {
         Record("HaltChannel(" + N(channel) + ")");
-        return passOn ? CSDLMixer::HaltChannel(channel) : 0;
+        if (passOn)
+            return CSDLMixer::HaltChannel(channel);
+        if (channel == -1)
+            channels.clear();
+        else
+            channels.erase(channel);
+        return 0;
     }
 
     // The calls joined with "|".
@@ -112,6 +151,9 @@ public:
     bool passOn = true;
     int playResult = 0;
     int musicPlaying = -1;
+    MixerSpec device{0, 0, 0};
+    // With passOn false: the chunk playing on each channel.
+    std::map<int, Mix_Chunk*> channels;
 
 private:
     void Record(const std::string& call) { calls.push_back(call); }

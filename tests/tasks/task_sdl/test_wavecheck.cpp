@@ -2,6 +2,7 @@
 // the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tests/support/wavfile.h"
+#include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,22 @@ bool IsPlayable(const std::string& bytes, int deviceRate)
     std::string wave;
     return NormalizeWave(bytes, deviceRate, wave);
 }
+
+// SDL_mixer's own load of the bytes, or null.
+Mix_Chunk* LoadChunk(const std::string& bytes)
+{
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+std::string Samples(const Mix_Chunk* chunk)
+{
+    return std::string(reinterpret_cast<const char*>(chunk->abuf), chunk->alen);
+}
+
+// The audio task's device (22050 Hz, S16LSB, stereo) open, for SDL_mixer's own loads.
+class WaveCheckOnTheDevice : public StartedAudioTask
+{
+};
 
 } // namespace
 
@@ -98,8 +115,7 @@ TEST(WaveCheck, TheCopyHoldsTheFirstFormatWholeThenTheDataAndNothingElse)
     const std::string junk = RiffChunk("JUNK", std::string(6, '\0'));
     const std::string bext = RiffChunk("bext", std::string(7, 'b'));
     const std::string fact = RiffChunk("fact", LittleEndian(10, 4));
-    const std::string expected =
-        RiffWave(RiffChunk("fmt ", format, false) + RiffChunk("data", samples, false));
+    const std::string expected = PlainWave(format, samples);
     struct Case
     {
         const char* what;
@@ -120,10 +136,10 @@ TEST(WaveCheck, TheCopyHoldsTheFirstFormatWholeThenTheDataAndNothingElse)
         {"data size past the end: the bytes there",
          RiffWave(list + fmt + "data" + LittleEndian(1000000, 4) + samples), expected},
         {"odd-sized data with its pad byte, then LIST", RiffWave(fmt + RiffChunk("data", oddSamples) + list),
-         RiffWave(RiffChunk("fmt ", format, false) + RiffChunk("data", oddSamples, false))},
+         PlainWave(format, oddSamples)},
         {"a format with an extension of odd size",
          RiffWave(junk + RiffChunk("fmt ", extended) + RiffChunk("data", samples)),
-         RiffWave(RiffChunk("fmt ", extended, false) + RiffChunk("data", samples, false))},
+         PlainWave(extended, samples)},
         {"a RIFF size of 0", "RIFF" + LittleEndian(0, 4) + "WAVE" + fmt + data, expected},
         // Refused: no data, no format, a format cut short, a format behind a chunk past the end.
         {"no data", RiffWave(junk + fmt + list), ""},
@@ -140,5 +156,81 @@ TEST(WaveCheck, TheCopyHoldsTheFirstFormatWholeThenTheDataAndNothingElse)
         std::string wave = "left over";
         EXPECT_EQ(!c.wave.empty(), NormalizeWave(c.bytes, 22050, wave)) << c.what;
         EXPECT_EQ(Shown(c.wave), Shown(wave)) << c.what;
+    }
+}
+
+TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThatSdlMixerReadsLoads)
+{
+    const std::string format = SilentWav(1, 22050, 16, 0).substr(20, 16);
+    const std::string extended = format + std::string("\x01\x00\x7f", 3); // 19 bytes
+    const std::string samples = "0123456789abcdefghij";
+    const std::string oddSamples = samples + "k";
+    const std::string fmt = RiffChunk("fmt ", format);
+    const std::string data = RiffChunk("data", samples);
+    const std::string list = RiffChunk("LIST", "INFOx");
+    const std::string bareList = RiffChunk("LIST", "INFOx", false);
+    const std::string junk = RiffChunk("JUNK", "abc");
+    const std::string bareJunk = RiffChunk("JUNK", "abc", false);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string format; // "" when refused
+        std::string samples;
+        bool sdlReads; // SDL_mixer loads the original bytes
+    } cases[] = {
+        // SDL steps over LIST and fact before the format, then reads chunks back to back.
+        {"a padded odd LIST before the format", RiffWave(list + fmt + data), format, samples, false},
+        {"an unpadded odd LIST before the format", RiffWave(bareList + fmt + data), format, samples, true},
+        {"a pad byte that is a letter", RiffWave(bareList + "x" + fmt + data), format, samples, false},
+        {"a padded odd format", RiffWave(RiffChunk("fmt ", extended) + data), extended, samples, false},
+        {"an unpadded odd format", RiffWave(RiffChunk("fmt ", extended, false) + data), extended, samples,
+         true},
+        {"unpadded odd data before the format", RiffWave(RiffChunk("data", oddSamples, false) + fmt), format,
+         oddSamples, false},
+        {"a padded odd JUNK between format and data", RiffWave(fmt + junk + data), format, samples, false},
+        {"an unpadded odd JUNK between format and data", RiffWave(fmt + bareJunk + data), format, samples,
+         true},
+        {"unpadded odd LIST and JUNK between", RiffWave(fmt + bareList + bareJunk + data), format, samples,
+         true},
+        {"padded odd data, then LIST", RiffWave(fmt + RiffChunk("data", oddSamples) + list), format,
+         oddSamples, true},
+        {"unpadded odd data, then LIST", RiffWave(fmt + RiffChunk("data", oddSamples, false) + list), format,
+         oddSamples, true},
+        {"a padded odd LIST after the data, then the format", RiffWave(data + list + fmt), format, samples,
+         false},
+        {"an unpadded odd LIST after the data, then the format", RiffWave(data + bareList + fmt), format,
+         samples, false},
+        // No chunk name after the pad byte nor right after the chunk: the next chunk runs past the end.
+        {"bytes that are no chunk after an odd LIST",
+         RiffWave(bareList + "\x01\x02\x03\x04\x05\x06" + fmt + data), "", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::string wave;
+        const bool loads = NormalizeWave(c.bytes, 22050, wave);
+        const bool expected = !c.format.empty();
+        EXPECT_EQ(expected, loads) << c.what << ": expected " << (expected ? "loads" : "refused") << ", got "
+                                   << (loads ? "loads" : "refused");
+        if (expected)
+        {
+            EXPECT_EQ(Shown(PlainWave(c.format, c.samples)), Shown(wave)) << c.what;
+        }
+        Mix_Chunk* original = LoadChunk(c.bytes);
+        EXPECT_EQ(c.sdlReads, original != nullptr)
+            << c.what << ": expected SDL_mixer to " << (c.sdlReads ? "read" : "refuse")
+            << " the original, got " << (original ? "read" : SDL_GetError());
+        // What SDL_mixer reads, the engine plays, and with the same samples.
+        if (original && !loads)
+            ADD_FAILURE() << c.what << ": expected loads, as SDL_mixer reads it, got refused";
+        Mix_Chunk* copy = original && loads ? LoadChunk(wave) : nullptr;
+        if (original && loads && !copy)
+            ADD_FAILURE() << c.what << ": expected SDL_mixer to read the copy, got " << SDL_GetError();
+        if (original && copy)
+        {
+            EXPECT_EQ(Shown(Samples(original)), Shown(Samples(copy))) << c.what;
+        }
+        Mix_FreeChunk(copy);
+        Mix_FreeChunk(original);
     }
 }
