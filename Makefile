@@ -26,17 +26,17 @@ run: deps
 	./$(RUN_BUILD)/tarn
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j$(JOBS)
 
 # The whole suite on a busy machine (not in CI): ctest at twice the cores beside a busy loop on every core.
 test-busy: build
-	tools/run-busy ctest --test-dir $(BUILD) --output-on-failure -j$$(( 2 * $(JOBS) ))
+	tools/run-busy ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j$$(( 2 * $(JOBS) ))
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS) -- --no-print-directory
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --no-tests=error --output-on-failure -j$(JOBS)
 
 fuzz: deps
 	tools/run-fuzz

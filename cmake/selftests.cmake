@@ -40,9 +40,7 @@ set(TARN_SELFTEST_DEPS
     utils/xml utils/smartptr utils/calculator utils/signalslot utils/random tasks gfx io ui
 )
 
-# Adds the list to a target; __FILE__ in its tests is the path relative to the repository. The target
-# is built without a compiler cache: ccache leaves the prefix map out of its hash and would hand back
-# objects compiled with another one.
+# Adds the list to a target.
 function(tarn_add_selftests target)
   set(sources "")
   foreach(source ${TARN_SELFTEST_SOURCES})
@@ -50,6 +48,4 @@ function(tarn_add_selftests target)
   endforeach()
   target_sources(${target} PRIVATE ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
-  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
 endfunction()

@@ -149,6 +149,9 @@ bool ReadSoundFile(const std::string& file, const char* missingError, std::strin
     case ReadResult::TooLarge:
         SDL_SetError("Sound file too large: %s", file.c_str());
         return false;
+    case ReadResult::ReadFailed:
+        SDL_SetError("Could not read file: %s", file.c_str());
+        return false;
     }
     if (NormalizeWave(bytes, rate, wave))
         return true;

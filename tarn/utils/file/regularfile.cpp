@@ -13,6 +13,8 @@ namespace tarn
 namespace
 {
 
+ReadCall s_read = &read;
+
 bool IsRegular(int fd)
 {
     struct stat st;
@@ -40,12 +42,18 @@ bool WriteAll(int fd, const std::string& bytes)
 ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    // Opening some device nodes already acts: only what stat shows as a regular file is opened.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return ReadResult::Missing;
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::NotRegular;
+    // O_NONBLOCK and the fstat below in case a FIFO or device takes the name after the look-up: the
+    // open of a FIFO would otherwise wait for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return ReadResult::Missing;
     ReadResult result = ReadResult::Ok;
-    struct stat st;
     if (fstat(fd, &st) != 0)
         result = ReadResult::Missing;
     else if (!S_ISREG(st.st_mode))
@@ -58,10 +66,15 @@ ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std
         std::size_t done = 0;
         while (done < bytes.size())
         {
-            const ssize_t got = read(fd, &bytes[done], bytes.size() - done);
+            const ssize_t got = s_read(fd, &bytes[done], bytes.size() - done);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0)
+            if (got < 0)
+            {
+                result = ReadResult::ReadFailed;
+                break;
+            }
+            if (got == 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
@@ -88,9 +101,24 @@ bool ReadRegularFileOrLog(const std::string& path, std::string& bytes, std::size
     case ReadResult::TooLarge:
         GetLogger()->Error() << "File too large: " << path << std::endl;
         break;
+    case ReadResult::ReadFailed:
+        GetLogger()->Error() << "Could not read file: " << path << std::endl;
+        break;
     }
     return false;
 }
+
+namespace test
+{
+
+ReadCall SetReadCall(ReadCall call)
+{
+    const ReadCall previous = s_read;
+    s_read = call ? call : &read;
+    return previous;
+}
+
+} // namespace test
 
 WriteResult PosixWriteRegularFile(const std::string& path, const std::string& bytes, WriteMode mode)
 {

@@ -1,7 +1,8 @@
 // Whole regular files in and out without ever blocking: every file the engine reads goes through
 // PosixReadRegularFile with a size cap of the reader's own. A FIFO, a device, a folder or a symlink to
-// one is refused before a byte moves (the open of a FIFO waits for the other side, a device never ends,
-// and the program's signal handler restarts a blocked call, so a quit would wait too).
+// one is refused before it is opened (opening some devices acts, the open of a FIFO waits for the other
+// side, a device never ends, and the program's signal handler restarts a blocked call, so a quit would
+// wait too). A read that fails part-way gives no bytes.
 //
 //     std::string bytes;
 //     if (PosixReadRegularFile(file, bytes, kLargestSpriteFile) != ReadResult::Ok) ...   // own message
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace tarn
 {
@@ -21,6 +23,7 @@ enum class ReadResult
     Missing,    // it does not exist or cannot be opened
     NotRegular, // a folder, a FIFO, a device, a socket
     TooLarge,   // more than the bytes allowed
+    ReadFailed, // a read failed part-way
 };
 
 // Reads the whole file into bytes when it is a regular file of at most maxBytes bytes. Opening never
@@ -28,8 +31,17 @@ enum class ReadResult
 ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 // The same read for readers that log nothing of their own: a missing file gives false silently, a
-// refused one false and the error line "Not a regular file: " + path or "File too large: " + path.
+// refused one false and the error line "Not a regular file: " + path or "File too large: " + path, and
+// one whose read failed false and "Could not read file: " + path.
 bool ReadRegularFileOrLog(const std::string& path, std::string& bytes, std::size_t maxBytes);
+
+using ReadCall = ssize_t (*)(int fd, void* buffer, std::size_t count);
+
+namespace test
+{
+// For tests only: the call the read goes through (null restores read(2)); returns the previous one.
+ReadCall SetReadCall(ReadCall call);
+} // namespace test
 
 enum class WriteMode
 {

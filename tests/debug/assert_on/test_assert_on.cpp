@@ -4,6 +4,7 @@
 #include "tarn/debug/casserthandler.h"
 #include "tarn/debug/cassertrecord.h"
 #include "tarn/debug/cassertvalue.h"
+#include "tarn/utils/smartptr/csmartptr.h"
 #include "tests/debug/report/debugtestsupport.h"
 
 #include <cstdlib>
@@ -172,6 +173,39 @@ TEST_F(AssertOn, HandlerGetsTheRecordButNotTheMessage)
         EXPECT_TRUE(seen.values[i].isConst) << "value " << i;
     }
     EXPECT_EQ(std::string::npos, seen.report.find("secret")) << "the message is not part of the record";
+}
+
+// Reports and bug-report mails name a site's file from the source root, whether the compiler was given
+// the source's absolute path or, through the compiler cache, one relative to the build folder.
+TEST_F(AssertOn, TheRecordNamesTheFileFromTheSourceRoot)
+{
+    CSmartPtr<CSeenValue> none; // a type of this file only: no other instantiation of the site
+    struct Case
+    {
+        const char* where;
+        std::function<void()> site;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"the test's own source",
+         []
+         {
+             int value = 1;
+             tarn_assert(value == 0);
+         },
+         "tests/debug/assert_on/test_assert_on.cpp"},
+        {"an engine header", [&] { EXPECT_TRUE(none == 1); }, "tarn/utils/smartptr/csmartptr.h"},
+    };
+    for (const Case& c : cases)
+    {
+        s_seen.clear();
+        c.site();
+        ASSERT_EQ(1u, s_seen.size()) << c.where;
+        EXPECT_EQ(c.file, s_seen[0].file) << c.where << ": expected " << c.file << ", got " << s_seen[0].file;
+        const std::string header = "[ERROR] Assertion failed in file: " + c.file + " at line: ";
+        EXPECT_EQ(0u, s_seen[0].report.rfind(header, 0))
+            << c.where << ": expected the report to start with " << header << ", got " << s_seen[0].report;
+    }
 }
 
 TEST_F(AssertOn, APassingSiteDoesNothing)

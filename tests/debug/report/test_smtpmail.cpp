@@ -3,6 +3,7 @@
 #include "tests/debug/report/debugtestsupport.h"
 #include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wait.h"
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +19,10 @@ using tarn::test::ScratchDir;
 namespace
 {
 
+// How long a mail waits for each reply of the SMTP peer: the peer answers at once, but a busy machine
+// may hold it back.
+const int kPeerTimeoutMs = test::kWaitSeconds * 1000;
+
 // A mail to x@127.0.0.1 on the peer's port.
 void Address(CSmtpMail& mail, unsigned short port)
 {
@@ -25,7 +30,7 @@ void Address(CSmtpMail& mail, unsigned short port)
          << CMailSubject("hello");
     mail.SetServerPort(port);
     mail.SetGreetingHost("tester.local");
-    mail.SetTimeout(5000);
+    mail.SetTimeout(kPeerTimeoutMs);
 }
 
 // A listening loopback socket; its port, and whether it is kept open (never accepting) or closed again.
@@ -241,7 +246,7 @@ TEST(CSmtpMail, ServerHostSettingOverridesTheDomain)
     mail.SetSender("tarn@127.0.0.1");
     mail.SetServerHost("127.0.0.1");
     mail.SetServerPort(peer.Port());
-    mail.SetTimeout(5000);
+    mail.SetTimeout(kPeerTimeoutMs);
 
     ASSERT_TRUE(mail.Send()) << mail.GetErrorLog();
     EXPECT_NE(std::string::npos, peer.Envelope(1).find("to: bugs@mail.invalid\n")) << peer.Envelope(1);
@@ -255,24 +260,31 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
     CLoopbackPort closed(false);
     CLoopbackPort silent(true);
 
+    // Only the silent server is waited for until the timeout: 300 ms, far from the default 10 s, which a
+    // mail that forgot its own timeout would wait.
+    const int kSilentMs = 300;
     struct Case
     {
         const char* what;
         const char* recipient; // empty: none
         unsigned short port;
+        int timeout;
         const char* expectedError;
     };
     const Case cases[] = {
-        {"address without @", "nobody", refusing.Port(),
+        {"address without @", "nobody", refusing.Port(), kPeerTimeoutMs,
          "The email address nobody is not a valid email address\n"},
-        {"address with a line break", "x@127.0.0.1\r\nRSET", refusing.Port(),
+        {"address with a line break", "x@127.0.0.1\r\nRSET", refusing.Port(), kPeerTimeoutMs,
          "The email address x@127.0.0.1\r\nRSET is not a valid email address\n"},
-        {"no recipient", "", refusing.Port(), "No recipient given\n"},
+        {"no recipient", "", refusing.Port(), kPeerTimeoutMs, "No recipient given\n"},
         // An empty label fails inside the resolver, without asking a name server.
-        {"unknown host", "x@bad..host", refusing.Port(), "Error couldn't resolve host bad..host\n"},
-        {"closed port", "x@127.0.0.1", closed.port, "Error couldn't connect to host 127.0.0.1 \n"},
-        {"silent server", "x@127.0.0.1", silent.port, "Error no reply to the greeting within 300 ms\n"},
-        {"refused recipient", "x@127.0.0.1", refusing.Port(),
+        {"unknown host", "x@bad..host", refusing.Port(), kPeerTimeoutMs,
+         "Error couldn't resolve host bad..host\n"},
+        {"closed port", "x@127.0.0.1", closed.port, kPeerTimeoutMs,
+         "Error couldn't connect to host 127.0.0.1 \n"},
+        {"silent server", "x@127.0.0.1", silent.port, kSilentMs,
+         "Error no reply to the greeting within 300 ms\n"},
+        {"refused recipient", "x@127.0.0.1", refusing.Port(), kPeerTimeoutMs,
          "Error the server refused RCPT TO:<x@127.0.0.1>: 550 no such user here\n"},
     };
     for (const Case& c : cases)
@@ -283,7 +295,7 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
         if (*c.recipient)
             mail.AddRecipient(c.recipient);
         mail.SetServerPort(c.port);
-        mail.SetTimeout(300);
+        mail.SetTimeout(c.timeout);
         const auto start = std::chrono::steady_clock::now();
         const bool sent = mail.Send();
         const auto took = std::chrono::steady_clock::now() - start;
@@ -291,7 +303,8 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
         EXPECT_FALSE(sent) << c.what << ": expected false, got true";
         EXPECT_TRUE(mail.HasError()) << c.what;
         EXPECT_EQ(c.expectedError, mail.GetErrorLog()) << c.what;
-        EXPECT_LT(took, std::chrono::seconds(3)) << c.what << ": did not give up in time";
+        // Short of the default timeout: the silent server's wait ended at the mail's own.
+        EXPECT_LT(took, std::chrono::seconds(8)) << c.what << ": did not give up in time";
         ASSERT_EQ(1u, log.lines.size()) << c.what;
         EXPECT_EQ(3, log.levels[0]) << c.what << ": the error line is logged as an error";
     }
@@ -309,7 +322,7 @@ TEST(CSmtpMail, AnErrorLineQuotesAtMostTheFirst200CharactersSent)
     mail << CMailAddress("tarn@127.0.0.1", "") << CMailSubject("s") << "body";
     mail.AddRecipient(recipient);
     mail.SetServerPort(refusing.Port());
-    mail.SetTimeout(2000);
+    mail.SetTimeout(kPeerTimeoutMs);
     EXPECT_FALSE(mail.Send());
     ASSERT_EQ(1u, log.lines.size());
     const std::string quoted = ("RCPT TO:<" + recipient).substr(0, 200);

@@ -358,15 +358,14 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     ASSERT_TRUE(shot);
     EXPECT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "the title screen";
 
-    // The right button changes nothing: still the title a while after the click.
+    // The right button changes nothing: after a right click and a left one the help screen shows and
+    // stays, where two working clicks would have gone on into play.
     ASSERT_TRUE(game.Click(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    shot = game.Shot();
-    EXPECT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "after a right click";
-
     ASSERT_TRUE(game.Click(1));
     shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
     EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
+    shot = game.Shot();
+    EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "still the help screen";
 
     ASSERT_TRUE(game.Click(1));
     shot = game.WaitForShot([&](SDL_Surface* s) { return PlayBegan(s); });
@@ -449,9 +448,20 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
     }
     ASSERT_TRUE(!best.empty() && best != "0") << "no round ended within 60 s";
 
-    // Quiet: the counters have rolled to their ends.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    Picture shot = game.Shot();
+    // Quiet: the counters have rolled to their ends, the current one to "0" and the best one to the same
+    // value in two shots in a row.
+    Picture shot;
+    std::string last;
+    WaitUntil(
+        [&]
+        {
+            shot = game.Shot();
+            if (!shot)
+                return false;
+            const std::string previous = last;
+            last = numbers.Read(shot.get(), 584, 9);
+            return numbers.Read(shot.get(), 136, 10) == "0" && !last.empty() && last == previous;
+        });
     ASSERT_TRUE(shot);
     best = numbers.Read(shot.get(), 584, 9);
     ASSERT_FALSE(best.empty() || best.find_first_not_of("0123456789") != std::string::npos) << best;

@@ -203,6 +203,7 @@ TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
     ASSERT_TRUE(WaitUntil([&] { return !run.Read("recorded.txt").empty(); }));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 10"));
     ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
+    // Real time passes between the two moves: the recorded times must show it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 20 20"));
     ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
@@ -280,15 +281,25 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
                       pause + "mouseup 1" + pause));
     ASSERT_TRUE(Shell("xdotool mousemove" + w + "100 20" + pause + "mousedown 1" + pause + "mousemove" + w +
                       "150 80" + pause + "mousemove" + w + "200 150" + pause + "mouseup 1" + pause));
-    // The window now at (110, 140): its maximize button at (460, 142); maximized, at (590, 2).
-    ASSERT_TRUE(Shell("xdotool mousemove" + w + "470 152" + pause + "click 1" + " sleep 0.6 " + "mousemove" +
-                      w + "600 12" + pause + "click 1" + pause + "mousemove" + w + "620 300"));
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 4; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window now at (110, 140): its maximize button at (460, 142); maximized, at (590, 2). The second
+    // click goes 0.6 s after the program has recorded the first, so that the button never takes the two
+    // for a double click (300 ms), however late the program reads its events.
+    ASSERT_TRUE(Shell("xdotool mousemove" + w + "470 152" + pause + "click 1"));
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 3; }));
+    ASSERT_TRUE(Shell("xdotool sleep 0.6 mousemove" + w + "600 12" + pause + "click 1" + pause + "mousemove" +
+                      w + "620 300"));
+    ASSERT_TRUE(WaitUntil([&] { return a.Read("recorded.txt").find(" mm 620 300\n") != std::string::npos; }));
     // The final rects: the frame-rate text at (555, 450, 75, 20), the log view at (112, 162, 396, 156).
     const std::vector<Box> masks = {{555, 450, 75, 20}, {112, 162, 396, 156}};
     shotA = a.File("a.png");
-    ASSERT_TRUE(MaskedShot(idA, shotA, masks));
+    // A frame drawn after the last click: the console restored, its title bar at the new place (checked
+    // below).
+    WaitUntil(
+        [&]
+        {
+            return MaskedShot(idA, shotA, masks) && FilePixel(shotA, 200, 150) == "srgb(72,96,144)" &&
+                   FilePixel(shotA, 100, 20) == "srgb(0,0,0)";
+        });
     ASSERT_TRUE(TypeKeys(idA, "Escape"));
     ASSERT_EQ(0, a.Wait().status);
     recording = a.Read("recorded.txt");
@@ -309,9 +320,9 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
     ASSERT_GT(moves, 0u);
     EXPECT_TRUE(WaitUntil([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
         << CountOf(b.Read("log.txt"), kMoveError) << " of " << moves << " moves replayed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the last release, a view tick
+    // The last release and a frame after it come a little later.
     const std::string shotB = b.File("b.png");
-    ASSERT_TRUE(MaskedShot(idB, shotB, masks));
+    WaitUntil([&] { return MaskedShot(idB, shotB, masks) && DifferentPixels(shotA, shotB) == "0"; });
     EXPECT_EQ("0", DifferentPixels(shotA, shotB)) << recording;
     ASSERT_TRUE(TypeKeys(idB, "Escape"));
     EXPECT_EQ(0, b.Wait().status);

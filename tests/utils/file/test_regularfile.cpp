@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarn;
 using tarn::test::ReadFile;
@@ -29,6 +33,8 @@ const char* Name(ReadResult result)
         return "NotRegular";
     case ReadResult::TooLarge:
         return "TooLarge";
+    case ReadResult::ReadFailed:
+        return "ReadFailed";
     }
     return "?";
 }
@@ -64,6 +70,39 @@ protected:
         ASSERT_EQ(0, symlink("missing.txt", "dangling"));
     }
     tarn::test::ScratchDir myScratch;
+};
+
+// A read call that hands out at most `chunk` bytes a call and, at call number `failAt` (from 0), fails
+// with `error` instead, once.
+struct FakeRead
+{
+    std::size_t chunk = 0;
+    int failAt = -1;
+    int error = 0;
+    int calls = 0;
+};
+FakeRead s_fake;
+
+ssize_t ReadThroughFake(int fd, void* buffer, std::size_t count)
+{
+    if (s_fake.calls++ == s_fake.failAt)
+    {
+        errno = s_fake.error;
+        return -1;
+    }
+    return read(fd, buffer, count < s_fake.chunk ? count : s_fake.chunk);
+}
+
+// Puts the fake read in place for one scope.
+struct FakeReadScope
+{
+    explicit FakeReadScope(const FakeRead& fake)
+    {
+        s_fake = fake;
+        myPrevious = tarn::test::SetReadCall(&ReadThroughFake);
+    }
+    ~FakeReadScope() { tarn::test::SetReadCall(myPrevious); }
+    ReadCall myPrevious;
 };
 
 } // namespace
@@ -120,6 +159,80 @@ TEST_F(RegularFileTest, TheLoggingReadNamesRefusedFilesAndStaysSilentForMissingO
         EXPECT_EQ(c.log, log.Text()) << c.path;
         for (int level : log.levels)
             EXPECT_EQ(3, level) << c.path << ": expected the error level, got " << level;
+    }
+}
+
+// inotify reports every open of a watched inode before the open returns: a FIFO, a folder or a
+// device node must show none, a regular file (the control) one.
+TEST_F(RegularFileTest, WhatIsNoRegularFileIsNeverOpened)
+{
+    struct Case
+    {
+        const char* path;
+        ReadResult expected;
+        bool opened;
+    };
+    std::vector<Case> cases = {
+        {"data.txt", ReadResult::Ok, true},
+        {"pipe", ReadResult::NotRegular, false}, // no writer: an open without O_NONBLOCK would wait
+        {"link-pipe", ReadResult::NotRegular, false},
+        {"folder", ReadResult::NotRegular, false},
+    };
+    // A node of the null device of our own, so that nobody else's opens show; only where mknod is allowed.
+    if (mknod("null-node", S_IFCHR | 0600, makedev(1, 3)) == 0)
+        cases.push_back({"null-node", ReadResult::NotRegular, false});
+    for (const Case& c : cases)
+    {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, c.path, IN_OPEN), 0) << c.path;
+        std::string bytes;
+        const ReadResult got = PosixReadRegularFile(c.path, bytes, 100);
+        EXPECT_EQ(c.expected, got) << c.path << ": expected " << Name(c.expected) << ", got " << Name(got);
+        alignas(inotify_event) char events[4096];
+        const bool opened = read(watch, events, sizeof(events)) > 0;
+        EXPECT_EQ(c.opened, opened) << c.path << ": expected " << (c.opened ? "an open" : "no open")
+                                    << ", got " << (opened ? "one" : "none");
+        close(watch);
+    }
+}
+
+TEST_F(RegularFileTest, AReadThatFailsPartWayIsAnErrorAndInterruptedOnesAreRetried)
+{
+    WriteFile("data.txt", "abcdef");
+    struct Case
+    {
+        const char* what;
+        FakeRead fake;
+        ReadResult expected;
+        std::string bytes;
+        std::string log; // of the logging read
+    };
+    const Case cases[] = {
+        {"whole", {6, -1, 0}, ReadResult::Ok, "abcdef", ""},
+        {"in pieces", {2, -1, 0}, ReadResult::Ok, "abcdef", ""},
+        {"EINTR part-way", {2, 1, EINTR}, ReadResult::Ok, "abcdef", ""},
+        {"EIO part-way", {2, 1, EIO}, ReadResult::ReadFailed, "", "Could not read file: data.txt|"},
+        {"EIO at once", {2, 0, EIO}, ReadResult::ReadFailed, "", "Could not read file: data.txt|"},
+        {"EAGAIN part-way", {2, 2, EAGAIN}, ReadResult::ReadFailed, "", "Could not read file: data.txt|"},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            FakeReadScope fake(c.fake);
+            std::string bytes = "stale";
+            const ReadResult got = PosixReadRegularFile("data.txt", bytes, 100);
+            EXPECT_EQ(c.expected, got)
+                << c.what << ": expected " << Name(c.expected) << ", got " << Name(got);
+            EXPECT_EQ(c.bytes, bytes) << c.what;
+        }
+        {
+            FakeReadScope fake(c.fake);
+            tarn::test::CLogRecorder log;
+            std::string bytes;
+            EXPECT_EQ(c.expected == ReadResult::Ok, ReadRegularFileOrLog("data.txt", bytes, 100)) << c.what;
+            EXPECT_EQ(c.log, log.Text()) << c.what;
+        }
     }
 }
 
