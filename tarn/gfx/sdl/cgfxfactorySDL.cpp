@@ -21,13 +21,22 @@ namespace
 
 const std::size_t kLargestPictureFile = 256u * 1024 * 1024;
 
+// The content SDL_image takes for an XCF. Its reader goes on reading past the end of a cut file, with what
+// it did not read as sizes and offsets: it loops for ever, crashes or asks for gigabytes. The engine's
+// data use none.
+bool IsXcf(const std::string& bytes)
+{
+    return bytes.compare(0, 9, "gimp xcf ") == 0;
+}
+
 // IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
-// SDL_image needs only for TGA); null when the file is no regular file, fails the check or declares a
-// size past the surface bound.
+// SDL_image needs only for TGA); null when the file is no regular file, fails the check, is an XCF or
+// declares a size past the surface bound.
 SDL_Surface* LoadCheckedPicture(const std::string& file)
 {
     std::string bytes;
-    if (PosixReadRegularFile(file, bytes, kLargestPictureFile) != ReadResult::Ok || !IsLoadablePicture(bytes))
+    if (PosixReadRegularFile(file, bytes, kLargestPictureFile) != ReadResult::Ok ||
+        !IsLoadablePicture(bytes) || IsXcf(bytes))
         return nullptr;
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
