@@ -7,7 +7,8 @@
 # and whatever links modules links them in that order (tarn_closure).
 # tarn_test([SDL] DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
 # and the transitive closure of the modules named (tarn_test_link), and with SDL when the test calls SDL
-# itself beside modules that do not; each case is registered with CTest.
+# itself beside modules that do not; each case is registered with CTest. ENV NAME=value ... adds to the
+# environment the cases run in (TARN_TEST_ENV).
 
 set_property(GLOBAL PROPERTY TARN_ALL_MODULES "")
 
@@ -152,7 +153,7 @@ endfunction()
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
 
 function(tarn_test)
-  cmake_parse_arguments(T "SDL" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "SDL" "TIMEOUT" "DEPS;ENV" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tests/" "" path "${rel}")
   string(REPLACE "/" "_" name "${path}")
@@ -175,7 +176,8 @@ function(tarn_test)
   file(MAKE_DIRECTORY ${work})
   # The environment goes in through env(1) as the test's launcher: a list-valued ENVIRONMENT property
   # does not survive the generated test script.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${TARN_TEST_ENV}")
+  set(launcher /usr/bin/env ${TARN_TEST_ENV} ${T_ENV})
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${work}
     DISCOVERY_TIMEOUT 60

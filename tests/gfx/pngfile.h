@@ -1,5 +1,5 @@
-// Test helper: writes small RGBA pictures as PNG files (uncompressed deflate blocks), so that a test can
-// make the pictures it loads.
+// Test helper: small RGBA pictures as PNG bytes or files (uncompressed deflate blocks), so that a test
+// can make the pictures it loads.
 #pragma once
 
 #include <algorithm>
@@ -49,8 +49,8 @@ inline void Chunk(std::string& out, const char* kind, const std::string& data)
 
 } // namespace png
 
-// A w x h PNG whose pixel (x, y) is pixel(x, y).
-inline void WritePng(const std::string& file, int w, int h, const std::function<Rgba(int, int)>& pixel)
+// The bytes of a w x h PNG whose pixel (x, y) is pixel(x, y).
+inline std::string PngBytes(int w, int h, const std::function<Rgba(int, int)>& pixel)
 {
     std::string raw;
     for (int y = 0; y < h; ++y)
@@ -96,7 +96,13 @@ inline void WritePng(const std::string& file, int w, int h, const std::function<
     png::Chunk(out, "IHDR", header);
     png::Chunk(out, "IDAT", z);
     png::Chunk(out, "IEND", "");
-    std::ofstream(file.c_str(), std::ios::binary | std::ios::trunc) << out;
+    return out;
+}
+
+// Writes that PNG to the file.
+inline void WritePng(const std::string& file, int w, int h, const std::function<Rgba(int, int)>& pixel)
+{
+    std::ofstream(file.c_str(), std::ios::binary | std::ios::trunc) << PngBytes(w, h, pixel);
 }
 
 } // namespace test

@@ -7,6 +7,7 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/picturecheck.h"
+#include "tarn/gfx/sdl/picturesize.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 
@@ -21,7 +22,8 @@ namespace
 const std::size_t kLargestPictureFile = 256u * 1024 * 1024;
 
 // IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
-// SDL_image needs only for TGA); null when the file is no regular file or fails the check.
+// SDL_image needs only for TGA); null when the file is no regular file, fails the check or declares a
+// size past the surface bound.
 SDL_Surface* LoadCheckedPicture(const std::string& file)
 {
     std::string bytes;
@@ -29,6 +31,8 @@ SDL_Surface* LoadCheckedPicture(const std::string& file)
         return nullptr;
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    if (!IsDeclaredSizePossible(bytes, type))
+        return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
         return nullptr;

@@ -329,7 +329,9 @@ bool IsSanePcx(const std::string& bytes)
 
 bool IsLoadablePicture(const std::string& bytes)
 {
-    if (StartsWith(bytes, "/* XPM */"))
+    // XCF: the reader goes on past the end of a cut file with what it did not read as sizes and offsets,
+    // and loops for ever, crashes or asks for gigabytes.
+    if (StartsWith(bytes, "/* XPM */") || StartsWith(bytes, "gimp xcf "))
         return false;
     // The content SDL_image takes for a GIF.
     if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a"))

@@ -1,10 +1,11 @@
 // The check a picture file passes before SDL_image sees it: it refuses what SDL_image's readers cannot
-// finish. SDL_image picks its reader by the file's content, and its XPM and GIF readers read through
-// null on malformed input, so any picture name can reach them: an XPM (by content) is refused, since
-// the engine's data use none; a GIF is read as SDL_image reads it, up to its first image and through
-// that image's pixels (see IsFinishableGif); a PCX must span a sane size (its reader makes a surface of
-// a negative width). A GIF or PCX whose surface could not be made at the display's 32 bits
-// (Gfx::IsSurfaceSizePossible) is refused too. Other pictures pass as they are.
+// finish. SDL_image picks its reader by the file's content, so any picture name can reach any reader:
+// an XPM or an XCF (by content) is refused, since the engine's data use none (the XPM reader reads
+// through null on malformed input, the XCF reader reads on past the end of a cut file); a GIF is read
+// as SDL_image reads it, up to its first image and through that image's pixels (see IsFinishableGif); a
+// PCX must span a sane size (its reader makes a surface of a negative width). A GIF or PCX whose surface
+// could not be made at the display's 32 bits (Gfx::IsSurfaceSizePossible) is refused too. Other
+// pictures pass as they are (picturesize.h bounds their declared sizes).
 //
 //     if (IsLoadablePicture(bytes))
 //         surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, extension);

@@ -479,7 +479,12 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     WriteFile("cut.gif", kSmallGif.substr(0, 38));
     WriteFile("x.xpm", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
     WriteFile("endless.gif", WithoutItsEnd(CodedGif(1, 1, 2, Repeated(4, 680 * 2))));
-    for (const char* file : {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif"})
+    // An XCF of 3 x 2 and no layers, which SDL_image loads whole and reads on for ever when cut.
+    const std::string xcf = std::string("gimp xcf file\0\0\0\0\x03\0\0\0\x02", 22) + std::string(16, '\0');
+    WriteFile("whole.xcf", xcf);
+    WriteFile("cut-xcf.png", xcf.substr(0, 20));
+    for (const char* file :
+         {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif", "whole.xcf", "cut-xcf.png"})
     {
         CLogRecorder log;
         EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;

@@ -1,0 +1,377 @@
+#include "tarn/gfx/sdl/picturesize.h"
+
+#include "tarn/gfx/gfx.h"
+#include "tarn/utils/string/stringutils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+namespace tarn
+{
+
+namespace
+{
+
+// Whether n bytes from `at` lie inside the file.
+bool Has(const std::string& bytes, std::uint64_t at, std::uint64_t n)
+{
+    return at <= bytes.size() && n <= bytes.size() - at;
+}
+
+std::uint32_t Byte(const std::string& bytes, std::uint64_t at)
+{
+    return std::uint8_t(bytes[static_cast<std::size_t>(at)]);
+}
+
+// The unsigned number in the n bytes from `at` (checked with Has), least or most significant first.
+std::uint64_t Le(const std::string& bytes, std::uint64_t at, int n)
+{
+    std::uint64_t value = 0;
+    for (int i = n - 1; i >= 0; --i)
+        value = value << 8 | Byte(bytes, at + i);
+    return value;
+}
+
+std::uint64_t Be(const std::string& bytes, std::uint64_t at, int n)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < n; ++i)
+        value = value << 8 | Byte(bytes, at + i);
+    return value;
+}
+
+bool HasText(const std::string& bytes, std::uint64_t at, const std::string& text)
+{
+    return Has(bytes, at, text.size()) && bytes.compare(static_cast<std::size_t>(at), text.size(), text) == 0;
+}
+
+// isspace and isdigit in the C locale.
+bool IsBlank(std::uint32_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDigit(std::uint32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The surface a reader makes at w x h fits the bound; a side beyond an int stands as the largest int.
+bool Fits(std::int64_t w, std::int64_t h)
+{
+    auto side = [](std::int64_t v)
+    { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+    return Gfx::IsSurfaceSizePossible(side(w), side(h), 4);
+}
+
+// Each reader's size below answers true when the header is too short to hold it: the reader fails then.
+
+// libpng takes the size from the IHDR chunk, which it requires first: width and height, 32 bits each.
+bool PngFits(const std::string& b)
+{
+    return !Has(b, 16, 8) || Fits(Be(b, 16, 4), Be(b, 20, 4));
+}
+
+// libjpeg reads markers after the SOI up to the frame header (SOFn) as its marker reader does: bytes up
+// to a 0xFF are skipped, as are fill bytes and stuffed zeros (0xFF 0x00); RSTn and TEM stand alone, and
+// every other marker carries a 16-bit length that counts itself. The frame header holds the precision,
+// then the height and the width, 16 bits each.
+bool JpegFits(const std::string& b)
+{
+    std::uint64_t at = 2;
+    for (;;)
+    {
+        while (Has(b, at, 1) && Byte(b, at) != 0xff)
+            ++at;
+        while (Has(b, at, 1) && Byte(b, at) == 0xff)
+            ++at;
+        if (!Has(b, at, 1))
+            return true;
+        const std::uint32_t marker = Byte(b, at++);
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue;
+        // SOI, EOI or SOS before a frame: libjpeg fails.
+        if (marker == 0xd8 || marker == 0xd9 || marker == 0xda)
+            return true;
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame)
+            return !Has(b, at, 7) || Fits(Be(b, at + 5, 2), Be(b, at + 3, 2));
+        if (!Has(b, at, 2))
+            return true;
+        // A length below 2 skips nothing after it.
+        at += std::max<std::uint64_t>(Be(b, at, 2), 2);
+    }
+}
+
+// The info header after the 14-byte file header: OS/2's of 12 bytes holds 16-bit sizes, every other kind
+// 32-bit signed ones, a negative height giving rows from the top down.
+bool BmpFits(const std::string& b)
+{
+    if (!Has(b, 14, 4))
+        return true;
+    if (Le(b, 14, 4) == 12)
+        return !Has(b, 18, 4) || Fits(Le(b, 18, 2), Le(b, 20, 2));
+    if (!Has(b, 18, 8))
+        return true;
+    const std::int64_t h = static_cast<std::int32_t>(Le(b, 22, 4));
+    return Fits(static_cast<std::int32_t>(Le(b, 18, 4)), h < 0 ? -h : h);
+}
+
+// An icon or cursor: the reader takes the directory entry with the most colours and makes its surface
+// from the 40-byte info header the entry points at, at half the height given there (the other half is
+// the mask). Every entry is checked, so the choice does not matter.
+bool IconFits(const std::string& b)
+{
+    const std::uint64_t count = Le(b, 4, 2);
+    for (std::uint64_t i = 0, entry = 6; i < count && Has(b, entry, 16); ++i, entry += 16)
+    {
+        const std::uint64_t info = Le(b, entry + 12, 4);
+        if (Has(b, info, 12) && Le(b, info, 4) == 40 &&
+            !Fits(static_cast<std::int32_t>(Le(b, info + 4, 4)),
+                  static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2))
+            return false;
+    }
+    return true;
+}
+
+// The TGA header's width and height, 16 bits each.
+bool TgaFits(const std::string& b)
+{
+    return !Has(b, 12, 4) || Fits(Le(b, 12, 2), Le(b, 14, 2));
+}
+
+// A number as the PNM reader reads one: blanks and '#' comments (to the line's end) are skipped, the
+// first other byte counts as a digit whatever it is, digits follow, and the byte after them is used up;
+// the sum wraps as a 32-bit int. False at the end of the bytes, where the reader fails.
+bool PnmNumber(const std::string& b, std::uint64_t& at, std::int64_t& number)
+{
+    std::uint32_t c = 0;
+    auto next = [&]()
+    {
+        if (!Has(b, at, 1))
+            return false;
+        c = Byte(b, at++);
+        return true;
+    };
+    do
+    {
+        if (!next())
+            return false;
+        if (c == '#')
+            do
+                if (!next())
+                    return false;
+            while (c != '\r' && c != '\n');
+    } while (IsBlank(c));
+    std::uint32_t sum = 0;
+    do
+    {
+        sum = sum * 10 + (c - '0');
+        if (!next())
+            return false;
+    } while (IsDigit(c));
+    number = static_cast<std::int32_t>(sum);
+    return true;
+}
+
+// The width and the height follow the magic ("P1" to "P6").
+bool PnmFits(const std::string& b)
+{
+    std::uint64_t at = 2;
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    return !PnmNumber(b, at, w) || !PnmNumber(b, at, h) || Fits(w, h);
+}
+
+// The canvas after the 14-byte signature, 32 bits each; the reader's layers and tiles take no more.
+bool XcfFits(const std::string& b)
+{
+    return !Has(b, 14, 8) || Fits(Be(b, 14, 4), Be(b, 18, 4));
+}
+
+// IFF chunks follow "FORM", its size and the kind, each padded to an even size, up to the BODY. The reader
+// makes its surface from the last BMHD before the BODY: the width, rounded up to rows of 16 pixels, and
+// the height, 16 bits each, read from the chunk's first bytes whatever its size says. Every BMHD is
+// checked.
+bool LbmFits(const std::string& b)
+{
+    for (std::uint64_t at = 12; Has(b, at, 8) && !HasText(b, at, "BODY");)
+    {
+        const std::uint64_t size = Be(b, at + 4, 4);
+        if (HasText(b, at, "BMHD") && Has(b, at + 8, 20) &&
+            !Fits((Be(b, at + 8, 2) + 15) / 16 * 16, Be(b, at + 10, 2)))
+            return false;
+        at += 8 + size + (size & 1);
+    }
+    return true;
+}
+
+// The bytes of TIFF's integer types: BYTE, SHORT, LONG, LONG8 and their signed kinds; 0 for the others.
+int TiffIntegerBytes(std::uint64_t type)
+{
+    switch (type)
+    {
+    case 1:
+    case 6:
+        return 1;
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 9:
+        return 4;
+    case 16:
+    case 17:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// libtiff reads the first directory, whose offset follows the byte order and 42. The width (tag 256)
+// and the length (257) are one number each, of any integer type. libtiff keeps the first of two entries
+// of one tag; every entry is checked.
+bool TiffFits(const std::string& b)
+{
+    const bool big = b[0] == 'M';
+    auto number = [&](std::uint64_t at, int n) { return big ? Be(b, at, n) : Le(b, at, n); };
+    if (!Has(b, 4, 4))
+        return true;
+    const std::uint64_t directory = number(4, 4);
+    if (!Has(b, directory, 2))
+        return true;
+    const std::uint64_t count = number(directory, 2);
+    std::uint64_t sides[2] = {0, 0};
+    for (std::uint64_t i = 0, entry = directory + 2; i < count && Has(b, entry, 12); ++i, entry += 12)
+    {
+        const std::uint64_t tag = number(entry, 2);
+        if ((tag != 256 && tag != 257) || number(entry + 4, 4) != 1)
+            continue;
+        // A value of more than 4 bytes stands at the offset the entry holds.
+        const int size = TiffIntegerBytes(number(entry + 2, 2));
+        const std::uint64_t at = size > 4 ? number(entry + 8, 4) : entry + 8;
+        if (size == 0 || !Has(b, at, size))
+            continue;
+        const std::uint64_t value = number(at, size);
+        sides[tag - 256] = std::max(sides[tag - 256], std::min<std::uint64_t>(value, INT_MAX));
+    }
+    return Fits(sides[0], sides[1]);
+}
+
+// The lossy form, the only one SDL_image takes: the VP8 key frame's header follows its 3-byte tag and
+// start code, with a 14-bit width and height (the two bits above scale, which the decoder ignores).
+bool WebpFits(const std::string& b)
+{
+    return !Has(b, 26, 4) || Fits(Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff);
+}
+
+// strtol's number in base 10 from [at, end): blanks, a sign, digits, held to a long; none leaves `at` as
+// it was and gives 0. Kept as an int, as the XV reader keeps it (the low 32 bits).
+std::int64_t StrtolAsInt(const std::string& b, std::uint64_t& at, std::uint64_t end)
+{
+    std::uint64_t p = at;
+    while (p < end && IsBlank(Byte(b, p)))
+        ++p;
+    const bool negative = p < end && Byte(b, p) == '-';
+    if (p < end && (Byte(b, p) == '-' || Byte(b, p) == '+'))
+        ++p;
+    if (p == end || !IsDigit(Byte(b, p)))
+        return 0;
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+    std::uint64_t value = 0;
+    for (; p < end && IsDigit(Byte(b, p)); ++p)
+    {
+        const std::uint64_t digit = Byte(b, p) - '0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    at = p;
+    return static_cast<std::int32_t>(negative ? 0 - value : value);
+}
+
+// The XV thumbnail header is lines ending in '\n': "P7 332", any lines up to the first that starts with
+// "#END_OF_COMMENTS", then one of width, height and the largest value.
+bool XvFits(const std::string& b)
+{
+    std::size_t line = b.find('\n');
+    while (line != std::string::npos)
+    {
+        const std::size_t start = line + 1;
+        line = b.find('\n', start);
+        if (line != std::string::npos && HasText(b, start, "#END_OF_COMMENTS"))
+        {
+            const std::size_t end = b.find('\n', line + 1);
+            if (end == std::string::npos)
+                return true;
+            std::uint64_t at = line + 1;
+            const std::int64_t w = StrtolAsInt(b, at, end);
+            return Fits(w, StrtolAsInt(b, at, end));
+        }
+    }
+    return true;
+}
+
+bool IsIcon(const std::string& b, std::uint64_t kind)
+{
+    return Has(b, 0, 6) && Le(b, 0, 2) == 0 && Le(b, 2, 2) == kind;
+}
+
+// One of SDL_image's readers: whether it takes the bytes by their magic, and whether the surface it would
+// make fits (null: GIF and PCX are bounded by IsLoadablePicture, which refuses XPM).
+struct Reader
+{
+    const char* name;
+    bool (*takes)(const std::string& bytes);
+    bool (*fits)(const std::string& bytes);
+};
+
+// In the order IMG_LoadTyped_RW asks them; no two magics match the same bytes.
+const Reader kReaders[] = {
+    {"CUR", [](const std::string& b) { return IsIcon(b, 2); }, IconFits},
+    {"ICO", [](const std::string& b) { return IsIcon(b, 1); }, IconFits},
+    {"BMP", [](const std::string& b) { return HasText(b, 0, "BM"); }, BmpFits},
+    {"GIF", [](const std::string& b) { return HasText(b, 0, "GIF87a") || HasText(b, 0, "GIF89a"); }, nullptr},
+    {"JPG", [](const std::string& b) { return Has(b, 0, 2) && Be(b, 0, 2) == 0xffd8; }, JpegFits},
+    {"LBM",
+     [](const std::string& b)
+     { return HasText(b, 0, "FORM") && (HasText(b, 8, "ILBM") || HasText(b, 8, "PBM ")); },
+     LbmFits},
+    {"PCX",
+     [](const std::string& b)
+     { return Has(b, 0, 3) && Byte(b, 0) == 0x0a && Byte(b, 1) == 5 && Byte(b, 2) <= 1; },
+     nullptr},
+    {"PNG", [](const std::string& b) { return HasText(b, 0, "\x89PNG"); }, PngFits},
+    {"PNM",
+     [](const std::string& b)
+     {
+         return Has(b, 0, 3) && Byte(b, 0) == 'P' && Byte(b, 1) >= '1' && Byte(b, 1) <= '6' &&
+                IsBlank(Byte(b, 2));
+     },
+     PnmFits},
+    {"TIF",
+     [](const std::string& b)
+     { return HasText(b, 0, std::string("II*\0", 4)) || HasText(b, 0, std::string("MM\0*", 4)); },
+     TiffFits},
+    {"XCF", [](const std::string& b) { return HasText(b, 0, "gimp xcf "); }, XcfFits},
+    {"XPM", [](const std::string& b) { return HasText(b, 0, "/* XPM */"); }, nullptr},
+    {"XV", [](const std::string& b) { return HasText(b, 0, "P7 332"); }, XvFits},
+    {"WEBP", [](const std::string& b) { return HasText(b, 0, "RIFF") && HasText(b, 8, "WEBPVP8 "); },
+     WebpFits},
+};
+
+} // namespace
+
+bool IsDeclaredSizePossible(const std::string& bytes, const std::string& type)
+{
+    // TGA has no magic: with its hint SDL_image tries its reader first, and no other after it.
+    if (Uppercase(type) == "TGA")
+        return TgaFits(bytes);
+    for (const Reader& reader : kReaders)
+        if (reader.takes(bytes))
+            return !reader.fits || reader.fits(bytes);
+    return true;
+}
+
+} // namespace tarn

@@ -1,0 +1,362 @@
+#include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/picturesize.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/gfx/pngfile.h"
+#include "tests/support/bmpfile.h"
+#include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+// A number in n bytes, least or most significant first.
+std::string Le(std::uint64_t value, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+std::string Be(std::uint64_t value, int n)
+{
+    std::string out;
+    for (int i = n - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// Each maker below gives a small picture (3 x 2 pixels) that SDL_image loads, whose header declares
+// w x h: the picture itself when that is 3 x 2, otherwise the same header over too few pixels, which
+// only the size check may read.
+
+std::string Png(std::uint32_t w, std::uint32_t h)
+{
+    std::string bytes = PngBytes(3, 2,
+                                 [](int x, int y) {
+                                     return Rgba{std::uint8_t(80 * x), std::uint8_t(120 * y), 200, 255};
+                                 });
+    // The IHDR chunk: its length, "IHDR" at 12, the size at 16, the CRC of type and data at 29.
+    bytes.replace(16, 8, Be(w, 4) + Be(h, 4));
+    bytes.replace(29, 4, Be(png::Crc32(bytes.substr(12, 17)), 4));
+    return bytes;
+}
+
+std::string Segment(int marker, const std::string& data)
+{
+    return std::string{'\xff', static_cast<char>(marker)} + Be(data.size() + 2, 2) + data;
+}
+
+// A baseline frame header of one grey component.
+std::string Sof(std::uint32_t w, std::uint32_t h)
+{
+    return Segment(0xc0, "\x08" + Be(h, 2) + Be(w, 2) + std::string("\x01\x01\x11\x00", 4));
+}
+
+// A grey baseline JPEG: SOI, `head` (the frame header among other segments), a quantisation table,
+// Huffman tables of one code each (a DC difference of 0, the end of a block) and a scan in which each
+// block is flat.
+std::string Jpeg(const std::string& head)
+{
+    const std::string oneCode = std::string("\x01", 1) + std::string(15, '\0') + std::string(1, '\0');
+    return std::string("\xff\xd8", 2) + head + Segment(0xdb, std::string(1, '\0') + std::string(64, '\x01')) +
+           Segment(0xc4, std::string(1, '\0') + oneCode) + Segment(0xc4, "\x10" + oneCode) +
+           Segment(0xda, std::string("\x01\x01\x00\x00\x3f\x00", 6)) + std::string("\x3f\xff\xd9", 3);
+}
+
+std::string Jpeg(std::uint32_t w, std::uint32_t h)
+{
+    return Jpeg(Segment(0xe0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) + Sof(w, h));
+}
+
+// A 24-bit BMP whose info header is OS/2's (12 bytes, 16-bit sizes) or the usual one of 40.
+std::string Bmp(int infoSize, std::int64_t w, std::int64_t h)
+{
+    const std::string info =
+        infoSize == 12 ? Le(12, 4) + Le(w, 2) + Le(h, 2) + Le(1, 2) + Le(24, 2)
+                       : Le(40, 4) + Le(w, 4) + Le(h, 4) + Le(1, 2) + Le(24, 2) + std::string(24, '\0');
+    const std::string pixels(2 * 12, '\x60'); // two rows of 3 pixels, each padded to 12 bytes
+    return "BM" + Le(14 + info.size() + pixels.size(), 4) + Le(0, 4) + Le(14 + info.size(), 4) + info +
+           pixels;
+}
+
+// An uncompressed 24-bit TGA, rows from the top.
+std::string Tga(std::uint32_t w, std::uint32_t h)
+{
+    return std::string("\0\0\x02", 3) + std::string(9, '\0') + Le(w, 2) + Le(h, 2) + "\x18\x20" +
+           std::string(18, '\x33');
+}
+
+struct IconEntry
+{
+    int colours;       // 0 stands for 256
+    std::int64_t w, h; // the picture's; its info header gives twice the height, with the mask
+};
+
+// An icon whose entries each point at a 32-bit bitmap and its mask.
+std::string Ico(const std::vector<IconEntry>& entries)
+{
+    std::string directory = Le(0, 2) + Le(1, 2) + Le(entries.size(), 2);
+    std::string images;
+    for (const IconEntry& e : entries)
+    {
+        const std::string image = Le(40, 4) + Le(e.w, 4) + Le(2 * e.h, 4) + Le(1, 2) + Le(32, 2) +
+                                  std::string(24, '\0') + std::string(3 * 2 * 4, '\x70') +
+                                  std::string(2 * 4, '\0');
+        directory += std::string{3, 2, static_cast<char>(e.colours), 0} + Le(1, 2) + Le(32, 2) +
+                     Le(image.size(), 4) + Le(6 + 16 * entries.size() + images.size(), 4);
+        images += image;
+    }
+    return directory + images;
+}
+
+// A binary RGB PNM whose header gives `sizes` for its width and height.
+std::string Pnm(const std::string& sizes)
+{
+    return "P6\n" + sizes + "\n255\n" + std::string(18, '\x30');
+}
+
+// An XCF of no layers: the signature, the canvas, RGB, no properties, layers or channels.
+std::string Xcf(std::uint32_t w, std::uint32_t h)
+{
+    return std::string("gimp xcf file\0", 14) + Be(w, 4) + Be(h, 4) + std::string(16, '\0');
+}
+
+// An IFF chunk, padded to an even size.
+std::string Chunk(const char* id, const std::string& data)
+{
+    return id + Be(data.size(), 4) + data + std::string(data.size() % 2, '\0');
+}
+
+// A chunky (PBM) IFF picture: the chunks `before`, a BMHD of 8 planes, a colour map, a body of two rows
+// of 16 pixels.
+std::string Lbm(std::uint32_t w, std::uint32_t h, const std::string& before = "")
+{
+    const std::string bmhd =
+        Be(w, 2) + Be(h, 2) + Be(0, 4) + std::string("\x08\0\0\0\0\0\x01\x01", 8) + Be(w, 2) + Be(h, 2);
+    const std::string chunks = before + Chunk("BMHD", bmhd) + Chunk("CMAP", std::string(3 * 256, '\x40')) +
+                               Chunk("BODY", std::string(2 * 16, '\x01'));
+    return "FORM" + Be(4 + chunks.size(), 4) + "PBM " + chunks;
+}
+
+struct TiffEntry
+{
+    int tag, type; // type 1 BYTE, 3 SHORT, 4 LONG, 16 LONG8
+    std::uint64_t value;
+};
+
+// An 8-bit grey TIFF of one strip whose directory starts with the given entries (64-bit values stand
+// after the pixels).
+std::string Tiff(bool bigEndian, const std::vector<TiffEntry>& sizes)
+{
+    auto put = [bigEndian](std::uint64_t value, int n) { return bigEndian ? Be(value, n) : Le(value, n); };
+    const std::size_t count = sizes.size() + 7;
+    const std::size_t pixels = 8 + 2 + 12 * count + 4;
+    std::vector<TiffEntry> entries = sizes;
+    entries.insert(
+        entries.end(),
+        {{258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, pixels}, {277, 3, 1}, {278, 3, 2}, {279, 4, 6}});
+    std::string out =
+        (bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4)) + put(8, 4) + put(count, 2);
+    std::string longs;
+    for (const TiffEntry& e : entries)
+    {
+        out += put(e.tag, 2) + put(e.type, 2) + put(1, 4);
+        const int size = e.type == 1 ? 1 : e.type == 3 ? 2 : 4;
+        if (e.type == 16)
+        {
+            out += put(pixels + 6 + longs.size(), 4);
+            longs += put(e.value, 8);
+        }
+        else
+            out += put(e.value, size) + std::string(4 - size, '\0');
+    }
+    return out + put(0, 4) + std::string(6, '\x50') + longs;
+}
+
+// A lossy WEBP: the VP8 key frame's tag (shown, a first partition of 16 bytes), its start code and
+// size, then zeros, which libwebp decodes as a flat picture.
+std::string Webp(std::uint32_t w, std::uint32_t h)
+{
+    const std::string frame =
+        std::string("\x10\x02\x00\x9d\x01\x2a", 6) + Le(w, 2) + Le(h, 2) + std::string(20, '\0');
+    return "RIFF" + Le(4 + 8 + frame.size(), 4) + "WEBPVP8 " + Le(frame.size(), 4) + frame;
+}
+
+// An XV thumbnail whose lines after "P7 332" are `header`.
+std::string Xv(const std::string& header)
+{
+    return "P7 332\n" + header + std::string(6, '\x55');
+}
+
+std::string Sizes(std::uint32_t w, std::uint32_t h)
+{
+    return std::to_string(w) + " " + std::to_string(h);
+}
+
+// "W x H" of the surface SDL_image makes of the bytes with the type hint, or why it made none.
+std::string LoadedSize(const std::string& bytes, const char* type)
+{
+    SDL_Surface* s = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                                      const_cast<char*>(type));
+    if (!s)
+        return std::string("none: ") + IMG_GetError();
+    const std::string size = std::to_string(s->w) + " x " + std::to_string(s->h);
+    SDL_FreeSurface(s);
+    return size;
+}
+
+} // namespace
+
+TEST(PictureSize, EachReadersDeclaredSizeIsReadAsSdlImageReadsIt)
+{
+    struct Case
+    {
+        const char* format;
+        std::function<std::string(std::uint32_t, std::uint32_t)> make;
+        const char* type;
+        const char* loaded; // SDL_image's surface for the 3 x 2 picture
+    };
+    const Case cases[] = {
+        {"PNG", Png, "png", "3 x 2"},
+        {"JPEG", [](std::uint32_t w, std::uint32_t h) { return Jpeg(w, h); }, "jpg", "3 x 2"},
+        {"BMP", [](std::uint32_t w, std::uint32_t h) { return Bmp(40, w, h); }, "bmp", "3 x 2"},
+        {"BMP top-down", [](std::uint32_t w, std::uint32_t h) { return Bmp(40, w, -std::int64_t(h)); }, "bmp",
+         "3 x 2"},
+        {"BMP of OS/2", [](std::uint32_t w, std::uint32_t h) { return Bmp(12, w, h); }, "bmp", "3 x 2"},
+        {"TGA", Tga, "tga", "3 x 2"},
+        {"ICO",
+         [](std::uint32_t w, std::uint32_t h) {
+             return Ico({{0, w, h}});
+         },
+         "ico", "3 x 2"},
+        {"PNM", [](std::uint32_t w, std::uint32_t h) { return Pnm(Sizes(w, h)); }, "ppm", "3 x 2"},
+        {"XCF", Xcf, "xcf", "3 x 2"},
+        // Rows of 16 pixels.
+        {"LBM", [](std::uint32_t w, std::uint32_t h) { return Lbm(w, h); }, "lbm", "16 x 2"},
+        {"TIFF, little-endian SHORTs",
+         [](std::uint32_t w, std::uint32_t h) {
+             return Tiff(false, {{256, 3, w}, {257, 3, h}});
+         },
+         "tif", "3 x 2"},
+        {"TIFF, big-endian LONGs",
+         [](std::uint32_t w, std::uint32_t h) {
+             return Tiff(true, {{256, 4, w}, {257, 4, h}});
+         },
+         "tif", "3 x 2"},
+        {"WEBP", Webp, "webp", "3 x 2"},
+        {"XV",
+         [](std::uint32_t w, std::uint32_t h) { return Xv("#END_OF_COMMENTS\n" + Sizes(w, h) + " 255\n"); },
+         "xv", "3 x 2"},
+    };
+    // Past the bytes a surface may take, each one with a side SDL_image's surface allows, so that a
+    // side read from the other's field passes.
+    const std::uint32_t huge[][2] = {{16383, 16383}, {16383, 8193}, {8193, 16383}};
+    for (const Case& c : cases)
+    {
+        const std::string small = c.make(3, 2);
+        EXPECT_EQ(c.loaded, LoadedSize(small, c.type)) << c.format;
+        EXPECT_TRUE(IsDeclaredSizePossible(small, c.type))
+            << c.format << " of 3 x 2: expected possible, got refused";
+        for (const auto& size : huge)
+            EXPECT_FALSE(IsDeclaredSizePossible(c.make(size[0], size[1]), c.type))
+                << c.format << " declaring " << size[0] << " x " << size[1]
+                << ": expected refused, got possible";
+    }
+}
+
+TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
+{
+    const std::string tem = std::string("\xff\x01\x00\x0f", 4); // TEM, then two bytes libjpeg skips
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* type;
+        bool possible;
+    } cases[] = {
+        {"PNG of 16383 x 1, the longest side", Png(16383, 1), "png", true},
+        {"PNG of 16384 x 1", Png(16384, 1), "png", false},
+        {"PNG of 1 x 16384", Png(1, 16384), "png", false},
+        {"PNG of 16383 x 8192, within the bytes", Png(16383, 8192), "png", true},
+        {"LBM of 16368 x 1", Lbm(16368, 1), "lbm", true},
+        {"LBM of 16369 x 1, rows of 16384", Lbm(16369, 1), "lbm", false},
+        {"LBM whose BMHD follows a chunk of odd size", Lbm(16383, 16383, Chunk("ANNO", "odd")), "lbm", false},
+        {"ICO whose bitmap gives 16383 x 16384, half of it the mask", Ico({{0, 16383, 8192}}), "ico", true},
+        {"ICO whose second entry has more colours and declares 16383 x 16383",
+         Ico({{16, 3, 2}, {0, 16383, 16383}}), "ico", false},
+        {"BMP top-down of 3 x 16384", Bmp(40, 3, -16384), "bmp", false},
+        {"JPEG whose frame header follows a TEM and stray bytes", Jpeg(tem + Sof(16383, 16383)), "jpg",
+         false},
+        {"JPEG with fill bytes before its frame header", Jpeg(std::string(3, '\xff') + Sof(16383, 16383)),
+         "jpg", false},
+        {"JPEG whose APP1 holds a frame header", Jpeg(Segment(0xe1, Sof(16383, 16383)) + Sof(3, 2)), "jpg",
+         true},
+        {"PNM with comments among its numbers", Pnm("# made here\n16383 #wide\n16383"), "ppm", false},
+        {"PNM width 4294967299, an int of 3", Pnm("4294967299 2"), "ppm", true},
+        {"PNM width 4294983680, an int of 16384", Pnm("4294983680 1"), "ppm", false},
+        {"TIFF whose second width entry gives 16384",
+         Tiff(false, {{256, 3, 3}, {256, 3, 16384}, {257, 3, 2}}), "tif", false},
+        {"TIFF of a LONG8 width of 16384", Tiff(false, {{256, 16, 16384}, {257, 3, 2}}), "tif", false},
+        {"XV whose sizes follow a comment line of other sizes",
+         Xv("3 2 255\n#END_OF_COMMENTS\n16383 16383 255\n"), "xv", false},
+        // TGA by the type hint alone, whatever the bytes are.
+        {"TGA hint in capitals", Tga(16383, 16383), "TGA", false},
+        {"TGA named .png", Tga(16383, 16383), "png", true},
+        {"TGA with no type", Tga(16383, 16383), "", true},
+        {"PNG named .tga, whose IHDR reads as 18505 x 21060", Png(3, 2), "tga", false},
+        // Bounded by the other check, or no size to read.
+        {"GIF of 65535 x 65535", "GIF89a" + Le(65535, 2) + Le(65535, 2) + std::string(20, '\0'), "gif", true},
+        {"PCX of 65535 x 65535",
+         std::string("\x0a\x05\x01\x08", 4) + Le(0, 4) + Le(65534, 2) + Le(65534, 2) + std::string(116, '\0'),
+         "pcx", true},
+        {"PNG cut in its IHDR", Png(16383, 16383).substr(0, 20), "png", true},
+        {"no bytes", "", "png", true},
+        {"no picture", "a text of some length, more than a header", "png", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.possible, IsDeclaredSizePossible(c.bytes, c.type))
+            << c.what << ": expected " << (c.possible ? "possible" : "refused") << ", got "
+            << (c.possible ? "refused" : "possible");
+}
+
+TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
+{
+    ScratchDir dir;
+    const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
+    // 1 x 16384: a small surface SDL_image makes, past the longest side; 1 x 16383 lies on it.
+    WriteFile("tall.png", PngBytes(1, 16384, grey));
+    WriteFile("tall.bmp", BmpFile(1, 16384));
+    WriteFile("edge.png", PngBytes(1, 16383, grey));
+    WriteFile("edge.bmp", BmpFile(1, 16383));
+    WriteFile("huge.png", Png(16383, 16383));
+    WriteFile("huge.jpg", Jpeg(16383, 16383));
+    for (const char* file : {"tall.png", "tall.bmp"})
+        ASSERT_EQ("1 x 16384", LoadedSize(ReadFile(file), "")) << file;
+    for (const char* file : {"tall.png", "tall.bmp", "huge.png", "huge.jpg"})
+    {
+        CLogRecorder log;
+        ASSERT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
+        EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + file + "|",
+                  log.Text());
+        EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(file)) << file;
+    }
+    for (const char* file : {"edge.png", "edge.bmp"})
+    {
+        IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
+        EXPECT_EQ(16383, picture->GetHeight()) << file;
+        Gfx::FreeImage(picture);
+    }
+}
