@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picturecheck.h"
 
 #include "tarn/gfx/gfx.h"
+#include "tarn/gfx/sdl/picturebytes.h"
 
 #include <algorithm>
 #include <array>
@@ -20,21 +21,6 @@ const int kDisplayBytesPerPixel = 4;
 // LZW codes grow to 12 bits, so the table has 4096 entries; SDL_image takes code sizes up to 12.
 const std::uint32_t kLzwTableSize = 4096;
 const std::uint32_t kLargestLzwCodeSize = 12;
-
-std::uint32_t Byte(const std::string& bytes, std::size_t at)
-{
-    return std::uint8_t(bytes[at]);
-}
-
-std::uint32_t Le16(const std::string& bytes, std::size_t at)
-{
-    return Byte(bytes, at) | Byte(bytes, at + 1) << 8;
-}
-
-bool StartsWith(const std::string& bytes, const char* text)
-{
-    return bytes.compare(0, std::char_traits<char>::length(text), text) == 0;
-}
 
 // Moves past a colour table when the flags give one; false when it runs past the end.
 bool SkipColourTable(const std::string& bytes, std::uint32_t flags, std::size_t& at)
@@ -264,7 +250,7 @@ bool IsFinishableLzw(const std::string& bytes, std::size_t at, int codeSize, std
 
 bool IsFinishableGif(const std::string& bytes)
 {
-    if (bytes.size() < 13 || !(StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")))
+    if (bytes.size() < 13 || !IsGifContent(bytes))
         return false;
     std::size_t at = 13;
     if (!SkipColourTable(bytes, Byte(bytes, 10), at))
@@ -295,8 +281,8 @@ bool IsFinishableGif(const std::string& bytes)
     }
     if (bytes.size() - at < 9)
         return false;
-    const std::uint32_t w = Le16(bytes, at + 4);
-    const std::uint32_t h = Le16(bytes, at + 6);
+    const std::uint32_t w = std::uint32_t(Le(bytes, at + 4, 2));
+    const std::uint32_t h = std::uint32_t(Le(bytes, at + 6, 2));
     const std::uint32_t flags = Byte(bytes, at + 8);
     at += 9;
     // The reader writes its first pixel through the pixels of a surface of no size.
@@ -316,12 +302,12 @@ bool IsSanePcx(const std::string& bytes)
         return false;
     // SDL_image reads the corners as signed and makes a surface of whatever size they span.
     auto corner = [&](std::size_t at)
-    { return static_cast<int>(static_cast<std::int16_t>(Le16(bytes, at))); };
+    { return static_cast<int>(static_cast<std::int16_t>(std::uint32_t(Le(bytes, at, 2)))); };
     const long long w = static_cast<long long>(corner(8)) - corner(4) + 1;
     const long long h = static_cast<long long>(corner(10)) - corner(6) + 1;
     const std::uint32_t bits = Byte(bytes, 3);
     const std::uint32_t planes = Byte(bytes, 65);
-    const std::uint32_t bytesPerLine = Le16(bytes, 66);
+    const std::uint32_t bytesPerLine = std::uint32_t(Le(bytes, 66, 2));
     return w > 0 && h > 0 && Gfx::IsSurfaceSizePossible(int(w), int(h), kDisplayBytesPerPixel) &&
            (bits == 1 || bits == 8) && planes >= 1 && planes <= 4 && bytesPerLine > 0 &&
            bytesPerLine <= 0x7fff;
@@ -331,13 +317,13 @@ bool IsLoadablePicture(const std::string& bytes)
 {
     // XCF: the reader goes on past the end of a cut file with what it did not read as sizes and offsets,
     // and loops for ever, crashes or asks for gigabytes.
-    if (StartsWith(bytes, "/* XPM */") || StartsWith(bytes, "gimp xcf "))
+    if (IsXpmContent(bytes) || IsXcfContent(bytes))
         return false;
     // The content SDL_image takes for a GIF.
-    if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a"))
+    if (IsGifContent(bytes))
         return IsFinishableGif(bytes);
     // The content SDL_image takes for a PCX.
-    if (bytes.size() >= 3 && Byte(bytes, 0) == 0x0a && Byte(bytes, 1) == 5 && Byte(bytes, 2) <= 1)
+    if (IsPcxContent(bytes))
         return IsSanePcx(bytes);
     return true;
 }

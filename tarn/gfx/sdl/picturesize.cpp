@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picturesize.h"
 
 #include "tarn/gfx/gfx.h"
+#include "tarn/gfx/sdl/picturebytes.h"
 #include "tarn/utils/string/stringutils.h"
 
 #include <algorithm>
@@ -13,39 +14,6 @@ namespace tarn
 
 namespace
 {
-
-// Whether n bytes from `at` lie inside the file.
-bool Has(const std::string& bytes, std::uint64_t at, std::uint64_t n)
-{
-    return at <= bytes.size() && n <= bytes.size() - at;
-}
-
-std::uint32_t Byte(const std::string& bytes, std::uint64_t at)
-{
-    return std::uint8_t(bytes[static_cast<std::size_t>(at)]);
-}
-
-// The unsigned number in the n bytes from `at` (checked with Has), least or most significant first.
-std::uint64_t Le(const std::string& bytes, std::uint64_t at, int n)
-{
-    std::uint64_t value = 0;
-    for (int i = n - 1; i >= 0; --i)
-        value = value << 8 | Byte(bytes, at + i);
-    return value;
-}
-
-std::uint64_t Be(const std::string& bytes, std::uint64_t at, int n)
-{
-    std::uint64_t value = 0;
-    for (int i = 0; i < n; ++i)
-        value = value << 8 | Byte(bytes, at + i);
-    return value;
-}
-
-bool HasText(const std::string& bytes, std::uint64_t at, const std::string& text)
-{
-    return Has(bytes, at, text.size()) && bytes.compare(static_cast<std::size_t>(at), text.size(), text) == 0;
-}
 
 // isspace and isdigit in the C locale.
 bool IsBlank(std::uint32_t c)
@@ -332,16 +300,13 @@ const Reader kReaders[] = {
     {"CUR", [](const std::string& b) { return IsIcon(b, 2); }, IconFits},
     {"ICO", [](const std::string& b) { return IsIcon(b, 1); }, IconFits},
     {"BMP", [](const std::string& b) { return HasText(b, 0, "BM"); }, BmpFits},
-    {"GIF", [](const std::string& b) { return HasText(b, 0, "GIF87a") || HasText(b, 0, "GIF89a"); }, nullptr},
+    {"GIF", IsGifContent, nullptr},
     {"JPG", [](const std::string& b) { return Has(b, 0, 2) && Be(b, 0, 2) == 0xffd8; }, JpegFits},
     {"LBM",
      [](const std::string& b)
      { return HasText(b, 0, "FORM") && (HasText(b, 8, "ILBM") || HasText(b, 8, "PBM ")); },
      LbmFits},
-    {"PCX",
-     [](const std::string& b)
-     { return Has(b, 0, 3) && Byte(b, 0) == 0x0a && Byte(b, 1) == 5 && Byte(b, 2) <= 1; },
-     nullptr},
+    {"PCX", IsPcxContent, nullptr},
     {"PNG", [](const std::string& b) { return HasText(b, 0, "\x89PNG"); }, PngFits},
     {"PNM",
      [](const std::string& b)
@@ -354,8 +319,8 @@ const Reader kReaders[] = {
      [](const std::string& b)
      { return HasText(b, 0, std::string("II*\0", 4)) || HasText(b, 0, std::string("MM\0*", 4)); },
      TiffFits},
-    {"XCF", [](const std::string& b) { return HasText(b, 0, "gimp xcf "); }, XcfFits},
-    {"XPM", [](const std::string& b) { return HasText(b, 0, "/* XPM */"); }, nullptr},
+    {"XCF", IsXcfContent, XcfFits},
+    {"XPM", IsXpmContent, nullptr},
     {"XV", [](const std::string& b) { return HasText(b, 0, "P7 332"); }, XvFits},
     {"WEBP", [](const std::string& b) { return HasText(b, 0, "RIFF") && HasText(b, 8, "WEBPVP8 "); },
      WebpFits},
