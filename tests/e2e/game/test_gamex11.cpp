@@ -243,6 +243,9 @@ public:
                                .c_str()) == 0;
     }
 
+    // Keys typed into the window, in xdotool's names ("grave").
+    bool Keys(const std::string& keys) { return TypeKeys(myId, keys); }
+
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -359,13 +362,21 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     EXPECT_EQ(0, Differences(shot.get(), title.get(), kWhole)) << "the title screen";
 
     // The right button changes nothing: after a right click and a left one the help screen shows and
-    // stays, where two working clicks would have gone on into play.
+    // stays, where two working clicks would have gone on into play. The help screen may also be a frame
+    // between the two clicks, so the backquote comes after them: the events are handled in order, and
+    // once the console it opens is drawn both clicks have been handled.
     ASSERT_TRUE(game.Click(3));
     ASSERT_TRUE(game.Click(1));
     shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
     EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
-    shot = game.Shot();
-    EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "still the help screen";
+    const Area console = {10, 10, 410, 230}, belowConsole = {0, 240, 800, 600};
+    ASSERT_TRUE(game.Keys("grave"));
+    shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), console) != 0; });
+    ASSERT_NE(0, Differences(shot.get(), help.get(), console)) << "the console";
+    EXPECT_EQ(0, Differences(shot.get(), help.get(), belowConsole)) << "still the help screen";
+    ASSERT_TRUE(game.Keys("grave"));
+    shot = game.WaitForShot([&](SDL_Surface* s) { return Differences(s, help.get(), kWhole) == 0; });
+    EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen without the console";
 
     ASSERT_TRUE(game.Click(1));
     shot = game.WaitForShot([&](SDL_Surface* s) { return PlayBegan(s); });
@@ -378,7 +389,9 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
 
     const ProgramResult result = game.Quit();
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("", Complaints(result));
+    // Opening the console window asks twice for the empty picture name (widgets without a picture).
+    const std::string unnamed = "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: \n";
+    EXPECT_EQ(unnamed + unnamed, Complaints(result));
     EXPECT_EQ("", game.SanitizerReports());
 }
 
