@@ -1,6 +1,6 @@
 // Test helpers for the graphics: a 32-bit video mode on the dummy driver with the SDL factory installed,
 // surfaces of a given format, pixel reads through the surface's own format, and a factory that records
-// the buffers asked of it.
+// the buffers asked of it; the two states without a screen surface.
 #pragma once
 
 #include "tarn/gfx/cnullpixel.h"
@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +137,47 @@ protected:
     }
 
     SDL_Surface* screen = nullptr;
+};
+
+// The two states with no screen surface, each with the SDL factory installed: SDL's video device
+// missing, as after a start with an unknown driver (SDL_VIDEODRIVER=nosuch), and video up with no mode set.
+struct NoScreen
+{
+    const char* name;
+    bool videoUp;
+};
+
+inline void PrintTo(const NoScreen& state, std::ostream* out)
+{
+    *out << state.name;
+}
+
+const NoScreen kNoScreens[] = {{"NoVideoDevice", false}, {"NoVideoMode", true}};
+
+class GfxWithoutScreen : public ::testing::TestWithParam<NoScreen>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam().videoUp)
+            ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        else
+        {
+            const char* driver = std::getenv("SDL_VIDEODRIVER");
+            const std::string was = driver ? driver : "dummy";
+            setenv("SDL_VIDEODRIVER", "nosuch", 1);
+            const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+            setenv("SDL_VIDEODRIVER", was.c_str(), 1);
+            ASSERT_EQ(-1, started) << "expected the unknown driver to fail";
+        }
+        ASSERT_EQ(nullptr, SDL_GetVideoSurface());
+        Gfx::SetFactory(new CGfxFactorySDL);
+    }
+    void TearDown() override
+    {
+        Gfx::ReleaseFactory();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 };
 
 } // namespace test

@@ -8,6 +8,7 @@
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tarn/gfx/sdl/picturesize.h"
+#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
 
@@ -58,7 +59,7 @@ IPixel* CGfxFactorySDL::NewBufferKeyed(int w, int h, const CColor<unsigned char>
     SDL_Surface* surface = myCreator->CreateSurface(w, h);
     if (!surface)
         return GetNullPixel();
-    SDL_Surface* converted = SDL_DisplayFormat(surface);
+    SDL_Surface* converted = ToDisplayFormat(surface, false);
     SDL_FreeSurface(surface);
     return new CPixelSDL(converted, colorKey, "");
 }
@@ -68,7 +69,7 @@ IPixel* CGfxFactorySDL::NewBufferAlpha(int w, int h)
     SDL_Surface* surface = myCreator->CreateSurface(w, h);
     if (!surface)
         return GetNullPixel();
-    SDL_Surface* converted = SDL_DisplayFormatAlpha(surface);
+    SDL_Surface* converted = ToDisplayFormat(surface, true);
     SDL_FreeSurface(surface);
     if (converted && converted->format->BytesPerPixel == 4)
         SDL_FillRect(converted, nullptr, 0);
@@ -95,8 +96,7 @@ IPixel* CGfxFactorySDL::LoadImage(const std::string& file, const CColor<unsigned
                                  << std::endl;
         return GetNullPixel();
     }
-    SDL_Surface* converted =
-        loaded->format->alpha != 0 ? SDL_DisplayFormatAlpha(loaded) : SDL_DisplayFormat(loaded);
+    SDL_Surface* converted = ToDisplayFormat(loaded, loaded->format->alpha != 0);
     SDL_FreeSurface(loaded);
     // A picture that could not be converted stays unregistered, so that a later load tries again.
     if (converted)

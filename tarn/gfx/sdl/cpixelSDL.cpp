@@ -5,6 +5,7 @@
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
 #include "tarn/gfx/sdl/savetga.h"
+#include "tarn/gfx/sdl/sdlvideo.h"
 
 #include <SDL_rotozoom.h>
 
@@ -204,7 +205,7 @@ IPixel* CPixelSDL::Clone()
         SDL_Surface* fresh = SurfaceLike(mySurface, mySurface->w, mySurface->h);
         if (fresh)
         {
-            converted = SDL_DisplayFormatAlpha(fresh);
+            converted = ToDisplayFormat(fresh, true);
             SDL_FreeSurface(fresh);
         }
     }

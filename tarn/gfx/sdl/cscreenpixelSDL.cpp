@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
+#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/utils/console/cconsole.h"
 #include "tarn/utils/console/rootconsole.h"
 #include "tarn/utils/logger/clogger.h"
@@ -76,8 +77,7 @@ void CScreenPixelSDL::AddDirtyRect(const CRect& rect)
 
 void CScreenPixelSDL::Flip()
 {
-    // SDL_Flip crashes without video (no surface, or after SDL_Quit).
-    if (!mySurface || !SDL_WasInit(SDL_INIT_VIDEO))
+    if (!mySurface || !IsVideoUp())
         return;
     SDL_Flip(mySurface);
     myDirtyRects.clear();

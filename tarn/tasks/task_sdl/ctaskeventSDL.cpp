@@ -1,21 +1,12 @@
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
 
+#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/task_sdl/cursorpictures.h"
 
 namespace tarn
 {
-
-namespace
-{
-
-bool VideoIsUp()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
-
-} // namespace
 
 CTaskEventSDL::CTaskEventSDL()
     : myCursorKind(0), myCursor(nullptr), myEvent(), myDispatcher(CInputDispatcher::GetSingletonPtr()),
@@ -26,7 +17,7 @@ CTaskEventSDL::CTaskEventSDL()
 CTaskEventSDL::~CTaskEventSDL()
 {
     // SDL's video shutdown frees the cursors itself.
-    if (myCursor && VideoIsUp())
+    if (myCursor && IsVideoUp())
         SDL_FreeCursor(myCursor);
 }
 
@@ -44,7 +35,7 @@ void CTaskEventSDL::Stop()
 
 void CTaskEventSDL::Update()
 {
-    const bool videoUp = VideoIsUp();
+    const bool videoUp = IsVideoUp();
     if (videoUp && !myVideoWasUp)
         SDL_EnableUNICODE(1);
     myVideoWasUp = videoUp;
@@ -113,26 +104,26 @@ char CTaskEventSDL::KeyChar(Uint16 unicode)
 
 void CTaskEventSDL::ShowCursor()
 {
-    if (VideoIsUp())
+    if (IsVideoUp())
         SDL_ShowCursor(SDL_ENABLE);
 }
 
 void CTaskEventSDL::HideCursor()
 {
-    if (VideoIsUp())
+    if (IsVideoUp())
         SDL_ShowCursor(SDL_DISABLE);
 }
 
 void CTaskEventSDL::GrabInput(bool grab)
 {
-    if (VideoIsUp())
+    if (IsVideoUp())
         SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);
 }
 
 void CTaskEventSDL::SetCursor(int kind)
 {
     // Without video nothing is recorded, so the same call builds the cursor once video is up.
-    if (kind == myCursorKind || kind < 0 || kind > 9 || !VideoIsUp())
+    if (kind == myCursorKind || kind < 0 || kind > 9 || !IsVideoUp())
         return;
     myCursorKind = kind;
     const char* const* picture = GetCursorPicture(kind);

@@ -1,6 +1,7 @@
 #include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 
 #include "tarn/gfx/gfx.h"
+#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
@@ -14,12 +15,6 @@ namespace tarn
 
 namespace
 {
-
-// After a failed video start SDL crashes in the mode list and check, the icon and the cursor calls.
-bool VideoIsUp()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
 
 bool IsNumber(CParameterList* args, int i)
 {
@@ -182,7 +177,7 @@ void CTaskWindowSDL::CreateWindow()
         }
 
         *log << "Valid resolutions for current flags\n";
-        SDL_Rect** modes = VideoIsUp() ? SDL_ListModes(nullptr, flags) : nullptr;
+        SDL_Rect** modes = IsVideoUp() ? SDL_ListModes(nullptr, flags) : nullptr;
         if (modes == reinterpret_cast<SDL_Rect**>(-1))
             *log << "All resolutions available\n";
         else if (modes)
@@ -233,7 +228,7 @@ void CTaskWindowSDL::Resize(int w, int h)
 bool CTaskWindowSDL::SetVideoMode()
 {
     bool accepted = true;
-    if (VideoIsUp())
+    if (IsVideoUp())
     {
         const std::uint32_t flags = myVideoFlags | (myFullscreen ? SDL_FULLSCREEN : 0);
         CLogger* log = GetLogger();
@@ -302,7 +297,7 @@ void CTaskWindowSDL::WindowSetIcon(const std::string& file)
     else if (icon->h > 32)
         log->Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
                        << ") height is larger than 32 pixels \n";
-    else if (VideoIsUp())
+    else if (IsVideoUp())
         SDL_WM_SetIcon(icon, nullptr);
     if (icon)
         SDL_FreeSurface(icon);

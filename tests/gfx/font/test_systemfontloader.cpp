@@ -2,6 +2,7 @@
 #include "tarn/gfx/font/csystemfontloader.h"
 #include "tests/gfx/font/pbmfile.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/support/logrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,5 +63,29 @@ TEST_F(SystemFont, PicturePaintedFromTheRuns)
                 tarn::test::ColorNear(expected[y * width + x] ? glyph : clear, picture->GetPixel(x, y), 0))
                 << "at " << x << ", " << y;
 }
+
+// Without a screen surface the font keeps its metrics, its picture has no surface and text draws nothing.
+class SystemFontWithoutScreen : public tarn::test::GfxWithoutScreen
+{
+};
+
+TEST_P(SystemFontWithoutScreen, KeepsItsMetricsAndWritesNothing)
+{
+    tarn::test::CLogRecorder log;
+    CFont font;
+    CSystemFontLoader(&font, "");
+    ASSERT_NE(nullptr, font.GetImage());
+    EXPECT_TRUE(font.GetImage()->IsEmpty()) << "expected a picture with no surface";
+    EXPECT_EQ(15, font.GetLineHeight());
+    tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 16);
+    EXPECT_EQ(8 * 3, font.Write(target, "A b", 0, 0).x) << "expected the pen moved by three cells";
+    EXPECT_TRUE(target->IsEmpty());
+    EXPECT_EQ("", log.Text());
+    tarn::Gfx::FreeImage(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SystemFontWithoutScreen, ::testing::ValuesIn(tarn::test::kNoScreens),
+                         [](const ::testing::TestParamInfo<tarn::test::NoScreen>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

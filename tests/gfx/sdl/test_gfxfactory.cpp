@@ -203,10 +203,8 @@ TEST_F(GfxTest, GridToolsRepackCells)
         Gfx::FreeImage(i);
 }
 
-TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegistered)
+TEST_P(GfxWithoutScreen, BuffersAndPicturesAreEmptyAndNothingIsRegistered)
 {
-    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
-    Gfx::SetFactory(new CGfxFactorySDL);
     IPixel* buffer = Gfx::NewBuffer(4, 4);
     IPixel* keyed = Gfx::NewBuffer(4, 4, kDefaultColorKey);
     IPixel* picture = Gfx::LoadImage(sheetFile, kDefaultColorKey);
@@ -226,13 +224,68 @@ TEST(GfxNoVideo, WithoutAVideoModeBuffersAndPicturesAreEmptyAndNothingIsRegister
     EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(sheetFile));
     for (IPixel* i : {buffer, keyed, picture})
         Gfx::FreeImage(i);
+    // Without video, SDL_SetVideoMode starts it (on the dummy driver) first.
     ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE));
     IPixel* loaded = Gfx::LoadImage(sheetFile, kDefaultColorKey);
     EXPECT_FALSE(loaded->IsEmpty());
     Gfx::FreeImage(loaded);
-    Gfx::ReleaseFactory();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// Without a video device SDL_DisplayFormat and SDL_DisplayFormatAlpha dereference the missing device.
+TEST_P(GfxWithoutScreen, EveryEntryPointGivesAnImageThatDrawsNothingAndOnlyAMissingFileIsLogged)
+{
+    // A plain surface the texture manager does not count: a copy of it is a clone in the display format.
+    IPixel* plain = new CPixelSDL(MakeSurface(4, 4, 32, true));
+    struct Case
+    {
+        const char* what;
+        std::function<IPixel*()> call;
+        bool null;        // the null image, else an SDL image with no surface
+        std::string line; // the log's lines, "" for none
+    };
+    const Case cases[] = {
+        {"keyed buffer", [] { return Gfx::NewBuffer(4, 4, kDefaultColorKey); }, false, ""},
+        {"alpha buffer", [] { return Gfx::NewBuffer(4, 4); }, false, ""},
+        {"picture", [] { return Gfx::LoadImage(sheetFile, kDefaultColorKey); }, false, ""},
+        {"picture with alpha", [] { return Gfx::LoadImage(alphaFile, kDefaultColorKey); }, false, ""},
+        {"missing picture", [] { return Gfx::LoadImage("no/such.png", kDefaultColorKey); }, true,
+         "CGfxFactorySDL::LoadImage() - Couldn't load image file: no/such.png|"},
+        // The texture manager's line for any image it does not count, screen or not.
+        {"copy of a plain image", [&] { return Gfx::NewBuffer(plain); }, false,
+         "CTextureManager::AddReference() - trying add a reference to a pointer no longer in the memory: |"},
+        {"clone", [&] { return plain->Clone(); }, false, ""},
+        {"image with alpha", [&] { return plain->WithAlpha(100); }, false, ""},
+        {"copy of an empty image",
+         []
+         {
+             IPixel* empty = Gfx::NewBuffer(4, 4);
+             IPixel* copy = Gfx::NewBuffer(empty);
+             Gfx::FreeImage(empty);
+             return copy;
+         },
+         true, ""},
+        {"copy of the null image", [] { return Gfx::NewBuffer(GetNullPixel()); }, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        IPixel* got = c.call();
+        EXPECT_EQ(c.null, got->IsNull())
+            << c.what << ": expected " << (c.null ? "the null image" : "an SDL image");
+        EXPECT_TRUE(got->IsEmpty()) << c.what << ": expected no surface, got " << got->GetSurfaceWidth()
+                                    << " x " << got->GetSurfaceHeight();
+        EXPECT_EQ(c.line, log.Text()) << c.what;
+        Gfx::FreeImage(got);
+    }
+    for (const std::string& file : {sheetFile, alphaFile})
+        EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(file))
+            << file << ": expected it unregistered";
+    Gfx::FreeImage(plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GfxWithoutScreen, ::testing::ValuesIn(kNoScreens),
+                         [](const ::testing::TestParamInfo<NoScreen>& info)
+                         { return std::string(info.param.name); });
 
 namespace
 {

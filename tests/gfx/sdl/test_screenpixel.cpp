@@ -152,6 +152,20 @@ TEST_F(Screen, WithoutASurfaceTheScreenIsEmptyAndDoesNothing)
     EXPECT_EQ(ColorText(Color(0, 0, 0, 255)), ColorText(none.GetPixel(0, 0)));
 }
 
+// SDL_Flip of any surface dereferences the missing video device.
+TEST(ScreenWithoutVideo, FlipOverASurfaceDoesNothingAndKeepsThePendingFlip)
+{
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+    SDL_Surface* surface = MakeSurface(32, 32, 32);
+    {
+        CScreenPixelSDL image;
+        image.SetSurface(surface);
+        image.Flip();
+        EXPECT_TRUE(image.IsFullFlip()) << "expected the full flip still pending";
+    }
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(Screen, PicturesDrawOntoTheScreenAndTheOutlineToolRestoresWhatItCovered)
 {
     FillSurface(screen, Color(0, 0, 0, 255));

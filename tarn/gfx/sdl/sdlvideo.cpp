@@ -1,0 +1,19 @@
+#include "tarn/gfx/sdl/sdlvideo.h"
+
+namespace tarn
+{
+
+bool IsVideoUp()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool alpha)
+{
+    // SDL_GetVideoSurface alone is safe without video, and null then too.
+    if (!surface || !SDL_GetVideoSurface())
+        return nullptr;
+    return alpha ? SDL_DisplayFormatAlpha(surface) : SDL_DisplayFormat(surface);
+}
+
+} // namespace tarn
