@@ -47,25 +47,9 @@ inline void Chunk(std::string& out, const char* kind, const std::string& data)
     Put32(out, Crc32(body));
 }
 
-} // namespace png
-
-// The bytes of a w x h PNG whose pixel (x, y) is pixel(x, y).
-inline std::string PngBytes(int w, int h, const std::function<Rgba(int, int)>& pixel)
+// A zlib stream of stored blocks holding the raw bytes, then their Adler-32.
+inline std::string StoredZlib(const std::string& raw)
 {
-    std::string raw;
-    for (int y = 0; y < h; ++y)
-    {
-        raw += '\0'; // no filter
-        for (int x = 0; x < w; ++x)
-        {
-            const Rgba c = pixel(x, y);
-            raw += static_cast<char>(c.r);
-            raw += static_cast<char>(c.g);
-            raw += static_cast<char>(c.b);
-            raw += static_cast<char>(c.a);
-        }
-    }
-    // zlib stream of stored blocks, then the Adler-32 of the raw bytes.
     std::string z = "\x78\x01";
     std::uint32_t a = 1, b = 0;
     for (unsigned char c : raw)
@@ -87,6 +71,28 @@ inline std::string PngBytes(int w, int h, const std::function<Rgba(int, int)>& p
         pos += n;
     } while (pos < raw.size());
     png::Put32(z, (b << 16) | a);
+    return z;
+}
+
+} // namespace png
+
+// The bytes of a w x h PNG whose pixel (x, y) is pixel(x, y).
+inline std::string PngBytes(int w, int h, const std::function<Rgba(int, int)>& pixel)
+{
+    std::string raw;
+    for (int y = 0; y < h; ++y)
+    {
+        raw += '\0'; // no filter
+        for (int x = 0; x < w; ++x)
+        {
+            const Rgba c = pixel(x, y);
+            raw += static_cast<char>(c.r);
+            raw += static_cast<char>(c.g);
+            raw += static_cast<char>(c.b);
+            raw += static_cast<char>(c.a);
+        }
+    }
+    const std::string z = png::StoredZlib(raw);
 
     std::string header;
     png::Put32(header, static_cast<std::uint32_t>(w));

@@ -1,6 +1,6 @@
 // Reading a picture file's header bytes, for the checks made before SDL_image sees them
 // (picturecheck.h, picturesize.h): bounds, bytes and numbers in either order, text at a place, and the
-// content by which SDL_image picks its GIF, PCX, XPM and XCF readers.
+// content by which SDL_image picks its GIF, PCX, PNG, XPM and XCF readers.
 //
 //     if (Has(bytes, 16, 8)) width = Be(bytes, 16, 4);
 //     if (IsGifContent(bytes)) ...
@@ -53,6 +53,11 @@ inline bool IsGifContent(const std::string& bytes)
 inline bool IsPcxContent(const std::string& bytes)
 {
     return Has(bytes, 0, 3) && Byte(bytes, 0) == 0x0a && Byte(bytes, 1) == 5 && Byte(bytes, 2) <= 1;
+}
+
+inline bool IsPngContent(const std::string& bytes)
+{
+    return HasText(bytes, 0, "\x89PNG");
 }
 
 inline bool IsXpmContent(const std::string& bytes)

@@ -313,6 +313,23 @@ bool IsSanePcx(const std::string& bytes)
            bytesPerLine <= 0x7fff;
 }
 
+bool IsFinishablePng(const std::string& bytes)
+{
+    // The chunks after the signature: length, type, data and CRC, up to the first IDAT's header.
+    std::uint64_t at = 8;
+    for (;;)
+    {
+        if (!Has(bytes, at, 8))
+            return false;
+        if (HasText(bytes, at + 4, "IDAT"))
+            return true;
+        const std::uint64_t length = Be(bytes, at, 4);
+        if (!Has(bytes, at + 8, length + 4))
+            return false;
+        at += 12 + length;
+    }
+}
+
 bool IsLoadablePicture(const std::string& bytes)
 {
     // XCF: the reader goes on past the end of a cut file with what it did not read as sizes and offsets,
@@ -325,6 +342,9 @@ bool IsLoadablePicture(const std::string& bytes)
     // The content SDL_image takes for a PCX.
     if (IsPcxContent(bytes))
         return IsSanePcx(bytes);
+    // The content SDL_image takes for a PNG.
+    if (IsPngContent(bytes))
+        return IsFinishablePng(bytes);
     return true;
 }
 

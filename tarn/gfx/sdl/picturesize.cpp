@@ -307,7 +307,7 @@ const Reader kReaders[] = {
      { return HasText(b, 0, "FORM") && (HasText(b, 8, "ILBM") || HasText(b, 8, "PBM ")); },
      LbmFits},
     {"PCX", IsPcxContent, nullptr},
-    {"PNG", [](const std::string& b) { return HasText(b, 0, "\x89PNG"); }, PngFits},
+    {"PNG", IsPngContent, PngFits},
     {"PNM",
      [](const std::string& b)
      {

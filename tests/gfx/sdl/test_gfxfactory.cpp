@@ -3,6 +3,7 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/gfx/pngfile.h"
 #include "tests/support/files.h"
 #include "tests/support/giffile.h"
 #include "tests/support/logrecorder.h"
@@ -375,7 +376,12 @@ TEST(PictureCheck, XpmIsRefusedAPcxMustSpanASaneSizeOtherPicturesPass)
         {"a PCX past the surface bounds", PcxHeader(0, 0, 16383, 0), false},
         {"a PCX of 16383 x 1", PcxHeader(0, 0, 16382, 0), true},
         {"a PCX cut in its header", PcxHeader(0, 0, 3, 2).substr(0, 100), false},
-        {"a PNG", std::string("\x89PNG\r\n\x1a\n", 8), true},
+        {"a PNG",
+         PngBytes(1, 1,
+                  [](int, int) {
+                      return Rgba{1, 2, 3, 255};
+                  }),
+         true},
         {"GIF of another version goes to the other readers", "GIF90a", true},
     };
     for (const Case& c : cases)
