@@ -46,29 +46,45 @@ bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint32_t si
            (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
 }
 
-// Four printable ASCII characters at this place, as every chunk name is ("fmt ", "LIST", "_PMX").
-bool IsChunkName(const std::string& bytes, std::size_t at)
-{
-    if (at + 4 > bytes.size())
-        return false;
-    for (std::size_t i = at; i < at + 4; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
-    return true;
-}
+const std::size_t kNone = std::string::npos;
 
-// Where the chunk after the one at this place begins: past the pad byte after an odd size, unless the
-// writer left it out (SDL reads chunks back to back), which shows when no chunk name follows the pad
-// byte but one follows the chunk.
-std::size_t NextChunk(const std::string& bytes, std::size_t at, std::size_t size)
+// The first format chunk and the first data chunk of a walk over the chunks, where found.
+struct WaveChunks
 {
-    const std::size_t end = at + 8 + size;
-    if (size % 2 == 0 || (!IsChunkName(bytes, end + 1) && IsChunkName(bytes, end)))
-        return end;
-    return end + 1;
+    std::size_t format = kNone;
+    std::size_t formatSize = 0;
+    std::size_t data = kNone;
+    std::size_t dataSize = 0;
+};
+
+// Walks the chunks from the first one, each of odd size followed by its pad byte (padded) or not, as SDL
+// reads them. A chunk that runs past the end of the bytes is the last one; the data keeps the bytes
+// there, but a format must lie whole in them. True when the walk found a whole format and data.
+bool FindChunks(const std::string& bytes, bool padded, WaveChunks& found)
+{
+    found = WaveChunks();
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size() && (found.format == kNone || found.data == kNone))
+    {
+        const std::size_t size = Le32(bytes, at + 4);
+        const std::size_t left = bytes.size() - at - 8;
+        if (found.format == kNone && bytes.compare(at, 4, "fmt ") == 0)
+        {
+            if (size > left)
+                return false;
+            found.format = at + 8;
+            found.formatSize = size;
+        }
+        else if (found.data == kNone && bytes.compare(at, 4, "data") == 0)
+        {
+            found.data = at + 8;
+            found.dataSize = std::min(size, left);
+        }
+        if (size >= left)
+            break;
+        at += 8 + size + (padded ? size % 2 : 0);
+    }
+    return found.format != kNone && found.data != kNone;
 }
 
 void PutLe32(std::string& bytes, std::size_t value)
@@ -84,45 +100,21 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave)
     wave.clear();
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return false;
-    // The first format and the first data chunk, wherever they are; a chunk that runs past the end of
-    // the bytes is the last one.
-    const std::size_t kNone = std::string::npos;
-    std::size_t format = kNone;
-    std::size_t formatSize = 0;
-    std::size_t data = kNone;
-    std::size_t dataSize = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size() && (format == kNone || data == kNone))
-    {
-        const std::size_t size = Le32(bytes, at + 4);
-        const std::size_t left = bytes.size() - at - 8;
-        if (format == kNone && bytes.compare(at, 4, "fmt ") == 0)
-        {
-            if (size > left)
-                return false;
-            format = at + 8;
-            formatSize = size;
-        }
-        else if (data == kNone && bytes.compare(at, 4, "data") == 0)
-        {
-            data = at + 8;
-            dataSize = std::min(size, left);
-        }
-        if (size >= left)
-            break;
-        at = NextChunk(bytes, at, size);
-    }
-    if (format == kNone || data == kNone || !IsPlayableFormat(bytes, format, formatSize, deviceRate))
+    // The pad bytes first; a writer that left them out is read back to back, as SDL does.
+    WaveChunks found;
+    if (!FindChunks(bytes, true, found) && !FindChunks(bytes, false, found))
         return false;
-    wave.reserve(12 + 8 + formatSize + 8 + dataSize);
+    if (!IsPlayableFormat(bytes, found.format, found.formatSize, deviceRate))
+        return false;
+    wave.reserve(12 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "RIFF";
-    PutLe32(wave, 4 + 8 + formatSize + 8 + dataSize);
+    PutLe32(wave, 4 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "WAVEfmt ";
-    PutLe32(wave, formatSize);
-    wave.append(bytes, format, formatSize);
+    PutLe32(wave, found.formatSize);
+    wave.append(bytes, found.format, found.formatSize);
     wave += "data";
-    PutLe32(wave, dataSize);
-    wave.append(bytes, data, dataSize);
+    PutLe32(wave, found.dataSize);
+    wave.append(bytes, found.data, found.dataSize);
     return true;
 }
 

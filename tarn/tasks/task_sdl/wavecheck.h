@@ -19,10 +19,10 @@ namespace tarn
 
 // The normalised copy of a WAVE file for a device mixing at deviceRate Hz (0: no rate is checked).
 // The original's chunks may come in any order, with any others (JUNK, LIST, bext, fact, ...) among
-// them and a pad byte after each of odd size, or none: when the 4 bytes after the pad byte are no chunk
-// name (four printable ASCII characters) but the 4 right after the chunk are one, the next chunk starts
-// there, as SDL's readers take it. The first "fmt " chunk must lie whole in the bytes, and the first
-// data chunk keeps the bytes present when its size runs past the end. The RIFF size is not read: the
+// them and a pad byte after each of odd size, or none: the chunks are walked with pad bytes, and when
+// that walk finds no format and data, back to back, as SDL's readers take them. The first "fmt " chunk
+// must lie whole in the bytes, and the first data chunk keeps the bytes present when its size runs past
+// the end. The RIFF size is not read: the
 // copy has its own. False, and wave empty, when there is no playable format or no data.
 bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave);
 

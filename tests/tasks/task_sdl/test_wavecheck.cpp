@@ -234,3 +234,36 @@ TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThat
         Mix_FreeChunk(original);
     }
 }
+
+// The format, an odd LIST without its pad byte, then the data: read with the pad byte, the data's name
+// and size come out one byte late, so whatever the size's low byte is, only reading on back to back
+// finds the data, as SDL_mixer does.
+TEST_F(WaveCheckOnTheDevice, DataAfterAnUnpaddedOddListLoadsForEveryLowByteOfItsSize)
+{
+    const std::string format = SilentWav(1, 22050, 16, 0).substr(20, 16);
+    const std::string bareList = RiffChunk("LIST", "INFOx", false);
+    for (int low = 0; low < 256; ++low)
+    {
+        std::string samples(0x0F00 + low, '\0');
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<char>(i * 7 + 3);
+        const std::string bytes = RiffWave(RiffChunk("fmt ", format) + bareList + RiffChunk("data", samples));
+        std::string wave;
+        const bool loads = NormalizeWave(bytes, 22050, wave);
+        EXPECT_TRUE(loads) << "data size " << samples.size() << ": expected loads, got refused";
+        EXPECT_TRUE(wave == PlainWave(format, samples))
+            << "data size " << samples.size() << ": expected the format and all the samples in the copy";
+        Mix_Chunk* original = LoadChunk(bytes);
+        Mix_Chunk* copy = loads ? LoadChunk(wave) : nullptr;
+        EXPECT_TRUE(original) << "data size " << samples.size()
+                              << ": expected SDL_mixer to read the original, got " << SDL_GetError();
+        if (original && copy)
+        {
+            EXPECT_TRUE(Samples(original) == Samples(copy))
+                << "data size " << samples.size()
+                << ": expected the samples SDL_mixer reads from the original";
+        }
+        Mix_FreeChunk(copy);
+        Mix_FreeChunk(original);
+    }
+}
