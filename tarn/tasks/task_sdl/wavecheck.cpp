@@ -20,6 +20,17 @@ const std::size_t kLargestSoundFile = 256u * 1024 * 1024;
 // of 2 and one more.
 const long long kLargestRateFactor = 16;
 
+const std::size_t kNone = std::string::npos;
+
+// The first format chunk and the first data chunk of a walk over the chunks, where found.
+struct WaveChunks
+{
+    std::size_t format = kNone;
+    std::size_t formatSize = 0;
+    std::size_t data = kNone;
+    std::size_t dataSize = 0;
+};
+
 const std::uint64_t kPcm = 1;
 const std::uint64_t kMsAdpcm = 2;
 const std::uint64_t kImaAdpcm = 0x11;
@@ -49,10 +60,27 @@ bool DecodesWhole(std::uint64_t dataSize, std::uint64_t blockAlign, std::uint64_
            kept <= blocks * block.written;
 }
 
+// Whether every block header that SDL's MS decoder reads (at the start of each block it reads, which
+// DecodesWhole keeps inside the data) names one of the 7 coefficient pairs: it fails on another, and
+// leaks its buffer each time.
+bool HasOnlyKnownPredictors(const std::string& bytes, const WaveChunks& found, std::uint64_t blockAlign,
+                            AdpcmBlock block, std::uint64_t headers)
+{
+    const std::uint64_t blocks = found.dataSize / blockAlign;
+    for (std::uint64_t k = 0; k < blocks; ++k)
+        for (std::uint64_t h = 0; h < headers; ++h)
+            if (Byte(bytes, found.data + k * block.read + h) >= 7)
+                return false;
+    return true;
+}
+
 // SDL's ADPCM set-up reads its fields after the 16 of the format, past the extension size: IMA the
 // samples per block, MS the samples per block, the number of coefficient pairs (7) and the pairs.
-bool IsDecodableAdpcm(const std::string& bytes, std::size_t at, std::uint64_t size, std::uint64_t dataSize)
+bool IsDecodableAdpcm(const std::string& bytes, const WaveChunks& found)
 {
+    const std::size_t at = found.format;
+    const std::uint64_t size = found.formatSize;
+    const std::uint64_t dataSize = found.dataSize;
     const std::uint64_t encoding = Le(bytes, at, 2);
     const std::uint64_t channels = Le(bytes, at + 2, 2);
     const std::uint64_t blockAlign = Le(bytes, at + 12, 2);
@@ -79,12 +107,14 @@ bool IsDecodableAdpcm(const std::string& bytes, std::size_t at, std::uint64_t si
     const std::uint64_t headers = channels == 2 ? 2 : 1;
     const std::uint64_t pairs = samplesPerBlock > 2 ? ((samplesPerBlock - 2) * channels + 1) / 2 : 0;
     const AdpcmBlock block{7 * headers + pairs, 4 * headers + 4 * pairs};
-    return DecodesWhole(dataSize, blockAlign, channels, samplesPerBlock, frameSize, block);
+    return DecodesWhole(dataSize, blockAlign, channels, samplesPerBlock, frameSize, block) &&
+           HasOnlyKnownPredictors(bytes, found, blockAlign, block, headers);
 }
 
-bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint64_t size, std::uint64_t dataSize,
-                      int deviceRate, SoundUse use)
+bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int deviceRate, SoundUse use)
 {
+    const std::size_t at = found.format;
+    const std::uint64_t size = found.formatSize;
     // SDL reads the first 16 bytes of the chunk as its format.
     if (size < 16)
         return false;
@@ -101,19 +131,8 @@ bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint64_t si
         return bits == 8 || bits == 16;
     // SDL_mixer's music reader takes PCM only.
     return use == SoundUse::Effect && (encoding == kImaAdpcm || encoding == kMsAdpcm) &&
-           IsDecodableAdpcm(bytes, at, size, dataSize);
+           IsDecodableAdpcm(bytes, found);
 }
-
-const std::size_t kNone = std::string::npos;
-
-// The first format chunk and the first data chunk of a walk over the chunks, where found.
-struct WaveChunks
-{
-    std::size_t format = kNone;
-    std::size_t formatSize = 0;
-    std::size_t data = kNone;
-    std::size_t dataSize = 0;
-};
 
 // Walks the chunks from the first one, each of odd size followed by its pad byte (padded) or not, as SDL
 // reads them. A chunk that runs past the end of the bytes is the last one; the data keeps the bytes
@@ -162,7 +181,7 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
     WaveChunks found;
     if (!FindChunks(bytes, true, found) && !FindChunks(bytes, false, found))
         return false;
-    if (!IsPlayableFormat(bytes, found.format, found.formatSize, found.dataSize, deviceRate, use))
+    if (!IsPlayableFormat(bytes, found, deviceRate, use))
         return false;
     wave.reserve(12 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "RIFF";

@@ -470,7 +470,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
 
         {"MS as sox writes it", msFile, Sdl::Loads, true},
         {"MS, 0 channels", wav(set(ms, 2, 0), msData), Sdl::Fails, false},
-        {"MS, 2 channels in blocks of 1024", wav(set(set(ms, 2, 2), 12, 1024), msData), Sdl::Fails, true},
+        {"MS, 2 channels in blocks of 1024", wav(set(set(ms, 2, 2), 12, 1024), msData), Sdl::Fails, false},
         {"MS, 2 channels, silence", wav(set(set(set(ms, 2, 2), 12, 32), 18, 20), zeros), Sdl::Loads, true},
         {"MS, 3 channels, silence", wav(set(set(set(ms, 2, 3), 12, 20), 18, 10), zeros.substr(0, 20)),
          Sdl::Unclean, false},
@@ -487,7 +487,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"MS, 1 sample per block", wav(set(ms, 18, 1), msData), Sdl::Fails, false},
         {"MS, 1011 samples per block", wav(set(ms, 18, 1011), msData), Sdl::Fails, false},
         {"MS, 1013 samples per block", wav(set(ms, 18, 1013), msData), Sdl::Fails, false},
-        {"MS, 1004 samples per block: blocks out of step", wav(set(ms, 18, 1004), msData), Sdl::Fails, true},
+        {"MS, 1004 samples per block: blocks out of step", wav(set(ms, 18, 1004), msData), Sdl::Fails, false},
         {"MS, 65535 samples per block", wav(set(ms, 18, 65535), msData), Sdl::Fails, false},
         {"MS, 0 bits", wav(set(ms, 14, 0), msData), Sdl::Fails, false},
         {"MS, 8 bits", wav(set(ms, 14, 8), msData), Sdl::Loads, true},
@@ -502,7 +502,11 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"MS, a format of 49 bytes", wav(ms.substr(0, 49), msData), Sdl::Fails, false},
         {"MS, rate 1", wav(WithLittleEndian(ms, 4, 1, 4), msData), Sdl::Crashes, false},
         {"MS, data of 511 bytes: no whole block", wav(ms, msData.substr(0, 511)), Sdl::Loads, true},
-        {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, true},
+        {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, false},
+        {"MS, a predictor of 7 in the last block", wav(ms, WithLittleEndian(msData, 5 * 512, 7, 1)),
+         Sdl::Fails, false},
+        {"MS, a predictor of 7 after the last whole block", wav(ms, msData + std::string(100, '\x07')),
+         Sdl::Loads, true},
     };
     std::vector<std::string> originals;
     for (const Case& c : cases)
