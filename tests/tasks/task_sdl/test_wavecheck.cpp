@@ -2,12 +2,15 @@
 // effects also ADPCM that SDL decodes cleanly, each tried on SDL_mixer in a child process under valgrind),
 // and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
 #include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tests/support/wait.h"
 #include "tests/support/wavfile.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -550,5 +553,43 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
                 << sdl.samples.size() << " bytes), got " << copy->alen << " bytes";
         }
         Mix_FreeChunk(copy);
+    }
+}
+
+// The disk driver writes the mix (S16LSB stereo) to a file, a chunk of 4096 bytes every 150 ms or so: an
+// ADPCM effect of a quarter of a second, loaded from its normalised copy and played on the device the
+// audio task opened, is in the first eight.
+TEST(WaveCheckOnTheDiskDriver, AnAdpcmEffectPlaysOnTheAudioTasksDevice)
+{
+    for (const char* name : {"ima_adpcm.wav", "ms_adpcm.wav"})
+    {
+        ScratchDir dir;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+        CLogRecorder log;
+        CTaskAudioSDLMixer task;
+        task.SetName("Audio");
+        ASSERT_TRUE(task.Start()) << name << ": " << log.Text();
+        std::string wave;
+        EXPECT_TRUE(NormalizeWave(ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name), task.GetFrequency(),
+                                  wave, SoundUse::Effect))
+            << name << ": expected passed, got refused";
+        Mix_Chunk* chunk = LoadChunk(wave);
+        EXPECT_TRUE(chunk) << name << ": expected loaded, got " << SDL_GetError();
+        EXPECT_NE(-1, chunk ? Mix_PlayChannel(-1, chunk, 0) : -1) << name << ": expected played";
+        EXPECT_TRUE(WaitUntil([] { return ReadFile("out.raw").size() >= 8 * 4096; }))
+            << name << ": the disk driver wrote less than 8 chunks";
+        task.Stop();
+        Mix_FreeChunk(chunk);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string samples = ReadFile("out.raw");
+        int loudest = 0;
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2)
+            loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<std::int16_t>(
+                                            static_cast<std::uint8_t>(samples[i]) |
+                                            static_cast<std::uint8_t>(samples[i + 1]) << 8))));
+        // The tone's peak is half the full scale.
+        EXPECT_GT(loudest, 8000) << name << ": expected the tone in " << samples.size()
+                                 << " bytes, got a peak of " << loudest;
     }
 }
