@@ -538,7 +538,8 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         }
         if (!passes)
         {
-            EXPECT_NE(Sdl::Loads, sdl.sdl) << c.what << ": expected passed, as SDL_mixer loads it";
+            if (sdl.sdl == Sdl::Loads && c.sdl != Sdl::Unclean)
+                ADD_FAILURE() << c.what << ": expected passed, as SDL_mixer loads it";
             continue;
         }
         // What the engine passes, SDL_mixer loads from the copy as it loads the original.
