@@ -74,8 +74,11 @@ bool HasOnlyKnownPredictors(const std::string& bytes, const WaveChunks& found, s
     return true;
 }
 
-// SDL's ADPCM set-up reads its fields after the 16 of the format, past the extension size: IMA the
-// samples per block, MS the samples per block, the number of coefficient pairs (7) and the pairs.
+// Whether SDL decodes the ADPCM data whole and cleanly. Its set-up reads its fields after the 16 of the
+// format, past the extension size (whose value it ignores): IMA the samples per block, MS the samples
+// per block, the number of coefficient pairs and the pairs. What it refuses with an error is refused
+// here too: a format too short for those fields, a number of pairs other than 7, more than 2 IMA
+// channels, bits other than 4, 8 or 16.
 bool IsDecodableAdpcm(const std::string& bytes, const WaveChunks& found)
 {
     const std::size_t at = found.format;
