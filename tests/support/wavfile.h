@@ -1,6 +1,6 @@
 // Test helpers: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures,
-// of a silent one with any header fields, for the files the loaders must refuse, and of RIFF chunks to
-// build WAVs in any chunk order.
+// of a silent one with any header fields, for the files the loaders must refuse, of RIFF chunks to
+// build WAVs in any chunk order, and a chunk's body read back from a WAV to build others from it.
 #pragma once
 
 #include <cmath>
@@ -35,6 +35,28 @@ inline std::string RiffChunk(const std::string& id, const std::string& body, boo
 inline std::string RiffWave(const std::string& chunks)
 {
     return "RIFF" + LittleEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+// The body of the first chunk of this name in the WAV, walked with pad bytes; "" when there is none.
+inline std::string ChunkBody(const std::string& wav, const std::string& id)
+{
+    auto le32 = [&wav](std::size_t at)
+    {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(wav[at + i]);
+        return value;
+    };
+    for (std::size_t at = 12; at + 8 <= wav.size(); at += 8 + le32(at + 4) + le32(at + 4) % 2)
+        if (wav.compare(at, 4, id) == 0)
+            return wav.substr(at + 8, le32(at + 4));
+    return "";
+}
+
+// The bytes with n little-endian bytes of value written at this place.
+inline std::string WithLittleEndian(std::string bytes, std::size_t at, std::uint32_t value, int n)
+{
+    return bytes.replace(at, static_cast<std::size_t>(n), LittleEndian(value, n));
 }
 
 // The WAV as NormalizeWave copies it: "fmt " first, then the data, no pad bytes.

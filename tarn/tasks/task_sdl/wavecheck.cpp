@@ -1,5 +1,6 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
+#include "tarn/gfx/sdl/picturebytes.h"
 #include "tarn/utils/file/regularfile.h"
 
 #include <SDL.h>
@@ -19,56 +20,151 @@ const std::size_t kLargestSoundFile = 256u * 1024 * 1024;
 // of 2 and one more.
 const long long kLargestRateFactor = 16;
 
-std::uint32_t Le32(const std::string& bytes, std::size_t at)
+const std::size_t kNone = std::string::npos;
+
+// The first format chunk and the first data chunk of a walk over the chunks, where found.
+struct WaveChunks
 {
-    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+    std::size_t format = kNone;
+    std::size_t formatSize = 0;
+    std::size_t data = kNone;
+    std::size_t dataSize = 0;
+};
+
+const std::uint64_t kPcm = 1;
+const std::uint64_t kMsAdpcm = 2;
+const std::uint64_t kImaAdpcm = 0x11;
+
+// What one block of ADPCM data costs SDL's decoder: the bytes it reads and the bytes of samples it writes.
+struct AdpcmBlock
+{
+    std::uint64_t read;
+    std::uint64_t written;
+};
+
+// Whether SDL's ADPCM decoder (SDL_LoadWAV_RW) finishes the data with every sample it keeps written. It
+// takes (data size / block align) blocks and makes a buffer of samples-per-block 16-bit samples a
+// channel for each; it reads the blocks one after the other from the start of the data, each as long
+// as its decoding needs, whatever the block align says, and stops with an error where a block would
+// read past the data or write past the buffer. It keeps the buffer's length ANDed with the inverse of
+// (frame size - 1), and a decoder that writes less than a block's share leaves the rest unwritten.
+bool DecodesWhole(std::uint64_t dataSize, std::uint64_t blockAlign, std::uint64_t channels,
+                  std::uint64_t samplesPerBlock, std::uint64_t frameSize, AdpcmBlock block)
+{
+    if (blockAlign == 0) // SDL divides by it
+        return false;
+    const std::uint64_t blocks = dataSize / blockAlign;
+    const std::uint64_t buffer = blocks * samplesPerBlock * channels * 2;
+    const std::uint64_t kept = buffer & ~(frameSize - 1);
+    return blocks * block.read <= dataSize && blocks * block.written <= buffer &&
+           kept <= blocks * block.written;
 }
 
-std::uint32_t Le16(const std::string& bytes, std::size_t at)
+// Whether every block header that SDL's MS decoder reads (at the start of each block it reads, which
+// DecodesWhole keeps inside the data) names one of the 7 coefficient pairs: it fails on another, and
+// leaks its buffer each time.
+bool HasOnlyKnownPredictors(const std::string& bytes, const WaveChunks& found, std::uint64_t blockAlign,
+                            AdpcmBlock block, std::uint64_t headers)
 {
-    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8;
-}
-
-bool IsPlayableFormat(const std::string& bytes, std::size_t at, std::uint32_t size, int deviceRate)
-{
-    // SDL reads the first 16 bytes of the chunk as its format.
-    if (size < 16)
-        return false;
-    const std::uint32_t encoding = Le16(bytes, at);
-    const std::uint32_t channels = Le16(bytes, at + 2);
-    const long long rate = Le32(bytes, at + 4);
-    const std::uint32_t bits = Le16(bytes, at + 14);
-    if (encoding != 1 || channels < 1 || channels > 8 || rate <= 0 || (bits != 8 && bits != 16))
-        return false;
-    return deviceRate <= 0 ||
-           (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
-}
-
-// Four printable ASCII characters at this place, as every chunk name is ("fmt ", "LIST", "_PMX").
-bool IsChunkName(const std::string& bytes, std::size_t at)
-{
-    if (at + 4 > bytes.size())
-        return false;
-    for (std::size_t i = at; i < at + 4; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
+    const std::uint64_t blocks = found.dataSize / blockAlign;
+    for (std::uint64_t k = 0; k < blocks; ++k)
+        for (std::uint64_t h = 0; h < headers; ++h)
+            if (Byte(bytes, found.data + k * block.read + h) >= 7)
+                return false;
     return true;
 }
 
-// Where the chunk after the one at this place begins: past the pad byte after an odd size, unless the
-// writer left it out (SDL reads chunks back to back), which shows when no chunk name follows the pad
-// byte but one follows the chunk.
-std::size_t NextChunk(const std::string& bytes, std::size_t at, std::size_t size)
+// Whether SDL decodes the ADPCM data whole and cleanly. Its set-up reads its fields after the 16 of the
+// format, past the extension size (whose value it ignores): IMA the samples per block, MS the samples
+// per block, the number of coefficient pairs and the pairs. What it refuses with an error is refused
+// here too: a format too short for those fields, a number of pairs other than 7, more than 2 IMA
+// channels, bits other than 4, 8 or 16.
+bool IsDecodableAdpcm(const std::string& bytes, const WaveChunks& found)
 {
-    const std::size_t end = at + 8 + size;
-    if (size % 2 == 0 || (!IsChunkName(bytes, end + 1) && IsChunkName(bytes, end)))
-        return end;
-    return end + 1;
+    const std::size_t at = found.format;
+    const std::uint64_t size = found.formatSize;
+    const std::uint64_t dataSize = found.dataSize;
+    const std::uint64_t encoding = Le(bytes, at, 2);
+    const std::uint64_t channels = Le(bytes, at + 2, 2);
+    const std::uint64_t blockAlign = Le(bytes, at + 12, 2);
+    const std::uint64_t bits = Le(bytes, at + 14, 2);
+    // The decoders write 16-bit samples, which SDL takes as bytes when the format says 8 bits.
+    if (bits != 4 && bits != 8 && bits != 16)
+        return false;
+    const std::uint64_t frameSize = channels * (bits == 8 ? 1 : 2);
+    if (encoding == kImaAdpcm)
+    {
+        if (size < 20 || channels > 2)
+            return false;
+        // Each channel: a header of 4 bytes giving 1 sample, then groups of 4 bytes giving 8.
+        const std::uint64_t samplesPerBlock = Le(bytes, at + 18, 2);
+        const std::uint64_t groups = samplesPerBlock > 1 ? (samplesPerBlock - 1 + 7) / 8 : 0;
+        const AdpcmBlock block{4 * channels * (1 + groups), 2 * channels * (1 + 8 * groups)};
+        return DecodesWhole(dataSize, blockAlign, channels, samplesPerBlock, frameSize, block);
+    }
+    if (size < 50 || Le(bytes, at + 20, 2) != 7)
+        return false;
+    // A header of 7 bytes giving 2 samples, for both channels when there are 2 (any other count is
+    // decoded as one); then each byte gives 2 samples until samples per block - 2 are given a channel.
+    const std::uint64_t samplesPerBlock = Le(bytes, at + 18, 2);
+    const std::uint64_t headers = channels == 2 ? 2 : 1;
+    const std::uint64_t pairs = samplesPerBlock > 2 ? ((samplesPerBlock - 2) * channels + 1) / 2 : 0;
+    const AdpcmBlock block{7 * headers + pairs, 4 * headers + 4 * pairs};
+    return DecodesWhole(dataSize, blockAlign, channels, samplesPerBlock, frameSize, block) &&
+           HasOnlyKnownPredictors(bytes, found, blockAlign, block, headers);
+}
+
+bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int deviceRate, SoundUse use)
+{
+    const std::size_t at = found.format;
+    const std::uint64_t size = found.formatSize;
+    // SDL reads the first 16 bytes of the chunk as its format.
+    if (size < 16)
+        return false;
+    const std::uint64_t encoding = Le(bytes, at, 2);
+    const std::uint64_t channels = Le(bytes, at + 2, 2);
+    const long long rate = static_cast<long long>(Le(bytes, at + 4, 4));
+    const std::uint64_t bits = Le(bytes, at + 14, 2);
+    if (channels < 1 || channels > 8 || rate <= 0)
+        return false;
+    if (deviceRate > 0 &&
+        (rate * kLargestRateFactor <= deviceRate || deviceRate * kLargestRateFactor <= rate))
+        return false;
+    if (encoding == kPcm)
+        return bits == 8 || bits == 16;
+    // SDL_mixer's music reader takes PCM only.
+    return use == SoundUse::Effect && (encoding == kImaAdpcm || encoding == kMsAdpcm) &&
+           IsDecodableAdpcm(bytes, found);
+}
+
+// Walks the chunks from the first one, each of odd size followed by its pad byte (padded) or not, as SDL
+// reads them. A chunk that runs past the end of the bytes is the last one; the data keeps the bytes
+// there, but a format must lie whole in them. True when the walk found a whole format and data.
+bool FindChunks(const std::string& bytes, bool padded, WaveChunks& found)
+{
+    found = WaveChunks();
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size() && (found.format == kNone || found.data == kNone))
+    {
+        const std::size_t size = static_cast<std::size_t>(Le(bytes, at + 4, 4));
+        const std::size_t left = bytes.size() - at - 8;
+        if (found.format == kNone && bytes.compare(at, 4, "fmt ") == 0)
+        {
+            if (size > left)
+                return false;
+            found.format = at + 8;
+            found.formatSize = size;
+        }
+        else if (found.data == kNone && bytes.compare(at, 4, "data") == 0)
+        {
+            found.data = at + 8;
+            found.dataSize = std::min(size, left);
+        }
+        if (size >= left)
+            break;
+        at += 8 + size + (padded ? size % 2 : 0);
+    }
+    return found.format != kNone && found.data != kNone;
 }
 
 void PutLe32(std::string& bytes, std::size_t value)
@@ -79,50 +175,26 @@ void PutLe32(std::string& bytes, std::size_t value)
 
 } // namespace
 
-bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave)
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, SoundUse use)
 {
     wave.clear();
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return false;
-    // The first format and the first data chunk, wherever they are; a chunk that runs past the end of
-    // the bytes is the last one.
-    const std::size_t kNone = std::string::npos;
-    std::size_t format = kNone;
-    std::size_t formatSize = 0;
-    std::size_t data = kNone;
-    std::size_t dataSize = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size() && (format == kNone || data == kNone))
-    {
-        const std::size_t size = Le32(bytes, at + 4);
-        const std::size_t left = bytes.size() - at - 8;
-        if (format == kNone && bytes.compare(at, 4, "fmt ") == 0)
-        {
-            if (size > left)
-                return false;
-            format = at + 8;
-            formatSize = size;
-        }
-        else if (data == kNone && bytes.compare(at, 4, "data") == 0)
-        {
-            data = at + 8;
-            dataSize = std::min(size, left);
-        }
-        if (size >= left)
-            break;
-        at = NextChunk(bytes, at, size);
-    }
-    if (format == kNone || data == kNone || !IsPlayableFormat(bytes, format, formatSize, deviceRate))
+    // The pad bytes first; a writer that left them out is read back to back, as SDL does.
+    WaveChunks found;
+    if (!FindChunks(bytes, true, found) && !FindChunks(bytes, false, found))
         return false;
-    wave.reserve(12 + 8 + formatSize + 8 + dataSize);
+    if (!IsPlayableFormat(bytes, found, deviceRate, use))
+        return false;
+    wave.reserve(12 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "RIFF";
-    PutLe32(wave, 4 + 8 + formatSize + 8 + dataSize);
+    PutLe32(wave, 4 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "WAVEfmt ";
-    PutLe32(wave, formatSize);
-    wave.append(bytes, format, formatSize);
+    PutLe32(wave, found.formatSize);
+    wave.append(bytes, found.format, found.formatSize);
     wave += "data";
-    PutLe32(wave, dataSize);
-    wave.append(bytes, data, dataSize);
+    PutLe32(wave, found.dataSize);
+    wave.append(bytes, found.data, found.dataSize);
     return true;
 }
 

@@ -3,9 +3,11 @@
 // rate far from the device's overruns the converter's filter list, and both readers walk the chunks
 // back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only) and read
 // every format chunk (a chunk they do not expect first makes the music loader free twice). So the
-// engine plays only RIFF/WAVE files with a PCM "fmt " chunk of 1 to 8 channels, 8 or 16 bits and a rate
-// within a factor of 16 of the device's, and hands SDL_mixer a normalised copy: "RIFF" <size> "WAVE",
-// the file's first "fmt " chunk whole (extension bytes too), then its data chunk, nothing else.
+// engine plays only RIFF/WAVE files with a "fmt " chunk of 1 to 8 channels and a rate within a factor of
+// 16 of the device's: PCM of 8 or 16 bits, and for effects also IMA and MS ADPCM that SDL's decoders
+// finish (a block align of 0 divides by zero, and blocks that do not fill the samples SDL keeps leave
+// them unwritten). It hands SDL_mixer a normalised copy: "RIFF" <size> "WAVE", the file's first "fmt "
+// chunk whole (extension bytes too), then its data chunk, nothing else.
 //
 //     std::string wave;
 //     if (ReadSoundFile(file, "Couldn't open %s", wave))   // else SDL's error says why
@@ -17,14 +19,23 @@
 namespace tarn
 {
 
+// Which of SDL_mixer's loaders the copy is for: music (Mix_LoadMUS_RW, PCM only) or an effect
+// (Mix_LoadWAV_RW, which decodes ADPCM with SDL_LoadWAV_RW).
+enum class SoundUse
+{
+    Music,
+    Effect,
+};
+
 // The normalised copy of a WAVE file for a device mixing at deviceRate Hz (0: no rate is checked).
 // The original's chunks may come in any order, with any others (JUNK, LIST, bext, fact, ...) among
-// them and a pad byte after each of odd size, or none: when the 4 bytes after the pad byte are no chunk
-// name (four printable ASCII characters) but the 4 right after the chunk are one, the next chunk starts
-// there, as SDL's readers take it. The first "fmt " chunk must lie whole in the bytes, and the first
-// data chunk keeps the bytes present when its size runs past the end. The RIFF size is not read: the
-// copy has its own. False, and wave empty, when there is no playable format or no data.
-bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave);
+// them and a pad byte after each of odd size, or none: the chunks are walked with pad bytes, and when
+// that walk finds no format and data, back to back, as SDL's readers take them. The first "fmt " chunk
+// must lie whole in the bytes, and the first data chunk keeps the bytes present when its size runs past
+// the end. The RIFF size is not read: the copy has its own. False, and wave empty, when there is no playable
+// format or no data.
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave,
+                   SoundUse use = SoundUse::Music);
 
 // Reads the file when it is a regular file that NormalizeWave accepts for the open device, and gives
 // the normalised copy. Otherwise false with SDL's error set: missingError (a format with one %s for the

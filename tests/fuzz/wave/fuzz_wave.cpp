@@ -1,18 +1,22 @@
 // Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the dummy audio
 // driver: the device is opened once by an audio task; each input gets fresh players, which play the file
-// twice as an effect and once as music and delete what they loaded when they go.
+// twice as an effect and once as music and delete what they loaded when they go. The bytes also go to
+// SDL_mixer's effect loader as the normalised copy an effect gets, ADPCM included, and are played.
 #include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
+#include "tarn/tasks/task_sdl/wavecheck.h"
 
 #include "tests/fuzz/fuzzinput.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -42,5 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     music.SetFade(false);
     music.Play(InputFile);
     music.Update();
+
+    std::string wave;
+    if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 22050, wave,
+                            tarn::SoundUse::Effect))
+    {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+        if (chunk && Mix_PlayChannel(-1, chunk, 0) != -1)
+            Mix_HaltChannel(-1);
+        Mix_FreeChunk(chunk);
+    }
     return 0;
 }

@@ -1,12 +1,24 @@
-// The check every sound file passes before SDL_mixer, a PCM format it can convert for the device, and
-// the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
+// The check every sound file passes before SDL_mixer, a PCM format it can convert for the device (for
+// effects also ADPCM that SDL decodes cleanly, each tried on SDL_mixer in a child process under valgrind),
+// and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
 #include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tests/support/wait.h"
 #include "tests/support/wavfile.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace tarn;
 using namespace tarn::test;
@@ -45,6 +57,136 @@ Mix_Chunk* LoadChunk(const std::string& bytes)
 std::string Samples(const Mix_Chunk* chunk)
 {
     return std::string(reinterpret_cast<const char*>(chunk->abuf), chunk->alen);
+}
+
+// With TARN_WAVE_PROBE set to a count n, this binary is SDL_mixer's effect loader and nothing else: before
+// any test it opens the device as the audio task does and loads original<i>.wav (i < n) in the working
+// folder with Mix_LoadWAV_RW, each in a child process with a time limit, and writes original<i>.load
+// ("loads" and the samples, or "fails " and SDL's error) and original<i>.end (how the child ended).
+const int kProbeChildSeconds = 20;
+
+std::string ProbeFile(int i, const char* suffix)
+{
+    return "original" + std::to_string(i) + suffix;
+}
+
+bool ProbeSdlMixer()
+{
+    const char* count = std::getenv("TARN_WAVE_PROBE");
+    if (!count)
+        return false;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
+        _exit(2);
+    for (int i = 0; i < std::atoi(count); ++i)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            alarm(kProbeChildSeconds);
+            const std::string bytes = ReadFile(ProbeFile(i, ".wav"));
+            Mix_Chunk* chunk =
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            // Written out whole, so that valgrind also sees a sample SDL never wrote.
+            WriteFile(ProbeFile(i, ".load"),
+                      chunk ? "loads\n" + std::string(reinterpret_cast<const char*>(chunk->abuf), chunk->alen)
+                            : std::string("fails ") + SDL_GetError());
+            _exit(chunk ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            _exit(3);
+        WriteFile(ProbeFile(i, ".end"), (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                                           : "signal " + std::to_string(WTERMSIG(status))) +
+                                            "\n" + std::to_string(child));
+    }
+    Mix_CloseAudio();
+    _exit(0);
+}
+
+const bool s_probe = ProbeSdlMixer();
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool kUnderValgrind = false; // valgrind cannot run a binary built with AddressSanitizer
+#else
+const bool kUnderValgrind = access("/usr/bin/valgrind", X_OK) == 0;
+#endif
+
+// What SDL_mixer's effect loader does with a file: loads it, fails with an error, crashes or hangs, or
+// reads or writes memory out of bounds or reads samples it never wrote, which only valgrind's memcheck
+// sees (SDL is not built with the sanitizers); without valgrind such a file loads or fails.
+enum class Sdl
+{
+    Loads,
+    Fails,
+    Crashes,
+    Unclean,
+};
+
+const char* Name(Sdl sdl)
+{
+    switch (sdl)
+    {
+    case Sdl::Loads:
+        return "loads";
+    case Sdl::Fails:
+        return "fails";
+    case Sdl::Crashes:
+        return "crashes or hangs";
+    case Sdl::Unclean:
+        return "touches memory it should not";
+    }
+    return "?";
+}
+
+struct SdlLoad
+{
+    Sdl sdl;
+    std::string samples; // what it loaded
+    std::string how;     // its error, or how the child ended
+};
+
+// SDL_mixer's effect loader on each of the files, in a probe process of this binary run under valgrind's
+// memcheck where it can.
+std::vector<SdlLoad> LoadEachInAChild(const std::vector<std::string>& files)
+{
+    for (std::size_t i = 0; i < files.size(); ++i)
+        WriteFile(ProbeFile(static_cast<int>(i), ".wav"), files[i]);
+    std::vector<std::string> args;
+    if (kUnderValgrind)
+        args = {"/usr/bin/valgrind", "-q", "--error-exitcode=99", "--log-file=valgrind.%p.log"};
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
+        return {};
+    args.push_back(self);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    setenv("TARN_WAVE_PROBE", std::to_string(files.size()).c_str(), 1);
+    pid_t probe = 0;
+    const int spawned = posix_spawn(&probe, argv[0], nullptr, nullptr, argv.data(), environ);
+    unsetenv("TARN_WAVE_PROBE");
+    int status = 0;
+    if (spawned == 0)
+        waitpid(probe, &status, 0);
+    std::vector<SdlLoad> loads;
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        const std::string ended = ReadFile(ProbeFile(static_cast<int>(i), ".end"));
+        const std::string end = ended.substr(0, ended.find('\n'));
+        const std::string child = ended.substr(end.size() + (end.size() < ended.size() ? 1 : 0));
+        const std::string load = ReadFile(ProbeFile(static_cast<int>(i), ".load"));
+        if (end == "exit 0" && load.compare(0, 6, "loads\n") == 0)
+            loads.push_back({Sdl::Loads, load.substr(6), ""});
+        else if (end == "exit 1" && load.compare(0, 6, "fails ") == 0)
+            loads.push_back({Sdl::Fails, "", load.substr(6)});
+        else if (end == "exit 99")
+            loads.push_back({Sdl::Unclean, "", ReadFile("valgrind." + child + ".log").substr(0, 800)});
+        else
+            loads.push_back({Sdl::Crashes, "", end.empty() ? "no end" : end});
+    }
+    return loads;
 }
 
 // The audio task's device (22050 Hz, S16LSB, stereo) open, for SDL_mixer's own loads.
@@ -232,5 +374,223 @@ TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThat
         }
         Mix_FreeChunk(copy);
         Mix_FreeChunk(original);
+    }
+}
+
+// The format, an odd LIST without its pad byte, then the data: read with the pad byte, the data's name
+// and size come out one byte late, so whatever the size's low byte is, only reading on back to back
+// finds the data, as SDL_mixer does.
+TEST_F(WaveCheckOnTheDevice, DataAfterAnUnpaddedOddListLoadsForEveryLowByteOfItsSize)
+{
+    const std::string format = SilentWav(1, 22050, 16, 0).substr(20, 16);
+    const std::string bareList = RiffChunk("LIST", "INFOx", false);
+    for (int low = 0; low < 256; ++low)
+    {
+        std::string samples(0x0F00 + low, '\0');
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<char>(i * 7 + 3);
+        const std::string bytes = RiffWave(RiffChunk("fmt ", format) + bareList + RiffChunk("data", samples));
+        std::string wave;
+        const bool loads = NormalizeWave(bytes, 22050, wave);
+        EXPECT_TRUE(loads) << "data size " << samples.size() << ": expected loads, got refused";
+        EXPECT_TRUE(wave == PlainWave(format, samples))
+            << "data size " << samples.size() << ": expected the format and all the samples in the copy";
+        Mix_Chunk* original = LoadChunk(bytes);
+        Mix_Chunk* copy = loads ? LoadChunk(wave) : nullptr;
+        EXPECT_TRUE(original) << "data size " << samples.size()
+                              << ": expected SDL_mixer to read the original, got " << SDL_GetError();
+        if (original && copy)
+        {
+            EXPECT_TRUE(Samples(original) == Samples(copy))
+                << "data size " << samples.size()
+                << ": expected the samples SDL_mixer reads from the original";
+        }
+        Mix_FreeChunk(copy);
+        Mix_FreeChunk(original);
+    }
+}
+
+// IMA and MS ADPCM as sox writes them, and with each field that SDL's ADPCM set-up and decoders read made
+// wrong: the effect loader takes what SDL_mixer loads from the original, with the same samples, and
+// refuses what crashes it or touches memory it should not; music takes PCM only.
+TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTheSameSamples)
+{
+    const std::string imaFile = ReadFile(TARN_SOUND_FIXTURES "/ima_adpcm.wav");
+    const std::string msFile = ReadFile(TARN_SOUND_FIXTURES "/ms_adpcm.wav");
+    ASSERT_EQ(2876u, imaFile.size());
+    ASSERT_EQ(3162u, msFile.size());
+    // IMA: 1 channel, blocks of 256 bytes and 505 samples, 2816 bytes of data (11 blocks).
+    const std::string ima = ChunkBody(imaFile, "fmt ");
+    const std::string imaData = ChunkBody(imaFile, "data");
+    // MS: 1 channel, blocks of 512 bytes and 1012 samples, 7 coefficient pairs, 3072 bytes (6 blocks).
+    const std::string ms = ChunkBody(msFile, "fmt ");
+    const std::string msData = ChunkBody(msFile, "data");
+    auto wav = [](const std::string& format, const std::string& data)
+    { return RiffWave(RiffChunk("fmt ", format) + RiffChunk("data", data)); };
+    // The format with a 16-bit field set: 2 channels, 12 block align, 14 bits, 16 extension size, 18
+    // samples per block, 20 (MS) number of coefficient pairs.
+    auto set = [](const std::string& format, std::size_t at, std::uint32_t value)
+    { return WithLittleEndian(format, at, value, 2); };
+    const std::string zeros(600, '\0');
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        Sdl sdl;
+        bool passes; // the engine hands the effect loader its copy
+    } cases[] = {
+        {"IMA as sox writes it", imaFile, Sdl::Loads, true},
+        {"IMA, no fact chunk", wav(ima, imaData), Sdl::Loads, true},
+        {"IMA, 0 channels", wav(set(ima, 2, 0), imaData), Sdl::Crashes, false},
+        {"IMA, 2 channels in blocks of 512", wav(set(set(ima, 2, 2), 12, 512), imaData), Sdl::Loads, true},
+        {"IMA, 2 channels in blocks of 256", wav(set(ima, 2, 2), imaData), Sdl::Fails, false},
+        {"IMA, 3 channels", wav(set(set(ima, 2, 3), 12, 768), imaData), Sdl::Fails, false},
+        {"IMA, block align 0", wav(set(ima, 12, 0), imaData), Sdl::Crashes, false},
+        {"IMA, block align 1", wav(set(ima, 12, 1), imaData), Sdl::Fails, false},
+        {"IMA, block align 255: blocks read on past it", wav(set(ima, 12, 255), imaData), Sdl::Loads, true},
+        {"IMA, block align 257", wav(set(ima, 12, 257), imaData), Sdl::Loads, true},
+        {"IMA, block align 4096: no whole block", wav(set(ima, 12, 4096), imaData), Sdl::Loads, true},
+        {"IMA, 0 samples per block", wav(set(ima, 18, 0), imaData), Sdl::Fails, false},
+        {"IMA, 1 sample per block", wav(set(ima, 18, 1), imaData), Sdl::Loads, true},
+        {"IMA, 497 samples per block", wav(set(ima, 18, 497), imaData), Sdl::Loads, true},
+        {"IMA, 504 samples per block", wav(set(ima, 18, 504), imaData), Sdl::Fails, false},
+        {"IMA, 506 samples per block", wav(set(ima, 18, 506), imaData), Sdl::Fails, false},
+        {"IMA, 513 samples per block: blocks past the data", wav(set(ima, 18, 513), imaData), Sdl::Fails,
+         false},
+        {"IMA, 65535 samples per block", wav(set(ima, 18, 65535), imaData), Sdl::Fails, false},
+        {"IMA, 0 bits", wav(set(ima, 14, 0), imaData), Sdl::Fails, false},
+        {"IMA, 3 bits", wav(set(ima, 14, 3), imaData), Sdl::Fails, false},
+        {"IMA, 8 bits", wav(set(ima, 14, 8), imaData), Sdl::Loads, true},
+        {"IMA, 16 bits", wav(set(ima, 14, 16), imaData), Sdl::Loads, true},
+        {"IMA, extension size 0", wav(set(ima, 16, 0), imaData), Sdl::Loads, true},
+        {"IMA, extension size 65535", wav(set(ima, 16, 65535), imaData), Sdl::Loads, true},
+        {"IMA, a format of 19 bytes", wav(ima.substr(0, 19), imaData), Sdl::Fails, false},
+        {"IMA, a format of 24 bytes", wav(ima + "abcd", imaData), Sdl::Loads, true},
+        {"IMA, rate 1", wav(WithLittleEndian(ima, 4, 1, 4), imaData), Sdl::Crashes, false},
+        {"IMA, data of 255 bytes: no whole block", wav(ima, imaData.substr(0, 255)), Sdl::Loads, true},
+        {"IMA, data of 2815 bytes", wav(ima, imaData.substr(0, 2815)), Sdl::Loads, true},
+        {"IMA, a step index of 255", wav(ima, WithLittleEndian(imaData, 2, 255, 1)), Sdl::Loads, true},
+
+        {"MS as sox writes it", msFile, Sdl::Loads, true},
+        {"MS, 0 channels", wav(set(ms, 2, 0), msData), Sdl::Fails, false},
+        {"MS, 2 channels in blocks of 1024", wav(set(set(ms, 2, 2), 12, 1024), msData), Sdl::Fails, false},
+        {"MS, 2 channels, silence", wav(set(set(set(ms, 2, 2), 12, 32), 18, 20), zeros), Sdl::Loads, true},
+        {"MS, 3 channels, silence", wav(set(set(set(ms, 2, 3), 12, 20), 18, 10), zeros.substr(0, 20)),
+         Sdl::Unclean, false},
+        {"MS, 3 channels, 1 sample per block, one block",
+         wav(set(set(set(ms, 2, 3), 12, 14), 18, 1), zeros.substr(0, 14)), Sdl::Loads, true},
+        {"MS, 8 channels, block align 1, 65535 samples per block",
+         wav(set(set(set(ms, 2, 8), 12, 1), 18, 65535), msData), Sdl::Fails, false},
+        {"MS, block align 0", wav(set(ms, 12, 0), msData), Sdl::Crashes, false},
+        {"MS, block align 1", wav(set(ms, 12, 1), msData), Sdl::Fails, false},
+        {"MS, block align 511: blocks read on past it", wav(set(ms, 12, 511), msData), Sdl::Loads, true},
+        {"MS, block align 513", wav(set(ms, 12, 513), msData), Sdl::Loads, true},
+        {"MS, block align 4096: no whole block", wav(set(ms, 12, 4096), msData), Sdl::Loads, true},
+        {"MS, 0 samples per block", wav(set(ms, 18, 0), msData), Sdl::Fails, false},
+        {"MS, 1 sample per block", wav(set(ms, 18, 1), msData), Sdl::Fails, false},
+        {"MS, 1011 samples per block", wav(set(ms, 18, 1011), msData), Sdl::Fails, false},
+        {"MS, 1013 samples per block", wav(set(ms, 18, 1013), msData), Sdl::Fails, false},
+        {"MS, 1004 samples per block: blocks out of step", wav(set(ms, 18, 1004), msData), Sdl::Fails, false},
+        {"MS, 65535 samples per block", wav(set(ms, 18, 65535), msData), Sdl::Fails, false},
+        {"MS, 0 bits", wav(set(ms, 14, 0), msData), Sdl::Fails, false},
+        {"MS, 8 bits", wav(set(ms, 14, 8), msData), Sdl::Loads, true},
+        {"MS, 16 bits", wav(set(ms, 14, 16), msData), Sdl::Loads, true},
+        {"MS, extension size 0", wav(set(ms, 16, 0), msData), Sdl::Loads, true},
+        {"MS, extension size 65535", wav(set(ms, 16, 65535), msData), Sdl::Loads, true},
+        {"MS, 0 coefficient pairs", wav(set(ms, 20, 0), msData), Sdl::Fails, false},
+        {"MS, 6 coefficient pairs", wav(set(ms, 20, 6), msData), Sdl::Fails, false},
+        {"MS, 8 coefficient pairs", wav(set(ms, 20, 8), msData), Sdl::Fails, false},
+        {"MS, coefficients of 0", wav(ms.substr(0, 22) + std::string(28, '\0'), msData), Sdl::Loads, true},
+        {"MS, coefficients of -1", wav(ms.substr(0, 22) + std::string(28, '\xff'), msData), Sdl::Loads, true},
+        {"MS, a format of 49 bytes", wav(ms.substr(0, 49), msData), Sdl::Fails, false},
+        {"MS, rate 1", wav(WithLittleEndian(ms, 4, 1, 4), msData), Sdl::Crashes, false},
+        {"MS, data of 511 bytes: no whole block", wav(ms, msData.substr(0, 511)), Sdl::Loads, true},
+        {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, false},
+        {"MS, a predictor of 7 in the last block", wav(ms, WithLittleEndian(msData, 5 * 512, 7, 1)),
+         Sdl::Fails, false},
+        {"MS, a predictor of 7 after the last whole block", wav(ms, msData + std::string(100, '\x07')),
+         Sdl::Loads, true},
+    };
+    std::vector<std::string> originals;
+    for (const Case& c : cases)
+        originals.push_back(c.bytes);
+    const std::vector<SdlLoad> loads = LoadEachInAChild(originals);
+    ASSERT_EQ(originals.size(), loads.size());
+    for (std::size_t i = 0; i < loads.size(); ++i)
+    {
+        const Case& c = cases[i];
+        const SdlLoad& sdl = loads[i];
+        // Without valgrind what touches memory it should not may load or fail.
+        const bool seen =
+            sdl.sdl == c.sdl || (c.sdl == Sdl::Unclean && !kUnderValgrind && sdl.sdl != Sdl::Crashes);
+        EXPECT_TRUE(seen) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl) << ", got "
+                          << Name(sdl.sdl) << " " << sdl.how;
+        std::string wave;
+        const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundUse::Effect);
+        EXPECT_EQ(c.passes, passes) << c.what << ": expected " << (c.passes ? "passed" : "refused")
+                                    << ", got " << (passes ? "passed" : "refused");
+        std::string music;
+        EXPECT_FALSE(NormalizeWave(c.bytes, 22050, music, SoundUse::Music))
+            << c.what << ": expected refused as music";
+        if (sdl.sdl == Sdl::Crashes || sdl.sdl == Sdl::Unclean)
+        {
+            EXPECT_FALSE(passes) << c.what << ": expected refused, as SDL_mixer " << Name(sdl.sdl);
+        }
+        if (!passes)
+        {
+            if (sdl.sdl == Sdl::Loads && c.sdl != Sdl::Unclean)
+                ADD_FAILURE() << c.what << ": expected passed, as SDL_mixer loads it";
+            continue;
+        }
+        // What the engine passes, SDL_mixer loads from the copy as it loads the original.
+        Mix_Chunk* copy = LoadChunk(wave);
+        EXPECT_EQ(sdl.sdl == Sdl::Loads, copy != nullptr)
+            << c.what << ": expected SDL_mixer to " << (sdl.sdl == Sdl::Loads ? "load" : "fail on")
+            << " the copy, got " << (copy ? "loads" : SDL_GetError());
+        if (copy && sdl.sdl == Sdl::Loads)
+        {
+            EXPECT_TRUE(Samples(copy) == sdl.samples)
+                << c.what << ": expected the samples SDL_mixer loads from the original ("
+                << sdl.samples.size() << " bytes), got " << copy->alen << " bytes";
+        }
+        Mix_FreeChunk(copy);
+    }
+}
+
+// The disk driver writes the mix (S16LSB stereo) to a file, a chunk of 4096 bytes every 150 ms or so: an
+// ADPCM effect of a quarter of a second, loaded from its normalised copy and played on the device the
+// audio task opened, is in the first eight.
+TEST(WaveCheckOnTheDiskDriver, AnAdpcmEffectPlaysOnTheAudioTasksDevice)
+{
+    for (const char* name : {"ima_adpcm.wav", "ms_adpcm.wav"})
+    {
+        ScratchDir dir;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+        CLogRecorder log;
+        CTaskAudioSDLMixer task;
+        task.SetName("Audio");
+        ASSERT_TRUE(task.Start()) << name << ": " << log.Text();
+        std::string wave;
+        EXPECT_TRUE(NormalizeWave(ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name), task.GetFrequency(),
+                                  wave, SoundUse::Effect))
+            << name << ": expected passed, got refused";
+        Mix_Chunk* chunk = LoadChunk(wave);
+        EXPECT_TRUE(chunk) << name << ": expected loaded, got " << SDL_GetError();
+        EXPECT_NE(-1, chunk ? Mix_PlayChannel(-1, chunk, 0) : -1) << name << ": expected played";
+        EXPECT_TRUE(WaitUntil([] { return ReadFile("out.raw").size() >= 8 * 4096; }))
+            << name << ": the disk driver wrote less than 8 chunks";
+        task.Stop();
+        Mix_FreeChunk(chunk);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string samples = ReadFile("out.raw");
+        int loudest = 0;
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2)
+            loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<std::int16_t>(
+                                            static_cast<std::uint8_t>(samples[i]) |
+                                            static_cast<std::uint8_t>(samples[i + 1]) << 8))));
+        // The tone's peak is half the full scale.
+        EXPECT_GT(loudest, 8000) << name << ": expected the tone in " << samples.size()
+                                 << " bytes, got a peak of " << loudest;
     }
 }
