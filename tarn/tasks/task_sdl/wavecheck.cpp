@@ -1,5 +1,7 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
+#include "tarn/gfx/sdl/picturebytes.h"
+#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tarn/utils/file/regularfile.h"
 
 #include <SDL.h>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace tarn
 {
@@ -126,9 +129,9 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave)
     return true;
 }
 
-bool ReadSoundFile(const std::string& file, const char* missingError, std::string& wave)
+bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
 {
-    wave.clear();
+    sound.clear();
     int rate = 0;
     if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0)
     {
@@ -153,10 +156,34 @@ bool ReadSoundFile(const std::string& file, const char* missingError, std::strin
         SDL_SetError("Could not read file: %s", file.c_str());
         return false;
     }
-    if (NormalizeWave(bytes, rate, wave))
-        return true;
-    SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
-    return false;
+    // SDL's WAVE readers also take "RIFF" "WAVE" or "WAVE" "WAVE" with the chunks right after.
+    if ((HasText(bytes, 0, "RIFF") && (HasText(bytes, 4, "WAVE") || HasText(bytes, 8, "WAVE"))) ||
+        HasText(bytes, 0, "WAVEWAVE"))
+    {
+        if (NormalizeWave(bytes, rate, sound))
+            return true;
+        SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
+        return false;
+    }
+    if (IsAiffContent(bytes) && !AiffLoaderFinishes(bytes, rate, loader))
+    {
+        SDL_SetError("Not an AIFF file the mixer can play: %s", file.c_str());
+        return false;
+    }
+    // SDL_mixer's VOC reader divides by zero, allocates 4 GiB or writes past its buffer on ordinary
+    // blocks (silence first, an extended mono block, 0 channels, a short data block).
+    if (loader == SoundLoader::Effect && HasText(bytes, 0, "Crea"))
+    {
+        SDL_SetError("VOC files are not played, SDL_mixer's reader is unsafe: %s", file.c_str());
+        return false;
+    }
+    if (!CodecHeadersConvertible(bytes, rate))
+    {
+        SDL_SetError("Not a sound format the mixer can convert: %s", file.c_str());
+        return false;
+    }
+    sound = std::move(bytes);
+    return true;
 }
 
 } // namespace tarn
