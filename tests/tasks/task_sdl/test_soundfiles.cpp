@@ -181,50 +181,77 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         {"MOD", mod, kAsSdl, kAsSdl},
         {"S3M", Fixture("tone.s3m"), kAsSdl, kAsSdl},
         {"XM", Fixture("tone.xm"), kAsSdl, kAsSdl},
+        {"IT", Fixture("tone.it"), kAsSdl, kAsSdl},
         {"MIDI", Fixture("tone.mid"), kAsSdl, kAsSdl},
         {"AIFF", Fixture("tone.aiff"), kAsSdl, kAsSdl},
-        {"VOC", Fixture("tone.voc"), {"VOC files are not played, SDL_mixer's reader is unsafe: ", Sdl::Finishes}, kAsSdl},
+        {"VOC",
+         Fixture("tone.voc"),
+         {"VOC files are not played, SDL_mixer's reader is unsafe: ", Sdl::Finishes},
+         kAsSdl},
         {"empty", "", kAsSdl, kAsSdl},
         {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
         {"OGG cut in half", ogg.substr(0, ogg.size() / 2), kAsSdl, kAsSdl},
         {"FLAC cut in half", flac.substr(0, flac.size() / 2), kAsSdl, kAsSdl},
         // Without a whole STREAMINFO block the readers give SDL's converter 0 Hz.
-        {"FLAC cut to its first 16 bytes", flac.substr(0, 16), {convert, Sdl::Finishes}, {convert, Sdl::Finishes}},
-        {"FLAC with an unknown block in place of STREAMINFO", flac.substr(0, 4) + "\x96" + flac.substr(5),
-         {convert, Sdl::Finishes}, {convert, Sdl::Finishes}},
-        {"FLAC with unknown blocks alone (found by the fuzzer)", Corpus("flac_no_streaminfo.flac"), {convert, Sdl::Either},
+        {"FLAC cut to its first 16 bytes",
+         flac.substr(0, 16),
+         {convert, Sdl::Finishes},
+         {convert, Sdl::Finishes}},
+        {"FLAC with an unknown block in place of STREAMINFO",
+         flac.substr(0, 4) + "\x96" + flac.substr(5),
+         {convert, Sdl::Finishes},
+         {convert, Sdl::Finishes}},
+        {"FLAC with unknown blocks alone (found by the fuzzer)",
+         Corpus("flac_no_streaminfo.flac"),
+         {convert, Sdl::Either},
          {convert, Sdl::Finishes}},
         {"MOD cut in half", mod.substr(0, mod.size() / 2), kAsSdl, kAsSdl},
         {"OGG at 1 Hz", WithOggRate(ogg, 1, true), {convert, Sdl::Stuck}, {convert, Sdl::Finishes}},
         {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), kAsSdl, kAsSdl},
         {"FLAC at 0 Hz", WithFlacRateZero(flac), {convert, Sdl::Finishes}, {convert, Sdl::Finishes}},
         // Found by the fuzzer: frames that give a rate of their own reach SDL's converter with 0 Hz.
-        {"FLAC at 0 Hz with frames of their own rate", Corpus("flac_rate0_frame_rate.flac"),
-         {convert, Sdl::Either}, {convert, Sdl::Finishes}},
+        {"FLAC at 0 Hz with frames of their own rate",
+         Corpus("flac_rate0_frame_rate.flac"),
+         {convert, Sdl::Either},
+         {convert, Sdl::Finishes}},
         {"AIFF header alone", Form("AIFF", ""), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
         {"AIFF without samples", Form("AIFF", Comm(1, 100)), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
         {"AIFF with the samples first", Form("AIFF", Ssnd(200) + Comm(1, 100)), kAsSdl, kAsSdl},
         // The effect reader steps over the pad byte, the music reader does not.
-        {"AIFF after an odd chunk and its pad byte", Form("AIFF", IffChunk("ANNO", "abc") + Comm(1, 100) + Ssnd(200)),
-         kAsSdl, {aiff, Sdl::Stuck}},
+        {"AIFF after an odd chunk and its pad byte",
+         Form("AIFF", IffChunk("ANNO", "abc") + Comm(1, 100) + Ssnd(200)),
+         kAsSdl,
+         {aiff, Sdl::Stuck}},
         {"AIFF after an odd chunk without its pad byte",
-         Form("AIFF", IffChunk("ANNO", "abc", false) + Comm(1, 100) + Ssnd(200)), {aiff, Sdl::Stuck}, kAsSdl},
-        {"AIFF after a chunk of size 0", Form("AIFF", IffChunk("ANNO", "") + Comm(1, 100) + Ssnd(200)), kAsSdl,
+         Form("AIFF", IffChunk("ANNO", "abc", false) + Comm(1, 100) + Ssnd(200)),
+         {aiff, Sdl::Stuck},
          kAsSdl},
+        {"AIFF after a chunk of size 0", Form("AIFF", IffChunk("ANNO", "") + Comm(1, 100) + Ssnd(200)),
+         kAsSdl, kAsSdl},
         {"AIFF with the kind in place of the size", "FORMFFIA" + Comm(1, 100) + Ssnd(200), kAsSdl, kAsSdl},
         // No sample bytes to allocate: the effect reader fails and keeps the allocation.
-        {"AIFF of 0 channels", Form("AIFF", Comm(0, 100) + Ssnd(200)), {aiff, Sdl::Finishes}, {aiff, Sdl::Stuck}},
-        {"AIFF of 256 channels", Form("AIFF", Comm(256, 100) + Ssnd(51200)), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
+        {"AIFF of 0 channels",
+         Form("AIFF", Comm(0, 100) + Ssnd(200)),
+         {aiff, Sdl::Finishes},
+         {aiff, Sdl::Stuck}},
+        {"AIFF of 256 channels",
+         Form("AIFF", Comm(256, 100) + Ssnd(51200)),
+         {aiff, Sdl::Stuck},
+         {aiff, Sdl::Stuck}},
         // The effect reader allocates what COMM declares, finds less and fails.
-        {"AIFF declaring more frames than it holds", Form("AIFF", Comm(1, 101) + Ssnd(200)), {aiff, Sdl::Finishes},
+        {"AIFF declaring more frames than it holds",
+         Form("AIFF", Comm(1, 101) + Ssnd(200)),
+         {aiff, Sdl::Finishes},
          kAsSdl},
         {"8SVX",
          Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
                           IffChunk("BODY", std::string(100, '\x10'))),
          kAsSdl, kAsSdl},
         // SDL's WAVE readers take "WAVE" in place of the RIFF size, which no WAVE check reads.
-        {"a WAVE of 0 channels after RIFF WAVE", "RIFFWAVE" + fmt0 + RiffChunk("data", std::string(200, '\0')),
-         {"Not a WAVE file the mixer can play: ", Sdl::Stuck}, {"Not a WAVE file the mixer can play: ", Sdl::Finishes}},
+        {"a WAVE of 0 channels after RIFF WAVE",
+         "RIFFWAVE" + fmt0 + RiffChunk("data", std::string(200, '\0')),
+         {"Not a WAVE file the mixer can play: ", Sdl::Stuck},
+         {"Not a WAVE file the mixer can play: ", Sdl::Finishes}},
     };
     // SDL_mixer's own loads run side by side, each in a child of its own.
     std::vector<TimedChild> direct;
@@ -239,7 +266,8 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
         {
             const Expected& expected = loader == SoundLoader::Effect ? c.effect : c.music;
-            const std::string what = std::string(c.what) + (loader == SoundLoader::Effect ? " as an effect" : " as music");
+            const std::string what =
+                std::string(c.what) + (loader == SoundLoader::Effect ? " as an effect" : " as music");
             const ChildResult sdl = direct[next++].Finish();
             const std::string engine = EngineOutcome(file, loader);
             if (expected.refusal)
@@ -249,8 +277,9 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
                 if (expected.sdl != Sdl::Either)
                 {
                     EXPECT_EQ(expected.sdl == Sdl::Finishes, sdl.finished)
-                        << what << ": expected SDL_mixer " << (expected.sdl == Sdl::Finishes ? "to finish" : "not to finish")
-                        << ", got " << sdl.text;
+                        << what << ": expected SDL_mixer "
+                        << (expected.sdl == Sdl::Finishes ? "to finish" : "not to finish") << ", got "
+                        << sdl.text;
                 }
             }
             else
