@@ -4,6 +4,7 @@
 // refuse, which the table names with the line SDL's error then holds.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tests/support/files.h"
+#include "tests/support/leaksignored.h"
 #include "tests/support/timedchild.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
@@ -15,13 +16,6 @@
 
 using namespace tarn;
 using namespace tarn::test;
-
-// SDL_mixer's FluidSynth reader keeps the copy of every MIDI file it loads (the library has no frame
-// pointers, so the leak shows only the library's name).
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libSDL_mixer-1.2.so\n";
-}
 
 namespace
 {
@@ -269,6 +263,9 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
             const std::string what =
                 std::string(c.what) + (loader == SoundLoader::Effect ? " as an effect" : " as music");
             const ChildResult sdl = direct[next++].Finish();
+            // SDL_mixer's FluidSynth reader keeps the copy of every MIDI file it loads, its FLAC effect
+            // reader 56 bytes of every file.
+            LeaksIgnored kept(c.bytes.compare(0, 4, "MThd") == 0 || c.bytes.compare(0, 4, "fLaC") == 0);
             const std::string engine = EngineOutcome(file, loader);
             if (expected.refusal)
             {
