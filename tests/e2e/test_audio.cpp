@@ -1,6 +1,7 @@
 // The audio task in the real program: its log on the dummy driver, a driver that does not exist, and
 // the samples the disk driver writes.
 #include "tests/e2e/programrun.h"
+#include "tests/support/files.h"
 #include "tests/support/wavfile.h"
 
 #include <SDL_mixer.h>
@@ -166,6 +167,9 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         // A chunk before "fmt ", which SDL_mixer's own readers refuse or free twice.
         {"effect with JUNK first", "", "Audio::PlayEffect( \"junk.wav\" );\n", true},
         {"music with JUNK first", "", "Audio::PlayMusicFadeIn( \"junk.wav\", 0 );\n", true},
+        {"OGG Vorbis music", "", "Audio::PlayMusicFadeIn( \"tone.ogg\", 0 );\n", true},
+        {"IMA ADPCM effect", "", "Audio::PlayEffect( \"ima_adpcm.wav\" );\n", true},
+        {"MS ADPCM effect", "", "Audio::PlayEffect( \"ms_adpcm.wav\" );\n", true},
         {"nothing", "taskload(sdl)\nstarttask(window)\nstarttask(event)\n", "", false},
     };
     const size_t chunks = 4 * 4096;
@@ -174,6 +178,8 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
         ProgramRun run;
         run.WriteFile("tone.wav", ToneWav(3000));
         run.WriteFile("junk.wav", WithChunkFirst(ToneWav(3000), RiffChunk("JUNK", std::string(28, '\0'))));
+        for (const char* name : {"tone.ogg", "ima_adpcm.wav", "ms_adpcm.wav"})
+            run.WriteFile(name, ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fixtures/sound/" + name));
         run.Launch(
             (std::string(c.start) + "taskload(sdl_mixer)\nstarttask(audio, Audio)\n" + c.line).c_str());
         EXPECT_TRUE(run.WaitUntil([&] { return run.Read("out.raw").size() >= chunks; })) << c.what;
@@ -239,11 +245,13 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
     {
         const char* file;
         const char* reason;
+        const char* musicReason; // null: the same
     } cases[] = {
-        {"pipe.wav", "Not a regular file: pipe.wav"},
-        {"folder.wav", "Not a regular file: folder.wav"},
-        {"empty.wav", "Not a WAVE file the mixer can play: empty.wav"},
-        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
+        {"pipe.wav", "Not a regular file: pipe.wav", nullptr},
+        {"folder.wav", "Not a regular file: folder.wav", nullptr},
+        // No WAVE: SDL_mixer detects nothing and says so.
+        {"empty.wav", "Unrecognized sound file type", "Couldn't read from RWops"},
+        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav", nullptr},
     };
     std::string script = "taskload(sdl)\n"
                          "starttask(window, window, 1000, 64, 48, 32)\n"
@@ -262,7 +270,8 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
         }
         script += std::string("Audio::PlayMusic( \"") + c.file + "\" );\n";
         expected += std::string("(d) new CSDLMixerMusicData( ") + c.file +
-                    " ) \n<!> Could not load music-file  " + c.file + "\n<!> SDL_Mixer says: " + c.reason +
+                    " ) \n<!> Could not load music-file  " + c.file +
+                    "\n<!> SDL_Mixer says: " + (c.musicReason ? c.musicReason : c.reason) +
                     "\n(d) freed CSDLMixerMusicData\n";
     }
     // Good files after them play.

@@ -15,12 +15,12 @@ CSDLMixerEffectData::CSDLMixerEffectData(const std::string& file, const void* ow
 
 Mix_Chunk* CSDLMixerEffectData::Load(const std::string& file)
 {
-    // Only the normalised copy of a checked WAVE reaches SDL_mixer, from memory; the load frees the
+    // The checked bytes reach SDL_mixer from memory (a WAVE as its normalised copy); the load frees the
     // stream and keeps samples of its own. A file that does not load leaves SDL's error about it.
-    std::string wave;
-    if (!ReadSoundFile(file, "Couldn't open %s", wave))
+    std::string sound;
+    if (!ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, sound))
         return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(sound.data(), static_cast<int>(sound.size()));
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 

@@ -18,11 +18,11 @@ CSDLMixerMusicData::CSDLMixerMusicData(const std::string& file, const void* owne
 
 CSDLMixerMusicStream* CSDLMixerMusicData::Load(const std::string& file)
 {
-    // Only the normalised copy of a checked WAVE reaches SDL_mixer, which streams it from memory.
-    std::string wave;
-    if (!ReadSoundFile(file, "Couldn't open '%s'", wave))
+    // The checked bytes (a WAVE as its normalised copy) reach SDL_mixer, which streams them from memory.
+    std::string sound;
+    if (!ReadSoundFile(file, "Couldn't open '%s'", SoundLoader::Music, sound))
         return nullptr;
-    std::unique_ptr<CSDLMixerMusicStream> music(new CSDLMixerMusicStream(std::move(wave)));
+    std::unique_ptr<CSDLMixerMusicStream> music(new CSDLMixerMusicStream(std::move(sound)));
     return music->GetMusic() ? music.release() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
 #include "tarn/gfx/sdl/picturebytes.h"
+#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tarn/utils/file/regularfile.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace tarn
 {
@@ -114,7 +116,7 @@ bool IsDecodableAdpcm(const std::string& bytes, const WaveChunks& found)
            HasOnlyKnownPredictors(bytes, found, blockAlign, block, headers);
 }
 
-bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int deviceRate, SoundUse use)
+bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int deviceRate, SoundLoader loader)
 {
     const std::size_t at = found.format;
     const std::uint64_t size = found.formatSize;
@@ -133,7 +135,7 @@ bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int dev
     if (encoding == kPcm)
         return bits == 8 || bits == 16;
     // SDL_mixer's music reader takes PCM only.
-    return use == SoundUse::Effect && (encoding == kImaAdpcm || encoding == kMsAdpcm) &&
+    return loader == SoundLoader::Effect && (encoding == kImaAdpcm || encoding == kMsAdpcm) &&
            IsDecodableAdpcm(bytes, found);
 }
 
@@ -175,7 +177,7 @@ void PutLe32(std::string& bytes, std::size_t value)
 
 } // namespace
 
-bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, SoundUse use)
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, SoundLoader loader)
 {
     wave.clear();
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
@@ -184,7 +186,7 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
     WaveChunks found;
     if (!FindChunks(bytes, true, found) && !FindChunks(bytes, false, found))
         return false;
-    if (!IsPlayableFormat(bytes, found, deviceRate, use))
+    if (!IsPlayableFormat(bytes, found, deviceRate, loader))
         return false;
     wave.reserve(12 + 8 + found.formatSize + 8 + found.dataSize);
     wave += "RIFF";
@@ -198,9 +200,9 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
     return true;
 }
 
-bool ReadSoundFile(const std::string& file, const char* missingError, std::string& wave)
+bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
 {
-    wave.clear();
+    sound.clear();
     int rate = 0;
     if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0)
     {
@@ -225,10 +227,34 @@ bool ReadSoundFile(const std::string& file, const char* missingError, std::strin
         SDL_SetError("Could not read file: %s", file.c_str());
         return false;
     }
-    if (NormalizeWave(bytes, rate, wave))
-        return true;
-    SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
-    return false;
+    // SDL's WAVE readers also take "RIFF" "WAVE" or "WAVE" "WAVE" with the chunks right after.
+    if ((HasText(bytes, 0, "RIFF") && (HasText(bytes, 4, "WAVE") || HasText(bytes, 8, "WAVE"))) ||
+        HasText(bytes, 0, "WAVEWAVE"))
+    {
+        if (NormalizeWave(bytes, rate, sound, loader))
+            return true;
+        SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
+        return false;
+    }
+    if (IsAiffContent(bytes) && !AiffLoaderFinishes(bytes, rate, loader))
+    {
+        SDL_SetError("Not an AIFF file the mixer can play: %s", file.c_str());
+        return false;
+    }
+    // SDL_mixer's VOC reader divides by zero, allocates 4 GiB or writes past its buffer on ordinary
+    // blocks (silence first, an extended mono block, 0 channels, a short data block).
+    if (loader == SoundLoader::Effect && HasText(bytes, 0, "Crea"))
+    {
+        SDL_SetError("VOC files are not played, SDL_mixer's reader is unsafe: %s", file.c_str());
+        return false;
+    }
+    if (!CodecHeadersConvertible(bytes, rate))
+    {
+        SDL_SetError("Not a sound format the mixer can convert: %s", file.c_str());
+        return false;
+    }
+    sound = std::move(bytes);
+    return true;
 }
 
 } // namespace tarn

@@ -1,4 +1,4 @@
-// The check a sound file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it.
+// The check a WAVE file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it.
 // SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter recurse without end, a
 // rate far from the device's overruns the converter's filter list, and both readers walk the chunks
 // back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only) and read
@@ -10,36 +10,34 @@
 // chunk whole (extension bytes too), then its data chunk, nothing else.
 //
 //     std::string wave;
-//     if (ReadSoundFile(file, "Couldn't open %s", wave))   // else SDL's error says why
+//     if (ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, wave))   // else SDL's error says why
 //         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
 #pragma once
+
+#include "tarn/tasks/task_sdl/aiffcheck.h"
 
 #include <string>
 
 namespace tarn
 {
 
-// Which of SDL_mixer's loaders the copy is for: music (Mix_LoadMUS_RW, PCM only) or an effect
-// (Mix_LoadWAV_RW, which decodes ADPCM with SDL_LoadWAV_RW).
-enum class SoundUse
-{
-    Music,
-    Effect,
-};
-
 // The normalised copy of a WAVE file for a device mixing at deviceRate Hz (0: no rate is checked).
 // The original's chunks may come in any order, with any others (JUNK, LIST, bext, fact, ...) among
 // them and a pad byte after each of odd size, or none: the chunks are walked with pad bytes, and when
 // that walk finds no format and data, back to back, as SDL's readers take them. The first "fmt " chunk
 // must lie whole in the bytes, and the first data chunk keeps the bytes present when its size runs past
-// the end. The RIFF size is not read: the copy has its own. False, and wave empty, when there is no playable
-// format or no data.
+// the end. The RIFF size is not read: the copy has its own. The loader is the one the copy is for:
+// music (Mix_LoadMUS_RW) takes PCM only, an effect (Mix_LoadWAV_RW, decoding with SDL_LoadWAV_RW) also
+// ADPCM. False, and wave empty, when there is no playable format or no data.
 bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave,
-                   SoundUse use = SoundUse::Music);
+                   SoundLoader loader = SoundLoader::Music);
 
-// Reads the file when it is a regular file that NormalizeWave accepts for the open device, and gives
-// the normalised copy. Otherwise false with SDL's error set: missingError (a format with one %s for the
-// name) when it does not exist, else a line naming the reason.
-bool ReadSoundFile(const std::string& file, const char* missingError, std::string& wave);
+// Reads a regular file for the loader, as SDL_mixer is to be given it: a file SDL's WAVE readers take
+// ("RIFF" or "WAVEWAVE" first, "WAVE" at byte 4 or 8) only as the copy NormalizeWave makes for the open
+// device, an AIFF only where its reader can finish it (aiffcheck.h), an OGG or FLAC only with formats
+// SDL's converter takes (codeccheck.h), a VOC never as an effect, any other file as it is, for SDL_mixer
+// to detect. Otherwise false with SDL's error set: missingError (a format with one %s for the name) when
+// it does not exist, else a line naming the reason.
+bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound);
 
 } // namespace tarn

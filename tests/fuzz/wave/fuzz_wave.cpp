@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string wave;
     if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 22050, wave,
-                            tarn::SoundUse::Effect))
+                            tarn::SoundLoader::Effect))
     {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
         if (chunk && Mix_PlayChannel(-1, chunk, 0) != -1)

@@ -526,11 +526,11 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         EXPECT_TRUE(seen) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl) << ", got "
                           << Name(sdl.sdl) << " " << sdl.how;
         std::string wave;
-        const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundUse::Effect);
+        const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect);
         EXPECT_EQ(c.passes, passes) << c.what << ": expected " << (c.passes ? "passed" : "refused")
                                     << ", got " << (passes ? "passed" : "refused");
         std::string music;
-        EXPECT_FALSE(NormalizeWave(c.bytes, 22050, music, SoundUse::Music))
+        EXPECT_FALSE(NormalizeWave(c.bytes, 22050, music, SoundLoader::Music))
             << c.what << ": expected refused as music";
         if (sdl.sdl == Sdl::Crashes || sdl.sdl == Sdl::Unclean)
         {
@@ -573,7 +573,7 @@ TEST(WaveCheckOnTheDiskDriver, AnAdpcmEffectPlaysOnTheAudioTasksDevice)
         ASSERT_TRUE(task.Start()) << name << ": " << log.Text();
         std::string wave;
         EXPECT_TRUE(NormalizeWave(ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name), task.GetFrequency(),
-                                  wave, SoundUse::Effect))
+                                  wave, SoundLoader::Effect))
             << name << ": expected passed, got refused";
         Mix_Chunk* chunk = LoadChunk(wave);
         EXPECT_TRUE(chunk) << name << ": expected loaded, got " << SDL_GetError();

@@ -1,0 +1,98 @@
+#include "tarn/tasks/task_sdl/codeccheck.h"
+
+#include "tarn/gfx/sdl/picturebytes.h"
+
+#include <cstdint>
+
+namespace tarn
+{
+
+namespace
+{
+
+const long long kLargestRateFactor = 16;
+
+// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, most significant bit first, no
+// reflection, over the page with its checksum field as zeros.
+std::uint32_t OggChecksum(const std::string& bytes, std::size_t at, std::size_t length)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const std::uint32_t byte = (i >= 22 && i < 26) ? 0 : Byte(bytes, at + i);
+        crc ^= byte << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+bool OggConvertible(const std::string& bytes, int deviceRate)
+{
+    for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1))
+    {
+        if (!Has(bytes, at, 27) || !Has(bytes, at + 27, Byte(bytes, at + 26)))
+            continue;
+        const std::size_t segments = Byte(bytes, at + 26);
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += Byte(bytes, at + 27 + i);
+        const std::size_t packet = at + 27 + segments;
+        const bool firstPage = (Byte(bytes, at + 5) & 0x02) != 0;
+        if (!firstPage || !Has(bytes, packet, body) || body < 16 || !HasText(bytes, packet, "\x01vorbis") ||
+            Le(bytes, packet + 7, 4) != 0 ||
+            OggChecksum(bytes, at, packet + body - at) != Le(bytes, at + 22, 4))
+            continue;
+        if (!IsConvertibleFormat(Byte(bytes, packet + 11), static_cast<long long>(Le(bytes, packet + 12, 4)),
+                                 deviceRate))
+            return false;
+    }
+    return true;
+}
+
+// Without a STREAMINFO block the readers give the converter 0 Hz and 0 channels.
+bool FlacConvertible(const std::string& bytes, int deviceRate)
+{
+    bool format = false;
+    std::uint64_t at = 4;
+    while (Has(bytes, at, 4))
+    {
+        const std::uint32_t type = Byte(bytes, at) & 0x7F;
+        const bool last = (Byte(bytes, at) & 0x80) != 0;
+        const std::uint64_t body = at + 4;
+        if (type == 0 && Has(bytes, body, 34))
+        {
+            const long long rate =
+                Byte(bytes, body + 10) << 12 | Byte(bytes, body + 11) << 4 | Byte(bytes, body + 12) >> 4;
+            const long long channels = ((Byte(bytes, body + 12) >> 1) & 7) + 1;
+            if (!IsConvertibleFormat(channels, rate, deviceRate))
+                return false;
+            format = true;
+        }
+        if (last || type == 127)
+            break;
+        at = body + Be(bytes, at + 1, 3);
+    }
+    return format;
+}
+
+} // namespace
+
+bool IsConvertibleFormat(long long channels, long long rate, int deviceRate)
+{
+    if (channels < 1 || channels > 8 || rate <= 0)
+        return false;
+    return deviceRate <= 0 ||
+           (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
+}
+
+bool CodecHeadersConvertible(const std::string& bytes, int deviceRate)
+{
+    if (HasText(bytes, 0, "OggS"))
+        return OggConvertible(bytes, deviceRate);
+    if (HasText(bytes, 0, "fLaC"))
+        return FlacConvertible(bytes, deviceRate);
+    return true;
+}
+
+} // namespace tarn

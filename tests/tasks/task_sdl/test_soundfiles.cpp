@@ -1,0 +1,289 @@
+// Sound files of every kind SDL_mixer reads, whole and broken, through the engine's effect and music
+// loads and through SDL_mixer's own loads of the same bytes (in a child with a time limit): the engine
+// loads what SDL_mixer loads, with SDL_mixer's error where it does not, except the files its checks
+// refuse, which the table names with the line SDL's error then holds.
+#include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tests/support/files.h"
+#include "tests/support/leaksignored.h"
+#include "tests/support/timedchild.h"
+#include "tests/tasks/task_sdl/audiotestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fixtures/sound/" + name);
+}
+
+// A file of the sound fuzz target's seed corpus.
+std::string Corpus(const std::string& name)
+{
+    return ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fuzz/sound/corpus/" + name);
+}
+
+std::string BigEndian(std::uint32_t value, int n)
+{
+    std::string bytes;
+    for (int i = n - 1; i >= 0; --i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string IffChunk(const std::string& id, const std::string& body, bool pad = true)
+{
+    return id + BigEndian(static_cast<std::uint32_t>(body.size()), 4) + body +
+           (pad && body.size() % 2 == 1 ? std::string(1, '\0') : "");
+}
+
+// COMM: channels, frames, 16 bits, 11025 Hz (an 80-bit float).
+std::string Comm(std::uint32_t channels, std::uint32_t frames)
+{
+    return IffChunk("COMM", BigEndian(channels, 2) + BigEndian(frames, 4) + BigEndian(16, 2) +
+                                std::string("\x40\x0c\xac\x44\0\0\0\0\0\0", 10));
+}
+
+std::string Ssnd(std::size_t bytes)
+{
+    return IffChunk("SSND", std::string(8, '\0') + std::string(bytes, '\x10'));
+}
+
+std::string Form(const std::string& kind, const std::string& chunks)
+{
+    return "FORM" + BigEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + kind + chunks;
+}
+
+// Ogg's page checksum, as libogg computes it.
+std::uint32_t OggCrc(const std::string& page)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : static_cast<std::uint8_t>(page[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The OGG with the rate of its Vorbis identification header set, and the first page's checksum made
+// anew unless mend is false.
+std::string WithOggRate(std::string ogg, std::uint32_t rate, bool mend)
+{
+    const std::size_t segments = static_cast<std::uint8_t>(ogg[26]);
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += static_cast<std::uint8_t>(ogg[27 + i]);
+    ogg.replace(27 + segments + 12, 4, LittleEndian(rate, 4));
+    if (mend)
+        ogg.replace(22, 4, LittleEndian(OggCrc(ogg.substr(0, length)), 4));
+    return ogg;
+}
+
+// The FLAC with the rate of its STREAMINFO block set to 0.
+std::string WithFlacRateZero(std::string flac)
+{
+    flac[18] = 0;
+    flac[19] = 0;
+    flac[20] = static_cast<char>(flac[20] & 0x0F);
+    return flac;
+}
+
+// "loads", or "fails: " and SDL's error.
+std::string Outcome(bool loaded)
+{
+    return loaded ? "loads" : std::string("fails: ") + SDL_GetError();
+}
+
+std::string DirectOutcome(const std::string& bytes, SoundLoader loader)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (loader == SoundLoader::Effect)
+        return Outcome(Mix_LoadWAV_RW(stream, 1) != nullptr);
+    return Outcome(Mix_LoadMUS_RW(stream) != nullptr);
+}
+
+std::string EngineOutcome(const std::string& file, SoundLoader loader)
+{
+    SDL_ClearError();
+    if (loader == SoundLoader::Effect)
+    {
+        Mix_Chunk* chunk = CSDLMixerEffectData::Load(file);
+        const std::string outcome = Outcome(chunk != nullptr);
+        if (chunk)
+            CSDLMixerEffectData::Free(chunk);
+        return outcome;
+    }
+    CSDLMixerMusicStream* music = CSDLMixerMusicData::Load(file);
+    const std::string outcome = Outcome(music != nullptr);
+    CSDLMixerMusicData::Free(music);
+    return outcome;
+}
+
+// What SDL_mixer's own load of a refused file does: it finishes (and fails), it hangs or crashes, or
+// either, by what it reads past its buffers.
+enum class Sdl
+{
+    Finishes,
+    Stuck,
+    Either,
+};
+
+// What the engine does with a file for one loader: as SDL_mixer does (refusal null), or refuse it with
+// SDL's error set to the refusal and the file name.
+struct Expected
+{
+    const char* refusal;
+    Sdl sdl;
+};
+
+const Expected kAsSdl = {nullptr, Sdl::Finishes};
+
+class SoundFiles : public StartedAudioTask
+{
+};
+
+} // namespace
+
+TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsChecksRefuse)
+{
+    const char* const aiff = "Not an AIFF file the mixer can play: ";
+    const char* const convert = "Not a sound format the mixer can convert: ";
+    const std::string ogg = Fixture("tone.ogg");
+    const std::string flac = Fixture("tone.flac");
+    const std::string mod = Fixture("tone.mod");
+    const std::string fmt0 = RiffChunk("fmt ", SilentWav(0, 22050, 16, 0).substr(20, 16));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        Expected effect;
+        Expected music;
+    } cases[] = {
+        {"OGG Vorbis", ogg, kAsSdl, kAsSdl},
+        {"FLAC", flac, kAsSdl, kAsSdl},
+        {"MP3", Fixture("tone.mp3"), kAsSdl, kAsSdl},
+        {"MOD", mod, kAsSdl, kAsSdl},
+        {"S3M", Fixture("tone.s3m"), kAsSdl, kAsSdl},
+        {"XM", Fixture("tone.xm"), kAsSdl, kAsSdl},
+        {"IT", Fixture("tone.it"), kAsSdl, kAsSdl},
+        {"MIDI", Fixture("tone.mid"), kAsSdl, kAsSdl},
+        {"AIFF", Fixture("tone.aiff"), kAsSdl, kAsSdl},
+        {"VOC",
+         Fixture("tone.voc"),
+         {"VOC files are not played, SDL_mixer's reader is unsafe: ", Sdl::Finishes},
+         kAsSdl},
+        {"empty", "", kAsSdl, kAsSdl},
+        {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
+        {"OGG cut in half", ogg.substr(0, ogg.size() / 2), kAsSdl, kAsSdl},
+        {"FLAC cut in half", flac.substr(0, flac.size() / 2), kAsSdl, kAsSdl},
+        // Without a whole STREAMINFO block the readers give SDL's converter 0 Hz.
+        {"FLAC cut to its first 16 bytes",
+         flac.substr(0, 16),
+         {convert, Sdl::Finishes},
+         {convert, Sdl::Finishes}},
+        {"FLAC with an unknown block in place of STREAMINFO",
+         flac.substr(0, 4) + "\x96" + flac.substr(5),
+         {convert, Sdl::Finishes},
+         {convert, Sdl::Finishes}},
+        {"FLAC with unknown blocks alone (found by the fuzzer)",
+         Corpus("flac_no_streaminfo.flac"),
+         {convert, Sdl::Either},
+         {convert, Sdl::Finishes}},
+        {"MOD cut in half", mod.substr(0, mod.size() / 2), kAsSdl, kAsSdl},
+        {"OGG at 1 Hz", WithOggRate(ogg, 1, true), {convert, Sdl::Stuck}, {convert, Sdl::Finishes}},
+        {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), kAsSdl, kAsSdl},
+        {"FLAC at 0 Hz", WithFlacRateZero(flac), {convert, Sdl::Finishes}, {convert, Sdl::Finishes}},
+        // Found by the fuzzer: frames that give a rate of their own reach SDL's converter with 0 Hz.
+        {"FLAC at 0 Hz with frames of their own rate",
+         Corpus("flac_rate0_frame_rate.flac"),
+         {convert, Sdl::Either},
+         {convert, Sdl::Finishes}},
+        {"AIFF header alone", Form("AIFF", ""), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
+        {"AIFF without samples", Form("AIFF", Comm(1, 100)), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
+        {"AIFF with the samples first", Form("AIFF", Ssnd(200) + Comm(1, 100)), kAsSdl, kAsSdl},
+        // The effect reader steps over the pad byte, the music reader does not.
+        {"AIFF after an odd chunk and its pad byte",
+         Form("AIFF", IffChunk("ANNO", "abc") + Comm(1, 100) + Ssnd(200)),
+         kAsSdl,
+         {aiff, Sdl::Stuck}},
+        {"AIFF after an odd chunk without its pad byte",
+         Form("AIFF", IffChunk("ANNO", "abc", false) + Comm(1, 100) + Ssnd(200)),
+         {aiff, Sdl::Stuck},
+         kAsSdl},
+        {"AIFF after a chunk of size 0", Form("AIFF", IffChunk("ANNO", "") + Comm(1, 100) + Ssnd(200)),
+         kAsSdl, kAsSdl},
+        {"AIFF with the kind in place of the size", "FORMFFIA" + Comm(1, 100) + Ssnd(200), kAsSdl, kAsSdl},
+        // No sample bytes to allocate: the effect reader fails and keeps the allocation.
+        {"AIFF of 0 channels",
+         Form("AIFF", Comm(0, 100) + Ssnd(200)),
+         {aiff, Sdl::Finishes},
+         {aiff, Sdl::Stuck}},
+        {"AIFF of 256 channels",
+         Form("AIFF", Comm(256, 100) + Ssnd(51200)),
+         {aiff, Sdl::Stuck},
+         {aiff, Sdl::Stuck}},
+        // The effect reader allocates what COMM declares, finds less and fails.
+        {"AIFF declaring more frames than it holds",
+         Form("AIFF", Comm(1, 101) + Ssnd(200)),
+         {aiff, Sdl::Finishes},
+         kAsSdl},
+        {"8SVX",
+         Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
+                          IffChunk("BODY", std::string(100, '\x10'))),
+         kAsSdl, kAsSdl},
+        // SDL's WAVE readers take "WAVE" in place of the RIFF size, which no WAVE check reads.
+        {"a WAVE of 0 channels after RIFF WAVE",
+         "RIFFWAVE" + fmt0 + RiffChunk("data", std::string(200, '\0')),
+         {"Not a WAVE file the mixer can play: ", Sdl::Stuck},
+         {"Not a WAVE file the mixer can play: ", Sdl::Finishes}},
+    };
+    // SDL_mixer's own loads run side by side, each in a child of its own.
+    std::vector<TimedChild> direct;
+    for (const Case& c : cases)
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+            direct.emplace_back([&c, loader] { return DirectOutcome(c.bytes, loader); });
+    const char* const file = "case.snd";
+    std::size_t next = 0;
+    for (const Case& c : cases)
+    {
+        WriteFile(file, c.bytes);
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        {
+            const Expected& expected = loader == SoundLoader::Effect ? c.effect : c.music;
+            const std::string what =
+                std::string(c.what) + (loader == SoundLoader::Effect ? " as an effect" : " as music");
+            const ChildResult sdl = direct[next++].Finish();
+            // SDL_mixer's FluidSynth reader keeps the copy of every MIDI file it loads, its FLAC effect
+            // reader 56 bytes of every file.
+            LeaksIgnored kept(c.bytes.compare(0, 4, "MThd") == 0 || c.bytes.compare(0, 4, "fLaC") == 0);
+            const std::string engine = EngineOutcome(file, loader);
+            if (expected.refusal)
+            {
+                EXPECT_EQ(std::string("fails: ") + expected.refusal + file, engine)
+                    << what << " (SDL_mixer: " << sdl.text << ")";
+                if (expected.sdl != Sdl::Either)
+                {
+                    EXPECT_EQ(expected.sdl == Sdl::Finishes, sdl.finished)
+                        << what << ": expected SDL_mixer "
+                        << (expected.sdl == Sdl::Finishes ? "to finish" : "not to finish") << ", got "
+                        << sdl.text;
+                }
+            }
+            else
+            {
+                EXPECT_TRUE(sdl.finished) << what << ": SDL_mixer " << sdl.text;
+                EXPECT_EQ(sdl.text, engine) << what << ": expected the engine to do as SDL_mixer";
+            }
+        }
+    }
+}
