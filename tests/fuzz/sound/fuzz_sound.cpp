@@ -3,17 +3,11 @@
 // audio driver: the device is opened once by an audio task; each input gets fresh players, which play
 // the file as an effect and as music, run an update and delete what they loaded when they go. The leaks
 // SDL_mixer's MIDI and FLAC readers leave are not reported (tests/fuzz/lsan.supp).
-#include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
-#include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
-
+#include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
-
-#include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace
 {
@@ -24,10 +18,7 @@ const char* const InputFile = "fuzz_sound_input";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    static tarn::CTaskAudioSDLMixer task;
-    if (!task.Start())
-        std::abort();
+    tarn::fuzz::StartAudio();
     return 0;
 }
 
@@ -35,12 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-
-    tarn::CSDLMixerEffectPlayer effects;
-    effects.Play(InputFile);
-    tarn::CSDLMixerMusicPlayer music;
-    music.SetFade(false);
-    music.Play(InputFile);
-    music.Update();
+    tarn::fuzz::PlayAsEffectAndMusic(InputFile, 1);
     return 0;
 }

@@ -2,11 +2,9 @@
 // driver: the device is opened once by an audio task; each input gets fresh players, which play the file
 // twice as an effect and once as music and delete what they loaded when they go. The bytes also go to
 // SDL_mixer's effect loader as the normalised copy an effect gets, ADPCM included, and are played.
-#include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
-#include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
-#include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
+#include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
 
 #include <SDL.h>
@@ -14,8 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -27,10 +23,7 @@ const char* const InputFile = "fuzz_wave_input.wav";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    static tarn::CTaskAudioSDLMixer task;
-    if (!task.Start())
-        std::abort();
+    tarn::fuzz::StartAudio();
     return 0;
 }
 
@@ -38,14 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-
-    tarn::CSDLMixerEffectPlayer effects;
-    effects.Play(InputFile);
-    effects.Play(InputFile);
-    tarn::CSDLMixerMusicPlayer music;
-    music.SetFade(false);
-    music.Play(InputFile);
-    music.Update();
+    tarn::fuzz::PlayAsEffectAndMusic(InputFile, 2);
 
     std::string wave;
     if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 22050, wave,
