@@ -1,85 +1,92 @@
-// Test helper: calls run in child processes, side by side, each with a time limit, so that a call that
-// hangs or crashes ends as an outcome of the test instead of ending the test.
+// Test helper: runs a piece of code in a forked child under a time limit, for library calls that may
+// hang or crash. The child's standard output and error go to /dev/null (a hanging reader may print
+// without end); it sends back a line of text and ends without running exit handlers. Children run side
+// by side until Finish waits for them.
 //
-//     const std::vector<ChildEnd> ends = RunInChildren({[] { return Load() ? 0 : 1; }, ...}, 5);
-//     if (ends[0].how == ChildEnd::How::TimedOut) ...
+//     TimedChild child([] { return std::string(Mix_LoadWAV_RW(rw, 1) ? "loads" : "fails"); });
+//     const ChildResult r = child.Finish();
+//     if (r.finished) ... r.text
 #pragma once
 
 #include <csignal>
-#include <cstddef>
 #include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tarn
 {
 namespace test
 {
 
-struct ChildEnd
+struct ChildResult
 {
-    enum class How
-    {
-        Exited,   // value: the call's result, as the exit status (0 to 255)
-        TimedOut, // still running at the time limit
-        Crashed,  // value: the signal that ended it
-        NotRun,   // fork failed
-    };
-    How how = How::NotRun;
-    int value = 0;
-
-    std::string Text() const
-    {
-        switch (how)
-        {
-        case How::Exited:
-            return "exit " + std::to_string(value);
-        case How::TimedOut:
-            return "a hang";
-        case How::Crashed:
-            return "signal " + std::to_string(value);
-        default:
-            return "no child";
-        }
-    }
+    bool finished = false; // the child ended by itself with status 0
+    std::string text;      // what it sent; "timed out" or "killed by signal N" when it did not finish
 };
 
-// Starts every call in a child of its own at once, its standard output and error sent to /dev/null,
-// and waits for them all. A child ends with its call's result, or by SIGALRM after `seconds`.
-inline std::vector<ChildEnd> RunInChildren(const std::vector<std::function<int()>>& calls, unsigned seconds)
+class TimedChild
 {
-    std::vector<pid_t> children(calls.size(), -1);
-    for (std::size_t i = 0; i < calls.size(); ++i)
+public:
+    // The body runs in the child, which SIGALRM ends after `seconds`.
+    explicit TimedChild(const std::function<std::string()>& body, unsigned seconds = 10)
     {
-        children[i] = fork();
-        if (children[i] == 0)
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        myPid = fork();
+        if (myPid == 0)
         {
+            close(ends[0]);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
             signal(SIGALRM, SIG_DFL);
             alarm(seconds);
-            _exit(calls[i]() & 0xff);
+            const std::string text = body();
+            _exit(write(ends[1], text.data(), text.size()) < 0 ? 2 : 0);
         }
+        close(ends[1]);
+        myPipe = ends[0];
     }
-    std::vector<ChildEnd> ends(calls.size());
-    for (std::size_t i = 0; i < calls.size(); ++i)
+    TimedChild(TimedChild&& other) noexcept : myPid(other.myPid), myPipe(other.myPipe)
     {
-        int status = 0;
-        if (children[i] < 0 || waitpid(children[i], &status, 0) != children[i])
-            continue;
-        if (WIFEXITED(status))
-            ends[i] = {ChildEnd::How::Exited, WEXITSTATUS(status)};
-        else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-            ends[i] = {ChildEnd::How::TimedOut, SIGALRM};
-        else if (WIFSIGNALED(status))
-            ends[i] = {ChildEnd::How::Crashed, WTERMSIG(status)};
+        other.myPid = other.myPipe = -1;
     }
-    return ends;
-}
+    TimedChild(const TimedChild&) = delete;
+    TimedChild& operator=(const TimedChild&) = delete;
+    ~TimedChild() { Finish(); }
+
+    // Waits for the child and gives what it sent; once.
+    ChildResult Finish()
+    {
+        ChildResult result;
+        if (myPipe >= 0)
+        {
+            char buffer[512];
+            for (ssize_t n; (n = read(myPipe, buffer, sizeof(buffer))) > 0;)
+                result.text.append(buffer, static_cast<std::size_t>(n));
+            close(myPipe);
+            myPipe = -1;
+        }
+        int status = 0;
+        if (myPid <= 0 || waitpid(myPid, &status, 0) != myPid)
+            return result;
+        myPid = -1;
+        if (WIFSIGNALED(status))
+            result.text = WTERMSIG(status) == SIGALRM
+                              ? "timed out"
+                              : "killed by signal " + std::to_string(WTERMSIG(status));
+        else
+            result.finished = WEXITSTATUS(status) == 0;
+        return result;
+    }
+
+private:
+    pid_t myPid = -1;
+    int myPipe = -1;
+};
 
 } // namespace test
 } // namespace tarn

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -174,27 +173,27 @@ TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
         {"text before the image data cut in its data", CutInChunk(textBefore, "tEXt", 30), false, Sdl::Hangs},
         {"a transparency chunk cut in its data", CutInChunk(palette, "tRNS", 9), false, Sdl::Hangs},
     };
-    std::vector<std::function<int()>> loads;
+    std::vector<TimedChild> loads;
     for (const Case& c : cases)
-        loads.push_back(
+        loads.emplace_back(
             [&c]
             {
                 SDL_Surface* loaded = IMG_LoadTyped_RW(
                     SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())), 1, const_cast<char*>("PNG"));
-                return loaded ? 0 : 1;
-            });
-    const std::vector<ChildEnd> ends = RunInChildren(loads, kLoadSeconds);
+                return std::string(loaded ? "loads" : "fails");
+            },
+            kLoadSeconds);
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
             << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
             << (c.loadable ? "refused" : "loadable");
-        const ChildEnd expected = c.sdl == Sdl::Hangs
-                                      ? ChildEnd{ChildEnd::How::TimedOut, SIGALRM}
-                                      : ChildEnd{ChildEnd::How::Exited, c.sdl == Sdl::Loads ? 0 : 1};
-        EXPECT_EQ(expected.Text(), ends[i].Text())
-            << c.what << ": expected SDL_image to give " << SdlText(c.sdl) << " (" << expected.Text() << ")";
+        const std::string expected = c.sdl == Sdl::Hangs   ? "timed out"
+                                     : c.sdl == Sdl::Loads ? "loads"
+                                                           : "fails";
+        EXPECT_EQ(expected, loads[i].Finish().text)
+            << c.what << ": expected SDL_image to give " << SdlText(c.sdl);
     }
 }
 

@@ -3,9 +3,9 @@
 // loads what SDL_mixer loads, with SDL_mixer's error where it does not, except the files its checks
 // refuse, which the table names with the line SDL's error then holds.
 #include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
-#include "tests/support/timedchild.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
