@@ -76,15 +76,15 @@ std::uint32_t OggCrc(const std::string& page)
 }
 
 // The OGG with the rate of its Vorbis identification header set, and the first page's checksum made
-// anew unless mend is false.
-std::string WithOggRate(std::string ogg, std::uint32_t rate, bool mend)
+// anew unless fixChecksum is false.
+std::string WithOggRate(std::string ogg, std::uint32_t rate, bool fixChecksum)
 {
     const std::size_t segments = static_cast<std::uint8_t>(ogg[26]);
     std::size_t length = 27 + segments;
     for (std::size_t i = 0; i < segments; ++i)
         length += static_cast<std::uint8_t>(ogg[27 + i]);
     ogg.replace(27 + segments + 12, 4, LittleEndian(rate, 4));
-    if (mend)
+    if (fixChecksum)
         ogg.replace(22, 4, LittleEndian(OggCrc(ogg.substr(0, length)), 4));
     return ogg;
 }
