@@ -10,6 +10,8 @@ namespace tarn
 namespace
 {
 
+// SDL's converter holds 10 filters: format and channel steps take up to 5, a rate step one per factor
+// of 2 and one more.
 const long long kLargestRateFactor = 16;
 
 // Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, most significant bit first, no

@@ -18,9 +18,6 @@ namespace
 {
 
 const std::size_t kLargestSoundFile = 256u * 1024 * 1024;
-// SDL's converter holds 10 filters: format and channel steps take up to 5, a rate step one per factor
-// of 2 and one more.
-const long long kLargestRateFactor = 16;
 
 const std::size_t kNone = std::string::npos;
 
@@ -127,10 +124,7 @@ bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int dev
     const std::uint64_t channels = Le(bytes, at + 2, 2);
     const long long rate = static_cast<long long>(Le(bytes, at + 4, 4));
     const std::uint64_t bits = Le(bytes, at + 14, 2);
-    if (channels < 1 || channels > 8 || rate <= 0)
-        return false;
-    if (deviceRate > 0 &&
-        (rate * kLargestRateFactor <= deviceRate || deviceRate * kLargestRateFactor <= rate))
+    if (!IsConvertibleFormat(static_cast<long long>(channels), rate, deviceRate))
         return false;
     if (encoding == kPcm)
         return bits == 8 || bits == 16;
