@@ -1,7 +1,7 @@
 #include "tarn/tasks/task_sdl/aiffcheck.h"
 
-#include "tarn/gfx/sdl/picturebytes.h"
 #include "tarn/tasks/task_sdl/codeccheck.h"
+#include "tarn/utils/file/filebytes.h"
 
 #include <cstdint>
 

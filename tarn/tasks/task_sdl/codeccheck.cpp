@@ -1,6 +1,6 @@
 #include "tarn/tasks/task_sdl/codeccheck.h"
 
-#include "tarn/gfx/sdl/picturebytes.h"
+#include "tarn/utils/file/filebytes.h"
 
 #include <cstdint>
 

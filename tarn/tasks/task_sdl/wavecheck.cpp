@@ -1,7 +1,7 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
-#include "tarn/gfx/sdl/picturebytes.h"
 #include "tarn/tasks/task_sdl/codeccheck.h"
+#include "tarn/utils/file/filebytes.h"
 #include "tarn/utils/file/regularfile.h"
 
 #include <SDL.h>
