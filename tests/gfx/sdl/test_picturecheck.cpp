@@ -5,6 +5,7 @@
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
+#include "tests/support/sdloutcome.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -90,19 +91,6 @@ std::size_t ChunkEnd(const std::string& png, const char* kind)
     return at + 12 + length;
 }
 
-// What SDL_image does with a file, read from memory in a child process with a time limit.
-enum class Sdl
-{
-    Loads,
-    Fails,
-    Hangs,
-};
-
-const char* SdlText(Sdl s)
-{
-    return s == Sdl::Loads ? "a picture" : s == Sdl::Fails ? "a failure" : "a hang";
-}
-
 // A load ends within this time; one that has not ended hangs (it reads the same bytes for ever).
 const unsigned kLoadSeconds = 5;
 
@@ -165,13 +153,13 @@ TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
          Sdl::Fails},
 
         // What hangs SDL_image: an ancillary chunk before the image data cut by the end of the file.
-        {"gAMA cut after its type", CutInChunk(editor, "gAMA", 8), false, Sdl::Hangs},
-        {"cHRM cut in its data", CutInChunk(editor, "cHRM", 20), false, Sdl::Hangs},
-        {"cHRM cut in its CRC", CutInChunk(editor, "cHRM", 8 + 32 + 2), false, Sdl::Hangs},
-        {"bKGD cut in its length, after a whole cHRM", CutInChunk(editor, "bKGD", 2), false, Sdl::Hangs},
-        {"tIME cut in its data", CutInChunk(editor, "tIME", 10), false, Sdl::Hangs},
-        {"text before the image data cut in its data", CutInChunk(textBefore, "tEXt", 30), false, Sdl::Hangs},
-        {"a transparency chunk cut in its data", CutInChunk(palette, "tRNS", 9), false, Sdl::Hangs},
+        {"gAMA cut after its type", CutInChunk(editor, "gAMA", 8), false, Sdl::Stuck},
+        {"cHRM cut in its data", CutInChunk(editor, "cHRM", 20), false, Sdl::Stuck},
+        {"cHRM cut in its CRC", CutInChunk(editor, "cHRM", 8 + 32 + 2), false, Sdl::Stuck},
+        {"bKGD cut in its length, after a whole cHRM", CutInChunk(editor, "bKGD", 2), false, Sdl::Stuck},
+        {"tIME cut in its data", CutInChunk(editor, "tIME", 10), false, Sdl::Stuck},
+        {"text before the image data cut in its data", CutInChunk(textBefore, "tEXt", 30), false, Sdl::Stuck},
+        {"a transparency chunk cut in its data", CutInChunk(palette, "tRNS", 9), false, Sdl::Stuck},
     };
     std::vector<TimedChild> loads;
     for (const Case& c : cases)
@@ -189,11 +177,9 @@ TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
             << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
             << (c.loadable ? "refused" : "loadable");
-        const std::string expected = c.sdl == Sdl::Hangs   ? "timed out"
-                                     : c.sdl == Sdl::Loads ? "loads"
-                                                           : "fails";
-        EXPECT_EQ(expected, loads[i].Finish().text)
-            << c.what << ": expected SDL_image to give " << SdlText(c.sdl);
+        const ChildResult load = loads[i].Finish();
+        EXPECT_TRUE(Agrees(c.sdl, Seen(load))) << c.what << ": expected SDL_image " << Name(c.sdl) << ", got "
+                                               << Name(Seen(load)) << " " << load.text;
     }
 }
 

@@ -2,6 +2,8 @@
 // effects also ADPCM that SDL decodes cleanly, each tried on SDL_mixer in a child process under valgrind),
 // and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
 #include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tests/support/libraryprobe.h"
+#include "tests/support/sdloutcome.h"
 #include "tests/support/wait.h"
 #include "tests/support/wavfile.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
@@ -12,13 +14,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace tarn;
 using namespace tarn::test;
@@ -59,135 +56,22 @@ std::string Samples(const Mix_Chunk* chunk)
     return std::string(reinterpret_cast<const char*>(chunk->abuf), chunk->alen);
 }
 
-// With TARN_WAVE_PROBE set to a count n, this binary is SDL_mixer's effect loader and nothing else: before
-// any test it opens the device as the audio task does and loads original<i>.wav (i < n) in the working
-// folder with Mix_LoadWAV_RW, each in a child process with a time limit, and writes original<i>.load
-// ("loads" and the samples, or "fails " and SDL's error) and original<i>.end (how the child ended).
-const int kProbeChildSeconds = 20;
-
-std::string ProbeFile(int i, const char* suffix)
+// SDL_mixer's effect loader on the audio task's device (22050 Hz, S16LSB, stereo), as a probe runs it on
+// each file: "loads" and the samples, or "fails " and SDL's error.
+void OpenTheDevice()
 {
-    return "original" + std::to_string(i) + suffix;
-}
-
-bool ProbeSdlMixer()
-{
-    const char* count = std::getenv("TARN_WAVE_PROBE");
-    if (!count)
-        return false;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
         _exit(2);
-    for (int i = 0; i < std::atoi(count); ++i)
-    {
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            alarm(kProbeChildSeconds);
-            const std::string bytes = ReadFile(ProbeFile(i, ".wav"));
-            Mix_Chunk* chunk =
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-            // Written out whole, so that valgrind also sees a sample SDL never wrote.
-            WriteFile(ProbeFile(i, ".load"),
-                      chunk ? "loads\n" + std::string(reinterpret_cast<const char*>(chunk->abuf), chunk->alen)
-                            : std::string("fails ") + SDL_GetError());
-            _exit(chunk ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child)
-            _exit(3);
-        WriteFile(ProbeFile(i, ".end"), (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
-                                                           : "signal " + std::to_string(WTERMSIG(status))) +
-                                            "\n" + std::to_string(child));
-    }
-    Mix_CloseAudio();
-    _exit(0);
 }
 
-const bool s_probe = ProbeSdlMixer();
-
-#if defined(__SANITIZE_ADDRESS__)
-const bool kUnderValgrind = false; // valgrind cannot run a binary built with AddressSanitizer
-#else
-const bool kUnderValgrind = access("/usr/bin/valgrind", X_OK) == 0;
-#endif
-
-// What SDL_mixer's effect loader does with a file: loads it, fails with an error, crashes or hangs, or
-// reads or writes memory out of bounds or reads samples it never wrote, which only valgrind's memcheck
-// sees (SDL is not built with the sanitizers); without valgrind such a file loads or fails.
-enum class Sdl
+std::string LoadEffect(const std::string& bytes)
 {
-    Loads,
-    Fails,
-    Crashes,
-    Unclean,
-};
-
-const char* Name(Sdl sdl)
-{
-    switch (sdl)
-    {
-    case Sdl::Loads:
-        return "loads";
-    case Sdl::Fails:
-        return "fails";
-    case Sdl::Crashes:
-        return "crashes or hangs";
-    case Sdl::Unclean:
-        return "touches memory it should not";
-    }
-    return "?";
+    const Mix_Chunk* chunk = LoadChunk(bytes);
+    return chunk ? "loads\n" + Samples(chunk) : std::string("fails ") + SDL_GetError();
 }
 
-struct SdlLoad
-{
-    Sdl sdl;
-    std::string samples; // what it loaded
-    std::string how;     // its error, or how the child ended
-};
-
-// SDL_mixer's effect loader on each of the files, in a probe process of this binary run under valgrind's
-// memcheck where it can.
-std::vector<SdlLoad> LoadEachInAChild(const std::vector<std::string>& files)
-{
-    for (std::size_t i = 0; i < files.size(); ++i)
-        WriteFile(ProbeFile(static_cast<int>(i), ".wav"), files[i]);
-    std::vector<std::string> args;
-    if (kUnderValgrind)
-        args = {"/usr/bin/valgrind", "-q", "--error-exitcode=99", "--log-file=valgrind.%p.log"};
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
-        return {};
-    args.push_back(self);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    setenv("TARN_WAVE_PROBE", std::to_string(files.size()).c_str(), 1);
-    pid_t probe = 0;
-    const int spawned = posix_spawn(&probe, argv[0], nullptr, nullptr, argv.data(), environ);
-    unsetenv("TARN_WAVE_PROBE");
-    int status = 0;
-    if (spawned == 0)
-        waitpid(probe, &status, 0);
-    std::vector<SdlLoad> loads;
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        const std::string ended = ReadFile(ProbeFile(static_cast<int>(i), ".end"));
-        const std::string end = ended.substr(0, ended.find('\n'));
-        const std::string child = ended.substr(end.size() + (end.size() < ended.size() ? 1 : 0));
-        const std::string load = ReadFile(ProbeFile(static_cast<int>(i), ".load"));
-        if (end == "exit 0" && load.compare(0, 6, "loads\n") == 0)
-            loads.push_back({Sdl::Loads, load.substr(6), ""});
-        else if (end == "exit 1" && load.compare(0, 6, "fails ") == 0)
-            loads.push_back({Sdl::Fails, "", load.substr(6)});
-        else if (end == "exit 99")
-            loads.push_back({Sdl::Unclean, "", ReadFile("valgrind." + child + ".log").substr(0, 800)});
-        else
-            loads.push_back({Sdl::Crashes, "", end.empty() ? "no end" : end});
-    }
-    return loads;
-}
+const bool s_probe = RegisterProbe({"effect", OpenTheDevice, LoadEffect});
 
 // The audio task's device (22050 Hz, S16LSB, stereo) open, for SDL_mixer's own loads.
 class WaveCheckOnTheDevice : public StartedAudioTask
@@ -441,11 +325,11 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
     } cases[] = {
         {"IMA as sox writes it", imaFile, Sdl::Loads, true},
         {"IMA, no fact chunk", wav(ima, imaData), Sdl::Loads, true},
-        {"IMA, 0 channels", wav(set(ima, 2, 0), imaData), Sdl::Crashes, false},
+        {"IMA, 0 channels", wav(set(ima, 2, 0), imaData), Sdl::Stuck, false},
         {"IMA, 2 channels in blocks of 512", wav(set(set(ima, 2, 2), 12, 512), imaData), Sdl::Loads, true},
         {"IMA, 2 channels in blocks of 256", wav(set(ima, 2, 2), imaData), Sdl::Fails, false},
         {"IMA, 3 channels", wav(set(set(ima, 2, 3), 12, 768), imaData), Sdl::Fails, false},
-        {"IMA, block align 0", wav(set(ima, 12, 0), imaData), Sdl::Crashes, false},
+        {"IMA, block align 0", wav(set(ima, 12, 0), imaData), Sdl::Stuck, false},
         {"IMA, block align 1", wav(set(ima, 12, 1), imaData), Sdl::Fails, false},
         {"IMA, block align 255: blocks read on past it", wav(set(ima, 12, 255), imaData), Sdl::Loads, true},
         {"IMA, block align 257", wav(set(ima, 12, 257), imaData), Sdl::Loads, true},
@@ -466,7 +350,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"IMA, extension size 65535", wav(set(ima, 16, 65535), imaData), Sdl::Loads, true},
         {"IMA, a format of 19 bytes", wav(ima.substr(0, 19), imaData), Sdl::Fails, false},
         {"IMA, a format of 24 bytes", wav(ima + "abcd", imaData), Sdl::Loads, true},
-        {"IMA, rate 1", wav(WithLittleEndian(ima, 4, 1, 4), imaData), Sdl::Crashes, false},
+        {"IMA, rate 1", wav(WithLittleEndian(ima, 4, 1, 4), imaData), Sdl::Stuck, false},
         {"IMA, data of 255 bytes: no whole block", wav(ima, imaData.substr(0, 255)), Sdl::Loads, true},
         {"IMA, data of 2815 bytes", wav(ima, imaData.substr(0, 2815)), Sdl::Loads, true},
         {"IMA, a step index of 255", wav(ima, WithLittleEndian(imaData, 2, 255, 1)), Sdl::Loads, true},
@@ -481,7 +365,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
          wav(set(set(set(ms, 2, 3), 12, 14), 18, 1), zeros.substr(0, 14)), Sdl::Loads, true},
         {"MS, 8 channels, block align 1, 65535 samples per block",
          wav(set(set(set(ms, 2, 8), 12, 1), 18, 65535), msData), Sdl::Fails, false},
-        {"MS, block align 0", wav(set(ms, 12, 0), msData), Sdl::Crashes, false},
+        {"MS, block align 0", wav(set(ms, 12, 0), msData), Sdl::Stuck, false},
         {"MS, block align 1", wav(set(ms, 12, 1), msData), Sdl::Fails, false},
         {"MS, block align 511: blocks read on past it", wav(set(ms, 12, 511), msData), Sdl::Loads, true},
         {"MS, block align 513", wav(set(ms, 12, 513), msData), Sdl::Loads, true},
@@ -503,7 +387,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"MS, coefficients of 0", wav(ms.substr(0, 22) + std::string(28, '\0'), msData), Sdl::Loads, true},
         {"MS, coefficients of -1", wav(ms.substr(0, 22) + std::string(28, '\xff'), msData), Sdl::Loads, true},
         {"MS, a format of 49 bytes", wav(ms.substr(0, 49), msData), Sdl::Fails, false},
-        {"MS, rate 1", wav(WithLittleEndian(ms, 4, 1, 4), msData), Sdl::Crashes, false},
+        {"MS, rate 1", wav(WithLittleEndian(ms, 4, 1, 4), msData), Sdl::Stuck, false},
         {"MS, data of 511 bytes: no whole block", wav(ms, msData.substr(0, 511)), Sdl::Loads, true},
         {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, false},
         {"MS, a predictor of 7 in the last block", wav(ms, WithLittleEndian(msData, 5 * 512, 7, 1)),
@@ -514,17 +398,14 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
     std::vector<std::string> originals;
     for (const Case& c : cases)
         originals.push_back(c.bytes);
-    const std::vector<SdlLoad> loads = LoadEachInAChild(originals);
+    const std::vector<ProbeResult> loads = RunProbe("effect", originals);
     ASSERT_EQ(originals.size(), loads.size());
     for (std::size_t i = 0; i < loads.size(); ++i)
     {
         const Case& c = cases[i];
-        const SdlLoad& sdl = loads[i];
-        // Without valgrind what touches memory it should not may load or fail.
-        const bool seen =
-            sdl.sdl == c.sdl || (c.sdl == Sdl::Unclean && !kUnderValgrind && sdl.sdl != Sdl::Crashes);
-        EXPECT_TRUE(seen) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl) << ", got "
-                          << Name(sdl.sdl) << " " << sdl.how;
+        const Sdl sdl = Seen(loads[i]);
+        EXPECT_TRUE(Agrees(c.sdl, sdl)) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl)
+                                        << ", got " << Name(sdl) << " " << loads[i].text.substr(0, 800);
         std::string wave;
         const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect);
         EXPECT_EQ(c.passes, passes) << c.what << ": expected " << (c.passes ? "passed" : "refused")
@@ -532,26 +413,27 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         std::string music;
         EXPECT_FALSE(NormalizeWave(c.bytes, 22050, music, SoundLoader::Music))
             << c.what << ": expected refused as music";
-        if (sdl.sdl == Sdl::Crashes || sdl.sdl == Sdl::Unclean)
+        if (sdl == Sdl::Stuck || sdl == Sdl::Unclean)
         {
-            EXPECT_FALSE(passes) << c.what << ": expected refused, as SDL_mixer " << Name(sdl.sdl);
+            EXPECT_FALSE(passes) << c.what << ": expected refused, as SDL_mixer " << Name(sdl);
         }
         if (!passes)
         {
-            if (sdl.sdl == Sdl::Loads && c.sdl != Sdl::Unclean)
+            if (sdl == Sdl::Loads && c.sdl != Sdl::Unclean)
                 ADD_FAILURE() << c.what << ": expected passed, as SDL_mixer loads it";
             continue;
         }
         // What the engine passes, SDL_mixer loads from the copy as it loads the original.
         Mix_Chunk* copy = LoadChunk(wave);
-        EXPECT_EQ(sdl.sdl == Sdl::Loads, copy != nullptr)
-            << c.what << ": expected SDL_mixer to " << (sdl.sdl == Sdl::Loads ? "load" : "fail on")
+        EXPECT_EQ(sdl == Sdl::Loads, copy != nullptr)
+            << c.what << ": expected SDL_mixer to " << (sdl == Sdl::Loads ? "load" : "fail on")
             << " the copy, got " << (copy ? "loads" : SDL_GetError());
-        if (copy && sdl.sdl == Sdl::Loads)
+        if (copy && sdl == Sdl::Loads)
         {
-            EXPECT_TRUE(Samples(copy) == sdl.samples)
-                << c.what << ": expected the samples SDL_mixer loads from the original ("
-                << sdl.samples.size() << " bytes), got " << copy->alen << " bytes";
+            const std::string samples = loads[i].text.substr(6);
+            EXPECT_TRUE(Samples(copy) == samples)
+                << c.what << ": expected the samples SDL_mixer loads from the original (" << samples.size()
+                << " bytes), got " << copy->alen << " bytes";
         }
         Mix_FreeChunk(copy);
     }
