@@ -133,10 +133,40 @@ bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int dev
            IsDecodableAdpcm(bytes, found);
 }
 
-// Walks the chunks from the first one, each of odd size followed by its pad byte (padded) or not, as SDL
-// reads them. A chunk that runs past the end of the bytes is the last one; the data keeps the bytes
-// there, but a format must lie whole in them. True when the walk found a whole format and data.
-bool FindChunks(const std::string& bytes, bool padded, WaveChunks& found)
+// How a walk steps over the byte after a chunk of odd size: always, as the format asks (a pad byte);
+// never, as SDL's readers do; or by what follows, as writers that pad some chunks and not others need:
+// the pad byte is taken unless no chunk name follows it but one follows the chunk.
+enum class Walk
+{
+    Padded,
+    BackToBack,
+    ByNames,
+};
+
+// Four printable ASCII characters at this place, as every chunk name is ("fmt ", "LIST", "_PMX").
+bool IsChunkName(const std::string& bytes, std::size_t at)
+{
+    if (!Has(bytes, at, 4))
+        return false;
+    for (std::size_t i = at; i < at + 4; ++i)
+        if (Byte(bytes, i) < 0x20 || Byte(bytes, i) > 0x7E)
+            return false;
+    return true;
+}
+
+std::size_t PadAfter(const std::string& bytes, std::size_t end, std::size_t size, Walk walk)
+{
+    if (size % 2 == 0 || walk == Walk::BackToBack)
+        return 0;
+    if (walk == Walk::ByNames && !IsChunkName(bytes, end + 1) && IsChunkName(bytes, end))
+        return 0;
+    return 1;
+}
+
+// Walks the chunks from the first one, stepping over pad bytes as the walk says. A chunk that runs past
+// the end of the bytes is the last one; the data keeps the bytes there, but a format must lie whole in
+// them. True when the walk found a whole format and data.
+bool FindChunks(const std::string& bytes, Walk walk, WaveChunks& found)
 {
     found = WaveChunks();
     std::size_t at = 12;
@@ -158,7 +188,8 @@ bool FindChunks(const std::string& bytes, bool padded, WaveChunks& found)
         }
         if (size >= left)
             break;
-        at += 8 + size + (padded ? size % 2 : 0);
+        at += 8 + size;
+        at += PadAfter(bytes, at, size, walk);
     }
     return found.format != kNone && found.data != kNone;
 }
@@ -176,9 +207,11 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
     wave.clear();
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return false;
-    // The pad bytes first; a writer that left them out is read back to back, as SDL does.
+    // The pad bytes first; a writer that left them out is read back to back, as SDL does; one that left
+    // out some of them is read by the chunk names.
     WaveChunks found;
-    if (!FindChunks(bytes, true, found) && !FindChunks(bytes, false, found))
+    if (!FindChunks(bytes, Walk::Padded, found) && !FindChunks(bytes, Walk::BackToBack, found) &&
+        !FindChunks(bytes, Walk::ByNames, found))
         return false;
     if (!IsPlayableFormat(bytes, found, deviceRate, loader))
         return false;

@@ -24,7 +24,8 @@ namespace tarn
 // The normalised copy of a WAVE file for a device mixing at deviceRate Hz (0: no rate is checked).
 // The original's chunks may come in any order, with any others (JUNK, LIST, bext, fact, ...) among
 // them and a pad byte after each of odd size, or none: the chunks are walked with pad bytes, and when
-// that walk finds no format and data, back to back, as SDL's readers take them. The first "fmt " chunk
+// that walk finds no format and data, back to back, as SDL's readers take them, and last with a pad
+// byte only where a chunk name follows it (some writers pad some chunks only). The first "fmt " chunk
 // must lie whole in the bytes, and the first data chunk keeps the bytes present when its size runs past
 // the end. The RIFF size is not read: the copy has its own. The loader is the one the copy is for:
 // music (Mix_LoadMUS_RW) takes PCM only, an effect (Mix_LoadWAV_RW, decoding with SDL_LoadWAV_RW) also

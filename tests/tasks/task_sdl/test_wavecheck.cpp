@@ -227,6 +227,11 @@ TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThat
          false},
         {"an unpadded odd LIST after the data, then the format", RiffWave(data + bareList + fmt), format,
          samples, false},
+        // Padded and unpadded by turns: neither walk finds the data, the chunk names do.
+        {"a padded odd LIST, then an unpadded odd JUNK", RiffWave(fmt + list + bareJunk + data), format,
+         samples, false},
+        {"an unpadded odd LIST, then a padded odd JUNK", RiffWave(fmt + bareList + junk + data), format,
+         samples, false},
         // No chunk name after the pad byte nor right after the chunk: the next chunk runs past the end.
         {"bytes that are no chunk after an odd LIST",
          RiffWave(bareList + "\x01\x02\x03\x04\x05\x06" + fmt + data), "", "", false},
