@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +59,21 @@ std::string Complaints(const CLogRecorder& log)
     for (size_t i = 0; i < log.lines.size(); ++i)
         if (log.levels[i] >= 2 || log.lines[i].find("Xml warning") != std::string::npos)
             out += log.lines[i] + "|";
+    return out;
+}
+
+// The names ("data/sfx/x.wav") of the entries in data/gfx and data/sfx below the folder.
+std::set<std::string> DataFilesBelow(const std::string& root)
+{
+    std::set<std::string> out;
+    for (const std::string folder : {"data/gfx", "data/sfx"})
+        if (DIR* d = opendir((root + "/" + folder).c_str()))
+        {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.')
+                    out.insert(folder + "/" + e->d_name);
+            closedir(d);
+        }
     return out;
 }
 
@@ -114,23 +131,31 @@ Place ExpectedPlace(const std::string& file)
 
 } // namespace
 
+// The files the game names are the files tools/make-game-data makes, and each is present. Another file in
+// the folders is a user's own: it is mentioned, not a fault.
 TEST_F(GameData, EveryDataFileIsNamedAndEveryNamedFileExists)
 {
-    std::set<std::string> present;
-    for (const std::string folder : {"data/gfx", "data/sfx"})
-    {
-        DIR* d = opendir(folder.c_str());
-        ASSERT_NE(nullptr, d) << folder;
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                present.insert(folder + "/" + e->d_name);
-        closedir(d);
-    }
-    const std::vector<std::string> named = GameDataFiles();
+    const std::string made = dir.File("made");
+    ASSERT_EQ(
+        0,
+        std::system(
+            ("/usr/bin/python3 " TARN_SOURCE_DIR "/tools/make-game-data " + made + " >/dev/null").c_str()));
+    const std::set<std::string> generated = DataFilesBelow(made);
+    const std::set<std::string> present = DataFilesBelow(".");
+    const std::vector<std::string> list = GameDataFiles();
+    const std::set<std::string> named(list.begin(), list.end());
+    ASSERT_FALSE(named.empty());
     for (const std::string& f : named)
+    {
         EXPECT_EQ(1u, present.count(f)) << "named but missing: " << f;
+        EXPECT_EQ(1u, generated.count(f)) << "named but not made by tools/make-game-data: " << f;
+    }
+    for (const std::string& f : generated)
+        EXPECT_EQ(1u, named.count(f)) << "made by tools/make-game-data but unnamed: " << f;
     for (const std::string& f : present)
-        EXPECT_NE(named.end(), std::find(named.begin(), named.end(), f)) << "present but unnamed: " << f;
+        if (!named.count(f) && !generated.count(f))
+            std::cout << "not made by tools/make-game-data, not named by the game (a user's file): " << f
+                      << "\n";
 }
 
 TEST_F(GameGfx, EverySpriteFileLoadsAsAPlainSpriteShowingItsPictureAtItsSize)

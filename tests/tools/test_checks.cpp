@@ -2,54 +2,21 @@
 // passing on a sound one (and the graph check on the real tree).
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
+#include "tests/tools/toolrun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
+using tarn::test::Outcome;
+using tarn::test::RunCommand;
 using tarn::test::ScratchDir;
+using tarn::test::WriteTree;
 
 namespace
 {
-
-struct Outcome
-{
-    int status;
-    std::string output;
-};
-
-Outcome RunCommand(const std::string& command)
-{
-    Outcome out{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        out.output.append(buffer, n);
-    const int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-// Writes the files (path, text) below the folder, making the folders on the way.
-void WriteTree(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files)
-{
-    mkdir(root.c_str(), 0755);
-    for (const auto& file : files)
-    {
-        for (std::string::size_type slash = file.first.find('/'); slash != std::string::npos;
-             slash = file.first.find('/', slash + 1))
-            mkdir((root + "/" + file.first.substr(0, slash)).c_str(), 0755);
-        tarn::test::WriteFile(root + "/" + file.first, file.second);
-    }
-}
 
 const std::string kTools = std::string(TARN_SOURCE_DIR) + "/tools/";
 

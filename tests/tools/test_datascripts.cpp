@@ -1,18 +1,27 @@
 // The data scripts under tools/: each, run into a scratch folder, writes exactly the committed bytes, and
-// SDL_image reads every picture it makes at the size and colour it was drawn with.
+// SDL_image reads every picture it makes at the size and colour it was drawn with; the game data script
+// leaves the files it does not make where it writes.
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
+#include "tests/tools/toolrun.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+using tarn::test::Outcome;
 using tarn::test::ReadFile;
+using tarn::test::RunCommand;
 using tarn::test::ScratchDir;
+using tarn::test::WriteFile;
+using tarn::test::WriteTree;
 
 namespace
 {
@@ -91,4 +100,62 @@ TEST(DataScripts, PicturesReadBackAtTheirSizeAndColour)
             SDL_FreeSurface(rgba);
             SDL_FreeSurface(image);
         }
+}
+
+// A user's files in data/gfx and data/sfx stay through tools/make-game-data, which overwrites its own; its
+// check names them as not made by it and fails, with its advice, only on a file of its own that is missing
+// or differs.
+TEST(DataScripts, GameDataKeepsTheFilesItDoesNotMakeAndItsCheckNamesThem)
+{
+    ScratchDir dir;
+    const std::string script = "/usr/bin/python3 " + kRoot + "/tools/make-game-data ";
+    const std::vector<std::pair<std::string, std::string>> mine = {
+        {"data/gfx/mine/picture.png", "a user's own picture"}, {"data/sfx/mine.wav", "a user's own sound"}};
+    const std::string own = "data/sfx/drumroll_end.wav";
+    WriteTree(dir.Path(), mine);
+    WriteFile(dir.File(own), "not what the script makes");
+    const Outcome wrote = RunCommand(script + dir.Path());
+    ASSERT_EQ(0, wrote.status) << wrote.output;
+    for (const auto& file : mine)
+        EXPECT_EQ(file.second, ReadFile(dir.File(file.first))) << file.first << ": expected it kept";
+    EXPECT_TRUE(ReadFile(dir.File(own)) == ReadFile(kRoot + "/" + own)) << own << ": expected it overwritten";
+
+    const std::string note = "not made by tools/make-game-data: ";
+    const std::string advice = "run tools/make-game-data and commit";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, const char*>> edits; // (file, new content); nullptr removes it
+        int status;
+        std::vector<std::string> lines; // every line but the last, the summary
+        bool advice;                    // whether the summary says to run the script and commit
+    };
+    const Case cases[] = {
+        {"as made", {}, 0, {note + mine[0].first, note + mine[1].first}, false},
+        {"one of its files differs, one is missing",
+         {{"data/gfx/numbers.ogf", "changed"}, {"data/sfx/floor_hit_01.wav", nullptr}},
+         1,
+         {note + mine[0].first, note + mine[1].first, "missing: data/sfx/floor_hit_01.wav",
+          "different: data/gfx/numbers.ogf"},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        for (const auto& edit : c.edits)
+            if (edit.second)
+                WriteFile(dir.File(edit.first), edit.second);
+            else
+                std::remove(dir.File(edit.first).c_str());
+        const Outcome got = RunCommand(script + "--check " + dir.Path());
+        EXPECT_EQ(c.status, got.status) << c.what << ": " << got.output;
+        std::vector<std::string> lines;
+        std::istringstream in(got.output);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        const std::string summary = lines.back();
+        lines.pop_back();
+        EXPECT_EQ(c.lines, lines) << c.what << ": got\n" << got.output;
+        EXPECT_EQ(c.advice, summary.find(advice) != std::string::npos) << c.what << ": got " << summary;
+    }
 }
