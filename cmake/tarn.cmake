@@ -152,6 +152,35 @@ endfunction()
 
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
 
+# Test time limits guard hangs only: ten times what a case takes on a quiet machine in the Debug build,
+# and no less than 60 s. The sanitizer build runs up to four times slower; its limits are four times
+# longer. tarn_timeout(<seconds> <out>) gives a limit in this build.
+if(TARN_SANITIZE)
+  set(TARN_TIMEOUT_SCALE 4)
+else()
+  set(TARN_TIMEOUT_SCALE 1)
+endif()
+
+function(tarn_timeout seconds out)
+  math(EXPR scaled "${seconds} * ${TARN_TIMEOUT_SCALE}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
+# tarn_case_timeouts(<case> <seconds> ...): the limits of single cases of this folder's test binaries that
+# take longer than their binary's limit allows for. CTest reads the file after the lists of discovered
+# cases, so the cases are defined by then (a name not defined is passed over).
+function(tarn_case_timeouts)
+  set(text "")
+  while(ARGN)
+    list(POP_FRONT ARGN case seconds)
+    tarn_timeout(${seconds} limit)
+    string(APPEND text "set_tests_properties(${case} PROPERTIES TIMEOUT ${limit})\n")
+  endwhile()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/case_timeouts.cmake)
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 function(tarn_test)
   cmake_parse_arguments(T "SDL" "TIMEOUT" "DEPS;ENV" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -172,6 +201,7 @@ function(tarn_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
+  tarn_timeout(${T_TIMEOUT} T_TIMEOUT)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
   file(MAKE_DIRECTORY ${work})
   # The environment goes in through env(1) as the test's launcher: a list-valued ENVIRONMENT property
@@ -216,6 +246,7 @@ endfunction()
 # They take turns (RESOURCE_LOCK xvfb), as parallel xvfb-run starts collide.
 function(tarn_xvfb_test target)
   cmake_parse_arguments(X "" "TIMEOUT" "" ${ARGN})
+  tarn_timeout(${X_TIMEOUT} X_TIMEOUT)
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
     env ${TARN_TEST_ENV} SDL_VIDEODRIVER=x11
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gfx/sdl/window/lsan.supp xvfb-run -a -s "-noreset -screen 0 1024x768x24")
