@@ -68,7 +68,7 @@ struct ProbeResult
 struct Probe
 {
     const char* name;
-    void (*setUp)();                                // once in the probe process; may be null
+    void (*setUp)();                               // once in the probe process; may be null
     std::string (*body)(const std::string& input); // in each child
 };
 
@@ -208,7 +208,8 @@ inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vecto
         if (end == "exit 0")
             results.push_back({ProbeEnd::Answered, ReadFile(probe::Answer(dir, i))});
         else if (end == "exit " + std::to_string(probe::kUncleanStatus))
-            results.push_back({ProbeEnd::Unclean, ReadFile(dir + "/valgrind." + pid + ".log").substr(0, 800)});
+            results.push_back(
+                {ProbeEnd::Unclean, ReadFile(dir + "/valgrind." + pid + ".log").substr(0, 800)});
         else if (end == "timed out")
             results.push_back({ProbeEnd::TimedOut, end});
         else

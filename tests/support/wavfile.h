@@ -3,6 +3,8 @@
 // build WAVs in any chunk order, and a chunk's body read back from a WAV to build others from it.
 #pragma once
 
+#include "tarn/utils/file/filebytes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -40,16 +42,9 @@ inline std::string RiffWave(const std::string& chunks)
 // The body of the first chunk of this name in the WAV, walked with pad bytes; "" when there is none.
 inline std::string ChunkBody(const std::string& wav, const std::string& id)
 {
-    auto le32 = [&wav](std::size_t at)
-    {
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | static_cast<std::uint8_t>(wav[at + i]);
-        return value;
-    };
-    for (std::size_t at = 12; at + 8 <= wav.size(); at += 8 + le32(at + 4) + le32(at + 4) % 2)
+    for (std::size_t at = 12; Has(wav, at, 8); at += 8 + Le(wav, at + 4, 4) + Le(wav, at + 4, 4) % 2)
         if (wav.compare(at, 4, id) == 0)
-            return wav.substr(at + 8, le32(at + 4));
+            return wav.substr(at + 8, Le(wav, at + 4, 4));
     return "";
 }
 
