@@ -1,6 +1,5 @@
 #include "tarn/tasks/task_sdl/aiffcheck.h"
 
-#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <cstdint>
@@ -147,7 +146,7 @@ bool AiffLoaderFinishes(const std::string& bytes, int deviceRate, SoundLoader lo
             return false;
     }
     // The reader keeps the low byte of the channels.
-    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate);
+    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate, loader);
 }
 
 } // namespace tarn

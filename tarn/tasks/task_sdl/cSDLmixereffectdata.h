@@ -1,5 +1,5 @@
 // CSDLMixerEffectData: one sound effect loaded with Mix_LoadWAV_RW from the checked bytes of its file
-// (ReadSoundFile, wavecheck.h), found by file name among its player's (see CSDLMixerSound). The effect
+// (ReadSoundFile, soundfile.h), found by file name among its player's (see CSDLMixerSound). The effect
 // player owns the objects: it deletes the ones not kept once every channel is quiet, and all of its own
 // when it goes. The game's drum-roll loop loads its chunk the same way (LoadOrReport) and frees it itself.
 #pragma once

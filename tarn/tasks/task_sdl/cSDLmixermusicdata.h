@@ -1,4 +1,4 @@
-// CSDLMixerMusicData: one music track, the checked bytes of its file (ReadSoundFile, wavecheck.h) that
+// CSDLMixerMusicData: one music track, the checked bytes of its file (ReadSoundFile, soundfile.h) that
 // SDL_mixer streams from memory (CSDLMixerMusicStream), found by file name among its player's (see
 // CSDLMixerSound). The music player owns the objects: it deletes replaced music that is not kept, and
 // all of its own when it goes.

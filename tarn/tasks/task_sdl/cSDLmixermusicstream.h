@@ -1,5 +1,5 @@
 // CSDLMixerMusicStream: music that SDL_mixer streams from memory while it plays. It holds the bytes (as
-// ReadSoundFile gives them, wavecheck.h), the stream over them and the music loaded from that stream;
+// ReadSoundFile gives them, soundfile.h), the stream over them and the music loaded from that stream;
 // the mixer reads the stream until the music is freed and never closes it (Mix_LoadMUS_RW leaves that
 // to its caller). The destructor frees the music, then closes the stream, once.
 //

@@ -10,10 +10,6 @@ namespace tarn
 namespace
 {
 
-// SDL's converter holds 10 filters: format and channel steps take up to 5, a rate step one per factor
-// of 2 and one more.
-const long long kLargestRateFactor = 16;
-
 // Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, most significant bit first, no
 // reflection, over the page with its checksum field as zeros.
 std::uint32_t OggChecksum(const std::string& bytes, std::size_t at, std::size_t length)
@@ -29,7 +25,7 @@ std::uint32_t OggChecksum(const std::string& bytes, std::size_t at, std::size_t 
     return crc;
 }
 
-bool OggConvertible(const std::string& bytes, int deviceRate)
+bool OggConvertible(const std::string& bytes, int deviceRate, SoundLoader loader)
 {
     for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1))
     {
@@ -46,14 +42,14 @@ bool OggConvertible(const std::string& bytes, int deviceRate)
             OggChecksum(bytes, at, packet + body - at) != Le(bytes, at + 22, 4))
             continue;
         if (!IsConvertibleFormat(Byte(bytes, packet + 11), static_cast<long long>(Le(bytes, packet + 12, 4)),
-                                 deviceRate))
+                                 deviceRate, loader))
             return false;
     }
     return true;
 }
 
 // Without a STREAMINFO block the readers give the converter 0 Hz and 0 channels.
-bool FlacConvertible(const std::string& bytes, int deviceRate)
+bool FlacConvertible(const std::string& bytes, int deviceRate, SoundLoader loader)
 {
     bool format = false;
     std::uint64_t at = 4;
@@ -67,7 +63,7 @@ bool FlacConvertible(const std::string& bytes, int deviceRate)
             const long long rate =
                 Byte(bytes, body + 10) << 12 | Byte(bytes, body + 11) << 4 | Byte(bytes, body + 12) >> 4;
             const long long channels = ((Byte(bytes, body + 12) >> 1) & 7) + 1;
-            if (!IsConvertibleFormat(channels, rate, deviceRate))
+            if (!IsConvertibleFormat(channels, rate, deviceRate, loader))
                 return false;
             format = true;
         }
@@ -80,20 +76,12 @@ bool FlacConvertible(const std::string& bytes, int deviceRate)
 
 } // namespace
 
-bool IsConvertibleFormat(long long channels, long long rate, int deviceRate)
-{
-    if (channels < 1 || channels > 8 || rate <= 0)
-        return false;
-    return deviceRate <= 0 ||
-           (rate * kLargestRateFactor > deviceRate && deviceRate * kLargestRateFactor > rate);
-}
-
-bool CodecHeadersConvertible(const std::string& bytes, int deviceRate)
+bool CodecHeadersConvertible(const std::string& bytes, int deviceRate, SoundLoader loader)
 {
     if (HasText(bytes, 0, "OggS"))
-        return OggConvertible(bytes, deviceRate);
+        return OggConvertible(bytes, deviceRate, loader);
     if (HasText(bytes, 0, "fLaC"))
-        return FlacConvertible(bytes, deviceRate);
+        return FlacConvertible(bytes, deviceRate, loader);
     return true;
 }
 

@@ -1,26 +1,24 @@
-// The check an OGG Vorbis or FLAC file passes before SDL_mixer's readers see it. Both give SDL's
-// converter the rate and channels their headers declare, unchecked: a rate of 0 makes it recurse
-// without end, one far from the device's overruns its list of 10 filters. So a file is refused where a
-// header its decoder takes declares a format that IsConvertibleFormat refuses: in an OGG every Vorbis
-// identification header on a first page (libvorbisfile reads those of each chained stream; a page
-// whose checksum fails is skipped, as libogg skips it), in a FLAC every whole STREAMINFO block of the
+// The check an OGG Vorbis or FLAC file passes before SDL_mixer's readers see it (a leaf of
+// soundfile.h). Both give SDL's converter the rate and channels their headers declare, unchecked: a rate
+// of 0 makes it recurse without end, one far from the device's overruns its list of 10 filters. So a
+// file is refused where a header its decoder takes declares a format that IsConvertibleFormat refuses: in an
+// OGG every Vorbis identification header on a first page (libvorbisfile reads those of each chained stream; a
+// page whose checksum fails is skipped, as libogg skips it), in a FLAC every whole STREAMINFO block of the
 // metadata, of which there must be one (without it the readers give the converter 0 Hz). Everything
 // else goes to SDL_mixer as it is.
 //
-//     if (!CodecHeadersConvertible(bytes, rate)) ... refuse
+//     if (!CodecHeadersConvertible(bytes, rate, SoundLoader::Music)) ... refuse
 #pragma once
+
+#include "tarn/tasks/task_sdl/soundfile.h"
 
 #include <string>
 
 namespace tarn
 {
 
-// 1 to 8 channels at a rate within a factor of 16 of the device's (no device rate: any rate above 0),
-// which leave room in SDL's converter for every step.
-bool IsConvertibleFormat(long long channels, long long rate, int deviceRate);
-
 // False where an OGG Vorbis or FLAC file (by its first four bytes) declares a format SDL's converter
-// cannot take for a device mixing at deviceRate Hz; true for every other file.
-bool CodecHeadersConvertible(const std::string& bytes, int deviceRate);
+// cannot take for the loader on a device mixing at deviceRate Hz; true for every other file.
+bool CodecHeadersConvertible(const std::string& bytes, int deviceRate, SoundLoader loader);
 
 } // namespace tarn

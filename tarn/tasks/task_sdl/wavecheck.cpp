@@ -1,23 +1,15 @@
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
-#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tarn/utils/file/filebytes.h"
-#include "tarn/utils/file/regularfile.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 namespace tarn
 {
 
 namespace
 {
-
-const std::size_t kLargestSoundFile = 256u * 1024 * 1024;
 
 const std::size_t kNone = std::string::npos;
 
@@ -124,7 +116,7 @@ bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int dev
     const std::uint64_t channels = Le(bytes, at + 2, 2);
     const long long rate = static_cast<long long>(Le(bytes, at + 4, 4));
     const std::uint64_t bits = Le(bytes, at + 14, 2);
-    if (!IsConvertibleFormat(static_cast<long long>(channels), rate, deviceRate))
+    if (!IsConvertibleFormat(static_cast<long long>(channels), rate, deviceRate, loader))
         return false;
     if (encoding == kPcm)
         return bits == 8 || bits == 16;
@@ -224,63 +216,6 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
     wave += "data";
     PutLe32(wave, found.dataSize);
     wave.append(bytes, found.data, found.dataSize);
-    return true;
-}
-
-bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
-{
-    sound.clear();
-    int rate = 0;
-    if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0)
-    {
-        SDL_SetError("Audio device hasn't been opened");
-        return false;
-    }
-    std::string bytes;
-    switch (PosixReadRegularFile(file, bytes, kLargestSoundFile))
-    {
-    case ReadResult::Ok:
-        break;
-    case ReadResult::Missing:
-        SDL_SetError(missingError, file.c_str());
-        return false;
-    case ReadResult::NotRegular:
-        SDL_SetError("Not a regular file: %s", file.c_str());
-        return false;
-    case ReadResult::TooLarge:
-        SDL_SetError("Sound file too large: %s", file.c_str());
-        return false;
-    case ReadResult::ReadFailed:
-        SDL_SetError("Could not read file: %s", file.c_str());
-        return false;
-    }
-    // SDL's WAVE readers also take "RIFF" "WAVE" or "WAVE" "WAVE" with the chunks right after.
-    if ((HasText(bytes, 0, "RIFF") && (HasText(bytes, 4, "WAVE") || HasText(bytes, 8, "WAVE"))) ||
-        HasText(bytes, 0, "WAVEWAVE"))
-    {
-        if (NormalizeWave(bytes, rate, sound, loader))
-            return true;
-        SDL_SetError("Not a WAVE file the mixer can play: %s", file.c_str());
-        return false;
-    }
-    if (IsAiffContent(bytes) && !AiffLoaderFinishes(bytes, rate, loader))
-    {
-        SDL_SetError("Not an AIFF file the mixer can play: %s", file.c_str());
-        return false;
-    }
-    // SDL_mixer's VOC reader divides by zero, allocates 4 GiB or writes past its buffer on ordinary
-    // blocks (silence first, an extended mono block, 0 channels, a short data block).
-    if (loader == SoundLoader::Effect && HasText(bytes, 0, "Crea"))
-    {
-        SDL_SetError("VOC files are not played, SDL_mixer's reader is unsafe: %s", file.c_str());
-        return false;
-    }
-    if (!CodecHeadersConvertible(bytes, rate))
-    {
-        SDL_SetError("Not a sound format the mixer can convert: %s", file.c_str());
-        return false;
-    }
-    sound = std::move(bytes);
     return true;
 }
 

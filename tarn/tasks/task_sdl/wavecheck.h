@@ -1,20 +1,21 @@
-// The check a WAVE file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it.
+// The check a WAVE file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it (a
+// leaf of soundfile.h).
 // SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter recurse without end, a
 // rate far from the device's overruns the converter's filter list, and both readers walk the chunks
 // back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only) and read
 // every format chunk (a chunk they do not expect first makes the music loader free twice). So the
-// engine plays only RIFF/WAVE files with a "fmt " chunk of 1 to 8 channels and a rate within a factor of
-// 16 of the device's: PCM of 8 or 16 bits, and for effects also IMA and MS ADPCM that SDL's decoders
+// engine plays only RIFF/WAVE files with a "fmt " chunk of channels and a rate SDL's converter takes
+// (IsConvertibleFormat): PCM of 8 or 16 bits, and for effects also IMA and MS ADPCM that SDL's decoders
 // finish (a block align of 0 divides by zero, and blocks that do not fill the samples SDL keeps leave
 // them unwritten). It hands SDL_mixer a normalised copy: "RIFF" <size> "WAVE", the file's first "fmt "
 // chunk whole (extension bytes too), then its data chunk, nothing else.
 //
 //     std::string wave;
-//     if (ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, wave))   // else SDL's error says why
+//     if (NormalizeWave(bytes, deviceRate, wave, SoundLoader::Effect))
 //         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
 #pragma once
 
-#include "tarn/tasks/task_sdl/aiffcheck.h"
+#include "tarn/tasks/task_sdl/soundfile.h"
 
 #include <string>
 
@@ -32,13 +33,5 @@ namespace tarn
 // ADPCM. False, and wave empty, when there is no playable format or no data.
 bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave,
                    SoundLoader loader = SoundLoader::Music);
-
-// Reads a regular file for the loader, as SDL_mixer is to be given it: a file SDL's WAVE readers take
-// ("RIFF" or "WAVEWAVE" first, "WAVE" at byte 4 or 8) only as the copy NormalizeWave makes for the open
-// device, an AIFF only where its reader can finish it (aiffcheck.h), an OGG or FLAC only with formats
-// SDL's converter takes (codeccheck.h), a VOC never as an effect, any other file as it is, for SDL_mixer
-// to detect. Otherwise false with SDL's error set: missingError (a format with one %s for the name) when
-// it does not exist, else a line naming the reason.
-bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound);
 
 } // namespace tarn

@@ -266,6 +266,30 @@ TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThat
     }
 }
 
+// SDL's converter changes the rate of 1, 2, 4, 6 and 8 channels only: an effect of 3, 5 or 7 channels at
+// another rate than the device's fails in SDL_mixer with no error of its own, and is refused before it;
+// music converts them as it plays.
+TEST_F(WaveCheckOnTheDevice, AnEffectPassesAtARateSdlConvertsForItsChannelsAndMusicAtAny)
+{
+    for (int channels = 1; channels <= 8; ++channels)
+        for (std::uint32_t rate : {22050u, 44100u, 11025u, 32000u})
+        {
+            const std::string bytes = SilentWav(channels, rate, 16, rate / 20);
+            const std::string what =
+                std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+            Mix_Chunk* original = LoadChunk(bytes);
+            std::string wave;
+            const bool passes = NormalizeWave(bytes, 22050, wave, SoundLoader::Effect);
+            EXPECT_EQ(original != nullptr, passes)
+                << what << ": expected "
+                << (original ? "passed, as SDL_mixer loads it" : "refused, as SDL_mixer fails") << ", got "
+                << (passes ? "passed" : "refused");
+            Mix_FreeChunk(original);
+            EXPECT_TRUE(NormalizeWave(bytes, 22050, wave, SoundLoader::Music))
+                << what << ": expected music passed";
+        }
+}
+
 // The format, an odd LIST without its pad byte, then the data: read with the pad byte, the data's name
 // and size come out one byte late, so whatever the size's low byte is, only reading on back to back
 // finds the data, as SDL_mixer does.
