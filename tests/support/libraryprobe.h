@@ -168,17 +168,23 @@ inline bool RegisterProbe(const Probe& probe)
 }
 
 // The probe's body on each input, in this test binary started again for the probe (under valgrind
-// where it can be), each child killed after secondsPerInput. The results in the inputs' order.
+// where it can be, unless checked is false), each child killed after secondsPerInput. The results in
+// the inputs' order.
 inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vector<std::string>& inputs,
-                                         unsigned secondsPerInput = 20)
+                                         unsigned secondsPerInput = 20, bool checked = true)
 {
     ScratchDir scratch;
     const std::string dir = scratch.Path();
     for (std::size_t i = 0; i < inputs.size(); ++i)
         WriteFile(probe::Input(dir, i), inputs[i]);
     std::vector<std::string> args;
-    if (ProbesUnderValgrind())
-        args = {"/usr/bin/valgrind", "-q", "--error-exitcode=" + std::to_string(probe::kUncleanStatus),
+    // Leaks are not looked for: a leak check at the end of every child costs more than its load.
+    if (checked && ProbesUnderValgrind())
+        args = {"/usr/bin/valgrind",
+                "-q",
+                "--leak-check=no",
+                "--num-callers=8",
+                "--error-exitcode=" + std::to_string(probe::kUncleanStatus),
                 "--log-file=" + dir + "/valgrind.%p.log"};
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)

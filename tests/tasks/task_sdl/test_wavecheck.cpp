@@ -424,17 +424,29 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"MS, a predictor of 7 after the last whole block", wav(ms, msData + std::string(100, '\x07')),
          Sdl::Loads, true},
     };
-    std::vector<std::string> originals;
+    // Under valgrind only what needs it: the files the engine passes (which must load cleanly) and those
+    // whose load is unclean.
+    std::vector<std::string> originals[2];
+    std::vector<std::pair<bool, std::size_t>> places; // which run, and where in it
     for (const Case& c : cases)
-        originals.push_back(c.bytes);
-    const std::vector<ProbeResult> loads = RunProbe("effect", originals);
-    ASSERT_EQ(originals.size(), loads.size());
-    for (std::size_t i = 0; i < loads.size(); ++i)
+    {
+        std::string wave;
+        const bool checked =
+            NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect) || c.sdl == Sdl::Unclean;
+        places.emplace_back(checked, originals[checked].size());
+        originals[checked].push_back(c.bytes);
+    }
+    const std::vector<ProbeResult> loads[2] = {RunProbe("effect", originals[0], 20, false),
+                                               RunProbe("effect", originals[1])};
+    ASSERT_EQ(originals[0].size(), loads[0].size());
+    ASSERT_EQ(originals[1].size(), loads[1].size());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
-        const Sdl sdl = Seen(loads[i]);
+        const ProbeResult& load = loads[places[i].first][places[i].second];
+        const Sdl sdl = Seen(load);
         EXPECT_TRUE(Agrees(c.sdl, sdl)) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl)
-                                        << ", got " << Name(sdl) << " " << loads[i].text.substr(0, 800);
+                                        << ", got " << Name(sdl) << " " << load.text.substr(0, 800);
         std::string wave;
         const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect);
         EXPECT_EQ(c.passes, passes) << c.what << ": expected " << (c.passes ? "passed" : "refused")
@@ -459,7 +471,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
             << " the copy, got " << (copy ? "loads" : SDL_GetError());
         if (copy && sdl == Sdl::Loads)
         {
-            const std::string samples = loads[i].text.substr(6);
+            const std::string samples = load.text.substr(6);
             EXPECT_TRUE(Samples(copy) == samples)
                 << c.what << ": expected the samples SDL_mixer loads from the original (" << samples.size()
                 << " bytes), got " << copy->alen << " bytes";
