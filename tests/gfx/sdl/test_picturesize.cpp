@@ -132,6 +132,15 @@ std::string TgaRunLength()
            "\x85\x10\x20\x30";
 }
 
+// An 8-bit PCX of 3 x 2: the 128-byte header, two run-length rows of 4 bytes, the 256-colour palette.
+std::string Pcx()
+{
+    const std::string header = std::string("\x0a\x05\x01\x08", 4) + Le(0, 4) + Le(2, 2) + Le(1, 2) +
+                               Le(72, 2) + Le(72, 2) + std::string(49, '\0') + "\x01" + Le(4, 2) + Le(1, 2) +
+                               std::string(58, '\0');
+    return header + std::string("\x01\x02\x03\x00\xc4\x05", 6) + "\x0c" + std::string(768, '\x40');
+}
+
 struct IconEntry
 {
     int colours;       // 0 stands for 256
@@ -479,7 +488,7 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 
 // Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
 // stop before the cuts in which libpng and the GIF reader hang (IsLoadablePicture refuses those; their
-// own tests cover them).
+// own tests cover them). XPM and XCF are refused whatever their length (IsLoadablePicture).
 class PictureCuts : public ::testing::TestWithParam<const char*>
 {
 };
@@ -516,6 +525,8 @@ TEST_P(PictureCuts, AreRefusedExactlyWhereSdlImageWouldReadWhatIsNotThere)
         files = {{"WEBP", Webp(3, 2), "webp", 60}};
     else if (format == "TGA")
         files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
+    else if (format == "PCX")
+        files = {{"PCX", Pcx(), "pcx", 140}};
     else if (format == "GIF")
         files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
     ExpectCutsJudgedAsSdlImageReadsThem(files);
@@ -523,4 +534,4 @@ TEST_P(PictureCuts, AreRefusedExactlyWhereSdlImageWouldReadWhatIsNotThere)
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, PictureCuts,
                          ::testing::Values("BMP", "ICO", "CUR", "JPG", "LBM", "PNG", "PNM", "TIF", "XV",
-                                           "WEBP", "TGA", "GIF"));
+                                           "WEBP", "TGA", "GIF", "PCX"));
