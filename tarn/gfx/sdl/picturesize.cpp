@@ -34,7 +34,8 @@ bool Fits(std::int64_t w, std::int64_t h)
     return Gfx::IsSurfaceSizePossible(side(w), side(h), 4);
 }
 
-// Each reader's size below answers true when the header is too short to hold it: the reader fails then.
+// Each reader's size below answers true when the header is too short to hold it, where the reader fails
+// then (measured under valgrind); false where the reader goes on with what it did not read.
 
 // libpng takes the size from the IHDR chunk, which it requires first: width and height, 32 bits each.
 bool PngFits(const std::string& b)
@@ -74,41 +75,80 @@ bool JpegFits(const std::string& b)
     }
 }
 
+// The bytes of a 40-byte info header the reader makes its surface from: up to the compression, and up
+// to the colour count for a palette.
+std::uint64_t InfoHeaderUsed(const std::string& b, std::uint64_t info)
+{
+    return Has(b, info + 14, 2) && Le(b, info + 14, 2) <= 8 ? 36 : 20;
+}
+
 // The info header after the 14-byte file header: OS/2's of 12 bytes holds 16-bit sizes, every other kind
-// 32-bit signed ones, a negative height giving rows from the top down.
+// 32-bit signed ones, a negative height giving rows from the top down. The reader takes what a short
+// read leaves (stale or unset bytes) for the fields past the end of the file, so a file must hold the
+// fields its surface is made from: the size, the depth, the compression, a palette's colour count, and
+// the masks of 16 and 32 bits that follow the 40 bytes when the compression gives bit fields, or when
+// the pixels do not follow the info header straight away.
 bool BmpFits(const std::string& b)
 {
     if (!Has(b, 14, 4))
-        return true;
-    if (Le(b, 14, 4) == 12)
-        return !Has(b, 18, 4) || Fits(Le(b, 18, 2), Le(b, 20, 2));
-    if (!Has(b, 18, 8))
-        return true;
+        return false;
+    const std::uint64_t infoSize = Le(b, 14, 4);
+    if (infoSize == 12)
+        return Has(b, 14, 12) && Fits(Le(b, 18, 2), Le(b, 20, 2));
+    if (!Has(b, 14, 20))
+        return false;
+    const std::uint64_t depth = Le(b, 28, 2);
+    const std::uint64_t compression = Le(b, 30, 4);
+    const bool masks = (depth == 15 || depth == 16 || depth == 32) &&
+                       (compression == 3 || (compression == 0 && Le(b, 10, 4) != 14 + infoSize));
+    if (!Has(b, 14, masks ? 56 : InfoHeaderUsed(b, 14)))
+        return false;
     const std::int64_t h = static_cast<std::int32_t>(Le(b, 22, 4));
     return Fits(static_cast<std::int32_t>(Le(b, 18, 4)), h < 0 ? -h : h);
 }
 
-// An icon or cursor: the reader takes the directory entry with the most colours and makes its surface
-// from the 40-byte info header the entry points at, at half the height given there (the other half is
-// the mask). Every entry is checked, so the choice does not matter.
+// An icon or cursor: the reader reads the whole directory, takes the first entry with the most colours
+// (0 stands for 256) and makes its surface from the 40-byte info header the entry points at, at half the
+// height given there (the other half is the mask). The directory and the chosen info header's fields
+// (as a BMP's) must lie in the file; another size of info header fails in the reader. Every entry's size
+// is checked, so the choice does not matter for the bound.
 bool IconFits(const std::string& b)
 {
     const std::uint64_t count = Le(b, 4, 2);
-    for (std::uint64_t i = 0, entry = 6; i < count && Has(b, entry, 16); ++i, entry += 16)
+    if (!Has(b, 0, 6) || !Has(b, 6, 16 * count))
+        return false;
+    std::uint64_t chosen = 0;
+    std::uint64_t most = 0;
+    for (std::uint64_t entry = 6; entry < 6 + 16 * count; entry += 16)
     {
+        const std::uint64_t colours = Byte(b, entry + 2) == 0 ? 256 : Byte(b, entry + 2);
+        if (colours > most)
+        {
+            most = colours;
+            chosen = Le(b, entry + 12, 4);
+        }
         const std::uint64_t info = Le(b, entry + 12, 4);
         if (Has(b, info, 12) && Le(b, info, 4) == 40 &&
             !Fits(static_cast<std::int32_t>(Le(b, info + 4, 4)),
                   static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2))
             return false;
     }
-    return true;
+    return count == 0 ||
+           (Has(b, chosen, 4) && (Le(b, chosen, 4) != 40 || Has(b, chosen, InfoHeaderUsed(b, chosen))));
 }
 
-// The TGA header's width and height, 16 bits each.
+// The TGA header's width and height, 16 bits each. A run-length picture (types 9 to 11) must hold a byte
+// after its header, its id and its colour map: the reader takes its first packet's count from a read
+// that got nothing.
 bool TgaFits(const std::string& b)
 {
-    return !Has(b, 12, 4) || Fits(Le(b, 12, 2), Le(b, 14, 2));
+    if (!Has(b, 12, 4))
+        return true;
+    const std::uint64_t map = Byte(b, 1) == 1 ? Le(b, 5, 2) * ((Byte(b, 7) + 7) / 8) : 0;
+    const std::uint64_t type = Byte(b, 2);
+    if (type >= 9 && type <= 11 && !Has(b, 18 + Byte(b, 0) + map, 1))
+        return false;
+    return Fits(Le(b, 12, 2), Le(b, 14, 2));
 }
 
 // A number as the PNM reader reads one: blanks and '#' comments (to the line's end) are skipped, the
@@ -281,9 +321,13 @@ bool XvFits(const std::string& b)
     return true;
 }
 
+// SDL_image's check reads the reserved word, the kind and the count whether or not the file holds them: a
+// file of less than 6 bytes that agrees with an icon's start as far as it goes is taken for one.
 bool IsIcon(const std::string& b, std::uint64_t kind)
 {
-    return Has(b, 0, 6) && Le(b, 0, 2) == 0 && Le(b, 2, 2) == kind;
+    const std::string start = std::string(2, '\0') + static_cast<char>(kind) + '\0';
+    const std::size_t n = std::min<std::size_t>(b.size(), 4);
+    return b.compare(0, n, start, 0, n) == 0 && (b.size() < 6 || Le(b, 4, 2) != 0);
 }
 
 // One of SDL_image's readers: whether it takes the bytes by their magic, and whether the surface it would

@@ -542,8 +542,11 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     const std::string xcf = std::string("gimp xcf file\0\0\0\0\x03\0\0\0\x02", 22) + std::string(16, '\0');
     WriteFile("whole.xcf", xcf);
     WriteFile("cut-xcf.png", xcf.substr(0, 20));
+    // A BMP cut after its file size (16383): SDL_image takes the stale size for the info header's fields
+    // and makes a surface of 16383 x 16383.
+    WriteFile("cut.bmp", std::string("BM\xff\x3f\0\0\0\0\0\0", 10));
     for (const char* file :
-         {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif", "whole.xcf", "cut-xcf.png"})
+         {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif", "whole.xcf", "cut-xcf.png", "cut.bmp"})
     {
         CLogRecorder log;
         EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;

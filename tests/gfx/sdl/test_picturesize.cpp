@@ -1,9 +1,13 @@
+#include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
+#include "tarn/gfx/sdl/picturecheck.h"
 #include "tarn/gfx/sdl/picturesize.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/bmpfile.h"
 #include "tests/support/files.h"
+#include "tests/support/giffile.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,11 +97,48 @@ std::string Bmp(int infoSize, std::int64_t w, std::int64_t h)
            pixels;
 }
 
+// A 32-bit BMP whose red, green, blue and alpha masks follow its 40-byte info header.
+std::string BmpWithMasks()
+{
+    const std::string info = Le(40, 4) + Le(3, 4) + Le(2, 4) + Le(1, 2) + Le(32, 2) + Le(3, 4) +
+                             std::string(20, '\0') + Le(0xff0000, 4) + Le(0xff00, 4) + Le(0xff, 4) +
+                             Le(0xff000000u, 4);
+    const std::string pixels(3 * 2 * 4, '\x60');
+    return "BM" + Le(14 + info.size() + pixels.size(), 4) + Le(0, 4) + Le(14 + info.size(), 4) + info +
+           pixels;
+}
+
+// An 8-bit BMP of a palette of two colours.
+std::string BmpWithPalette()
+{
+    const std::string info = Le(40, 4) + Le(3, 4) + Le(2, 4) + Le(1, 2) + Le(8, 2) + std::string(16, '\0') +
+                             Le(2, 4) + Le(0, 4) + std::string("\x10\x20\x30\0\x40\x50\x60\0", 8);
+    const std::string pixels = std::string("\0\x01\0\0", 4) + std::string("\x01\0\x01\0", 4);
+    return "BM" + Le(14 + info.size() + pixels.size(), 4) + Le(0, 4) + Le(14 + info.size(), 4) + info +
+           pixels;
+}
+
 // An uncompressed 24-bit TGA, rows from the top.
 std::string Tga(std::uint32_t w, std::uint32_t h)
 {
     return std::string("\0\0\x02", 3) + std::string(9, '\0') + Le(w, 2) + Le(h, 2) + "\x18\x20" +
            std::string(18, '\x33');
+}
+
+// A run-length 24-bit TGA of 3 x 2 with an id of 2 bytes: one run of 6 pixels.
+std::string TgaRunLength()
+{
+    return std::string("\x02\0\x0a", 3) + std::string(9, '\0') + Le(3, 2) + Le(2, 2) + "\x18\x20" + "id" +
+           "\x85\x10\x20\x30";
+}
+
+// An 8-bit PCX of 3 x 2: the 128-byte header, two run-length rows of 4 bytes, the 256-colour palette.
+std::string Pcx()
+{
+    const std::string header = std::string("\x0a\x05\x01\x08", 4) + Le(0, 4) + Le(2, 2) + Le(1, 2) +
+                               Le(72, 2) + Le(72, 2) + std::string(49, '\0') + "\x01" + Le(4, 2) + Le(1, 2) +
+                               std::string(58, '\0');
+    return header + std::string("\x01\x02\x03\x00\xc4\x05", 6) + "\x0c" + std::string(768, '\x40');
 }
 
 struct IconEntry
@@ -206,6 +248,14 @@ std::string Sizes(std::uint32_t w, std::uint32_t h)
     return std::to_string(w) + " " + std::to_string(h);
 }
 
+// A cursor: an icon of the other kind.
+std::string Cur(const std::vector<IconEntry>& entries)
+{
+    std::string bytes = Ico(entries);
+    bytes[2] = 2;
+    return bytes;
+}
+
 // "W x H" of the surface SDL_image makes of the bytes with the type hint, or why it made none.
 std::string LoadedSize(const std::string& bytes, const char* type)
 {
@@ -216,6 +266,77 @@ std::string LoadedSize(const std::string& bytes, const char* type)
     const std::string size = std::to_string(s->w) + " x " + std::to_string(s->h);
     SDL_FreeSurface(s);
     return size;
+}
+
+// In a probe's child: what SDL_image makes of an input of the type hint, a NUL, then the file's bytes.
+std::string LoadTypedInput(const std::string& input)
+{
+    const std::size_t nul = input.find('\0');
+    return LoadedSize(input.substr(nul + 1), input.substr(0, nul).c_str());
+}
+
+void StartImageLibraries()
+{
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_TIF | IMG_INIT_WEBP);
+}
+
+const bool s_cutsProbe = RegisterProbe({"picturecuts", StartImageLibraries, LoadTypedInput});
+
+// An ordinary file of a format and how far to cut it: every length from 0 through `upTo` (at most the
+// whole file), which takes in its header and a bit beyond.
+struct Ordinary
+{
+    const char* what;
+    std::string bytes;
+    const char* type;
+    std::size_t upTo;
+};
+
+// Each cut through SDL_image in a child (under valgrind where it can be), against the engine's checks:
+// a cut the engine passes never ends unclean, crashed or hung in SDL_image, nor loads past the bound; a
+// cut it refuses never loads cleanly within the bound (valgrind alone tells a clean load from one made of
+// bytes never read).
+void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
+{
+    std::vector<std::pair<const Ordinary*, std::string>> cuts;
+    std::vector<std::string> inputs;
+    for (const Ordinary& file : files)
+        for (std::size_t n = 0; n <= std::min(file.upTo, file.bytes.size()); ++n)
+        {
+            cuts.emplace_back(&file, file.bytes.substr(0, n));
+            inputs.push_back(file.type + std::string(1, '\0') + cuts.back().second);
+        }
+    const std::vector<ProbeResult> results = RunProbe("picturecuts", inputs);
+    ASSERT_EQ(inputs.size(), results.size());
+    int loaded = 0, failed = 0, refused = 0, unclean = 0;
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+    {
+        const Ordinary& file = *cuts[i].first;
+        const std::string& cut = cuts[i].second;
+        const ProbeResult& r = results[i];
+        const bool passed = IsLoadablePicture(cut) && IsDeclaredSizePossible(cut, file.type);
+        int w = 0, h = 0;
+        const bool loads = r.end == ProbeEnd::Answered && std::sscanf(r.text.c_str(), "%d x %d", &w, &h) == 2;
+        const bool withinBound = loads && Gfx::IsSurfaceSizePossible(w, h, 4);
+        const std::string what = std::string(file.what) + " cut at " + std::to_string(cut.size()) + " of " +
+                                 std::to_string(file.bytes.size()) + ": SDL_image " + ProbeEndName(r.end) +
+                                 ", " + r.text.substr(0, 300);
+        loaded += loads;
+        failed += r.end == ProbeEnd::Answered && !loads;
+        refused += !passed;
+        unclean += r.end != ProbeEnd::Answered;
+        if (passed)
+        {
+            EXPECT_TRUE(r.end == ProbeEnd::Answered && (!loads || withinBound))
+                << what << "; expected refused, got passed";
+        }
+        else if (ProbesUnderValgrind())
+        {
+            EXPECT_FALSE(withinBound) << what << "; expected passed, got refused";
+        }
+    }
+    std::printf("%zu cuts: %d loaded, %d failed, %d unclean, crashed or hung in SDL_image; %d refused\n",
+                cuts.size(), loaded, failed, unclean, refused);
 }
 
 } // namespace
@@ -323,7 +444,11 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
          std::string("\x0a\x05\x01\x08", 4) + Le(0, 4) + Le(65534, 2) + Le(65534, 2) + std::string(116, '\0'),
          "pcx", true},
         {"PNG cut in its IHDR", Png(16383, 16383).substr(0, 20), "png", true},
-        {"no bytes", "", "png", true},
+        // SDL_image's icon check reads six bytes whether or not they are there.
+        {"no bytes, read as the start of a cursor", "", "png", false},
+        {"no bytes with the TGA hint", "", "tga", true},
+        {"5 bytes of a cursor's start", std::string("\0\0\x02\0\x01", 5), "png", false},
+        {"3 bytes unlike an icon's start", std::string("\0\0\0", 3), "png", true},
         {"no picture", "a text of some length, more than a header", "png", true},
     };
     for (const Case& c : cases)
@@ -360,3 +485,53 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
         Gfx::FreeImage(picture);
     }
 }
+
+// Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
+// stop before the cuts in which libpng and the GIF reader hang (IsLoadablePicture refuses those; their
+// own tests cover them). XPM and XCF are refused whatever their length (IsLoadablePicture).
+class PictureCuts : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PictureCuts, AreRefusedExactlyWhereSdlImageWouldReadWhatIsNotThere)
+{
+    const std::string format = GetParam();
+    const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
+    std::vector<Ordinary> files;
+    if (format == "BMP")
+        files = {{"BMP", Bmp(40, 3, 2), "bmp", 72},
+                 {"BMP of OS/2", Bmp(12, 3, 2), "bmp", 40},
+                 {"BMP with masks", BmpWithMasks(), "bmp", 72},
+                 {"BMP with a palette", BmpWithPalette(), "bmp", 72}};
+    else if (format == "ICO")
+        files = {{"ICO", Ico({{0, 3, 2}}), "ico", 80},
+                 {"ICO of two entries", Ico({{16, 3, 2}, {0, 2, 1}}), "ico", 80}};
+    else if (format == "CUR")
+        files = {{"CUR", Cur({{0, 3, 2}}), "cur", 80}};
+    else if (format == "JPG")
+        files = {{"JPEG", Jpeg(3, 2), "jpg", 60}};
+    else if (format == "LBM")
+        files = {{"LBM", Lbm(3, 2), "lbm", 70}};
+    else if (format == "PNG")
+        files = {{"PNG", PngBytes(3, 2, grey), "png", 40}};
+    else if (format == "PNM")
+        files = {{"PNM", Pnm("3 2"), "ppm", 40}, {"PNM of comments", Pnm("# a\n3\n# b\n2"), "ppm", 40}};
+    else if (format == "TIF")
+        files = {{"TIFF", Tiff(false, {{256, 3, 3}, {257, 3, 2}}), "tif", 200},
+                 {"TIFF, big-endian", Tiff(true, {{256, 4, 3}, {257, 4, 2}}), "tif", 40}};
+    else if (format == "XV")
+        files = {{"XV", Xv("#END_OF_COMMENTS\n3 2 255\n"), "xv", 60}};
+    else if (format == "WEBP")
+        files = {{"WEBP", Webp(3, 2), "webp", 60}};
+    else if (format == "TGA")
+        files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
+    else if (format == "PCX")
+        files = {{"PCX", Pcx(), "pcx", 140}};
+    else if (format == "GIF")
+        files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
+    ExpectCutsJudgedAsSdlImageReadsThem(files);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, PictureCuts,
+                         ::testing::Values("BMP", "ICO", "CUR", "JPG", "LBM", "PNG", "PNM", "TIF", "XV",
+                                           "WEBP", "TGA", "GIF", "PCX"));
