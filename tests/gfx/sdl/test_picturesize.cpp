@@ -275,13 +275,6 @@ std::string LoadTypedInput(const std::string& input)
     return LoadedSize(input.substr(nul + 1), input.substr(0, nul).c_str());
 }
 
-void StartImageLibraries()
-{
-    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_TIF | IMG_INIT_WEBP);
-}
-
-const bool s_cutsProbe = RegisterProbe({"picturecuts", StartImageLibraries, LoadTypedInput});
-
 // An ordinary file of a format and how far to cut it: every length from 0 through `upTo` (at most the
 // whole file), which takes in its header and a bit beyond.
 struct Ordinary
@@ -291,6 +284,59 @@ struct Ordinary
     const char* type;
     std::size_t upTo;
 };
+
+// The ordinary files of a format the cut tables cut.
+std::vector<Ordinary> OrdinaryFiles(const std::string& format)
+{
+    const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
+    std::vector<Ordinary> files;
+    if (format == "BMP")
+        files = {{"BMP", Bmp(40, 3, 2), "bmp", 72},
+                 {"BMP of OS/2", Bmp(12, 3, 2), "bmp", 40},
+                 {"BMP with masks", BmpWithMasks(), "bmp", 72},
+                 {"BMP with a palette", BmpWithPalette(), "bmp", 72}};
+    else if (format == "ICO")
+        files = {{"ICO", Ico({{0, 3, 2}}), "ico", 80},
+                 {"ICO of two entries", Ico({{16, 3, 2}, {0, 2, 1}}), "ico", 80}};
+    else if (format == "CUR")
+        files = {{"CUR", Cur({{0, 3, 2}}), "cur", 80}};
+    else if (format == "JPG")
+        files = {{"JPEG", Jpeg(3, 2), "jpg", 60}};
+    else if (format == "LBM")
+        files = {{"LBM", Lbm(3, 2), "lbm", 70}};
+    else if (format == "PNG")
+        files = {{"PNG", PngBytes(3, 2, grey), "png", 40}};
+    else if (format == "PNM")
+        files = {{"PNM", Pnm("3 2"), "ppm", 40}, {"PNM of comments", Pnm("# a\n3\n# b\n2"), "ppm", 40}};
+    else if (format == "TIF")
+        files = {{"TIFF", Tiff(false, {{256, 3, 3}, {257, 3, 2}}), "tif", 200},
+                 {"TIFF, big-endian", Tiff(true, {{256, 4, 3}, {257, 4, 2}}), "tif", 40}};
+    else if (format == "XV")
+        files = {{"XV", Xv("#END_OF_COMMENTS\n3 2 255\n"), "xv", 60}};
+    else if (format == "WEBP")
+        files = {{"WEBP", Webp(3, 2), "webp", 60}};
+    else if (format == "TGA")
+        files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
+    else if (format == "PCX")
+        files = {{"PCX", Pcx(), "pcx", 140}};
+    else if (format == "GIF")
+        files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
+    return files;
+}
+
+const char* const kCutFormats[] = {"BMP", "ICO", "CUR",  "JPG", "LBM", "PNG", "PNM",
+                                   "TIF", "XV",  "WEBP", "TGA", "GIF", "PCX"};
+
+void StartImageLibraries()
+{
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_TIF | IMG_INIT_WEBP);
+    // Each reader once on its whole files, so that valgrind's children start with its code translated.
+    for (const char* format : kCutFormats)
+        for (const Ordinary& file : OrdinaryFiles(format))
+            LoadedSize(file.bytes, file.type);
+}
+
+const bool s_cutsProbe = RegisterProbe({"picturecuts", StartImageLibraries, LoadTypedInput});
 
 // Each cut through SDL_image in a child (under valgrind where it can be), against the engine's checks:
 // a cut the engine passes never ends unclean, crashed or hung in SDL_image, nor loads past the bound; a
@@ -495,43 +541,9 @@ class PictureCuts : public ::testing::TestWithParam<const char*>
 
 TEST_P(PictureCuts, AreRefusedExactlyWhereSdlImageWouldReadWhatIsNotThere)
 {
-    const std::string format = GetParam();
-    const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
-    std::vector<Ordinary> files;
-    if (format == "BMP")
-        files = {{"BMP", Bmp(40, 3, 2), "bmp", 72},
-                 {"BMP of OS/2", Bmp(12, 3, 2), "bmp", 40},
-                 {"BMP with masks", BmpWithMasks(), "bmp", 72},
-                 {"BMP with a palette", BmpWithPalette(), "bmp", 72}};
-    else if (format == "ICO")
-        files = {{"ICO", Ico({{0, 3, 2}}), "ico", 80},
-                 {"ICO of two entries", Ico({{16, 3, 2}, {0, 2, 1}}), "ico", 80}};
-    else if (format == "CUR")
-        files = {{"CUR", Cur({{0, 3, 2}}), "cur", 80}};
-    else if (format == "JPG")
-        files = {{"JPEG", Jpeg(3, 2), "jpg", 60}};
-    else if (format == "LBM")
-        files = {{"LBM", Lbm(3, 2), "lbm", 70}};
-    else if (format == "PNG")
-        files = {{"PNG", PngBytes(3, 2, grey), "png", 40}};
-    else if (format == "PNM")
-        files = {{"PNM", Pnm("3 2"), "ppm", 40}, {"PNM of comments", Pnm("# a\n3\n# b\n2"), "ppm", 40}};
-    else if (format == "TIF")
-        files = {{"TIFF", Tiff(false, {{256, 3, 3}, {257, 3, 2}}), "tif", 200},
-                 {"TIFF, big-endian", Tiff(true, {{256, 4, 3}, {257, 4, 2}}), "tif", 40}};
-    else if (format == "XV")
-        files = {{"XV", Xv("#END_OF_COMMENTS\n3 2 255\n"), "xv", 60}};
-    else if (format == "WEBP")
-        files = {{"WEBP", Webp(3, 2), "webp", 60}};
-    else if (format == "TGA")
-        files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
-    else if (format == "PCX")
-        files = {{"PCX", Pcx(), "pcx", 140}};
-    else if (format == "GIF")
-        files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
-    ExpectCutsJudgedAsSdlImageReadsThem(files);
+    ExpectCutsJudgedAsSdlImageReadsThem(OrdinaryFiles(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFormat, PictureCuts,
-                         ::testing::Values("BMP", "ICO", "CUR", "JPG", "LBM", "PNG", "PNM", "TIF", "XV",
-                                           "WEBP", "TGA", "GIF", "PCX"));
+INSTANTIATE_TEST_SUITE_P(EachFormat, PictureCuts, ::testing::ValuesIn(kCutFormats),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
