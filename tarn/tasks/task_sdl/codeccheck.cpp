@@ -48,10 +48,11 @@ bool OggConvertible(const std::string& bytes, int deviceRate, SoundLoader loader
     return true;
 }
 
-// Without a STREAMINFO block the readers give the converter 0 Hz and 0 channels.
-bool FlacConvertible(const std::string& bytes, int deviceRate, SoundLoader loader)
+// Calls onStreamInfo with the place of the body of every whole STREAMINFO block of the metadata, until
+// it answers false; false then, or when there is no such block.
+template <typename OnStreamInfo> bool EachStreamInfo(const std::string& bytes, OnStreamInfo onStreamInfo)
 {
-    bool format = false;
+    bool found = false;
     std::uint64_t at = 4;
     while (Has(bytes, at, 4))
     {
@@ -60,18 +61,33 @@ bool FlacConvertible(const std::string& bytes, int deviceRate, SoundLoader loade
         const std::uint64_t body = at + 4;
         if (type == 0 && Has(bytes, body, 34))
         {
-            const long long rate =
-                Byte(bytes, body + 10) << 12 | Byte(bytes, body + 11) << 4 | Byte(bytes, body + 12) >> 4;
-            const long long channels = ((Byte(bytes, body + 12) >> 1) & 7) + 1;
-            if (!IsConvertibleFormat(channels, rate, deviceRate, loader))
+            if (!onStreamInfo(body))
                 return false;
-            format = true;
+            found = true;
         }
         if (last || type == 127)
             break;
         at = body + Be(bytes, at + 1, 3);
     }
-    return format;
+    return found;
+}
+
+long long FlacChannels(const std::string& bytes, std::uint64_t body)
+{
+    return ((Byte(bytes, body + 12) >> 1) & 7) + 1;
+}
+
+// Without a STREAMINFO block the readers give the converter 0 Hz and 0 channels.
+bool FlacConvertible(const std::string& bytes, int deviceRate, SoundLoader loader)
+{
+    return EachStreamInfo(bytes,
+                          [&bytes, deviceRate, loader](std::uint64_t body)
+                          {
+                              const long long rate = Byte(bytes, body + 10) << 12 |
+                                                     Byte(bytes, body + 11) << 4 |
+                                                     Byte(bytes, body + 12) >> 4;
+                              return IsConvertibleFormat(FlacChannels(bytes, body), rate, deviceRate, loader);
+                          });
 }
 
 } // namespace
@@ -83,6 +99,22 @@ bool CodecHeadersConvertible(const std::string& bytes, int deviceRate, SoundLoad
     if (HasText(bytes, 0, "fLaC"))
         return FlacConvertible(bytes, deviceRate, loader);
     return true;
+}
+
+bool FlacDecodable(const std::string& bytes)
+{
+    if (!HasText(bytes, 0, "fLaC"))
+        return true;
+    bool decodable = true;
+    EachStreamInfo(bytes,
+                   [&bytes, &decodable](std::uint64_t body)
+                   {
+                       const long long bits =
+                           ((Byte(bytes, body + 12) & 1) << 4 | Byte(bytes, body + 13) >> 4) + 1;
+                       decodable = bits == 16 && FlacChannels(bytes, body) == 2;
+                       return decodable;
+                   });
+    return decodable;
 }
 
 } // namespace tarn

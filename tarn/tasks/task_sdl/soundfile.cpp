@@ -89,6 +89,13 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
         SDL_SetError("Not a sound format the mixer can convert: %s", file.c_str());
         return false;
     }
+    if (!FlacDecodable(bytes))
+    {
+        SDL_SetError("FLAC files other than 16-bit stereo are not played, SDL_mixer's reader cannot decode "
+                     "them: %s",
+                     file.c_str());
+        return false;
+    }
     sound = std::move(bytes);
     return true;
 }

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the audio task's effect and music loaders as a sound file of any kind
-// (OGG, FLAC, MP3, AIFF, VOC, tracker modules, MIDI; WAVs have a target of their own), on the dummy
-// audio driver: the device is opened once by an audio task; each input gets fresh players, which play
-// the file as an effect and as music, run an update and delete what they loaded when they go. The leaks
-// SDL_mixer's MIDI and FLAC readers leave are not reported (tests/fuzz/lsan.supp).
+// (OGG, FLAC, MP3, AIFF, VOC, tracker modules, MIDI; WAVs have a target of their own), on the disk
+// audio driver into /dev/null: the device is opened once by an audio task; each input gets fresh players,
+// which play the file as an effect and as music to its end and again, and delete what they loaded when they
+// go. SDL_mixer's FluidSynth reader keeps the copy of every MIDI file (a load of one is not watched for
+// leaks), its FLAC effect reader 56 bytes of every file (tests/fuzz/lsan.supp).
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
 
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-    tarn::fuzz::PlayAsEffectAndMusic(InputFile, 1);
+    tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 1);
     return 0;
 }

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the dummy audio
-// driver: the device is opened once by an audio task; each input gets fresh players, which play the file
-// twice as an effect and once as music and delete what they loaded when they go. The bytes also go to
+// Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the disk audio
+// driver into /dev/null: the device is opened once by an audio task; each input gets fresh players,
+// which play the file twice as an effect and as music to its end and again, and delete what they loaded
+// when they go. The bytes also go to
 // SDL_mixer's effect loader as the normalised copy an effect gets, ADPCM included, and are played.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
-    tarn::fuzz::PlayAsEffectAndMusic(InputFile, 2);
+    tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 2);
 
     std::string wave;
     if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 22050, wave,

@@ -1,7 +1,8 @@
 // Sound files of every kind SDL_mixer reads, whole and broken, through the engine's effect and music
 // loads and through SDL_mixer's own loads of the same bytes (in a child with a time limit): the engine
 // loads what SDL_mixer loads, with SDL_mixer's error where it does not, except the files its checks
-// refuse, which the table names with the line SDL's error then holds.
+// refuse, which the table names with the line SDL's error then holds. Music SDL_mixer loads is played
+// to its end and again, as the music player plays it: a reader that spins on a second play is stuck.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tests/support/childrun.h"
 #include "tests/support/files.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tarn;
@@ -104,12 +109,87 @@ std::string Outcome(bool loaded)
     return loaded ? "loads" : std::string("fails: ") + SDL_GetError();
 }
 
+// The samples mixed and the non-silent ones among them, counted after each mix.
+std::atomic<long> s_mixed{0};
+std::atomic<long> s_heard{0};
+
+void CountSamples(void*, Uint8* stream, int length)
+{
+    const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
+    long heard = 0;
+    for (int i = 0; i < length / 2; ++i)
+        heard += samples[i] != 0;
+    s_heard += heard;
+    s_mixed += length / 2;
+}
+
+// Longer music stops after a minute of sound at the device's 22050 Hz stereo.
+const long kLongestPlay = 60L * 22050 * 2;
+
+// The music played to its end twice, as the music player plays it again when it ends: the non-silent
+// samples of each play, "N + M".
+std::string PlayedTwice(Mix_Music* music)
+{
+    Mix_SetPostMix(CountSamples, nullptr);
+    std::string plays;
+    for (int play = 0; play < 2; ++play)
+    {
+        const long mixed = s_mixed;
+        const long heard = s_heard;
+        if (Mix_PlayMusic(music, 0) < 0)
+            return plays + "does not play: " + Mix_GetError();
+        while (Mix_PlayingMusic() && s_mixed - mixed < kLongestPlay)
+            std::this_thread::yield();
+        plays += (play ? " + " : "") + std::to_string(s_heard - heard);
+    }
+    return plays;
+}
+
+// SDL_mixer's own load of the bytes: its outcome, and for music it loads a line more, what two plays
+// gave.
 std::string DirectOutcome(const std::string& bytes, SoundLoader loader)
 {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (loader == SoundLoader::Effect)
-        return Outcome(Mix_LoadWAV_RW(stream, 1) != nullptr);
-    return Outcome(Mix_LoadMUS_RW(stream) != nullptr);
+    {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+        return chunk ? "loads " + std::to_string(chunk->alen) + " bytes" : Outcome(false);
+    }
+    Mix_Music* music = Mix_LoadMUS_RW(stream);
+    return music ? "loads\n" + PlayedTwice(music) : Outcome(false);
+}
+
+// The outcome alone, as EngineOutcome gives it.
+std::string OutcomeOf(const std::string& direct)
+{
+    return direct.compare(0, 5, "loads") == 0 ? "loads" : direct;
+}
+
+// Runs each body in a child of its own, side by side, on a device of its own: a child has none of its
+// parent's threads, the audio thread neither. So the parent's device is closed while the children are
+// made and opened again after; each child opens one of the same format on the disk driver, which mixes
+// into /dev/null as fast as it can.
+std::vector<TimedChild> MixingChildren(const std::vector<std::function<std::string()>>& bodies)
+{
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    Mix_CloseAudio();
+    std::vector<TimedChild> children;
+    for (const std::function<std::string()>& body : bodies)
+        children.emplace_back(
+            [&body, rate, format, channels]
+            {
+                setenv("SDL_AUDIODRIVER", "disk", 1);
+                setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+                setenv("SDL_DISKAUDIODELAY", "0", 1);
+                if (Mix_OpenAudio(rate, format, channels, 1024) < 0)
+                    return std::string("no device: ") + Mix_GetError();
+                return body();
+            });
+    EXPECT_EQ(0, Mix_OpenAudio(rate, format, channels, 1024)) << Mix_GetError();
+    return children;
 }
 
 std::string EngineOutcome(const std::string& file, SoundLoader loader)
@@ -148,6 +228,9 @@ struct Expected
 
 const Expected kAsSdl = {nullptr, Sdl::Finishes};
 
+const char* const kFlacLayout =
+    "FLAC files other than 16-bit stereo are not played, SDL_mixer's reader cannot decode them: ";
+
 class SoundFiles : public StartedAudioTask
 {
 };
@@ -158,6 +241,7 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
 {
     const char* const aiff = "Not an AIFF file the mixer can play: ";
     const char* const convert = "Not a sound format the mixer can convert: ";
+    const char* const layout = kFlacLayout;
     const std::string ogg = Fixture("tone.ogg");
     const std::string flac = Fixture("tone.flac");
     const std::string mod = Fixture("tone.mod");
@@ -186,6 +270,11 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
         {"OGG cut in half", ogg.substr(0, ogg.size() / 2), kAsSdl, kAsSdl},
         {"FLAC cut in half", flac.substr(0, flac.size() / 2), kAsSdl, kAsSdl},
+        // The effect reader fails on it, the music reader plays silence.
+        {"FLAC of 16-bit mono",
+         Fixture("flac_16bit_1ch_11025.flac"),
+         {layout, Sdl::Finishes},
+         {layout, Sdl::Finishes}},
         // Without a whole STREAMINFO block the readers give SDL's converter 0 Hz.
         {"FLAC cut to its first 16 bytes",
          flac.substr(0, 16),
@@ -200,9 +289,10 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          {convert, Sdl::Either},
          {convert, Sdl::Finishes}},
         {"MOD cut in half", mod.substr(0, mod.size() / 2), kAsSdl, kAsSdl},
-        {"OGG at 1 Hz", WithOggRate(ogg, 1, true), {convert, Sdl::Stuck}, {convert, Sdl::Finishes}},
+        // Music at 1 Hz or 0 Hz loads, and crashes when it plays.
+        {"OGG at 1 Hz", WithOggRate(ogg, 1, true), {convert, Sdl::Stuck}, {convert, Sdl::Stuck}},
         {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), kAsSdl, kAsSdl},
-        {"FLAC at 0 Hz", WithFlacRateZero(flac), {convert, Sdl::Finishes}, {convert, Sdl::Finishes}},
+        {"FLAC at 0 Hz", WithFlacRateZero(flac), {convert, Sdl::Stuck}, {convert, Sdl::Stuck}},
         // Found by the fuzzer: frames that give a rate of their own reach SDL's converter with 0 Hz.
         {"FLAC at 0 Hz with frames of their own rate",
          Corpus("flac_rate0_frame_rate.flac"),
@@ -247,11 +337,11 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          {"Not a WAVE file the mixer can play: ", Sdl::Stuck},
          {"Not a WAVE file the mixer can play: ", Sdl::Finishes}},
     };
-    // SDL_mixer's own loads run side by side, each in a child of its own.
-    std::vector<TimedChild> direct;
+    std::vector<std::function<std::string()>> bodies;
     for (const Case& c : cases)
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
-            direct.emplace_back([&c, loader] { return DirectOutcome(c.bytes, loader); });
+            bodies.emplace_back([&c, loader] { return DirectOutcome(c.bytes, loader); });
+    std::vector<TimedChild> direct = MixingChildren(bodies);
     const char* const file = "case.snd";
     std::size_t next = 0;
     for (const Case& c : cases)
@@ -282,8 +372,72 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
             else
             {
                 EXPECT_TRUE(sdl.finished) << what << ": SDL_mixer " << sdl.text;
-                EXPECT_EQ(sdl.text, engine) << what << ": expected the engine to do as SDL_mixer";
+                EXPECT_EQ(OutcomeOf(sdl.text), engine) << what << ": expected the engine to do as SDL_mixer";
             }
         }
+    }
+}
+
+// 20 ms of a tone in each FLAC layout: SDL_mixer's effect reader decodes 16-bit stereo alone and fails
+// on every other layout; its music reader loads them all and plays silence but for 16-bit stereo (and
+// on longer files of other layouts spins without end on the second play). The engine refuses what
+// does not decode.
+TEST_F(SoundFiles, FlacOtherThanSixteenBitStereoIsRefusedWhereSdlMixerDecodesNothing)
+{
+    const std::string unable = "fails: Unable to process FLAC file.";
+    struct Case
+    {
+        int bits;
+        int channels;
+        int rate;
+        std::string effect; // SDL_mixer's effect load
+        std::string plays;  // the non-silent samples of SDL_mixer's two plays as music
+    } cases[] = {
+        {8, 1, 11025, unable, "0 + 0"},
+        {8, 1, 44100, unable, "0 + 0"},
+        {8, 2, 11025, unable, "0 + 0"},
+        {8, 2, 44100, unable, "0 + 0"},
+        {8, 6, 11025, unable, "0 + 0"},
+        {8, 6, 44100, unable, "0 + 0"},
+        {16, 1, 11025, unable, "0 + 0"},
+        {16, 1, 44100, unable, "0 + 0"},
+        {16, 2, 11025, "loads 1760 bytes", "880 + 880"},
+        {16, 2, 44100, "loads 1764 bytes", "882 + 882"},
+        {16, 6, 11025, unable, "0 + 0"},
+        {16, 6, 44100, unable, "0 + 0"},
+        {24, 1, 11025, unable, "0 + 0"},
+        {24, 1, 44100, unable, "0 + 0"},
+        {24, 2, 11025, unable, "0 + 0"},
+        {24, 2, 44100, unable, "0 + 0"},
+        {24, 6, 11025, unable, "0 + 0"},
+        {24, 6, 44100, unable, "0 + 0"},
+    };
+    std::vector<std::string> files;
+    std::vector<std::function<std::string()>> bodies;
+    for (const Case& c : cases)
+    {
+        files.push_back("flac_" + std::to_string(c.bits) + "bit_" + std::to_string(c.channels) + "ch_" +
+                        std::to_string(c.rate) + ".flac");
+        const std::string bytes = Fixture(files.back());
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+            bodies.emplace_back([bytes, loader] { return DirectOutcome(bytes, loader); });
+    }
+    std::vector<TimedChild> direct = MixingChildren(bodies);
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        const Case& c = cases[i];
+        const std::string& file = files[i];
+        WriteFile(file, Fixture(file));
+        const ChildResult effect = direct[2 * i].Finish();
+        const ChildResult music = direct[2 * i + 1].Finish();
+        EXPECT_EQ(c.effect, effect.text) << file << " as an effect, SDL_mixer";
+        EXPECT_EQ("loads\n" + c.plays, music.text) << file << " as music, SDL_mixer";
+        const bool decodes = c.effect != unable;
+        // SDL_mixer's FLAC effect reader keeps 56 bytes of every file.
+        LeaksIgnored kept;
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+            EXPECT_EQ(decodes ? std::string("loads") : std::string("fails: ") + kFlacLayout + file,
+                      EngineOutcome(file, loader))
+                << file << (loader == SoundLoader::Effect ? " as an effect" : " as music");
     }
 }
