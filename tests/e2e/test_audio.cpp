@@ -206,6 +206,31 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
     }
 }
 
+// SDL_mixer's music reader spins on the audio thread, holding the audio lock, when it plays a 24-bit
+// FLAC again: the music player's update, which plays ended music again, would wait for the lock for ever,
+// no more sound would be mixed and no signal would end the program. The file is refused, the mixer goes
+// on mixing (silence) and SIGTERM ends the program.
+TEST(ProgramAudio, AFlacSdlMixerCannotDecodeIsRefusedAndTheProgramGoesOnUntilSigterm)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+    ProgramRun run;
+    run.WriteFile("deep.flac",
+                  ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fixtures/sound/tone_24bit_stereo.flac"));
+    run.Launch("taskload(sdl_mixer)\n"
+               "starttask(audio, Audio)\n"
+               "Audio::PlayMusic( \"deep.flac\" );\n");
+    // 8 chunks of 1024 frames: longer than the 0.2 s tone, played twice over.
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Read("out.raw").size() >= 8 * 4096; }));
+    const ProgramResult result = run.Stop();
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    EXPECT_NE(std::string::npos, body.find("<!> Could not load music-file  deep.flac\n"
+                                           "<!> SDL_Mixer says: FLAC files other than 16-bit stereo are not "
+                                           "played, SDL_mixer's reader cannot decode them: deep.flac\n"))
+        << body;
+}
+
 TEST(ProgramAudio, StoppingOneOfTwoAudioTasksLeavesTheOtherPlaying)
 {
     ProgramRun run;

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the disk audio
 // driver into /dev/null: the device is opened once by an audio task; each input gets fresh players,
 // which play the file twice as an effect and as music to its end and again, and delete what they loaded
-// when they go. The bytes also go to
-// SDL_mixer's effect loader as the normalised copy an effect gets, ADPCM included, and are played.
+// when they go. The bytes also go to SDL_mixer's effect loader as the normalised copy an effect gets,
+// ADPCM included, and are played.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
 #include "tests/fuzz/fuzzaudio.h"

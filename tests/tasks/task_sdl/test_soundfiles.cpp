@@ -275,6 +275,12 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          Fixture("flac_16bit_1ch_11025.flac"),
          {layout, Sdl::Finishes},
          {layout, Sdl::Finishes}},
+        // The music reader plays it as silence, then spins without end on its second play, holding the
+        // audio lock.
+        {"FLAC of 24-bit stereo",
+         Fixture("tone_24bit_stereo.flac"),
+         {layout, Sdl::Finishes},
+         {layout, Sdl::Stuck}},
         // Without a whole STREAMINFO block the readers give SDL's converter 0 Hz.
         {"FLAC cut to its first 16 bytes",
          flac.substr(0, 16),
