@@ -1,6 +1,7 @@
 // Test helpers: the bytes of a small WAV file (16-bit mono PCM) holding a sine tone, for sound fixtures,
 // of a silent one with any header fields, for the files the loaders must refuse, of RIFF chunks to
-// build WAVs in any chunk order, and a chunk's body read back from a WAV to build others from it.
+// build WAVs in any chunk order, and a chunk's body read back from a WAV to build others from it; numbers
+// as the bytes of either order that sound files hold.
 #pragma once
 
 #include "tarn/utils/file/filebytes.h"
@@ -19,6 +20,15 @@ inline std::string LittleEndian(std::uint32_t value, int n)
 {
     std::string bytes;
     for (int i = 0; i < n; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The value as n big-endian bytes, as IFF files (AIFF, 8SVX) hold numbers.
+inline std::string BigEndian(std::uint32_t value, int n)
+{
+    std::string bytes;
+    for (int i = n - 1; i >= 0; --i)
         bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
     return bytes;
 }

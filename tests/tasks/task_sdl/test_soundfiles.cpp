@@ -7,6 +7,7 @@
 #include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
+#include "tests/support/sdloutcome.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,6 @@ std::string Fixture(const std::string& name)
 std::string Corpus(const std::string& name)
 {
     return ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fuzz/sound/corpus/" + name);
-}
-
-std::string BigEndian(std::uint32_t value, int n)
-{
-    std::string bytes;
-    for (int i = n - 1; i >= 0; --i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
 }
 
 std::string IffChunk(const std::string& id, const std::string& body, bool pad = true)
@@ -209,15 +202,6 @@ std::string EngineOutcome(const std::string& file, SoundLoader loader)
     return outcome;
 }
 
-// What SDL_mixer's own load of a refused file does: it finishes (and fails), it hangs or crashes, or
-// either, by what it reads past its buffers.
-enum class Sdl
-{
-    Finishes,
-    Stuck,
-    Either,
-};
-
 // What the engine does with a file for one loader: as SDL_mixer does (refusal null), or refuse it with
 // SDL's error set to the refusal and the file name.
 struct Expected
@@ -367,13 +351,8 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
             {
                 EXPECT_EQ(std::string("fails: ") + expected.refusal + file, engine)
                     << what << " (SDL_mixer: " << sdl.text << ")";
-                if (expected.sdl != Sdl::Either)
-                {
-                    EXPECT_EQ(expected.sdl == Sdl::Finishes, sdl.finished)
-                        << what << ": expected SDL_mixer "
-                        << (expected.sdl == Sdl::Finishes ? "to finish" : "not to finish") << ", got "
-                        << sdl.text;
-                }
+                EXPECT_TRUE(Agrees(expected.sdl, Seen(sdl)))
+                    << what << ": expected SDL_mixer " << Name(expected.sdl) << ", got " << sdl.text;
             }
             else
             {
