@@ -122,12 +122,12 @@ bool IconFits(const std::string& b)
     for (std::uint64_t entry = 6; entry < 6 + 16 * count; entry += 16)
     {
         const std::uint64_t colours = Byte(b, entry + 2) == 0 ? 256 : Byte(b, entry + 2);
+        const std::uint64_t info = Le(b, entry + 12, 4);
         if (colours > most)
         {
             most = colours;
-            chosen = Le(b, entry + 12, 4);
+            chosen = info;
         }
-        const std::uint64_t info = Le(b, entry + 12, 4);
         if (Has(b, info, 12) && Le(b, info, 4) == 40 &&
             !Fits(static_cast<std::int32_t>(Le(b, info + 4, 4)),
                   static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2))

@@ -1,9 +1,8 @@
 // The check a WAVE file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it (a
-// leaf of soundfile.h).
-// SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter recurse without end, a
-// rate far from the device's overruns the converter's filter list, and both readers walk the chunks
-// back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only) and read
-// every format chunk (a chunk they do not expect first makes the music loader free twice). So the
+// leaf of soundfile.h). SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter
+// recurse without end, a rate far from the device's overruns the converter's filter list, and both readers
+// walk the chunks back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only)
+// and read every format chunk (a chunk they do not expect first makes the music loader free twice). So the
 // engine plays only RIFF/WAVE files with a "fmt " chunk of channels and a rate SDL's converter takes
 // (IsConvertibleFormat): PCM of 8 or 16 bits, and for effects also IMA and MS ADPCM that SDL's decoders
 // finish (a block align of 0 divides by zero, and blocks that do not fill the samples SDL keeps leave
