@@ -9,76 +9,30 @@
 #include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
+#include "tests/support/fastmixing.h"
 #include "tests/support/leaksignored.h"
 
-#include <SDL_mixer.h>
-
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace tarn
 {
 namespace fuzz
 {
 
-// The bytes of sound mixed since the device opened, counted after each mix, which wakes the waiters.
-struct Mixed
-{
-    std::mutex lock;
-    std::condition_variable changed;
-    long bytes = 0;
-};
-
-inline Mixed& MixedSound()
-{
-    static Mixed mixed;
-    return mixed;
-}
-
-inline void CountMixed(void*, Uint8*, int length)
-{
-    Mixed& mixed = MixedSound();
-    {
-        std::lock_guard<std::mutex> hold(mixed.lock);
-        mixed.bytes += length;
-    }
-    mixed.changed.notify_all();
-}
-
 inline void StartAudio()
 {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    test::UseFastMixing();
     static CTaskAudioSDLMixer task;
     if (!task.Start())
         std::abort();
-    Mix_SetPostMix(CountMixed, nullptr);
+    test::CountMixes();
 }
 
-// Half a second of sound at the device's 22050 Hz, 16-bit stereo.
-const long kLongestPlay = 22050 * 4 / 2;
-
-// Waits until the music has ended or half a second of sound has been mixed, asking after each mix.
-inline void PlayToEnd()
-{
-    Mixed& mixed = MixedSound();
-    std::unique_lock<std::mutex> hold(mixed.lock);
-    const long start = mixed.bytes;
-    for (long seen = start; seen - start < kLongestPlay; seen = mixed.bytes)
-    {
-        hold.unlock();
-        const bool playing = Mix_PlayingMusic() != 0;
-        hold.lock();
-        if (!playing)
-            break;
-        mixed.changed.wait(hold, [&mixed, seen] { return mixed.bytes != seen; });
-    }
-}
+// Half a second of sound at the device's 22050 Hz, in 16-bit stereo samples.
+const long kLongestPlay = 22050 * 2 / 2;
 
 // The file of these bytes played effectPlays times as an effect, then as music to its end and again.
 inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t size, int effectPlays)
@@ -93,10 +47,20 @@ inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t s
         effects.Play(file);
     CSDLMixerMusicPlayer music;
     music.SetFade(false);
-    music.Play(file);
-    PlayToEnd();
-    music.Update();
-    PlayToEnd();
+    test::PlayToEnd(
+        [&music, file]
+        {
+            music.Play(file);
+            return true;
+        },
+        kLongestPlay);
+    test::PlayToEnd(
+        [&music]
+        {
+            music.Update();
+            return true;
+        },
+        kLongestPlay);
 }
 
 } // namespace fuzz

@@ -5,6 +5,7 @@
 // to its end and again, as the music player plays it: a reader that spins on a second play is stuck.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tests/support/childrun.h"
+#include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
 #include "tests/support/sdloutcome.h"
@@ -12,12 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace tarn;
@@ -102,20 +100,6 @@ std::string Outcome(bool loaded)
     return loaded ? "loads" : std::string("fails: ") + SDL_GetError();
 }
 
-// The samples mixed and the non-silent ones among them, counted after each mix.
-std::atomic<long> s_mixed{0};
-std::atomic<long> s_heard{0};
-
-void CountSamples(void*, Uint8* stream, int length)
-{
-    const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
-    long heard = 0;
-    for (int i = 0; i < length / 2; ++i)
-        heard += samples[i] != 0;
-    s_heard += heard;
-    s_mixed += length / 2;
-}
-
 // Longer music stops after a minute of sound at the device's 22050 Hz stereo.
 const long kLongestPlay = 60L * 22050 * 2;
 
@@ -123,17 +107,14 @@ const long kLongestPlay = 60L * 22050 * 2;
 // samples of each play, "N + M".
 std::string PlayedTwice(Mix_Music* music)
 {
-    Mix_SetPostMix(CountSamples, nullptr);
+    CountMixes();
     std::string plays;
     for (int play = 0; play < 2; ++play)
     {
-        const long mixed = s_mixed;
-        const long heard = s_heard;
-        if (Mix_PlayMusic(music, 0) < 0)
+        const long heard = PlayToEnd([music] { return Mix_PlayMusic(music, 0) == 0; }, kLongestPlay);
+        if (heard < 0)
             return plays + "does not play: " + Mix_GetError();
-        while (Mix_PlayingMusic() && s_mixed - mixed < kLongestPlay)
-            std::this_thread::yield();
-        plays += (play ? " + " : "") + std::to_string(s_heard - heard);
+        plays += (play ? " + " : "") + std::to_string(heard);
     }
     return plays;
 }
@@ -174,9 +155,7 @@ std::vector<TimedChild> MixingChildren(const std::vector<std::function<std::stri
         children.emplace_back(
             [&body, rate, format, channels]
             {
-                setenv("SDL_AUDIODRIVER", "disk", 1);
-                setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-                setenv("SDL_DISKAUDIODELAY", "0", 1);
+                UseFastMixing();
                 if (Mix_OpenAudio(rate, format, channels, 1024) < 0)
                     return std::string("no device: ") + Mix_GetError();
                 return body();

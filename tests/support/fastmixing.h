@@ -1,0 +1,94 @@
+// Test helper: SDL's disk audio driver writing into /dev/null with no delay, which mixes as fast as it
+// can, and the samples of every mix counted, so that music plays to its end in a moment and a test can
+// wait for it: PlayToEnd starts the music and waits until it has ended or a number of samples has been
+// mixed, and answers the non-silent ones among them.
+//
+//     UseFastMixing();                     // before the device opens
+//     Mix_OpenAudio(...); CountMixes();
+//     const long heard = PlayToEnd([&] { return Mix_PlayMusic(music, 0) == 0; }, kLongest);
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace tarn
+{
+namespace test
+{
+
+inline void UseFastMixing()
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+}
+
+// The 16-bit samples mixed since the device opened and the non-silent ones among them; each mix wakes
+// the waiters.
+struct MixCount
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    long samples = 0;
+    long heard = 0;
+};
+
+inline MixCount& Mixes()
+{
+    static MixCount count;
+    return count;
+}
+
+inline void CountMix(void*, Uint8* stream, int length)
+{
+    const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
+    long heard = 0;
+    for (int i = 0; i < length / 2; ++i)
+        heard += samples[i] != 0;
+    MixCount& count = Mixes();
+    {
+        std::lock_guard<std::mutex> hold(count.lock);
+        count.samples += length / 2;
+        count.heard += heard;
+    }
+    count.changed.notify_all();
+}
+
+// Counts every mix from now on (SDL_mixer's post-mix hook, once the device is open).
+inline void CountMixes()
+{
+    Mix_SetPostMix(CountMix, nullptr);
+}
+
+// Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
+// have been mixed, asking after each mix; the non-silent samples mixed meanwhile, or -1 when it did not
+// start. The count is taken before the start: short music may be mixed whole before the start returns.
+// The count's lock is let go while SDL_mixer is asked, which takes the audio lock the mixing holds.
+template <typename Start> long PlayToEnd(Start start, long longest)
+{
+    MixCount& count = Mixes();
+    std::unique_lock<std::mutex> hold(count.lock);
+    const long begin = count.samples;
+    const long heard = count.heard;
+    hold.unlock();
+    if (!start())
+        return -1;
+    hold.lock();
+    for (long seen = count.samples; seen - begin < longest; seen = count.samples)
+    {
+        hold.unlock();
+        const bool playing = Mix_PlayingMusic() != 0;
+        hold.lock();
+        if (!playing)
+            break;
+        count.changed.wait(hold, [&count, seen] { return count.samples != seen; });
+    }
+    return count.heard - heard;
+}
+
+} // namespace test
+} // namespace tarn
