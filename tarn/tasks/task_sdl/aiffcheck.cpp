@@ -146,7 +146,7 @@ bool AiffLoaderFinishes(const std::string& bytes, int deviceRate, SoundLoader lo
             return false;
     }
     // The reader keeps the low byte of the channels.
-    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate, loader);
+    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate);
 }
 
 } // namespace tarn

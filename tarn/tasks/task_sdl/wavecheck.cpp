@@ -116,7 +116,7 @@ bool IsPlayableFormat(const std::string& bytes, const WaveChunks& found, int dev
     const std::uint64_t channels = Le(bytes, at + 2, 2);
     const long long rate = static_cast<long long>(Le(bytes, at + 4, 4));
     const std::uint64_t bits = Le(bytes, at + 14, 2);
-    if (!IsConvertibleFormat(static_cast<long long>(channels), rate, deviceRate, loader))
+    if (!IsConvertibleFormat(static_cast<long long>(channels), rate, deviceRate))
         return false;
     if (encoding == kPcm)
         return bits == 8 || bits == 16;

@@ -1,0 +1,458 @@
+#include "tarn/tasks/task_sdl/sounddecoder.h"
+
+#include <SDL_audio.h>
+#include <sndfile.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace tarn
+{
+
+namespace
+{
+
+// A rate may lie this far from the device's, either way.
+const int kLargestRateFactor = 256;
+const int kMostChannels = 8;
+// Frames decoded at a time.
+const sf_count_t kBlock = 4096;
+
+const float kMinus3dB = 0.70710678f;
+const float kMinus6dB = 0.5f;
+
+// The bytes libsndfile reads, as a file in memory.
+struct CMemoryFile
+{
+    const std::string* bytes;
+    sf_count_t at;
+};
+
+sf_count_t MemoryLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<CMemoryFile*>(user)->bytes->size());
+}
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
+{
+    CMemoryFile* file = static_cast<CMemoryFile*>(user);
+    const sf_count_t size = MemoryLength(user);
+    sf_count_t to = offset;
+    if (whence == SEEK_CUR)
+        to = file->at + offset;
+    else if (whence == SEEK_END)
+        to = size + offset;
+    if (to < 0 || to > size)
+        return -1;
+    file->at = to;
+    return to;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user)
+{
+    CMemoryFile* file = static_cast<CMemoryFile*>(user);
+    const sf_count_t left = MemoryLength(user) - file->at;
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, left));
+    if (n > 0)
+        std::memcpy(out, file->bytes->data() + file->at, static_cast<std::size_t>(n));
+    file->at += n;
+    return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t MemoryTell(void* user)
+{
+    return static_cast<CMemoryFile*>(user)->at;
+}
+
+struct CSndFileCloser
+{
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+typedef std::unique_ptr<SNDFILE, CSndFileCloser> SndFilePtr;
+
+SndFilePtr OpenMemory(CMemoryFile& memory, SF_INFO& info)
+{
+    static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+    info = SF_INFO();
+    return SndFilePtr(sf_open_virtual(&io, SFM_READ, &info, &memory));
+}
+
+// The positions of WAVE's channel order, and of Vorbis's, by channel count.
+std::vector<int> DefaultPositions(int channels, bool vorbis)
+{
+    enum
+    {
+        FL = SF_CHANNEL_MAP_FRONT_LEFT,
+        FR = SF_CHANNEL_MAP_FRONT_RIGHT,
+        FC = SF_CHANNEL_MAP_FRONT_CENTER,
+        LFE = SF_CHANNEL_MAP_LFE,
+        BL = SF_CHANNEL_MAP_REAR_LEFT,
+        BR = SF_CHANNEL_MAP_REAR_RIGHT,
+        BC = SF_CHANNEL_MAP_REAR_CENTER,
+        SL = SF_CHANNEL_MAP_SIDE_LEFT,
+        SR = SF_CHANNEL_MAP_SIDE_RIGHT,
+    };
+    static const std::vector<int> kWave[] = {
+        {SF_CHANNEL_MAP_MONO},     {FL, FR},         {FL, FR, FC},
+        {FL, FR, BL, BR},          {FL, FR, FC, BL, BR},
+        {FL, FR, FC, LFE, BL, BR}, {FL, FR, FC, LFE, BC, SL, SR},
+        {FL, FR, FC, LFE, BL, BR, SL, SR},
+    };
+    static const std::vector<int> kVorbis[] = {
+        {SF_CHANNEL_MAP_MONO},     {FL, FR},         {FL, FC, FR},
+        {FL, FR, BL, BR},          {FL, FC, FR, BL, BR},
+        {FL, FC, FR, BL, BR, LFE}, {FL, FC, FR, SL, SR, BC, LFE},
+        {FL, FC, FR, SL, SR, BL, BR, LFE},
+    };
+    if (channels < 1 || channels > kMostChannels)
+        return std::vector<int>(std::max(channels, 0), SF_CHANNEL_MAP_INVALID);
+    return vorbis ? kVorbis[channels - 1] : kWave[channels - 1];
+}
+
+// How much of a channel at this position goes to the left and to the right of a stereo pair.
+void StereoGains(int position, float& left, float& right)
+{
+    switch (position)
+    {
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+        left = 1, right = 0;
+        return;
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+        left = 0, right = 1;
+        return;
+    case SF_CHANNEL_MAP_REAR_LEFT:
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+    case SF_CHANNEL_MAP_TOP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_TOP_REAR_LEFT:
+        left = kMinus3dB, right = 0;
+        return;
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+    case SF_CHANNEL_MAP_TOP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_TOP_REAR_RIGHT:
+        left = 0, right = kMinus3dB;
+        return;
+    case SF_CHANNEL_MAP_REAR_CENTER:
+    case SF_CHANNEL_MAP_TOP_REAR_CENTER:
+    case SF_CHANNEL_MAP_LFE:
+        left = kMinus6dB, right = kMinus6dB;
+        return;
+    default: // mono, centres, and channels of no known place
+        left = kMinus3dB, right = kMinus3dB;
+        return;
+    }
+}
+
+// The positions of SDL's device channels.
+std::vector<int> DevicePositions(int channels)
+{
+    switch (channels)
+    {
+    case 1:
+        return {SF_CHANNEL_MAP_MONO};
+    case 4:
+        return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_REAR_LEFT,
+                SF_CHANNEL_MAP_REAR_RIGHT};
+    case 6:
+        return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
+                SF_CHANNEL_MAP_LFE,        SF_CHANNEL_MAP_REAR_LEFT,   SF_CHANNEL_MAP_REAR_RIGHT};
+    default:
+        return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT};
+    }
+}
+
+void PutSample(float value, unsigned format, std::string& out)
+{
+    const float clamped = std::max(-1.0f, std::min(1.0f, value));
+    if ((format & 0xFF) == 8)
+    {
+        out.push_back(static_cast<char>(static_cast<std::uint8_t>(std::lrint(clamped * 127.0f) + 128)));
+        return;
+    }
+    const std::uint16_t sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clamped * 32767.0f)));
+    out.push_back(static_cast<char>(sample & 0xFF));
+    out.push_back(static_cast<char>(sample >> 8));
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void WriteLe(std::string& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A WAVE header of PCM at the device's rate and channels, its sizes filled in by FinishWave.
+std::string WaveHeader(const CSoundDevice& device, int bits)
+{
+    std::string out = "RIFF";
+    PutLe(out, 0, 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<std::uint32_t>(device.channels), 2);
+    PutLe(out, static_cast<std::uint32_t>(device.rate), 4);
+    PutLe(out, static_cast<std::uint32_t>(device.rate * device.channels * bits / 8), 4);
+    PutLe(out, static_cast<std::uint32_t>(device.channels * bits / 8), 2);
+    PutLe(out, static_cast<std::uint32_t>(bits), 2);
+    out += "data";
+    PutLe(out, 0, 4);
+    return out;
+}
+
+const std::size_t kWaveHeader = 44;
+
+void FinishWave(std::string& wave)
+{
+    WriteLe(wave, 4, static_cast<std::uint32_t>(wave.size() - 8));
+    WriteLe(wave, 40, static_cast<std::uint32_t>(wave.size() - kWaveHeader));
+}
+
+struct CSoxrDeleter
+{
+    void operator()(soxr_t resampler) const { soxr_delete(resampler); }
+};
+typedef std::unique_ptr<std::remove_pointer<soxr_t>::type, CSoxrDeleter> SoxrPtr;
+
+// Mixed frames at the file's rate in, device frames out: resampled where the rates differ, written as
+// samples after the header while they fit in `largest` bytes.
+class CSampleSink
+{
+public:
+    CSampleSink(int fromRate, const CSoundDevice& device, std::size_t largest, std::string& wave)
+        : myDevice(device), myBits((device.format & 0xFF) == 8 ? 8 : 16), myLargest(largest), myWave(wave)
+    {
+        myWave = WaveHeader(device, myBits);
+        if (fromRate != device.rate)
+        {
+            const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+            const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+            const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+            soxr_error_t error = nullptr;
+            myResampler.reset(soxr_create(fromRate, device.rate, static_cast<unsigned>(device.channels), &error,
+                                          &io, &quality, &runtime));
+            myRatio = static_cast<double>(device.rate) / fromRate;
+            myFailed = error != nullptr || !myResampler;
+        }
+    }
+
+    bool Failed() const { return myFailed; }
+    bool TooLarge() const { return myTooLarge; }
+
+    // Frames of the device's channels; null at the end, which drains the resampler.
+    void Put(const float* frames, std::size_t count)
+    {
+        if (myFailed || myTooLarge)
+            return;
+        if (!myResampler)
+        {
+            Write(frames, count);
+            return;
+        }
+        const std::size_t room = static_cast<std::size_t>(count * myRatio) + kBlock;
+        myOut.resize(room * myDevice.channels);
+        while (!myTooLarge)
+        {
+            std::size_t used = 0;
+            std::size_t made = 0;
+            if (soxr_process(myResampler.get(), frames, count, &used, myOut.data(), room, &made))
+            {
+                myFailed = true;
+                return;
+            }
+            Write(myOut.data(), made);
+            if (!frames && made == 0)
+                return;
+            if (frames)
+            {
+                frames += used * myDevice.channels;
+                count -= used;
+                if (count == 0 || (used == 0 && made == 0))
+                    return;
+            }
+        }
+    }
+
+    void End()
+    {
+        if (myResampler)
+            Put(nullptr, 0);
+        if (!myFailed)
+            FinishWave(myWave);
+    }
+
+private:
+    void Write(const float* frames, std::size_t count)
+    {
+        const std::size_t samples = count * myDevice.channels;
+        if (samples * (myBits / 8) > myLargest - (myWave.size() - kWaveHeader))
+        {
+            myTooLarge = true;
+            return;
+        }
+        for (std::size_t i = 0; i < samples; ++i)
+            PutSample(frames[i], myDevice.format, myWave);
+    }
+
+    const CSoundDevice myDevice;
+    const int myBits;
+    const std::size_t myLargest;
+    std::string& myWave;
+    SoxrPtr myResampler;
+    double myRatio = 1.0;
+    std::vector<float> myOut;
+    bool myFailed = false;
+    bool myTooLarge = false;
+};
+
+} // namespace
+
+bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
+{
+    CMemoryFile memory = {&bytes, 0};
+    SF_INFO info;
+    SndFilePtr file = OpenMemory(memory, info);
+    if (!file)
+        return false;
+    format.rate = info.samplerate;
+    format.channels = info.channels;
+    format.container = info.format & SF_FORMAT_TYPEMASK;
+    return true;
+}
+
+std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions)
+{
+    std::vector<std::vector<float>> weights(static_cast<std::size_t>(to), std::vector<float>(from, 0.0f));
+    if (from == to)
+    {
+        for (int c = 0; c < to; ++c)
+            weights[c][c] = 1;
+        return weights;
+    }
+    const std::vector<int> outputs = DevicePositions(to);
+    const std::vector<int> inputs =
+        static_cast<int>(positions.size()) == from ? positions : DefaultPositions(from, false);
+    for (int c = 0; c < from; ++c)
+    {
+        float left = 1;
+        float right = 1;
+        if (from > 1)
+            StereoGains(inputs[c], left, right);
+        if (to == 1)
+        {
+            weights[0][c] = from == 1 ? 1.0f : (left + right) / 2;
+            continue;
+        }
+        const auto same = std::find(outputs.begin(), outputs.end(), inputs[c]);
+        if (from > 1 && same != outputs.end())
+        {
+            weights[same - outputs.begin()][c] = 1;
+            continue;
+        }
+        weights[0][c] = left;
+        weights[1][c] = right;
+    }
+    float loudest = 1;
+    for (const std::vector<float>& row : weights)
+    {
+        float sum = 0;
+        for (float weight : row)
+            sum += weight;
+        loudest = std::max(loudest, sum);
+    }
+    for (std::vector<float>& row : weights)
+        for (float& weight : row)
+            weight /= loudest;
+    return weights;
+}
+
+bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest, std::string& wave,
+                  std::string& reason)
+{
+    wave.clear();
+    CMemoryFile memory = {&bytes, 0};
+    SF_INFO info;
+    SndFilePtr file = OpenMemory(memory, info);
+    if (!file)
+    {
+        reason = std::string("the decoder cannot read it (") + sf_strerror(nullptr) + ")";
+        return false;
+    }
+    const int from = info.channels;
+    if (from < 1 || from > kMostChannels)
+    {
+        reason = "it has " + std::to_string(from) + " channels, 1 to 8 are played";
+        return false;
+    }
+    const long long rate = info.samplerate;
+    if (rate <= 0 || rate * kLargestRateFactor < device.rate ||
+        rate > static_cast<long long>(device.rate) * kLargestRateFactor)
+    {
+        reason = "its rate of " + std::to_string(rate) + " Hz is too far from the device's";
+        return false;
+    }
+    std::vector<int> positions(static_cast<std::size_t>(from));
+    if (sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, positions.data(),
+                   static_cast<int>(positions.size() * sizeof(int))) != SF_TRUE)
+        positions = DefaultPositions(from, (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG);
+    const std::vector<std::vector<float>> weights = ChannelWeights(from, device.channels, positions);
+
+    CSampleSink sink(static_cast<int>(rate), device, largest, wave);
+    std::vector<float> in(static_cast<std::size_t>(kBlock * from));
+    std::vector<float> mixed(static_cast<std::size_t>(kBlock * device.channels));
+    sf_count_t decoded = 0;
+    for (sf_count_t got; !sink.Failed() && !sink.TooLarge() && (got = sf_readf_float(file.get(), in.data(), kBlock)) > 0;)
+    {
+        decoded += got;
+        for (sf_count_t f = 0; f < got; ++f)
+            for (int out = 0; out < device.channels; ++out)
+            {
+                float sum = 0;
+                const float* frame = &in[static_cast<std::size_t>(f * from)];
+                for (int c = 0; c < from; ++c)
+                    sum += weights[out][c] * frame[c];
+                mixed[static_cast<std::size_t>(f * device.channels + out)] = sum;
+            }
+        sink.Put(mixed.data(), static_cast<std::size_t>(got));
+    }
+    if (!sink.Failed() && !sink.TooLarge())
+        sink.End();
+    if (sink.TooLarge())
+    {
+        reason = "it decodes to more than " + std::to_string(largest >> 20) + " MiB";
+        wave.clear();
+        return false;
+    }
+    if (sink.Failed())
+    {
+        reason = "the resampler failed";
+        wave.clear();
+        return false;
+    }
+    if (decoded == 0 && sf_error(file.get()) != SF_ERR_NO_ERROR)
+    {
+        reason = std::string("the decoder cannot read it (") + sf_strerror(file.get()) + ")";
+        wave.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarn
