@@ -207,10 +207,9 @@ TEST(ProgramAudio, SoundReallyComesOutOfTheDiskDriverAndSilenceWhenNothingPlays)
 }
 
 // SDL_mixer's music reader spins on the audio thread, holding the audio lock, when it plays a 24-bit
-// FLAC again: the music player's update, which plays ended music again, would wait for the lock for ever,
-// no more sound would be mixed and no signal would end the program. The file is refused, the mixer goes
-// on mixing (silence) and SIGTERM ends the program.
-TEST(ProgramAudio, AFlacSdlMixerCannotDecodeIsRefusedAndTheProgramGoesOnUntilSigterm)
+// FLAC again, and no signal would end the program. The engine decodes the FLAC itself: the 0.2 s tone
+// plays, is played again when it ends, and SIGTERM ends the program.
+TEST(ProgramAudio, AFlacSdlMixerCannotDecodePlaysAgainAndAgainUntilSigterm)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
@@ -220,15 +219,21 @@ TEST(ProgramAudio, AFlacSdlMixerCannotDecodeIsRefusedAndTheProgramGoesOnUntilSig
     run.Launch("taskload(sdl_mixer)\n"
                "starttask(audio, Audio)\n"
                "Audio::PlayMusic( \"deep.flac\" );\n");
-    // 8 chunks of 1024 frames: longer than the 0.2 s tone, played twice over.
-    EXPECT_TRUE(run.WaitUntil([&] { return run.Read("out.raw").size() >= 8 * 4096; }));
+    // The samples of two plays of the tone at 22050 Hz stereo, most of them not silent.
+    const std::size_t twoPlays = 2 * 4410 * 2 * 9 / 10;
+    const auto heard = [&run]
+    {
+        const std::string out = run.Read("out.raw");
+        std::size_t count = 0;
+        for (std::size_t i = 0; i + 1 < out.size(); i += 2)
+            count += out[i] != 0 || out[i + 1] != 0;
+        return count;
+    };
+    EXPECT_TRUE(run.WaitUntil([&] { return heard() >= twoPlays; })) << heard() << " samples heard";
     const ProgramResult result = run.Stop();
     EXPECT_EQ(0, result.status);
     const std::string body = LogBody(result);
-    EXPECT_NE(std::string::npos, body.find("<!> Could not load music-file  deep.flac\n"
-                                           "<!> SDL_Mixer says: FLAC files other than 16-bit stereo are not "
-                                           "played, SDL_mixer's reader cannot decode them: deep.flac\n"))
-        << body;
+    EXPECT_EQ(std::string::npos, body.find("Could not load")) << body;
 }
 
 TEST(ProgramAudio, StoppingOneOfTwoAudioTasksLeavesTheOtherPlaying)
@@ -276,7 +281,7 @@ TEST(ProgramAudio, PathsThatAreNotFilesAndWavesTheMixerCannotTakeDoNotLoadAndThe
         {"folder.wav", "Not a regular file: folder.wav", nullptr},
         // No WAVE: SDL_mixer detects nothing and says so.
         {"empty.wav", "Unrecognized sound file type", "Couldn't read from RWops"},
-        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav", nullptr},
+        {"mute.wav", "Not a sound file the decoder reads (Channel count is zero.): mute.wav", nullptr},
     };
     std::string script = "taskload(sdl)\n"
                          "starttask(window, window, 1000, 64, 48, 32)\n"

@@ -257,7 +257,7 @@ TEST_F(DrumRollTest, FilesTheEffectPlayerRefusesAreRefusedWithItsLinesAndTheLoop
         const char* file;
         const char* reason; // "" when it plays
     } cases[] = {
-        {"mute.wav", "Not a WAVE file the mixer can play: mute.wav"},
+        {"mute.wav", "Not a sound file the decoder reads (Channel count is zero.): mute.wav"},
         {"pipe.wav", "Not a regular file: pipe.wav"},
         {"zero.wav", "Not a regular file: zero.wav"},
         {"folder.wav", "Not a regular file: folder.wav"},

@@ -102,15 +102,23 @@ std::vector<int> DefaultPositions(int channels, bool vorbis)
         SR = SF_CHANNEL_MAP_SIDE_RIGHT,
     };
     static const std::vector<int> kWave[] = {
-        {SF_CHANNEL_MAP_MONO},     {FL, FR},         {FL, FR, FC},
-        {FL, FR, BL, BR},          {FL, FR, FC, BL, BR},
-        {FL, FR, FC, LFE, BL, BR}, {FL, FR, FC, LFE, BC, SL, SR},
+        {SF_CHANNEL_MAP_MONO},
+        {FL, FR},
+        {FL, FR, FC},
+        {FL, FR, BL, BR},
+        {FL, FR, FC, BL, BR},
+        {FL, FR, FC, LFE, BL, BR},
+        {FL, FR, FC, LFE, BC, SL, SR},
         {FL, FR, FC, LFE, BL, BR, SL, SR},
     };
     static const std::vector<int> kVorbis[] = {
-        {SF_CHANNEL_MAP_MONO},     {FL, FR},         {FL, FC, FR},
-        {FL, FR, BL, BR},          {FL, FC, FR, BL, BR},
-        {FL, FC, FR, BL, BR, LFE}, {FL, FC, FR, SL, SR, BC, LFE},
+        {SF_CHANNEL_MAP_MONO},
+        {FL, FR},
+        {FL, FC, FR},
+        {FL, FR, BL, BR},
+        {FL, FC, FR, BL, BR},
+        {FL, FC, FR, BL, BR, LFE},
+        {FL, FC, FR, SL, SR, BC, LFE},
         {FL, FC, FR, SL, SR, BL, BR, LFE},
     };
     if (channels < 1 || channels > kMostChannels)
@@ -182,7 +190,8 @@ void PutSample(float value, unsigned format, std::string& out)
         out.push_back(static_cast<char>(static_cast<std::uint8_t>(std::lrint(clamped * 127.0f) + 128)));
         return;
     }
-    const std::uint16_t sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clamped * 32767.0f)));
+    const std::uint16_t sample =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clamped * 32767.0f)));
     out.push_back(static_cast<char>(sample & 0xFF));
     out.push_back(static_cast<char>(sample >> 8));
 }
@@ -246,8 +255,8 @@ public:
             const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
             const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
             soxr_error_t error = nullptr;
-            myResampler.reset(soxr_create(fromRate, device.rate, static_cast<unsigned>(device.channels), &error,
-                                          &io, &quality, &runtime));
+            myResampler.reset(soxr_create(fromRate, device.rate, static_cast<unsigned>(device.channels),
+                                          &error, &io, &quality, &runtime));
             myRatio = static_cast<double>(device.rate) / fromRate;
             myFailed = error != nullptr || !myResampler;
         }
@@ -383,8 +392,8 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
     return weights;
 }
 
-bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest, std::string& wave,
-                  std::string& reason)
+bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest,
+                  std::string& wave, std::string& reason)
 {
     wave.clear();
     CMemoryFile memory = {&bytes, 0};
@@ -392,20 +401,21 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
     SndFilePtr file = OpenMemory(memory, info);
     if (!file)
     {
-        reason = std::string("the decoder cannot read it (") + sf_strerror(nullptr) + ")";
+        reason = std::string("Not a sound file the decoder reads (") + sf_strerror(nullptr) + ")";
         return false;
     }
     const int from = info.channels;
     if (from < 1 || from > kMostChannels)
     {
-        reason = "it has " + std::to_string(from) + " channels, 1 to 8 are played";
+        reason = "A sound of " + std::to_string(from) + " channels, 1 to 8 are played";
         return false;
     }
     const long long rate = info.samplerate;
     if (rate <= 0 || rate * kLargestRateFactor < device.rate ||
         rate > static_cast<long long>(device.rate) * kLargestRateFactor)
     {
-        reason = "its rate of " + std::to_string(rate) + " Hz is too far from the device's";
+        reason = "A rate of " + std::to_string(rate) + " Hz, too far from the device's " +
+                 std::to_string(device.rate) + " Hz";
         return false;
     }
     std::vector<int> positions(static_cast<std::size_t>(from));
@@ -418,7 +428,8 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
     std::vector<float> in(static_cast<std::size_t>(kBlock * from));
     std::vector<float> mixed(static_cast<std::size_t>(kBlock * device.channels));
     sf_count_t decoded = 0;
-    for (sf_count_t got; !sink.Failed() && !sink.TooLarge() && (got = sf_readf_float(file.get(), in.data(), kBlock)) > 0;)
+    for (sf_count_t got;
+         !sink.Failed() && !sink.TooLarge() && (got = sf_readf_float(file.get(), in.data(), kBlock)) > 0;)
     {
         decoded += got;
         for (sf_count_t f = 0; f < got; ++f)
@@ -436,19 +447,19 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
         sink.End();
     if (sink.TooLarge())
     {
-        reason = "it decodes to more than " + std::to_string(largest >> 20) + " MiB";
+        reason = "Decoded sound larger than " + std::to_string(largest >> 20) + " MiB";
         wave.clear();
         return false;
     }
     if (sink.Failed())
     {
-        reason = "the resampler failed";
+        reason = "The resampler failed";
         wave.clear();
         return false;
     }
     if (decoded == 0 && sf_error(file.get()) != SF_ERR_NO_ERROR)
     {
-        reason = std::string("the decoder cannot read it (") + sf_strerror(file.get()) + ")";
+        reason = std::string("Not a sound file the decoder reads (") + sf_strerror(file.get()) + ")";
         wave.clear();
         return false;
     }

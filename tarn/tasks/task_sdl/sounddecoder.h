@@ -49,7 +49,7 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
 // device's rate and channels, at most `largest` bytes of samples. A frame the decoder cannot read ends the
 // sound there. False with the reason where the bytes do not decode, declare a rate or channels out of
 // range, or decode to more than `largest`.
-bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest, std::string& wave,
-                  std::string& reason);
+bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest,
+                  std::string& wave, std::string& reason);
 
 } // namespace tarn

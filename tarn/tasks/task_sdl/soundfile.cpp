@@ -96,7 +96,7 @@ bool Decode(const std::string& bytes, SampledKind kind, const CSoundDevice& devi
     if (kind == SampledKind::Wave && NormalizeWave(bytes, 0, copy, SoundLoader::Effect) &&
         DecodeToWave(copy, device, kLargestDecodedSound, sound, ignored))
         return true;
-    SDL_SetError("Not a sound file the engine can play, %s: %s", reason.c_str(), file.c_str());
+    SDL_SetError("%s: %s", reason.c_str(), file.c_str());
     return false;
 }
 
@@ -109,7 +109,7 @@ bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& dev
     const bool known = ReadSoundFormat(bytes, format);
     const auto exact = [&device](long long channels, long long rate)
     { return IsExactlyConvertible(channels, rate, device.rate, device.channels); };
-    if (known && !exact(format.channels, format.rate))
+    if (kind != SampledKind::None && known && !exact(format.channels, format.rate))
         return false;
     switch (kind)
     {
@@ -128,8 +128,10 @@ bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& dev
         if (!EveryVorbisHeader(bytes, exact))
             return false;
         break;
-    default:
-        // MP3: its reader converts the rate on its own, and badly.
+    case SampledKind::Flac:
+        return false;
+    case SampledKind::None:
+        // MP3: its reader converts the rate on its own, and badly. Any other file goes as it is.
         if (known && format.container == SF_FORMAT_MPEG && format.rate != device.rate)
             return false;
         break;
@@ -175,7 +177,7 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
         return true;
     }
     // SDL_mixer's FLAC music reader writes past its buffers on damaged frames and hangs on a total of 0.
-    if (kind != SampledKind::Flac && Streams(bytes, kind, device, sound))
+    if (Streams(bytes, kind, device, sound))
         return true;
     return Decode(bytes, kind, device, file, sound);
 }

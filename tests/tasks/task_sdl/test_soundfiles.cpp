@@ -1,8 +1,9 @@
 // Sound files of every kind SDL_mixer reads, whole and broken, through the engine's effect and music
 // loads and through SDL_mixer's own loads of the same bytes (in a child with a time limit): the engine
-// loads what SDL_mixer loads, with SDL_mixer's error where it does not, except the files its checks
-// refuse, which the table names with the line SDL's error then holds. Music SDL_mixer loads is played
-// to its end and again, as the music player plays it: a reader that spins on a second play is stuck.
+// decodes sampled effects and FLAC itself, and loads them where its decoder reads them whatever SDL_mixer
+// makes of them; other files it loads as SDL_mixer loads them, with SDL_mixer's error where it does not.
+// A refused file's line is named in the table. Music SDL_mixer loads is played to its end and again, as
+// the music player plays it: a reader that spins on a second play is stuck.
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,8 +183,9 @@ std::string EngineOutcome(const std::string& file, SoundLoader loader)
     return outcome;
 }
 
-// What the engine does with a file for one loader: as SDL_mixer does (refusal null), or refuse it with
-// SDL's error set to the refusal and the file name.
+// What the engine does with a file for one loader: as SDL_mixer does (refusal null), decode and load it
+// whatever SDL_mixer's reader makes of it (refusal ""), or refuse it with SDL's error set to a line that
+// starts with the refusal and ends with the file name. sdl is what SDL_mixer alone does.
 struct Expected
 {
     const char* refusal;
@@ -191,8 +194,12 @@ struct Expected
 
 const Expected kAsSdl = {nullptr, Sdl::Finishes};
 
-const char* const kFlacLayout =
-    "FLAC files other than 16-bit stereo are not played, SDL_mixer's reader cannot decode them: ";
+Expected Decoded(Sdl sdl = Sdl::Finishes)
+{
+    return {"", sdl};
+}
+
+const char* const kUnreadable = "Not a sound file the decoder reads (";
 
 class SoundFiles : public StartedAudioTask
 {
@@ -202,13 +209,11 @@ class SoundFiles : public StartedAudioTask
 
 TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsChecksRefuse)
 {
-    const char* const aiff = "Not an AIFF file the mixer can play: ";
-    const char* const convert = "Not a sound format the mixer can convert: ";
-    const char* const layout = kFlacLayout;
     const std::string ogg = Fixture("tone.ogg");
     const std::string flac = Fixture("tone.flac");
     const std::string mod = Fixture("tone.mod");
     const std::string fmt0 = RiffChunk("fmt ", SilentWav(0, 22050, 16, 0).substr(20, 16));
+    const Expected unreadable = {kUnreadable, Sdl::Finishes};
     struct Case
     {
         const char* what;
@@ -216,95 +221,89 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         Expected effect;
         Expected music;
     } cases[] = {
-        {"OGG Vorbis", ogg, kAsSdl, kAsSdl},
-        {"FLAC", flac, kAsSdl, kAsSdl},
+        // Music SDL converts exactly streams as SDL_mixer reads it.
+        {"OGG Vorbis", ogg, Decoded(), kAsSdl},
+        {"FLAC", flac, Decoded(), Decoded()},
         {"MP3", Fixture("tone.mp3"), kAsSdl, kAsSdl},
         {"MOD", mod, kAsSdl, kAsSdl},
         {"S3M", Fixture("tone.s3m"), kAsSdl, kAsSdl},
         {"XM", Fixture("tone.xm"), kAsSdl, kAsSdl},
         {"IT", Fixture("tone.it"), kAsSdl, kAsSdl},
         {"MIDI", Fixture("tone.mid"), kAsSdl, kAsSdl},
-        {"AIFF", Fixture("tone.aiff"), kAsSdl, kAsSdl},
+        {"AIFF", Fixture("tone.aiff"), Decoded(), kAsSdl},
         {"VOC",
          Fixture("tone.voc"),
          {"VOC files are not played, SDL_mixer's reader is unsafe: ", Sdl::Finishes},
          kAsSdl},
         {"empty", "", kAsSdl, kAsSdl},
         {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
-        {"OGG cut in half", ogg.substr(0, ogg.size() / 2), kAsSdl, kAsSdl},
-        {"FLAC cut in half", flac.substr(0, flac.size() / 2), kAsSdl, kAsSdl},
-        // The effect reader fails on it, the music reader plays silence.
-        {"FLAC of 16-bit mono",
-         Fixture("flac_16bit_1ch_11025.flac"),
-         {layout, Sdl::Finishes},
-         {layout, Sdl::Finishes}},
-        // The music reader plays it as silence, then spins without end on its second play, holding the
-        // audio lock.
-        {"FLAC of 24-bit stereo",
-         Fixture("tone_24bit_stereo.flac"),
-         {layout, Sdl::Finishes},
-         {layout, Sdl::Stuck}},
-        // Without a whole STREAMINFO block the readers give SDL's converter 0 Hz.
-        {"FLAC cut to its first 16 bytes",
-         flac.substr(0, 16),
-         {convert, Sdl::Finishes},
-         {convert, Sdl::Finishes}},
-        {"FLAC with an unknown block in place of STREAMINFO",
-         flac.substr(0, 4) + "\x96" + flac.substr(5),
-         {convert, Sdl::Finishes},
-         {convert, Sdl::Finishes}},
+        {"OGG cut in half", ogg.substr(0, ogg.size() / 2), unreadable, kAsSdl},
+        // The one frame is cut: nothing decodes.
+        {"FLAC cut in half", flac.substr(0, flac.size() / 2), unreadable, unreadable},
+        // SDL_mixer's effect reader fails on it, its music reader plays silence.
+        {"FLAC of 16-bit mono", Fixture("flac_16bit_1ch_11025.flac"), Decoded(), Decoded()},
+        // SDL_mixer's music reader plays it as silence, then spins without end on its second play,
+        // holding the audio lock.
+        {"FLAC of 24-bit stereo", Fixture("tone_24bit_stereo.flac"), Decoded(), Decoded(Sdl::Stuck)},
+        // Without a whole STREAMINFO block SDL_mixer's readers give SDL's converter 0 Hz.
+        {"FLAC cut to its first 16 bytes", flac.substr(0, 16), unreadable, unreadable},
+        {"FLAC with an unknown block in place of STREAMINFO", flac.substr(0, 4) + "\x96" + flac.substr(5),
+         unreadable, unreadable},
         {"FLAC with unknown blocks alone (found by the fuzzer)",
          Corpus("flac_no_streaminfo.flac"),
-         {convert, Sdl::Either},
-         {convert, Sdl::Finishes}},
+         {kUnreadable, Sdl::Either},
+         unreadable},
         {"MOD cut in half", mod.substr(0, mod.size() / 2), kAsSdl, kAsSdl},
-        // Music at 1 Hz or 0 Hz loads, and crashes when it plays.
-        {"OGG at 1 Hz", WithOggRate(ogg, 1, true), {convert, Sdl::Stuck}, {convert, Sdl::Stuck}},
-        {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), kAsSdl, kAsSdl},
-        {"FLAC at 0 Hz", WithFlacRateZero(flac), {convert, Sdl::Stuck}, {convert, Sdl::Stuck}},
+        // Music at 1 Hz or 0 Hz loads in SDL_mixer, and crashes when it plays.
+        {"OGG at 1 Hz",
+         WithOggRate(ogg, 1, true),
+         {"A rate of 1 Hz, too far from the device's 22050 Hz: ", Sdl::Stuck},
+         {"A rate of 1 Hz, too far from the device's 22050 Hz: ", Sdl::Stuck}},
+        {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), unreadable, kAsSdl},
+        {"FLAC at 0 Hz", WithFlacRateZero(flac), {kUnreadable, Sdl::Stuck}, {kUnreadable, Sdl::Stuck}},
         // Found by the fuzzer: frames that give a rate of their own reach SDL's converter with 0 Hz.
         {"FLAC at 0 Hz with frames of their own rate",
          Corpus("flac_rate0_frame_rate.flac"),
-         {convert, Sdl::Either},
-         {convert, Sdl::Finishes}},
-        {"AIFF header alone", Form("AIFF", ""), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
-        {"AIFF without samples", Form("AIFF", Comm(1, 100)), {aiff, Sdl::Stuck}, {aiff, Sdl::Stuck}},
-        {"AIFF with the samples first", Form("AIFF", Ssnd(200) + Comm(1, 100)), kAsSdl, kAsSdl},
-        // The effect reader steps over the pad byte, the music reader does not.
+         {kUnreadable, Sdl::Either},
+         unreadable},
+        {"AIFF header alone", Form("AIFF", ""), {kUnreadable, Sdl::Stuck}, {kUnreadable, Sdl::Stuck}},
+        {"AIFF without samples",
+         Form("AIFF", Comm(1, 100)),
+         {kUnreadable, Sdl::Stuck},
+         {kUnreadable, Sdl::Stuck}},
+        {"AIFF with the samples first", Form("AIFF", Ssnd(200) + Comm(1, 100)), Decoded(), kAsSdl},
+        // SDL_mixer's effect reader steps over the pad byte, its music reader does not.
         {"AIFF after an odd chunk and its pad byte",
-         Form("AIFF", IffChunk("ANNO", "abc") + Comm(1, 100) + Ssnd(200)),
-         kAsSdl,
-         {aiff, Sdl::Stuck}},
+         Form("AIFF", IffChunk("ANNO", "abc") + Comm(1, 100) + Ssnd(200)), Decoded(), Decoded(Sdl::Stuck)},
         {"AIFF after an odd chunk without its pad byte",
          Form("AIFF", IffChunk("ANNO", "abc", false) + Comm(1, 100) + Ssnd(200)),
-         {aiff, Sdl::Stuck},
+         {kUnreadable, Sdl::Stuck},
          kAsSdl},
         {"AIFF after a chunk of size 0", Form("AIFF", IffChunk("ANNO", "") + Comm(1, 100) + Ssnd(200)),
-         kAsSdl, kAsSdl},
-        {"AIFF with the kind in place of the size", "FORMFFIA" + Comm(1, 100) + Ssnd(200), kAsSdl, kAsSdl},
-        // No sample bytes to allocate: the effect reader fails and keeps the allocation.
+         Decoded(), kAsSdl},
+        {"AIFF with the kind in place of the size", "FORMFFIA" + Comm(1, 100) + Ssnd(200), unreadable,
+         kAsSdl},
+        // No sample bytes to allocate: SDL_mixer's effect reader fails and keeps the allocation.
         {"AIFF of 0 channels",
          Form("AIFF", Comm(0, 100) + Ssnd(200)),
-         {aiff, Sdl::Finishes},
-         {aiff, Sdl::Stuck}},
+         {kUnreadable, Sdl::Finishes},
+         {kUnreadable, Sdl::Stuck}},
         {"AIFF of 256 channels",
          Form("AIFF", Comm(256, 100) + Ssnd(51200)),
-         {aiff, Sdl::Stuck},
-         {aiff, Sdl::Stuck}},
-        // The effect reader allocates what COMM declares, finds less and fails.
-        {"AIFF declaring more frames than it holds",
-         Form("AIFF", Comm(1, 101) + Ssnd(200)),
-         {aiff, Sdl::Finishes},
+         {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck},
+         {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck}},
+        // SDL_mixer's effect reader allocates what COMM declares, finds less and fails.
+        {"AIFF declaring more frames than it holds", Form("AIFF", Comm(1, 101) + Ssnd(200)), Decoded(),
          kAsSdl},
         {"8SVX",
          Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
                           IffChunk("BODY", std::string(100, '\x10'))),
-         kAsSdl, kAsSdl},
+         Decoded(), kAsSdl},
         // SDL's WAVE readers take "WAVE" in place of the RIFF size, which no WAVE check reads.
         {"a WAVE of 0 channels after RIFF WAVE",
          "RIFFWAVE" + fmt0 + RiffChunk("data", std::string(200, '\0')),
-         {"Not a WAVE file the mixer can play: ", Sdl::Stuck},
-         {"Not a WAVE file the mixer can play: ", Sdl::Finishes}},
+         {kUnreadable, Sdl::Stuck},
+         {kUnreadable, Sdl::Finishes}},
     };
     std::vector<std::function<std::string()>> bodies;
     for (const Case& c : cases)
@@ -328,8 +327,15 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
             const std::string engine = EngineOutcome(file, loader);
             if (expected.refusal)
             {
-                EXPECT_EQ(std::string("fails: ") + expected.refusal + file, engine)
-                    << what << " (SDL_mixer: " << sdl.text << ")";
+                const std::string wanted =
+                    *expected.refusal ? std::string("fails: ") + expected.refusal : "loads";
+                const bool ends =
+                    engine.size() >= std::strlen(file) &&
+                    engine.compare(engine.size() - std::strlen(file), std::string::npos, file) == 0;
+                EXPECT_TRUE(engine.compare(0, wanted.size(), wanted) == 0 &&
+                            (*expected.refusal ? ends : engine == wanted))
+                    << what << ": expected the engine to give " << wanted << (*expected.refusal ? "..." : "")
+                    << ", got " << engine << " (SDL_mixer: " << sdl.text << ")";
                 EXPECT_TRUE(Agrees(expected.sdl, Seen(sdl)))
                     << what << ": expected SDL_mixer " << Name(expected.sdl) << ", got " << sdl.text;
             }
@@ -344,9 +350,8 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
 
 // 20 ms of a tone in each FLAC layout: SDL_mixer's effect reader decodes 16-bit stereo alone and fails
 // on every other layout; its music reader loads them all and plays silence but for 16-bit stereo (and
-// on longer files of other layouts spins without end on the second play). The engine refuses what
-// does not decode.
-TEST_F(SoundFiles, FlacOtherThanSixteenBitStereoIsRefusedWhereSdlMixerDecodesNothing)
+// on longer files of other layouts spins without end on the second play). The engine decodes them all.
+TEST_F(SoundFiles, FlacOfEveryLayoutIsDecodedWhereSdlMixerDecodesOnlySixteenBitStereo)
 {
     const std::string unable = "fails: Unable to process FLAC file.";
     struct Case
@@ -396,12 +401,10 @@ TEST_F(SoundFiles, FlacOtherThanSixteenBitStereoIsRefusedWhereSdlMixerDecodesNot
         const ChildResult music = direct[2 * i + 1].Finish();
         EXPECT_EQ(c.effect, effect.text) << file << " as an effect, SDL_mixer";
         EXPECT_EQ("loads\n" + c.plays, music.text) << file << " as music, SDL_mixer";
-        const bool decodes = c.effect != unable;
         // SDL_mixer's FLAC effect reader keeps 56 bytes of every file.
         LeaksIgnored kept;
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
-            EXPECT_EQ(decodes ? std::string("loads") : std::string("fails: ") + kFlacLayout + file,
-                      EngineOutcome(file, loader))
+            EXPECT_EQ("loads", EngineOutcome(file, loader))
                 << file << (loader == SoundLoader::Effect ? " as an effect" : " as music");
     }
 }

@@ -2,6 +2,7 @@
 // effects also ADPCM that SDL decodes cleanly, each tried on SDL_mixer in a child process under valgrind),
 // and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
 #include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tarn/utils/file/filebytes.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/sdloutcome.h"
 #include "tests/support/wait.h"
@@ -266,10 +267,10 @@ TEST_F(WaveCheckOnTheDevice, AnOddChunkIsReadOnWithOrWithoutItsPadByteAndAllThat
     }
 }
 
-// SDL's converter changes the rate of 1, 2, 4, 6 and 8 channels only: an effect of 3, 5 or 7 channels at
-// another rate than the device's fails in SDL_mixer with no error of its own, and is refused before it;
-// music converts them as it plays.
-TEST_F(WaveCheckOnTheDevice, AnEffectPassesAtARateSdlConvertsForItsChannelsAndMusicAtAny)
+// SDL's converter changes the rate of 1, 2, 4, 6 and 8 channels only by factors of 2 and fails on 3, 5 and
+// 7 at any other than the device's: the effect loader decodes every count at every rate to the device's
+// stereo at 22050 Hz, as many frames as the rate asks; music passes the check at any near rate.
+TEST_F(WaveCheckOnTheDevice, AnEffectOfAnyChannelsAtAnyRateIsDecodedForTheDeviceAndMusicPassesAtAny)
 {
     for (int channels = 1; channels <= 8; ++channels)
         for (std::uint32_t rate : {22050u, 44100u, 11025u, 32000u})
@@ -277,14 +278,17 @@ TEST_F(WaveCheckOnTheDevice, AnEffectPassesAtARateSdlConvertsForItsChannelsAndMu
             const std::string bytes = SilentWav(channels, rate, 16, rate / 20);
             const std::string what =
                 std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
-            Mix_Chunk* original = LoadChunk(bytes);
+            WriteFile("effect.wav", bytes);
+            std::string sound;
+            ASSERT_TRUE(ReadSoundFile("effect.wav", "Couldn't open %s", SoundLoader::Effect, sound))
+                << what << ": expected decoded, got " << SDL_GetError();
+            const std::string device =
+                std::to_string(Le(sound, 22, 2)) + " channels at " + std::to_string(Le(sound, 24, 4)) + " Hz";
+            EXPECT_EQ("2 channels at 22050 Hz", device) << what;
+            // A twentieth of a second, give or take the frame a rate's step leaves over.
+            const long frames = static_cast<long>(sound.size() - 44) / 4;
+            EXPECT_TRUE(frames >= 1102 && frames <= 1103) << what << ": expected 1102 frames, got " << frames;
             std::string wave;
-            const bool passes = NormalizeWave(bytes, 22050, wave, SoundLoader::Effect);
-            EXPECT_EQ(original != nullptr, passes)
-                << what << ": expected "
-                << (original ? "passed, as SDL_mixer loads it" : "refused, as SDL_mixer fails") << ", got "
-                << (passes ? "passed" : "refused");
-            Mix_FreeChunk(original);
             EXPECT_TRUE(NormalizeWave(bytes, 22050, wave, SoundLoader::Music))
                 << what << ": expected music passed";
         }
