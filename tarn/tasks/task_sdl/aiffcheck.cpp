@@ -29,23 +29,22 @@ std::uint32_t SaneRate(const std::string& bytes, std::uint64_t at)
 // What a walk found, as the reader holds it when the walk ends.
 struct Format
 {
-    bool format = false;  // "COMM" ("VHDR" in an 8SVX)
-    bool samples = false; // "SSND" ("BODY" in an 8SVX)
+    bool format = false;  // "COMM"
+    bool samples = false; // "SSND"
     std::uint32_t channels = 0;
-    std::uint32_t frames = 0;
     std::uint32_t bits = 0;
     std::uint32_t rate = 0;
-    std::uint64_t start = 0;
 };
 
 enum class Walk
 {
     Found,   // both chunks were found
-    Stopped, // a chunk of size 0 or a rate of 0 ends it with SDL's own error
+    Stopped, // a chunk of size 0 ends it with SDL's own error
     Runaway, // it reads past the end: stale values, no end
 };
 
-Walk WalkChunks(const std::string& bytes, std::uint64_t at, bool effect, bool svx, Format& f)
+// The reader's walk: the chunks back to back, with no pad byte.
+Walk WalkChunks(const std::string& bytes, std::uint64_t at, Format& f)
 {
     const std::uint64_t end = bytes.size();
     while (!f.format || !f.samples)
@@ -57,47 +56,23 @@ Walk WalkChunks(const std::string& bytes, std::uint64_t at, bool effect, bool sv
         const std::uint64_t body = at + 8;
         if (size == 0)
             return Walk::Stopped;
-        if (id == "COMM" || (effect && id == "VHDR"))
+        if (id == "COMM")
         {
-            if (id == "COMM")
-            {
-                if (!Has(bytes, body, 18))
-                    return Walk::Runaway;
-                f.channels = static_cast<std::uint32_t>(Be(bytes, body, 2));
-                f.frames = static_cast<std::uint32_t>(Be(bytes, body + 2, 4));
-                f.bits = static_cast<std::uint32_t>(Be(bytes, body + 6, 2));
-                f.rate = SaneRate(bytes, body + 8);
-                if (effect && f.rate == 0)
-                    return Walk::Stopped;
-            }
-            else
-            {
-                if (!Has(bytes, body, 14))
-                    return Walk::Runaway;
-                f.rate = static_cast<std::uint32_t>(Be(bytes, body + 12, 2));
-                f.channels = 1;
-                f.bits = 8;
-            }
+            if (!Has(bytes, body, 18))
+                return Walk::Runaway;
+            f.channels = static_cast<std::uint32_t>(Be(bytes, body, 2));
+            f.bits = static_cast<std::uint32_t>(Be(bytes, body + 6, 2));
+            f.rate = SaneRate(bytes, body + 8);
+            f.format = true;
         }
-        else if (id == "SSND" || (effect && id == "BODY"))
+        else if (id == "SSND")
         {
-            if (id == "SSND")
-            {
-                // The offset must be there; the block size after it is stepped over when present.
-                if (!Has(bytes, body, 4))
-                    return Walk::Runaway;
-                f.start = body + (Has(bytes, body, 8) ? 8 : 4) + Be(bytes, body, 4);
-            }
-            else
-            {
-                f.frames = static_cast<std::uint32_t>(size);
-                f.start = body;
-            }
+            // The offset must be there.
+            if (!Has(bytes, body, 4))
+                return Walk::Runaway;
+            f.samples = true;
         }
-        // The kind says which two chunks end the walk; the effect reader takes the others' fields too.
-        f.format = f.format || id == (svx ? "VHDR" : "COMM");
-        f.samples = f.samples || id == (svx ? "BODY" : "SSND");
-        at = body + size + (effect && size % 2 == 1 ? 1 : 0);
+        at = body + size;
         if (at > end)
             at = end;
     }
@@ -111,20 +86,16 @@ bool IsAiffContent(const std::string& bytes)
     return HasText(bytes, 0, "FORM");
 }
 
-bool AiffLoaderFinishes(const std::string& bytes, int deviceRate, SoundLoader loader)
+bool AiffLoaderFinishes(const std::string& bytes, int deviceRate)
 {
-    const bool effect = loader == SoundLoader::Effect;
-    // The effect reader takes a size that reads "AIFF" (the bytes "FFIA") for the kind, with the chunks
-    // right after it. A header cut short is read on from stale values.
-    const bool sizeIsKind = effect && HasText(bytes, 4, "FFIA");
-    if (!sizeIsKind && !Has(bytes, 0, 12))
+    // A header cut short is read on from stale values.
+    if (!Has(bytes, 0, 12))
         return false;
-    const bool svx = effect && !sizeIsKind && HasText(bytes, 8, "8SVX");
     // Any other kind is refused by the reader at once.
-    if (!sizeIsKind && !HasText(bytes, 8, "AIFF") && !svx)
+    if (!HasText(bytes, 8, "AIFF"))
         return true;
     Format f;
-    switch (WalkChunks(bytes, sizeIsKind ? 8 : 12, effect, svx, f))
+    switch (WalkChunks(bytes, 12, f))
     {
     case Walk::Runaway:
         return false;
@@ -136,15 +107,6 @@ bool AiffLoaderFinishes(const std::string& bytes, int deviceRate, SoundLoader lo
     // Other sample sizes are refused by the reader.
     if (f.bits != 8 && f.bits != 16)
         return true;
-    if (effect)
-    {
-        // The effect loader allocates the declared samples (in 32 bits, as it counts them) and reads
-        // them whole from the start, or fails and keeps the allocation.
-        const std::uint32_t length = f.channels * f.frames * (f.bits / 8);
-        const std::uint64_t start = f.start < bytes.size() ? f.start : bytes.size();
-        if (length == 0 || length > bytes.size() - start)
-            return false;
-    }
     // The reader keeps the low byte of the channels.
     return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate);
 }

@@ -182,18 +182,20 @@ std::vector<int> DevicePositions(int channels)
     }
 }
 
+// A sample of the decoder's scale (a 16-bit sample s is s / 32768) at the device's size, so that 8- and
+// 16-bit sound comes out as it went in.
 void PutSample(float value, unsigned format, std::string& out)
 {
-    const float clamped = std::max(-1.0f, std::min(1.0f, value));
     if ((format & 0xFF) == 8)
     {
-        out.push_back(static_cast<char>(static_cast<std::uint8_t>(std::lrint(clamped * 127.0f) + 128)));
+        const long sample = std::max(0L, std::min(255L, std::lrint(value * 128.0f) + 128));
+        out.push_back(static_cast<char>(static_cast<std::uint8_t>(sample)));
         return;
     }
-    const std::uint16_t sample =
-        static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clamped * 32767.0f)));
-    out.push_back(static_cast<char>(sample & 0xFF));
-    out.push_back(static_cast<char>(sample >> 8));
+    const long sample = std::max(-32768L, std::min(32767L, std::lrint(value * 32768.0f)));
+    const std::uint16_t bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(sample));
+    out.push_back(static_cast<char>(bits & 0xFF));
+    out.push_back(static_cast<char>(bits >> 8));
 }
 
 void PutLe(std::string& out, std::uint32_t value, int bytes)

@@ -121,7 +121,7 @@ bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& dev
         sound.clear();
         return false;
     case SampledKind::Aiff:
-        if (!AiffLoaderFinishes(bytes, device.rate, SoundLoader::Music))
+        if (!AiffLoaderFinishes(bytes, device.rate))
             return false;
         break;
     case SampledKind::Ogg:

@@ -1,17 +1,16 @@
-// The check a WAVE file passes before SDL_mixer sees it, and the copy SDL_mixer is given instead of it (a
-// leaf of soundfile.h). SDL_mixer's loaders trust the file: a WAVE with 0 channels makes SDL's converter
-// recurse without end, a rate far from the device's overruns the converter's filter list, and both readers
-// walk the chunks back to back without pad bytes, expect "fmt " first (stepping over "fact" and "LIST" only)
-// and read every format chunk (a chunk they do not expect first makes the music loader free twice). So the
-// engine plays only RIFF/WAVE files with a "fmt " chunk of channels and a rate SDL's converter takes
-// (IsConvertibleFormat): PCM of 8 or 16 bits, and for effects also IMA and MS ADPCM that SDL's decoders
-// finish (a block align of 0 divides by zero, and blocks that do not fill the samples SDL keeps leave
-// them unwritten). It hands SDL_mixer a normalised copy: "RIFF" <size> "WAVE", the file's first "fmt "
-// chunk whole (extension bytes too), then its data chunk, nothing else.
+// The check a WAVE file passes before SDL_mixer's music reader streams it, and the copy it is given instead
+// of it (a leaf of soundfile.h). The reader trusts the file: a WAVE with 0 channels makes SDL's converter
+// recurse without end, a rate far from the device's overruns the converter's filter list, and it walks the
+// chunks back to back without pad bytes, expects "fmt " first (stepping over "fact" and "LIST" only) and
+// reads every format chunk (a chunk it does not expect first makes it free twice). So it is given only
+// RIFF/WAVE files with a "fmt " chunk of channels and a rate SDL's converter takes (IsConvertibleFormat)
+// and PCM of 8 or 16 bits, as a normalised copy: "RIFF" <size> "WAVE", the file's first "fmt " chunk whole
+// (extension bytes too), then its data chunk, nothing else. The same copy of any encoding serves the
+// engine's decoder where it cannot read a file as it is.
 //
 //     std::string wave;
-//     if (NormalizeWave(bytes, deviceRate, wave, SoundLoader::Effect))
-//         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
+//     if (NormalizeWave(bytes, deviceRate, wave, SoundLoader::Music))
+//         music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())));
 #pragma once
 
 #include "tarn/tasks/task_sdl/soundfile.h"
@@ -28,8 +27,8 @@ namespace tarn
 // byte only where a chunk name follows it (some writers pad some chunks only). The first "fmt " chunk
 // must lie whole in the bytes, and the first data chunk keeps the bytes present when its size runs past
 // the end. The RIFF size is not read: the copy has its own. The loader is the one the copy is for:
-// music (Mix_LoadMUS_RW) takes PCM only, an effect (Mix_LoadWAV_RW, decoding with SDL_LoadWAV_RW) also
-// ADPCM. False, and wave empty, when there is no playable format or no data.
+// music (Mix_LoadMUS_RW) takes PCM of 8 or 16 bits only, an effect (the engine's decoder) any encoding.
+// False, and wave empty, when there is no playable format or no data.
 bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave,
                    SoundLoader loader = SoundLoader::Music);
 

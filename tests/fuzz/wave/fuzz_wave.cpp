@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the audio task's effect and music loaders as a WAV file, on the disk audio
 // driver into /dev/null: the device is opened once by an audio task; each input gets fresh players,
 // which play the file twice as an effect and as music to its end and again, and delete what they loaded
-// when they go. The bytes also go to SDL_mixer's effect loader as the normalised copy an effect gets,
-// ADPCM included, and are played.
+// when they go. The normalised copy the engine's decoder falls back on is also decoded for the device and
+// played.
+#include "tarn/tasks/task_sdl/sounddecoder.h"
 #include "tarn/tasks/task_sdl/wavecheck.h"
 
 #include "tests/fuzz/fuzzaudio.h"
@@ -34,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 2);
 
+    std::string copy;
     std::string wave;
-    if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 22050, wave,
-                            tarn::SoundLoader::Effect))
+    std::string reason;
+    const tarn::CSoundDevice device = {22050, 2, AUDIO_S16LSB};
+    if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 0, copy,
+                            tarn::SoundLoader::Effect) &&
+        tarn::DecodeToWave(copy, device, 64u << 20, wave, reason))
     {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
         if (chunk && Mix_PlayChannel(-1, chunk, 0) != -1)

@@ -1,6 +1,7 @@
-// The check every sound file passes before SDL_mixer, a PCM format it can convert for the device (for
-// effects also ADPCM that SDL decodes cleanly, each tried on SDL_mixer in a child process under valgrind),
-// and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad bytes.
+// The check a WAVE passes before SDL_mixer streams it as music, a PCM format it can convert for the
+// device, and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad
+// bytes; and effects, ADPCM among them, which the engine decodes (tried in child processes under
+// valgrind beside SDL_mixer's own loader).
 #include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tarn/utils/file/filebytes.h"
 #include "tests/support/libraryprobe.h"
@@ -73,6 +74,20 @@ std::string LoadEffect(const std::string& bytes)
 }
 
 const bool s_probe = RegisterProbe({"effect", OpenTheDevice, LoadEffect});
+
+// The engine's effect load of the bytes (as a file of the child's own): "loads" and the samples of the
+// WAVE it hands SDL_mixer, or "fails " and the reason.
+std::string DecodeEffect(const std::string& bytes)
+{
+    const std::string file = "/tmp/tarn-effect-" + std::to_string(getpid()) + ".wav";
+    WriteFile(file, bytes);
+    std::string sound;
+    const bool loads = ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, sound);
+    std::remove(file.c_str());
+    return loads ? "loads\n" + sound.substr(44) : std::string("fails ") + SDL_GetError();
+}
+
+const bool s_decodeProbe = RegisterProbe({"decoded effect", OpenTheDevice, DecodeEffect});
 
 // The audio task's device (22050 Hz, S16LSB, stereo) open, for SDL_mixer's own loads.
 class WaveCheckOnTheDevice : public StartedAudioTask
@@ -328,9 +343,10 @@ TEST_F(WaveCheckOnTheDevice, DataAfterAnUnpaddedOddListLoadsForEveryLowByteOfIts
 }
 
 // IMA and MS ADPCM as sox writes them, and with each field that SDL's ADPCM set-up and decoders read made
-// wrong: the effect loader takes what SDL_mixer loads from the original, with the same samples, and
-// refuses what crashes it or touches memory it should not; music takes PCM only.
-TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTheSameSamples)
+// wrong: SDL_mixer's own effect loader loads some, fails on some and crashes or touches memory it should
+// not on others. The engine's decoder reads them cleanly (under valgrind) or refuses them, with the
+// samples SDL_mixer loads where both read the file; music takes PCM only.
+TEST_F(WaveCheckOnTheDevice, AdpcmEffectsAreDecodedCleanlyWithTheSamplesSdlDecodes)
 {
     const std::string imaFile = ReadFile(TARN_SOUND_FIXTURES "/ima_adpcm.wav");
     const std::string msFile = ReadFile(TARN_SOUND_FIXTURES "/ms_adpcm.wav");
@@ -354,7 +370,7 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         const char* what;
         std::string bytes;
         Sdl sdl;
-        bool passes; // the engine hands the effect loader its copy
+        bool decodes; // the engine's effect loader reads it
     } cases[] = {
         {"IMA as sox writes it", imaFile, Sdl::Loads, true},
         {"IMA, no fact chunk", wav(ima, imaData), Sdl::Loads, true},
@@ -364,12 +380,12 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"IMA, 3 channels", wav(set(set(ima, 2, 3), 12, 768), imaData), Sdl::Fails, false},
         {"IMA, block align 0", wav(set(ima, 12, 0), imaData), Sdl::Stuck, false},
         {"IMA, block align 1", wav(set(ima, 12, 1), imaData), Sdl::Fails, false},
-        {"IMA, block align 255: blocks read on past it", wav(set(ima, 12, 255), imaData), Sdl::Loads, true},
-        {"IMA, block align 257", wav(set(ima, 12, 257), imaData), Sdl::Loads, true},
-        {"IMA, block align 4096: no whole block", wav(set(ima, 12, 4096), imaData), Sdl::Loads, true},
+        {"IMA, block align 255: blocks read on past it", wav(set(ima, 12, 255), imaData), Sdl::Loads, false},
+        {"IMA, block align 257", wav(set(ima, 12, 257), imaData), Sdl::Loads, false},
+        {"IMA, block align 4096: no whole block", wav(set(ima, 12, 4096), imaData), Sdl::Loads, false},
         {"IMA, 0 samples per block", wav(set(ima, 18, 0), imaData), Sdl::Fails, false},
-        {"IMA, 1 sample per block", wav(set(ima, 18, 1), imaData), Sdl::Loads, true},
-        {"IMA, 497 samples per block", wav(set(ima, 18, 497), imaData), Sdl::Loads, true},
+        {"IMA, 1 sample per block", wav(set(ima, 18, 1), imaData), Sdl::Loads, false},
+        {"IMA, 497 samples per block", wav(set(ima, 18, 497), imaData), Sdl::Loads, false},
         {"IMA, 504 samples per block", wav(set(ima, 18, 504), imaData), Sdl::Fails, false},
         {"IMA, 506 samples per block", wav(set(ima, 18, 506), imaData), Sdl::Fails, false},
         {"IMA, 513 samples per block: blocks past the data", wav(set(ima, 18, 513), imaData), Sdl::Fails,
@@ -377,8 +393,8 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"IMA, 65535 samples per block", wav(set(ima, 18, 65535), imaData), Sdl::Fails, false},
         {"IMA, 0 bits", wav(set(ima, 14, 0), imaData), Sdl::Fails, false},
         {"IMA, 3 bits", wav(set(ima, 14, 3), imaData), Sdl::Fails, false},
-        {"IMA, 8 bits", wav(set(ima, 14, 8), imaData), Sdl::Loads, true},
-        {"IMA, 16 bits", wav(set(ima, 14, 16), imaData), Sdl::Loads, true},
+        {"IMA, 8 bits", wav(set(ima, 14, 8), imaData), Sdl::Loads, false},
+        {"IMA, 16 bits", wav(set(ima, 14, 16), imaData), Sdl::Loads, false},
         {"IMA, extension size 0", wav(set(ima, 16, 0), imaData), Sdl::Loads, true},
         {"IMA, extension size 65535", wav(set(ima, 16, 65535), imaData), Sdl::Loads, true},
         {"IMA, a format of 19 bytes", wav(ima.substr(0, 19), imaData), Sdl::Fails, false},
@@ -390,19 +406,19 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
 
         {"MS as sox writes it", msFile, Sdl::Loads, true},
         {"MS, 0 channels", wav(set(ms, 2, 0), msData), Sdl::Fails, false},
-        {"MS, 2 channels in blocks of 1024", wav(set(set(ms, 2, 2), 12, 1024), msData), Sdl::Fails, false},
+        {"MS, 2 channels in blocks of 1024", wav(set(set(ms, 2, 2), 12, 1024), msData), Sdl::Fails, true},
         {"MS, 2 channels, silence", wav(set(set(set(ms, 2, 2), 12, 32), 18, 20), zeros), Sdl::Loads, true},
         {"MS, 3 channels, silence", wav(set(set(set(ms, 2, 3), 12, 20), 18, 10), zeros.substr(0, 20)),
          Sdl::Unclean, false},
         {"MS, 3 channels, 1 sample per block, one block",
-         wav(set(set(set(ms, 2, 3), 12, 14), 18, 1), zeros.substr(0, 14)), Sdl::Loads, true},
+         wav(set(set(set(ms, 2, 3), 12, 14), 18, 1), zeros.substr(0, 14)), Sdl::Loads, false},
         {"MS, 8 channels, block align 1, 65535 samples per block",
          wav(set(set(set(ms, 2, 8), 12, 1), 18, 65535), msData), Sdl::Fails, false},
         {"MS, block align 0", wav(set(ms, 12, 0), msData), Sdl::Stuck, false},
         {"MS, block align 1", wav(set(ms, 12, 1), msData), Sdl::Fails, false},
-        {"MS, block align 511: blocks read on past it", wav(set(ms, 12, 511), msData), Sdl::Loads, true},
-        {"MS, block align 513", wav(set(ms, 12, 513), msData), Sdl::Loads, true},
-        {"MS, block align 4096: no whole block", wav(set(ms, 12, 4096), msData), Sdl::Loads, true},
+        {"MS, block align 511: blocks read on past it", wav(set(ms, 12, 511), msData), Sdl::Loads, false},
+        {"MS, block align 513", wav(set(ms, 12, 513), msData), Sdl::Loads, false},
+        {"MS, block align 4096: no whole block", wav(set(ms, 12, 4096), msData), Sdl::Loads, false},
         {"MS, 0 samples per block", wav(set(ms, 18, 0), msData), Sdl::Fails, false},
         {"MS, 1 sample per block", wav(set(ms, 18, 1), msData), Sdl::Fails, false},
         {"MS, 1011 samples per block", wav(set(ms, 18, 1011), msData), Sdl::Fails, false},
@@ -410,40 +426,41 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         {"MS, 1004 samples per block: blocks out of step", wav(set(ms, 18, 1004), msData), Sdl::Fails, false},
         {"MS, 65535 samples per block", wav(set(ms, 18, 65535), msData), Sdl::Fails, false},
         {"MS, 0 bits", wav(set(ms, 14, 0), msData), Sdl::Fails, false},
-        {"MS, 8 bits", wav(set(ms, 14, 8), msData), Sdl::Loads, true},
-        {"MS, 16 bits", wav(set(ms, 14, 16), msData), Sdl::Loads, true},
+        {"MS, 8 bits", wav(set(ms, 14, 8), msData), Sdl::Loads, false},
+        {"MS, 16 bits", wav(set(ms, 14, 16), msData), Sdl::Loads, false},
         {"MS, extension size 0", wav(set(ms, 16, 0), msData), Sdl::Loads, true},
         {"MS, extension size 65535", wav(set(ms, 16, 65535), msData), Sdl::Loads, true},
-        {"MS, 0 coefficient pairs", wav(set(ms, 20, 0), msData), Sdl::Fails, false},
-        {"MS, 6 coefficient pairs", wav(set(ms, 20, 6), msData), Sdl::Fails, false},
-        {"MS, 8 coefficient pairs", wav(set(ms, 20, 8), msData), Sdl::Fails, false},
+        {"MS, 0 coefficient pairs", wav(set(ms, 20, 0), msData), Sdl::Fails, true},
+        {"MS, 6 coefficient pairs", wav(set(ms, 20, 6), msData), Sdl::Fails, true},
+        {"MS, 8 coefficient pairs", wav(set(ms, 20, 8), msData), Sdl::Fails, true},
         {"MS, coefficients of 0", wav(ms.substr(0, 22) + std::string(28, '\0'), msData), Sdl::Loads, true},
         {"MS, coefficients of -1", wav(ms.substr(0, 22) + std::string(28, '\xff'), msData), Sdl::Loads, true},
         {"MS, a format of 49 bytes", wav(ms.substr(0, 49), msData), Sdl::Fails, false},
         {"MS, rate 1", wav(WithLittleEndian(ms, 4, 1, 4), msData), Sdl::Stuck, false},
         {"MS, data of 511 bytes: no whole block", wav(ms, msData.substr(0, 511)), Sdl::Loads, true},
-        {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, false},
+        {"MS, a predictor of 7", wav(ms, WithLittleEndian(msData, 0, 7, 1)), Sdl::Fails, true},
         {"MS, a predictor of 7 in the last block", wav(ms, WithLittleEndian(msData, 5 * 512, 7, 1)),
-         Sdl::Fails, false},
+         Sdl::Fails, true},
         {"MS, a predictor of 7 after the last whole block", wav(ms, msData + std::string(100, '\x07')),
          Sdl::Loads, true},
     };
-    // Under valgrind only what needs it: the files the engine passes (which must load cleanly) and those
-    // whose load is unclean.
+    // SDL_mixer under valgrind only where it touches what it should not; the engine always.
     std::vector<std::string> originals[2];
+    std::vector<std::string> all;
     std::vector<std::pair<bool, std::size_t>> places; // which run, and where in it
     for (const Case& c : cases)
     {
-        std::string wave;
-        const bool checked =
-            NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect) || c.sdl == Sdl::Unclean;
+        const bool checked = c.sdl == Sdl::Unclean;
         places.emplace_back(checked, originals[checked].size());
         originals[checked].push_back(c.bytes);
+        all.push_back(c.bytes);
     }
     const std::vector<ProbeResult> loads[2] = {RunProbe("effect", originals[0], 20, false),
                                                RunProbe("effect", originals[1])};
+    const std::vector<ProbeResult> decoded = RunProbe("decoded effect", all);
     ASSERT_EQ(originals[0].size(), loads[0].size());
     ASSERT_EQ(originals[1].size(), loads[1].size());
+    ASSERT_EQ(all.size(), decoded.size());
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
@@ -451,42 +468,35 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsPassWhereSdlDecodesThemCleanlyAndWithTh
         const Sdl sdl = Seen(load);
         EXPECT_TRUE(Agrees(c.sdl, sdl)) << c.what << ": expected SDL_mixer's effect loader " << Name(c.sdl)
                                         << ", got " << Name(sdl) << " " << load.text.substr(0, 800);
-        std::string wave;
-        const bool passes = NormalizeWave(c.bytes, 22050, wave, SoundLoader::Effect);
-        EXPECT_EQ(c.passes, passes) << c.what << ": expected " << (c.passes ? "passed" : "refused")
-                                    << ", got " << (passes ? "passed" : "refused");
+        const ProbeResult& engine = decoded[i];
+        const bool decodes = engine.end == ProbeEnd::Answered && engine.text.compare(0, 6, "loads\n") == 0;
+        EXPECT_EQ(ProbeEnd::Answered, engine.end)
+            << c.what << ": expected the engine's load to end cleanly, got " << ProbeEndName(engine.end)
+            << " " << engine.text.substr(0, 800);
+        EXPECT_EQ(c.decodes, decodes) << c.what << ": expected " << (c.decodes ? "decoded" : "refused")
+                                      << ", got " << engine.text.substr(0, 200);
         std::string music;
         EXPECT_FALSE(NormalizeWave(c.bytes, 22050, music, SoundLoader::Music))
             << c.what << ": expected refused as music";
-        if (sdl == Sdl::Stuck || sdl == Sdl::Unclean)
-        {
-            EXPECT_FALSE(passes) << c.what << ": expected refused, as SDL_mixer " << Name(sdl);
-        }
-        if (!passes)
-        {
-            if (sdl == Sdl::Loads && c.sdl != Sdl::Unclean)
-                ADD_FAILURE() << c.what << ": expected passed, as SDL_mixer loads it";
-            continue;
-        }
-        // What the engine passes, SDL_mixer loads from the copy as it loads the original.
-        Mix_Chunk* copy = LoadChunk(wave);
-        EXPECT_EQ(sdl == Sdl::Loads, copy != nullptr)
-            << c.what << ": expected SDL_mixer to " << (sdl == Sdl::Loads ? "load" : "fail on")
-            << " the copy, got " << (copy ? "loads" : SDL_GetError());
-        if (copy && sdl == Sdl::Loads)
+        // The files as sox wrote them, mono at the device's rate: as many samples as SDL decodes, on both
+        // sides, and for IMA the same ones (SDL's MS decoder rounds otherwise than libsndfile and sox).
+        const bool asWritten = c.bytes == imaFile || c.bytes == msFile || c.bytes == wav(ima, imaData);
+        if (asWritten && decodes && sdl == Sdl::Loads)
         {
             const std::string samples = load.text.substr(6);
-            EXPECT_TRUE(Samples(copy) == samples)
-                << c.what << ": expected the samples SDL_mixer loads from the original (" << samples.size()
-                << " bytes), got " << copy->alen << " bytes";
+            const std::string engineSamples = engine.text.substr(6);
+            EXPECT_EQ(samples.size(), engineSamples.size()) << c.what;
+            if (c.bytes != msFile)
+            {
+                EXPECT_TRUE(samples == engineSamples) << c.what << ": expected the samples SDL_mixer loads";
+            }
         }
-        Mix_FreeChunk(copy);
     }
 }
 
 // The disk driver writes the mix (S16LSB stereo) to a file, a chunk of 4096 bytes every 150 ms or so: an
-// ADPCM effect of a quarter of a second, loaded from its normalised copy and played on the device the
-// audio task opened, is in the first eight.
+// ADPCM effect of a quarter of a second, decoded by the engine and played on the device the audio task
+// opened, is in the first eight.
 TEST(WaveCheckOnTheDiskDriver, AnAdpcmEffectPlaysOnTheAudioTasksDevice)
 {
     for (const char* name : {"ima_adpcm.wav", "ms_adpcm.wav"})
@@ -498,10 +508,10 @@ TEST(WaveCheckOnTheDiskDriver, AnAdpcmEffectPlaysOnTheAudioTasksDevice)
         CTaskAudioSDLMixer task;
         task.SetName("Audio");
         ASSERT_TRUE(task.Start()) << name << ": " << log.Text();
+        WriteFile(name, ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name));
         std::string wave;
-        EXPECT_TRUE(NormalizeWave(ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name), task.GetFrequency(),
-                                  wave, SoundLoader::Effect))
-            << name << ": expected passed, got refused";
+        EXPECT_TRUE(ReadSoundFile(name, "Couldn't open %s", SoundLoader::Effect, wave))
+            << name << ": expected decoded, got " << SDL_GetError();
         Mix_Chunk* chunk = LoadChunk(wave);
         EXPECT_TRUE(chunk) << name << ": expected loaded, got " << SDL_GetError();
         EXPECT_NE(-1, chunk ? Mix_PlayChannel(-1, chunk, 0) : -1) << name << ": expected played";
