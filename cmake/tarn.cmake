@@ -166,14 +166,22 @@ function(tarn_timeout seconds out)
   set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
-# tarn_case_timeouts(<case> <seconds> ...): the limits of single cases of this folder's test binaries that
-# take longer than their binary's limit allows for. CTest reads the file after the lists of discovered
-# cases, so the cases are defined by then (a name not defined is passed over).
+# tarn_case_timeouts(<case> <seconds> ...): the limits of single cases of this folder's test binary that
+# take longer than the binary's limit allows for. A case's limit only raises the binary's: one below it
+# stops the configuration. CTest reads the file after the lists of discovered cases, so the cases are
+# defined by then (a name not defined is passed over).
 function(tarn_case_timeouts)
+  get_property(binary DIRECTORY PROPERTY TARN_TEST_TIMEOUT)
+  if(NOT binary)
+    message(FATAL_ERROR "tarn_case_timeouts: no tarn_test before it in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   set(text "")
   while(ARGN)
     list(POP_FRONT ARGN case seconds)
     tarn_timeout(${seconds} limit)
+    if(limit LESS binary)
+      message(FATAL_ERROR "tarn_case_timeouts: ${case} gets ${limit} s, below its binary's ${binary} s")
+    endif()
     string(APPEND text "set_tests_properties(${case} PROPERTIES TIMEOUT ${limit})\n")
   endwhile()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/case_timeouts.cmake)
@@ -202,6 +210,7 @@ function(tarn_test)
     set(T_TIMEOUT 60)
   endif()
   tarn_timeout(${T_TIMEOUT} T_TIMEOUT)
+  set_property(DIRECTORY PROPERTY TARN_TEST_TIMEOUT ${T_TIMEOUT})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
   file(MAKE_DIRECTORY ${work})
   # The environment goes in through env(1) as the test's launcher: a list-valued ENVIRONMENT property

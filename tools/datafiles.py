@@ -48,7 +48,9 @@ def check(tool, root, files, folders, strict=False):
     for p in problems:
         print(p)
     if problems:
-        print("%s: files it makes are missing or differ; run tools/%s and commit them" % (tool, tool))
+        print("%s: files it makes are missing or differ; running tools/%s overwrites each changed one with the file"
+              " it makes: keep a version of your own in a folder of your own (see the README), then run it and commit"
+              " what it wrote" % (tool, tool))
     if strict and others:
         print("%s: only what tools/%s makes belongs in %s; move the others elsewhere" % (tool, tool, " ".join(folders)))
     if problems or (strict and others):

@@ -1,9 +1,9 @@
 // Helper of the sound fuzz targets: the device opened once by an audio task on the disk audio driver,
 // which mixes into /dev/null as fast as it can, and a file played through fresh players, which delete
 // what they loaded when they go. Music plays to its end and again, as the music player's update plays
-// it again when it has ended, each time for at most half a second of sound. SDL_mixer's FluidSynth reader
-// keeps the copy of every MIDI file it loads: a play of one is not watched for leaks. Aborts where the device
-// cannot open.
+// it again when it has ended, each time for at most half a second of sound: longer music is halted there,
+// so that the update plays it again too. SDL_mixer's FluidSynth reader keeps the copy of every MIDI file
+// it loads: a play of one is not watched for leaks. Aborts where the device cannot open.
 #pragma once
 
 #include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
@@ -34,7 +34,8 @@ inline void StartAudio()
 // Half a second of sound at the device's 22050 Hz, in 16-bit stereo samples.
 const long kLongestPlay = 22050 * 2 / 2;
 
-// The file of these bytes played effectPlays times as an effect, then as music to its end and again.
+// The file of these bytes played effectPlays times as an effect, then as music to its end (or the cap,
+// where it is halted) and again by the player's update.
 inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t size, int effectPlays)
 {
     // A standard MIDI file, or one in a RIFF RMID wrapper.

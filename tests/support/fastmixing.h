@@ -1,7 +1,7 @@
 // Test helper: SDL's disk audio driver writing into /dev/null with no delay, which mixes as fast as it
 // can, and the samples of every mix counted, so that music plays to its end in a moment and a test can
 // wait for it: PlayToEnd starts the music and waits until it has ended or a number of samples has been
-// mixed, and answers the non-silent ones among them.
+// mixed, halts it then, and answers the non-silent ones among them.
 //
 //     UseFastMixing();                     // before the device opens
 //     Mix_OpenAudio(...); CountMixes();
@@ -65,9 +65,10 @@ inline void CountMixes()
 }
 
 // Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
-// have been mixed, asking after each mix; the non-silent samples mixed meanwhile, or -1 when it did not
-// start. The count is taken before the start: short music may be mixed whole before the start returns.
-// The count's lock is let go while SDL_mixer is asked, which takes the audio lock the mixing holds.
+// have been mixed, asking after each mix, and halts music cut short, so that nothing is playing when it
+// returns; the non-silent samples mixed meanwhile, or -1 when it did not start. The count is taken before
+// the start: short music may be mixed whole before the start returns. The count's lock is let go while
+// SDL_mixer is asked, which takes the audio lock the mixing holds.
 template <typename Start> long PlayToEnd(Start start, long longest)
 {
     MixCount& count = Mixes();
@@ -87,7 +88,10 @@ template <typename Start> long PlayToEnd(Start start, long longest)
             break;
         count.changed.wait(hold, [&count, seen] { return count.samples != seen; });
     }
-    return count.heard - heard;
+    const long played = count.heard - heard;
+    hold.unlock();
+    Mix_HaltMusic();
+    return played;
 }
 
 } // namespace test

@@ -103,8 +103,8 @@ TEST(DataScripts, PicturesReadBackAtTheirSizeAndColour)
 }
 
 // A user's files in data/gfx and data/sfx stay through tools/make-game-data, which overwrites its own; its
-// check names them as not made by it and fails, with its advice, only on a file of its own that is missing
-// or differs.
+// check names them as not made by it and fails, with its advice (the script overwrites a changed file; keep
+// your own version elsewhere), only on a file of its own that is missing or differs.
 TEST(DataScripts, GameDataKeepsTheFilesItDoesNotMakeAndItsCheckNamesThem)
 {
     ScratchDir dir;
@@ -121,14 +121,16 @@ TEST(DataScripts, GameDataKeepsTheFilesItDoesNotMakeAndItsCheckNamesThem)
     EXPECT_TRUE(ReadFile(dir.File(own)) == ReadFile(kRoot + "/" + own)) << own << ": expected it overwritten";
 
     const std::string note = "not made by tools/make-game-data: ";
-    const std::string advice = "run tools/make-game-data and commit";
+    const std::string advice =
+        "running tools/make-game-data overwrites each changed one with the file it makes: keep a "
+        "version of your own in a folder of your own";
     struct Case
     {
         const char* what;
         std::vector<std::pair<std::string, const char*>> edits; // (file, new content); nullptr removes it
         int status;
         std::vector<std::string> lines; // every line but the last, the summary
-        bool advice;                    // whether the summary says to run the script and commit
+        bool advice;                    // whether the summary warns that the script overwrites changed files
     };
     const Case cases[] = {
         {"as made", {}, 0, {note + mine[0].first, note + mine[1].first}, false},
