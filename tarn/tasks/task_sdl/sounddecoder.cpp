@@ -3,6 +3,7 @@
 #include <SDL_audio.h>
 #include <sndfile.h>
 #include <soxr.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace
 const int kLargestRateFactor = 256;
 const int kMostChannels = 8;
 // Frames decoded at a time.
-const sf_count_t kBlock = 4096;
+const long kBlock = 4096;
 
 const float kMinus3dB = 0.70710678f;
 const float kMinus6dB = 0.5f;
@@ -73,17 +74,167 @@ sf_count_t MemoryTell(void* user)
     return static_cast<CMemoryFile*>(user)->at;
 }
 
-struct CSndFileCloser
+// An open decoder: the rate and channels it reads, where each channel belongs (libsndfile's
+// SF_CHANNEL_MAP_* values, empty where the file does not say), and its frames, interleaved, at the
+// decoder's scale (a 16-bit sample s is s / 32768).
+class CSoundSource
 {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-typedef std::unique_ptr<SNDFILE, CSndFileCloser> SndFilePtr;
+public:
+    virtual ~CSoundSource() {}
+    // Up to count frames; 0 at the end or where a frame could not be read.
+    virtual long Read(float* frames, long count) = 0;
+    // Why the last read gave nothing, "" at a clean end.
+    virtual std::string Error() const = 0;
 
-SndFilePtr OpenMemory(CMemoryFile& memory, SF_INFO& info)
+    int rate = 0;
+    int channels = 0;
+    int container = 0; // libsndfile's major format
+    std::vector<int> positions;
+};
+
+// libsndfile: WAV, AIFF, 8SVX, FLAC, MP3 and the rest it reads.
+class CSndFileSource : public CSoundSource
 {
-    static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
-    info = SF_INFO();
-    return SndFilePtr(sf_open_virtual(&io, SFM_READ, &info, &memory));
+public:
+    explicit CSndFileSource(const std::string& bytes) : myMemory{&bytes, 0}
+    {
+        static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+        SF_INFO info = SF_INFO();
+        myFile = sf_open_virtual(&io, SFM_READ, &info, &myMemory);
+        if (!myFile)
+        {
+            myOpenError = sf_strerror(nullptr);
+            return;
+        }
+        rate = info.samplerate;
+        channels = info.channels;
+        container = info.format & SF_FORMAT_TYPEMASK;
+        if (channels > 0 && channels <= 64)
+        {
+            positions.resize(static_cast<std::size_t>(channels));
+            if (sf_command(myFile, SFC_GET_CHANNEL_MAP_INFO, positions.data(),
+                           static_cast<int>(positions.size() * sizeof(int))) != SF_TRUE)
+                positions.clear();
+        }
+    }
+    ~CSndFileSource() override
+    {
+        if (myFile)
+            sf_close(myFile);
+    }
+
+    bool IsOpen() const { return myFile != nullptr; }
+    const std::string& OpenError() const { return myOpenError; }
+
+    long Read(float* frames, long count) override
+    {
+        return static_cast<long>(sf_readf_float(myFile, frames, count));
+    }
+    std::string Error() const override
+    {
+        return sf_error(myFile) == SF_ERR_NO_ERROR ? std::string() : sf_strerror(myFile);
+    }
+
+private:
+    CMemoryFile myMemory;
+    SNDFILE* myFile = nullptr;
+    std::string myOpenError;
+};
+
+size_t VorbisRead(void* out, size_t size, size_t count, void* user)
+{
+    if (size == 0)
+        return 0;
+    return static_cast<size_t>(MemoryRead(out, static_cast<sf_count_t>(size * count), user)) / size;
+}
+
+int VorbisSeek(void* user, ogg_int64_t offset, int whence)
+{
+    return MemorySeek(offset, whence, user) < 0 ? -1 : 0;
+}
+
+long VorbisTell(void* user)
+{
+    return static_cast<long>(MemoryTell(user));
+}
+
+// libvorbisfile: OGG Vorbis, each chained stream in turn while its format stays the first's (libsndfile
+// leaks what it set up for a file it cannot open).
+class CVorbisSource : public CSoundSource
+{
+public:
+    explicit CVorbisSource(const std::string& bytes) : myMemory{&bytes, 0}
+    {
+        const ov_callbacks callbacks = {VorbisRead, VorbisSeek, nullptr, VorbisTell};
+        const int opened = ov_open_callbacks(&myMemory, &myFile, nullptr, 0, callbacks);
+        myOpen = opened == 0;
+        if (!myOpen)
+        {
+            myError = "not an OGG Vorbis stream, error " + std::to_string(opened);
+            return;
+        }
+        const vorbis_info* info = ov_info(&myFile, -1);
+        rate = info ? static_cast<int>(info->rate) : 0;
+        channels = info ? info->channels : 0;
+        container = SF_FORMAT_OGG;
+    }
+    ~CVorbisSource() override
+    {
+        if (myOpen)
+            ov_clear(&myFile);
+    }
+
+    bool IsOpen() const { return myOpen; }
+    const std::string& OpenError() const { return myError; }
+
+    long Read(float* frames, long count) override
+    {
+        for (;;)
+        {
+            float** planes = nullptr;
+            int link = 0;
+            const long got = ov_read_float(&myFile, &planes, static_cast<int>(count), &link);
+            if (got == OV_HOLE)
+                continue; // a gap in the data: read on after it
+            if (got < 0)
+            {
+                myError = "a damaged OGG Vorbis stream, error " + std::to_string(got);
+                return 0;
+            }
+            const vorbis_info* info = ov_info(&myFile, link);
+            if (got > 0 && (!info || info->channels != channels || info->rate != rate))
+                return 0; // a chained stream of another format ends the sound
+            for (long f = 0; f < got; ++f)
+                for (int c = 0; c < channels; ++c)
+                    frames[f * channels + c] = planes[c][f];
+            return got;
+        }
+    }
+    std::string Error() const override { return myError; }
+
+private:
+    CMemoryFile myMemory;
+    OggVorbis_File myFile;
+    bool myOpen = false;
+    std::string myError;
+};
+
+// The decoder for the bytes, or null with the reason.
+std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& reason)
+{
+    if (bytes.compare(0, 4, "OggS") == 0)
+    {
+        std::unique_ptr<CVorbisSource> vorbis(new CVorbisSource(bytes));
+        if (vorbis->IsOpen())
+            return vorbis;
+        reason = "Not a sound file the decoder reads (" + vorbis->OpenError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<CSndFileSource> file(new CSndFileSource(bytes));
+    if (file->IsOpen())
+        return file;
+    reason = "Not a sound file the decoder reads (" + file->OpenError() + ")";
+    return nullptr;
 }
 
 // The positions of WAVE's channel order, and of Vorbis's, by channel count.
@@ -337,14 +488,13 @@ private:
 
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
 {
-    CMemoryFile memory = {&bytes, 0};
-    SF_INFO info;
-    SndFilePtr file = OpenMemory(memory, info);
-    if (!file)
+    std::string reason;
+    const std::unique_ptr<CSoundSource> source = OpenSource(bytes, reason);
+    if (!source)
         return false;
-    format.rate = info.samplerate;
-    format.channels = info.channels;
-    format.container = info.format & SF_FORMAT_TYPEMASK;
+    format.rate = source->rate;
+    format.channels = source->channels;
+    format.container = source->container;
     return true;
 }
 
@@ -398,21 +548,16 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
                   std::string& wave, std::string& reason)
 {
     wave.clear();
-    CMemoryFile memory = {&bytes, 0};
-    SF_INFO info;
-    SndFilePtr file = OpenMemory(memory, info);
-    if (!file)
-    {
-        reason = std::string("Not a sound file the decoder reads (") + sf_strerror(nullptr) + ")";
+    const std::unique_ptr<CSoundSource> source = OpenSource(bytes, reason);
+    if (!source)
         return false;
-    }
-    const int from = info.channels;
+    const int from = source->channels;
     if (from < 1 || from > kMostChannels)
     {
         reason = "A sound of " + std::to_string(from) + " channels, 1 to 8 are played";
         return false;
     }
-    const long long rate = info.samplerate;
+    const long long rate = source->rate;
     if (rate <= 0 || rate * kLargestRateFactor < device.rate ||
         rate > static_cast<long long>(device.rate) * kLargestRateFactor)
     {
@@ -420,21 +565,19 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
                  std::to_string(device.rate) + " Hz";
         return false;
     }
-    std::vector<int> positions(static_cast<std::size_t>(from));
-    if (sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, positions.data(),
-                   static_cast<int>(positions.size() * sizeof(int))) != SF_TRUE)
-        positions = DefaultPositions(from, (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG);
+    const std::vector<int> positions = static_cast<int>(source->positions.size()) == from
+                                           ? source->positions
+                                           : DefaultPositions(from, source->container == SF_FORMAT_OGG);
     const std::vector<std::vector<float>> weights = ChannelWeights(from, device.channels, positions);
 
     CSampleSink sink(static_cast<int>(rate), device, largest, wave);
     std::vector<float> in(static_cast<std::size_t>(kBlock * from));
     std::vector<float> mixed(static_cast<std::size_t>(kBlock * device.channels));
-    sf_count_t decoded = 0;
-    for (sf_count_t got;
-         !sink.Failed() && !sink.TooLarge() && (got = sf_readf_float(file.get(), in.data(), kBlock)) > 0;)
+    long decoded = 0;
+    for (long got; !sink.Failed() && !sink.TooLarge() && (got = source->Read(in.data(), kBlock)) > 0;)
     {
         decoded += got;
-        for (sf_count_t f = 0; f < got; ++f)
+        for (long f = 0; f < got; ++f)
             for (int out = 0; out < device.channels; ++out)
             {
                 float sum = 0;
@@ -459,9 +602,9 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::siz
         wave.clear();
         return false;
     }
-    if (decoded == 0 && sf_error(file.get()) != SF_ERR_NO_ERROR)
+    if (decoded == 0 && !source->Error().empty())
     {
-        reason = std::string("Not a sound file the decoder reads (") + sf_strerror(file.get()) + ")";
+        reason = "Not a sound file the decoder reads (" + source->Error() + ")";
         wave.clear();
         return false;
     }

@@ -1,8 +1,9 @@
 // Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
-// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, FLAC, OGG Vorbis and MP3 from
-// memory; the channels are mixed down (or up) to the device's with the usual weights, and libsoxr
-// resamples to the device's rate, so that SDL's converter, which changes a rate only by factors of 2 and
-// drops or rotates channels, has nothing left to do. Everything runs on the caller's thread.
+// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, FLAC and MP3, libvorbisfile
+// OGG Vorbis, from memory; the channels are mixed down (or up) to the device's with the usual weights,
+// and libsoxr resamples to the device's rate, so that SDL's converter, which changes a rate only by
+// factors of 2 and drops or rotates channels, has nothing left to do. Everything runs on the caller's
+// thread.
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
