@@ -7,6 +7,7 @@
 #include "tarn/tasks/task_sdl/soundfile.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
+#include "tests/support/leaksignored.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/scratch.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
@@ -50,7 +51,9 @@ sf_count_t OutLength(void* user)
 sf_count_t OutSeek(sf_count_t offset, int whence, void* user)
 {
     MemoryOut* out = static_cast<MemoryOut*>(user);
-    const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? out->at + offset : OutLength(user) + offset;
+    const sf_count_t to = whence == SEEK_SET   ? offset
+                          : whence == SEEK_CUR ? out->at + offset
+                                               : OutLength(user) + offset;
     if (to < 0)
         return -1;
     out->at = to;
@@ -92,6 +95,8 @@ std::string Encode(int format, int rate, int channels, const std::vector<float>&
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
+    // libvorbisenc's set-up keeps a block it never frees for some rates and channel counts.
+    LeaksIgnored kept((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS);
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &out);
     if (!file)
         return "";
@@ -145,7 +150,9 @@ enum class Side
 
 const char* SideName(Side side)
 {
-    return side == Side::Left ? "on the left" : side == Side::Right ? "on the right" : "on both sides equally";
+    return side == Side::Left    ? "on the left"
+           : side == Side::Right ? "on the right"
+                                 : "on both sides equally";
 }
 
 // The places of WAVE's channel order by channel count (front pair, centre, low frequency, then the back
@@ -258,16 +265,15 @@ std::string Judge(const std::vector<Sint16>& stereo, int rate, double hz, Side s
     char text[160];
     if (heard.silent)
         return "silence";
-    std::snprintf(text, sizeof(text), "%.2f Hz for %.4f s, left %.4f right %.4f", heard.frequency, heard.seconds,
-                  heard.level[0], heard.level[1]);
+    std::snprintf(text, sizeof(text), "%.2f Hz for %.4f s, left %.4f right %.4f", heard.frequency,
+                  heard.seconds, heard.level[0], heard.level[1]);
     const double pitch = std::fabs(heard.frequency / hz - 1);
     const double length = std::fabs(heard.seconds / kToneSeconds - 1);
     const double louder = std::max(heard.level[0], heard.level[1]);
     const double quieter = std::min(heard.level[0], heard.level[1]);
     const int loud = side == Side::Right ? 1 : 0;
     const double quiet = heard.level[1 - loud] / std::max(heard.level[loud], 1e-9);
-    const bool sides =
-        side == Side::Both ? louder - quieter <= kEqualSides * louder : quiet <= kQuietSide;
+    const bool sides = side == Side::Both ? louder - quieter <= kEqualSides * louder : quiet <= kQuietSide;
     if (pitch > kPitchTolerance || length > kLengthTolerance || !sides)
         return text;
     worst.pitch = std::max(worst.pitch, pitch);
@@ -285,8 +291,8 @@ long LongestPlay(int deviceRate)
 
 // The samples SDL_mixer plays of the file as the loader loads it: the chunk's for an effect, those mixed
 // on each of two plays for music. False with SDL's error where it does not load or play.
-bool Played(const std::string& file, SoundLoader loader, int deviceRate, std::vector<std::vector<Sint16>>& plays,
-            std::string& error)
+bool Played(const std::string& file, SoundLoader loader, int deviceRate,
+            std::vector<std::vector<Sint16>>& plays, std::string& error)
 {
     plays.clear();
     SDL_ClearError();
@@ -345,8 +351,12 @@ const Rows kContainers[] = {
     {"Ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, kRates, kOneToEight, true, "ogg"},
     {"Flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kRates, kOneToEight, false, "flac"},
     // MP3 has no rate above 48000 and at most 2 channels; it is played as music only.
-    {"Mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, {8000, 11025, 16000, 22050, 32000, 44100, 48000}, {1, 2},
-     false, "mp3"},
+    {"Mp3",
+     SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+     {8000, 11025, 16000, 22050, 32000, 44100, 48000},
+     {1, 2},
+     false,
+     "mp3"},
 };
 
 struct SoundCase
@@ -371,8 +381,8 @@ std::vector<SoundCase> SoundCases()
 // "OggMusicOn22050": the case's name, and its value in the test's name.
 std::string CaseName(const SoundCase& c)
 {
-    return std::string(kContainers[c.container].name) + (c.loader == SoundLoader::Effect ? "Effect" : "Music") +
-           "On" + std::to_string(c.deviceRate);
+    return std::string(kContainers[c.container].name) +
+           (c.loader == SoundLoader::Effect ? "Effect" : "Music") + "On" + std::to_string(c.deviceRate);
 }
 
 void PrintTo(const SoundCase& c, std::ostream* out)
@@ -427,17 +437,19 @@ TEST_P(ToneThroughTheDevice, ComesOutAtItsPitchForItsLengthOnItsSide)
             {
                 const std::string heard = Judge(plays[play], param.deviceRate, hz, side, worst);
                 if (!heard.empty())
-                    failures += row + (plays.size() > 1 ? "play " + std::to_string(play + 1) + ": " : "") + heard;
+                    failures +=
+                        row + (plays.size() > 1 ? "play " + std::to_string(play + 1) + ": " : "") + heard;
             }
             ++checked;
         }
     EXPECT_TRUE(failures.empty()) << "rows off:" << failures;
-    std::printf("%d rows; worst pitch error %.3f %%, length error %.3f %%, quiet side %.5f of the other\n", checked,
-                100 * worst.pitch, 100 * worst.length, worst.quiet);
+    std::printf("%d rows; worst pitch error %.3f %%, length error %.3f %%, quiet side %.5f of the other\n",
+                checked, 100 * worst.pitch, 100 * worst.length, worst.quiet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, ToneThroughTheDevice, ::testing::ValuesIn(SoundCases()),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) { return CaseName(info.param); });
+                         [](const ::testing::TestParamInfo<SoundCase>& info)
+                         { return CaseName(info.param); });
 
 // On a 22050 Hz device: music SDL's converter takes exactly (mono or stereo at the device's rate times a
 // power of 2; MP3 at the device's rate) streams through SDL_mixer's own reader; other music, and every
@@ -458,12 +470,9 @@ TEST(MusicDecoding, MusicSdlConvertsExactlyStreamsAndOtherMusicPlaysDecoded)
         int channels;
         bool streams;
     } cases[] = {
-        {"OGG 44100 Hz stereo", ogg, 44100, 2, true},
-        {"OGG 11025 Hz mono", ogg, 11025, 1, true},
-        {"OGG 48000 Hz stereo", ogg, 48000, 2, false},
-        {"OGG 44100 Hz 6 channels", ogg, 44100, 6, false},
-        {"MP3 22050 Hz stereo", mp3, 22050, 2, true},
-        {"MP3 44100 Hz stereo", mp3, 44100, 2, false},
+        {"OGG 44100 Hz stereo", ogg, 44100, 2, true},    {"OGG 11025 Hz mono", ogg, 11025, 1, true},
+        {"OGG 48000 Hz stereo", ogg, 48000, 2, false},   {"OGG 44100 Hz 6 channels", ogg, 44100, 6, false},
+        {"MP3 22050 Hz stereo", mp3, 22050, 2, true},    {"MP3 44100 Hz stereo", mp3, 44100, 2, false},
         {"FLAC 22050 Hz stereo", flac, 22050, 2, false},
     };
     for (const Case& c : cases)
@@ -476,9 +485,9 @@ TEST(MusicDecoding, MusicSdlConvertsExactlyStreamsAndOtherMusicPlaysDecoded)
             continue;
         }
         const Mix_MusicType type = Mix_GetMusicType(music->GetMusic());
-        EXPECT_EQ(c.streams, type != MUS_WAV) << c.what << ": expected " << (c.streams ? "streamed" : "decoded")
-                                              << ", got SDL_mixer's music type " << type << " (WAV is "
-                                              << MUS_WAV << ")";
+        EXPECT_EQ(c.streams, type != MUS_WAV)
+            << c.what << ": expected " << (c.streams ? "streamed" : "decoded")
+            << ", got SDL_mixer's music type " << type << " (WAV is " << MUS_WAV << ")";
         CSDLMixerMusicData::Free(music);
     }
 }
@@ -513,8 +522,8 @@ std::string LoadFlac(const std::string& bytes)
         answer = "music plays";
         for (int play = 0; play < 2; ++play)
         {
-            const long heard = PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; },
-                                         60L * kProbeRate * 2);
+            const long heard =
+                PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; }, 60L * kProbeRate * 2);
             answer += (play ? " + " : " ") + std::to_string(heard);
             if (heard < 0 || Mix_PlayingMusic())
                 answer += heard < 0 ? " (does not play)" : " (does not end)";
@@ -616,7 +625,8 @@ std::vector<std::string> Mutants(Damage damage, const std::string& flac, const s
     std::mt19937 random(1000 + static_cast<unsigned>(damage));
     const auto middle = [&random](const std::string& bytes)
     { return std::uniform_int_distribution<std::size_t>(bytes.size() / 4, bytes.size() * 3 / 4)(random); };
-    const auto upTo = [&random](std::size_t most) { return std::uniform_int_distribution<std::size_t>(1, most)(random); };
+    const auto upTo = [&random](std::size_t most)
+    { return std::uniform_int_distribution<std::size_t>(1, most)(random); };
     std::vector<std::string> mutants;
     for (int i = 0; i < 50; ++i)
     {
@@ -667,8 +677,10 @@ TEST_P(DamagedFlac, LoadsOrIsRefusedWithAReasonAndNeverCrashesOrHangs)
 {
     const std::string flac = StereoFlac();
     ASSERT_GT(flac.size(), kStreamInfo + 34);
-    const std::size_t maxBlock = static_cast<std::uint8_t>(flac[10]) << 8 | static_cast<std::uint8_t>(flac[11]);
-    ASSERT_GE(TotalSamples(flac), 33 * maxBlock) << "expected at least 33 frames of " << maxBlock << " samples";
+    const std::size_t maxBlock =
+        static_cast<std::uint8_t>(flac[10]) << 8 | static_cast<std::uint8_t>(flac[11]);
+    ASSERT_GE(TotalSamples(flac), 33 * maxBlock)
+        << "expected at least 33 frames of " << maxBlock << " samples";
     std::vector<std::string> what;
     std::vector<std::string> inputs;
     if (GetParam() == Damage::Unusual)
@@ -679,7 +691,8 @@ TEST_P(DamagedFlac, LoadsOrIsRefusedWithAReasonAndNeverCrashesOrHangs)
                       Flac(2, 44100, SF_FORMAT_PCM_16, Noise(44100, 2, 1, 11)),
                   WithChannels(mono, 2)};
         what = {"the undamaged FLAC", "a FLAC of 0 samples in STREAMINFO",
-                "a FLAC of 0.2 s followed by one of 1 s", "a FLAC of 2 channels in STREAMINFO over mono frames"};
+                "a FLAC of 0.2 s followed by one of 1 s",
+                "a FLAC of 2 channels in STREAMINFO over mono frames"};
     }
     else
     {
@@ -716,16 +729,17 @@ TEST_P(DamagedFlac, LoadsOrIsRefusedWithAReasonAndNeverCrashesOrHangs)
     }
     if (GetParam() == Damage::Unusual)
     {
-        EXPECT_EQ(0u, results[0].text.find("music plays")) << "expected the undamaged FLAC to play, got "
-                                                            << results[0].text;
+        EXPECT_EQ(0u, results[0].text.find("music plays"))
+            << "expected the undamaged FLAC to play, got " << results[0].text;
         // A total of 0 declares the length unknown: the frames play all the same.
-        EXPECT_EQ(results[0].text, results[1].text) << what[1] << ": expected it to play as the undamaged FLAC";
+        EXPECT_EQ(results[0].text, results[1].text)
+            << what[1] << ": expected it to play as the undamaged FLAC";
     }
     std::printf("%d of %zu load as music, in %.1f s\n", loaded, inputs.size(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(Flac, DamagedFlac,
-                         ::testing::Values(Damage::BitFlips, Damage::ByteRuns, Damage::Blocks, Damage::Splices,
-                                           Damage::Unusual),
+                         ::testing::Values(Damage::BitFlips, Damage::ByteRuns, Damage::Blocks,
+                                           Damage::Splices, Damage::Unusual),
                          [](const ::testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
