@@ -1,11 +1,13 @@
 // Test helper: SDL's disk audio driver writing into /dev/null with no delay, which mixes as fast as it
 // can, and the samples of every mix counted, so that music plays to its end in a moment and a test can
 // wait for it: PlayToEnd starts the music and waits until it has ended or a number of samples has been
-// mixed, halts it then, and answers the non-silent ones among them.
+// mixed, halts it then, and answers the non-silent ones among them; given a vector, it keeps the
+// samples mixed meanwhile.
 //
 //     UseFastMixing();                     // before the device opens
 //     Mix_OpenAudio(...); CountMixes();
-//     const long heard = PlayToEnd([&] { return Mix_PlayMusic(music, 0) == 0; }, kLongest);
+//     std::vector<Sint16> mixed;
+//     const long heard = PlayToEnd([&] { return Mix_PlayMusic(music, 0) == 0; }, kLongest, &mixed);
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace tarn
 {
@@ -27,14 +30,15 @@ inline void UseFastMixing()
     setenv("SDL_DISKAUDIODELAY", "0", 1);
 }
 
-// The 16-bit samples mixed since the device opened and the non-silent ones among them; each mix wakes
-// the waiters.
+// The 16-bit samples mixed since the device opened and the non-silent ones among them, and the samples
+// themselves while kept is set; each mix wakes the waiters.
 struct MixCount
 {
     std::mutex lock;
     std::condition_variable changed;
     long samples = 0;
     long heard = 0;
+    std::vector<Sint16>* kept = nullptr;
 };
 
 inline MixCount& Mixes()
@@ -54,6 +58,8 @@ inline void CountMix(void*, Uint8* stream, int length)
         std::lock_guard<std::mutex> hold(count.lock);
         count.samples += length / 2;
         count.heard += heard;
+        if (count.kept)
+            count.kept->insert(count.kept->end(), samples, samples + length / 2);
     }
     count.changed.notify_all();
 }
@@ -66,18 +72,24 @@ inline void CountMixes()
 
 // Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
 // have been mixed, asking after each mix, and halts music cut short, so that nothing is playing when it
-// returns; the non-silent samples mixed meanwhile, or -1 when it did not start. The count is taken before
+// returns; the non-silent samples mixed meanwhile, or -1 when it did not
+// start. The samples mixed meanwhile are appended to `kept` when it is given. The count is taken before
 // the start: short music may be mixed whole before the start returns. The count's lock is let go while
 // SDL_mixer is asked, which takes the audio lock the mixing holds.
-template <typename Start> long PlayToEnd(Start start, long longest)
+template <typename Start> long PlayToEnd(Start start, long longest, std::vector<Sint16>* kept = nullptr)
 {
     MixCount& count = Mixes();
     std::unique_lock<std::mutex> hold(count.lock);
     const long begin = count.samples;
     const long heard = count.heard;
+    count.kept = kept;
     hold.unlock();
     if (!start())
+    {
+        hold.lock();
+        count.kept = nullptr;
         return -1;
+    }
     hold.lock();
     for (long seen = count.samples; seen - begin < longest; seen = count.samples)
     {
@@ -88,6 +100,7 @@ template <typename Start> long PlayToEnd(Start start, long longest)
             break;
         count.changed.wait(hold, [&count, seen] { return count.samples != seen; });
     }
+    count.kept = nullptr;
     const long played = count.heard - heard;
     hold.unlock();
     Mix_HaltMusic();
