@@ -1,5 +1,6 @@
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 
+#include <FLAC/stream_decoder.h>
 #include <SDL_audio.h>
 #include <sndfile.h>
 #include <soxr.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace tarn
@@ -22,6 +24,9 @@ const int kLargestRateFactor = 256;
 const int kMostChannels = 8;
 // Frames decoded at a time.
 const long kBlock = 4096;
+
+// Decoder calls in a row that read no byte and make no frame before a FLAC is taken to have ended.
+const int kMostStillCalls = 65536;
 
 const float kMinus3dB = 0.70710678f;
 const float kMinus6dB = 0.5f;
@@ -219,6 +224,119 @@ private:
     std::string myError;
 };
 
+// libFLAC: every frame it finds, at STREAMINFO's rate and channels. A damaged frame is skipped (the decoder
+// finds the next one), frames past the declared length play on, and a frame of other channels than
+// STREAMINFO's is mixed into them.
+class CFlacSource : public CSoundSource
+{
+public:
+    explicit CFlacSource(const std::string& bytes)
+        : myMemory{&bytes, 0}, myDecoder(FLAC__stream_decoder_new())
+    {
+        if (!myDecoder ||
+            FLAC__stream_decoder_init_stream(myDecoder, FlacRead, nullptr, nullptr, nullptr, FlacEof,
+                                             FlacWrite, FlacMetadata, FlacError,
+                                             this) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
+            !FLAC__stream_decoder_process_until_end_of_metadata(myDecoder) || rate <= 0 || channels <= 0)
+            myOpenError = "a FLAC without a STREAMINFO it can play";
+        container = SF_FORMAT_FLAC;
+    }
+    ~CFlacSource() override
+    {
+        if (myDecoder)
+            FLAC__stream_decoder_delete(myDecoder);
+    }
+
+    bool IsOpen() const { return myOpenError.empty(); }
+    const std::string& OpenError() const { return myOpenError; }
+
+    long Read(float* frames, long count) override
+    {
+        // Frames are decoded one at a time until there is something to give. A damaged frame uses up
+        // bytes the decoder holds without reading more; calls that read no byte and make no frame for
+        // long end it, in case a decoder ever stood still.
+        for (int still = 0; myPending.empty() && still < kMostStillCalls;)
+        {
+            const sf_count_t before = myMemory.at;
+            if (FLAC__stream_decoder_get_state(myDecoder) == FLAC__STREAM_DECODER_END_OF_STREAM ||
+                !FLAC__stream_decoder_process_single(myDecoder))
+                break;
+            still = myMemory.at == before ? still + 1 : 0;
+        }
+        const long n = std::min<long>(count, static_cast<long>(myPending.size() / channels));
+        std::copy(myPending.begin(), myPending.begin() + n * channels, frames);
+        myPending.erase(myPending.begin(), myPending.begin() + n * channels);
+        if (n > 0)
+            myDecoded = true;
+        return n;
+    }
+    std::string Error() const override { return myDecoded ? std::string() : myError; }
+
+private:
+    static FLAC__StreamDecoderReadStatus FlacRead(const FLAC__StreamDecoder*, FLAC__byte buffer[],
+                                                  size_t* bytes, void* user)
+    {
+        CFlacSource* self = static_cast<CFlacSource*>(user);
+        *bytes = static_cast<size_t>(MemoryRead(buffer, static_cast<sf_count_t>(*bytes), &self->myMemory));
+        return *bytes ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE
+                      : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+    }
+
+    static FLAC__bool FlacEof(const FLAC__StreamDecoder*, void* user)
+    {
+        CFlacSource* self = static_cast<CFlacSource*>(user);
+        return self->myMemory.at >= MemoryLength(&self->myMemory);
+    }
+
+    static void FlacMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* user)
+    {
+        CFlacSource* self = static_cast<CFlacSource*>(user);
+        if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO || self->rate > 0)
+            return;
+        self->rate = static_cast<int>(metadata->data.stream_info.sample_rate);
+        self->channels = static_cast<int>(metadata->data.stream_info.channels);
+    }
+
+    static FLAC__StreamDecoderWriteStatus FlacWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                    const FLAC__int32* const buffer[], void* user)
+    {
+        CFlacSource* self = static_cast<CFlacSource*>(user);
+        const int from = static_cast<int>(frame->header.channels);
+        const int bits = static_cast<int>(frame->header.bits_per_sample);
+        if (self->channels <= 0 || from <= 0 || bits <= 0 || bits > 32)
+            return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+        const float scale = 1.0f / static_cast<float>(1LL << (bits - 1));
+        std::vector<std::vector<float>> weights;
+        if (from != self->channels)
+            weights = ChannelWeights(from, self->channels, std::vector<int>());
+        for (unsigned i = 0; i < frame->header.blocksize; ++i)
+            for (int c = 0; c < self->channels; ++c)
+            {
+                float sample = 0;
+                if (weights.empty())
+                    sample = static_cast<float>(buffer[c][i]) * scale;
+                else
+                    for (int k = 0; k < from; ++k)
+                        sample += weights[c][k] * static_cast<float>(buffer[k][i]) * scale;
+                self->myPending.push_back(sample);
+            }
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    }
+
+    static void FlacError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* user)
+    {
+        static_cast<CFlacSource*>(user)->myError =
+            std::string("a damaged FLAC, ") + FLAC__StreamDecoderErrorStatusString[status];
+    }
+
+    CMemoryFile myMemory;
+    FLAC__StreamDecoder* myDecoder;
+    std::deque<float> myPending;
+    bool myDecoded = false;
+    std::string myError;
+    std::string myOpenError;
+};
+
 // The decoder for the bytes, or null with the reason.
 std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& reason)
 {
@@ -228,6 +346,14 @@ std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& 
         if (vorbis->IsOpen())
             return vorbis;
         reason = "Not a sound file the decoder reads (" + vorbis->OpenError() + ")";
+        return nullptr;
+    }
+    if (bytes.compare(0, 4, "fLaC") == 0)
+    {
+        std::unique_ptr<CFlacSource> flac(new CFlacSource(bytes));
+        if (flac->IsOpen())
+            return flac;
+        reason = "Not a sound file the decoder reads (" + flac->OpenError() + ")";
         return nullptr;
     }
     std::unique_ptr<CSndFileSource> file(new CSndFileSource(bytes));
