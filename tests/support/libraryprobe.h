@@ -235,11 +235,12 @@ inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vecto
 }
 
 // RunProbe without valgrind on every input, then under valgrind (where it can be) on those for which
-// checkedWhere(i, result) holds: an input whose unchecked answer decides the case whatever valgrind
-// would add needs no checked run. The results in the inputs' order, each the checked one where there is.
+// checkedWhere(i, unchecked results) holds: an input whose unchecked answer decides the case whatever
+// valgrind would add needs no checked run. The results in the inputs' order, each the checked one where
+// there is.
 inline std::vector<ProbeResult>
 RunProbeCheckedWhere(const char* probeName, const std::vector<std::string>& inputs,
-                     const std::function<bool(std::size_t, const ProbeResult&)>& checkedWhere,
+                     const std::function<bool(std::size_t, const std::vector<ProbeResult>&)>& checkedWhere,
                      unsigned secondsPerInput = 20)
 {
     std::vector<ProbeResult> results = RunProbe(probeName, inputs, secondsPerInput, false);
@@ -248,7 +249,7 @@ RunProbeCheckedWhere(const char* probeName, const std::vector<std::string>& inpu
     std::vector<std::size_t> picked;
     std::vector<std::string> again;
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        if (checkedWhere(i, results[i]))
+        if (checkedWhere(i, results))
         {
             picked.push_back(i);
             again.push_back(inputs[i]);

@@ -367,8 +367,9 @@ bool LoadsWithinBound(const ProbeResult& r, bool& loads)
 // Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
 // unclean, crashed or hung in SDL_image, nor loads past the bound; a cut it refuses never loads cleanly
 // within the bound (valgrind alone tells a clean load from one made of bytes never read). Valgrind sees
-// the cuts passed and those refused that load within the bound without it: a refused cut that does not
-// is judged whatever valgrind would add.
+// every cut passed. A refused cut that does not load within the bound without valgrind is judged
+// whatever valgrind would add; of a run of refused cuts of a file that do (cuts in its pixels), valgrind
+// sees the first and the last: a shorter cut leaves unread what a longer one of the run leaves.
 void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
 {
     std::vector<std::pair<const Ordinary*, std::string>> cuts;
@@ -382,16 +383,27 @@ void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
             passes.push_back(IsLoadablePicture(cuts.back().second) &&
                              IsDeclaredSizePossible(cuts.back().second, file.type));
         }
+    // Refused and loading within the bound without valgrind, of the same file as cut i.
+    const auto refusedLoad = [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
+    {
+        bool loads = false;
+        return i < cuts.size() && !passes[i] && LoadsWithinBound(unchecked[i], loads);
+    };
     int checked = 0;
-    const std::vector<ProbeResult> results =
-        RunProbeCheckedWhere("picturecuts", inputs,
-                             [&](std::size_t i, const ProbeResult& r)
-                             {
-                                 bool loads = false;
-                                 const bool picked = passes[i] || LoadsWithinBound(r, loads);
-                                 checked += picked;
-                                 return picked;
-                             });
+    std::vector<bool> judgedByItsRun(cuts.size(), false);
+    const std::vector<ProbeResult> results = RunProbeCheckedWhere(
+        "picturecuts", inputs,
+        [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
+        {
+            const bool inRun = refusedLoad(i, unchecked) && i > 0 && cuts[i - 1].first == cuts[i].first &&
+                               refusedLoad(i - 1, unchecked) && i + 1 < cuts.size() &&
+                               cuts[i + 1].first == cuts[i].first && refusedLoad(i + 1, unchecked);
+            judgedByItsRun[i] = inRun;
+            bool loads = false;
+            const bool picked = passes[i] || (LoadsWithinBound(unchecked[i], loads) && !inRun);
+            checked += picked;
+            return picked;
+        });
     ASSERT_EQ(inputs.size(), results.size());
     int loaded = 0, failed = 0, refused = 0, unclean = 0;
     for (std::size_t i = 0; i < cuts.size(); ++i)
@@ -414,7 +426,7 @@ void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
             EXPECT_TRUE(r.end == ProbeEnd::Answered && (!loads || withinBound))
                 << what << "; expected refused, got passed";
         }
-        else if (ProbesUnderValgrind())
+        else if (ProbesUnderValgrind() && !judgedByItsRun[i])
         {
             EXPECT_FALSE(withinBound) << what << "; expected passed, got refused";
         }
