@@ -189,6 +189,31 @@ function(tarn_case_timeouts)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
+# tarn_case_processors(<target> <regex> <count>): the cases of the test binary whose names match run
+# children side by side and take count of CTest's processors (-j), so that a suite run beside them does
+# not oversubscribe the cores. Read after the discovered cases, whose list the discovery leaves in
+# <target>_TESTS.
+function(tarn_case_processors target regex count)
+  string(MD5 key "${regex}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_processors_${key}.cmake)
+  file(WRITE ${file}
+       "foreach(case IN LISTS ${target}_TESTS)\n"
+       "  if(case MATCHES \"${regex}\")\n"
+       "    set_tests_properties(\"\${case}\" PROPERTIES PROCESSORS ${count})\n"
+       "  endif()\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# tarn_probe_cases(<target> <regex>): the matching cases run library probes (tests/support/libraryprobe.h),
+# TARN_PROBE_CHILDREN children side by side.
+set(TARN_PROBE_CHILDREN 4)
+function(tarn_probe_cases target regex)
+  target_compile_definitions(${target} PRIVATE TARN_PROBE_CHILDREN=${TARN_PROBE_CHILDREN})
+  tarn_case_processors(${target} "${regex}" ${TARN_PROBE_CHILDREN})
+endfunction()
+
 function(tarn_test)
   cmake_parse_arguments(T "SDL" "TIMEOUT" "DEPS;ENV" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -3,7 +3,9 @@
 // sees what the library reads or writes out of bounds and the bytes it hands back unwritten, which no
 // sanitizer sees in a library built without them. The test binary starts itself again in probe mode
 // (valgrind follows the forks); there the probe's set-up runs once, then its body on each input in a
-// child, children side by side, each killed at its time limit.
+// child, kProbeChildren of them side by side (CTest is told: tarn_probe_cases in cmake/tarn.cmake), each
+// killed at its time limit. RunProbeCheckedWhere runs every input without valgrind first, then under it
+// only those whose answer valgrind could change.
 //
 //     std::string Load(const std::string& bytes) { ... return "loads " + size; }      // in a child
 //     const bool s_probe = RegisterProbe({"bmp", OpenVideo, Load});                  // namespace scope
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -72,6 +75,13 @@ struct Probe
     std::string (*body)(const std::string& input); // in each child
 };
 
+// The children a probe runs side by side: the cores a case that runs probes takes.
+#ifdef TARN_PROBE_CHILDREN
+const unsigned kProbeChildren = TARN_PROBE_CHILDREN;
+#else
+const unsigned kProbeChildren = 4;
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 inline bool ProbesUnderValgrind()
 {
@@ -102,14 +112,14 @@ inline std::string End(const std::string& dir, std::size_t i)
     return dir + "/" + std::to_string(i) + ".end";
 }
 
-// The probe process: the body on each input in a child, as many at once as there are cores; the end
+// The probe process: the body on each input in a child, kProbeChildren at once at most; the end
 // of each ("exit N", "signal N" or "timed out", then its pid) in its .end file.
 [[noreturn]] inline void Run(const Probe& probe, const std::string& dir, std::size_t count, unsigned seconds)
 {
     if (probe.setUp)
         probe.setUp();
     using Clock = std::chrono::steady_clock;
-    const std::size_t parallel = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t parallel = std::max(1u, kProbeChildren);
     std::map<pid_t, std::pair<std::size_t, Clock::time_point>> running;
     std::size_t next = 0;
     while (next < count || !running.empty())
@@ -221,6 +231,34 @@ inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vecto
         else
             results.push_back({ProbeEnd::Crashed, end.empty() ? "no end" : end});
     }
+    return results;
+}
+
+// RunProbe without valgrind on every input, then under valgrind (where it can be) on those for which
+// checkedWhere(i, unchecked results) holds: an input whose unchecked answer decides the case whatever
+// valgrind would add needs no checked run. The results in the inputs' order, each the checked one where
+// there is.
+inline std::vector<ProbeResult>
+RunProbeCheckedWhere(const char* probeName, const std::vector<std::string>& inputs,
+                     const std::function<bool(std::size_t, const std::vector<ProbeResult>&)>& checkedWhere,
+                     unsigned secondsPerInput = 20)
+{
+    std::vector<ProbeResult> results = RunProbe(probeName, inputs, secondsPerInput, false);
+    if (!ProbesUnderValgrind() || results.size() != inputs.size())
+        return results;
+    std::vector<std::size_t> picked;
+    std::vector<std::string> again;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (checkedWhere(i, results))
+        {
+            picked.push_back(i);
+            again.push_back(inputs[i]);
+        }
+    const std::vector<ProbeResult> checked = RunProbe(probeName, again, secondsPerInput);
+    if (checked.size() != again.size())
+        return {};
+    for (std::size_t k = 0; k < picked.size(); ++k)
+        results[picked[k]] = checked[k];
     return results;
 }
 

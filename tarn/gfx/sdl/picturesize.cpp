@@ -137,16 +137,18 @@ bool IconFits(const std::string& b)
            (Has(b, chosen, 4) && (Le(b, chosen, 4) != 40 || Has(b, chosen, InfoHeaderUsed(b, chosen))));
 }
 
-// The TGA header's width and height, 16 bits each. A run-length picture (types 9 to 11) must hold a byte
-// after its header, its id and its colour map: the reader takes its first packet's count from a read
-// that got nothing.
+// The TGA header's width and height, 16 bits each. A run-length picture (types 9 to 11) must hold its
+// first packet's count byte after its header, its id and its colour map and, when that packet is a run,
+// the run's pixel: the reader takes them from reads that may get nothing, and fills pixels from them.
 bool TgaFits(const std::string& b)
 {
     if (!Has(b, 12, 4))
         return true;
     const std::uint64_t map = Byte(b, 1) == 1 ? Le(b, 5, 2) * ((Byte(b, 7) + 7) / 8) : 0;
     const std::uint64_t type = Byte(b, 2);
-    if (type >= 9 && type <= 11 && !Has(b, 18 + Byte(b, 0) + map, 1))
+    const std::uint64_t packet = 18 + Byte(b, 0) + map;
+    if (type >= 9 && type <= 11 &&
+        (!Has(b, packet, 1) || ((Byte(b, packet) & 0x80) && !Has(b, packet + 1, (Byte(b, 16) + 7) / 8))))
         return false;
     return Fits(Le(b, 12, 2), Le(b, 14, 2));
 }

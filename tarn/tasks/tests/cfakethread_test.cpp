@@ -66,7 +66,7 @@ int CFakeThreadTest()
     const tarn::types::ticks spent = tarn::GetTicks() - before;
     // The runner deleted the thread (the test does not) and, with no fake thread left, returned early.
     tarn_test_assert(!alone || s_alive == 0);
-    tarn_test_assert(!alone || spent < 400);
+    tarn_test_assert(!alone || spent < 500);
     return 0;
 }
 

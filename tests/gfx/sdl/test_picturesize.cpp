@@ -256,23 +256,41 @@ std::string Cur(const std::vector<IconEntry>& entries)
     return bytes;
 }
 
-// "W x H" of the surface SDL_image makes of the bytes with the type hint, or why it made none.
-std::string LoadedSize(const std::string& bytes, const char* type)
+// The sum of every byte of the surface's rows of pixels (not the padding after them).
+std::uint32_t PixelSum(const SDL_Surface* s)
+{
+    std::uint32_t sum = 0;
+    const int rowBytes = (s->w * s->format->BitsPerPixel + 7) / 8;
+    for (int y = 0; y < s->h; ++y)
+    {
+        const std::uint8_t* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < rowBytes; ++x)
+            sum = sum * 31 + row[x];
+    }
+    return sum;
+}
+
+// "W x H" of the surface SDL_image makes of the bytes with the type hint (then ", pixel sum S" when
+// asked), or why it made none.
+std::string LoadedSize(const std::string& bytes, const char* type, bool withPixelSum = false)
 {
     SDL_Surface* s = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
                                       const_cast<char*>(type));
     if (!s)
         return std::string("none: ") + IMG_GetError();
-    const std::string size = std::to_string(s->w) + " x " + std::to_string(s->h);
+    std::string size = std::to_string(s->w) + " x " + std::to_string(s->h);
+    if (withPixelSum)
+        size += ", pixel sum " + std::to_string(PixelSum(s));
     SDL_FreeSurface(s);
     return size;
 }
 
 // In a probe's child: what SDL_image makes of an input of the type hint, a NUL, then the file's bytes.
+// The pixel sum touches every pixel, so valgrind reports a surface holding bytes never written.
 std::string LoadTypedInput(const std::string& input)
 {
     const std::size_t nul = input.find('\0');
-    return LoadedSize(input.substr(nul + 1), input.substr(0, nul).c_str());
+    return LoadedSize(input.substr(nul + 1), input.substr(0, nul).c_str(), true);
 }
 
 // An ordinary file of a format and how far to cut it: every length from 0 through `upTo` (at most the
@@ -338,21 +356,54 @@ void StartImageLibraries()
 
 const bool s_cutsProbe = RegisterProbe({"picturecuts", StartImageLibraries, LoadTypedInput});
 
-// Each cut through SDL_image in a child (under valgrind where it can be), against the engine's checks:
-// a cut the engine passes never ends unclean, crashed or hung in SDL_image, nor loads past the bound; a
-// cut it refuses never loads cleanly within the bound (valgrind alone tells a clean load from one made of
-// bytes never read).
+// Whether the child answered with a surface, and of a size within the bound.
+bool LoadsWithinBound(const ProbeResult& r, bool& loads)
+{
+    int w = 0, h = 0;
+    loads = r.end == ProbeEnd::Answered && std::sscanf(r.text.c_str(), "%d x %d", &w, &h) == 2;
+    return loads && Gfx::IsSurfaceSizePossible(w, h, 4);
+}
+
+// Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
+// unclean, crashed or hung in SDL_image, nor loads past the bound; a cut it refuses never loads cleanly
+// within the bound (valgrind alone tells a clean load from one made of bytes never read). Valgrind sees
+// every cut passed. A refused cut that does not load within the bound without valgrind is judged
+// whatever valgrind would add; of a run of refused cuts of a file that do (cuts in its pixels), valgrind
+// sees the first and the last: a shorter cut leaves unread what a longer one of the run leaves.
 void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
 {
     std::vector<std::pair<const Ordinary*, std::string>> cuts;
     std::vector<std::string> inputs;
+    std::vector<bool> passes;
     for (const Ordinary& file : files)
         for (std::size_t n = 0; n <= std::min(file.upTo, file.bytes.size()); ++n)
         {
             cuts.emplace_back(&file, file.bytes.substr(0, n));
             inputs.push_back(file.type + std::string(1, '\0') + cuts.back().second);
+            passes.push_back(IsLoadablePicture(cuts.back().second) &&
+                             IsDeclaredSizePossible(cuts.back().second, file.type));
         }
-    const std::vector<ProbeResult> results = RunProbe("picturecuts", inputs);
+    // Refused and loading within the bound without valgrind, of the same file as cut i.
+    const auto refusedLoad = [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
+    {
+        bool loads = false;
+        return i < cuts.size() && !passes[i] && LoadsWithinBound(unchecked[i], loads);
+    };
+    int checked = 0;
+    std::vector<bool> judgedByItsRun(cuts.size(), false);
+    const std::vector<ProbeResult> results = RunProbeCheckedWhere(
+        "picturecuts", inputs,
+        [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
+        {
+            const bool inRun = refusedLoad(i, unchecked) && i > 0 && cuts[i - 1].first == cuts[i].first &&
+                               refusedLoad(i - 1, unchecked) && i + 1 < cuts.size() &&
+                               cuts[i + 1].first == cuts[i].first && refusedLoad(i + 1, unchecked);
+            judgedByItsRun[i] = inRun;
+            bool loads = false;
+            const bool picked = passes[i] || (LoadsWithinBound(unchecked[i], loads) && !inRun);
+            checked += picked;
+            return picked;
+        });
     ASSERT_EQ(inputs.size(), results.size());
     int loaded = 0, failed = 0, refused = 0, unclean = 0;
     for (std::size_t i = 0; i < cuts.size(); ++i)
@@ -360,10 +411,9 @@ void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
         const Ordinary& file = *cuts[i].first;
         const std::string& cut = cuts[i].second;
         const ProbeResult& r = results[i];
-        const bool passed = IsLoadablePicture(cut) && IsDeclaredSizePossible(cut, file.type);
-        int w = 0, h = 0;
-        const bool loads = r.end == ProbeEnd::Answered && std::sscanf(r.text.c_str(), "%d x %d", &w, &h) == 2;
-        const bool withinBound = loads && Gfx::IsSurfaceSizePossible(w, h, 4);
+        const bool passed = passes[i];
+        bool loads = false;
+        const bool withinBound = LoadsWithinBound(r, loads);
         const std::string what = std::string(file.what) + " cut at " + std::to_string(cut.size()) + " of " +
                                  std::to_string(file.bytes.size()) + ": SDL_image " + ProbeEndName(r.end) +
                                  ", " + r.text.substr(0, 300);
@@ -376,13 +426,14 @@ void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
             EXPECT_TRUE(r.end == ProbeEnd::Answered && (!loads || withinBound))
                 << what << "; expected refused, got passed";
         }
-        else if (ProbesUnderValgrind())
+        else if (ProbesUnderValgrind() && !judgedByItsRun[i])
         {
             EXPECT_FALSE(withinBound) << what << "; expected passed, got refused";
         }
     }
-    std::printf("%zu cuts: %d loaded, %d failed, %d unclean, crashed or hung in SDL_image; %d refused\n",
-                cuts.size(), loaded, failed, unclean, refused);
+    std::printf("%zu cuts (%d under valgrind): %d loaded, %d failed, %d unclean, crashed or hung in "
+                "SDL_image; %d refused\n",
+                cuts.size(), checked, loaded, failed, unclean, refused);
 }
 
 } // namespace
@@ -484,6 +535,10 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
         {"TGA named .png", Tga(16383, 16383), "png", true},
         {"TGA with no type", Tga(16383, 16383), "", true},
         {"PNG named .tga, whose IHDR reads as 18505 x 21060", Png(3, 2), "tga", false},
+        // A run-length TGA's first packet is a run: its count byte and its pixel fill the picture.
+        {"TGA of runs cut after its first count byte", TgaRunLength().substr(0, 21), "tga", false},
+        {"TGA of runs cut in its first run's pixel", TgaRunLength().substr(0, 23), "tga", false},
+        {"TGA of runs cut after its first run's pixel", TgaRunLength().substr(0, 24), "tga", true},
         // Bounded by the other check, or no size to read.
         {"GIF of 65535 x 65535", "GIF89a" + Le(65535, 2) + Le(65535, 2) + std::string(20, '\0'), "gif", true},
         {"PCX of 65535 x 65535",
