@@ -281,6 +281,7 @@ endfunction()
 function(tarn_xvfb_test target)
   cmake_parse_arguments(X "" "TIMEOUT" "" ${ARGN})
   tarn_timeout(${X_TIMEOUT} X_TIMEOUT)
+  set_property(DIRECTORY PROPERTY TARN_TEST_TIMEOUT ${X_TIMEOUT})
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
     env ${TARN_TEST_ENV} SDL_VIDEODRIVER=x11
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gfx/sdl/window/lsan.supp xvfb-run -a -s "-noreset -screen 0 1024x768x24")
