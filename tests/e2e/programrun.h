@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,11 @@ inline std::string VersionText(int major, int minor, int patch)
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
+// The processor time of a dozen frames' passes (a frame is due every 16 ms of the engine clock, which
+// runs at least as fast as the program's processor time): what a run that logs no frame, as one without
+// a screen surface, waits for before it signals, so that the frames it did not draw were due.
+const double kFramesCpuSeconds = 0.2;
+
 class ProgramRun
 {
 public:
@@ -212,6 +218,36 @@ public:
     // The current lines of "log.txt".
     std::vector<std::string> LogNow() const { return ReadLines(File("log.txt")); }
 
+    // The processor time (user and system) the launched program has used so far, in seconds; 0 before
+    // it runs and once it has ended. The sign of work done by a program that logs nothing while it does
+    // it: the main loop never sleeps, so its passes take processor time, however busy the machine is.
+    double CpuSeconds() const
+    {
+        const pid_t program = ProgramPid();
+        if (program <= 0)
+            return 0.0;
+        const std::string stat = ReadFile("/proc/" + std::to_string(program) + "/stat");
+        // utime and stime are the 14th and 15th fields; the 2nd, the name in parentheses, may hold spaces.
+        const std::string::size_type end = stat.rfind(')');
+        if (end == std::string::npos)
+            return 0.0;
+        std::istringstream fields(stat.substr(end + 1));
+        std::string skipped;
+        for (int field = 3; field <= 13; ++field)
+            fields >> skipped;
+        unsigned long long user = 0, system = 0;
+        if (!(fields >> user >> system))
+            return 0.0;
+        return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    // Waits until the launched program has used this much processor time (CpuSeconds): false when it
+    // ends first or the deadline passes.
+    bool WaitForCpuSeconds(double seconds)
+    {
+        return WaitUntil([&] { return CpuSeconds() >= seconds; });
+    }
+
     // Ends the launched program with the signal and answers as Wait(): the signal goes again if the
     // program has not ended after a few seconds, and SIGKILL follows once the timeout has passed.
     ProgramResult Stop(int signal = SIGTERM)
@@ -273,6 +309,37 @@ private:
         if (child > 0)
             setpgid(child, child);
         return child;
+    }
+
+    // The program itself: the child of "timeout" (the launched process); 0 when there is none.
+    pid_t ProgramPid() const
+    {
+        pid_t found = 0;
+        if (myChild <= 0 || myEnded)
+            return found;
+        DIR* proc = opendir("/proc");
+        if (!proc)
+            return found;
+        while (dirent* entry = readdir(proc))
+        {
+            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+            if (pid <= 0)
+                continue;
+            const std::string stat = ReadFile("/proc/" + std::string(entry->d_name) + "/stat");
+            const std::string::size_type end = stat.rfind(')');
+            if (end == std::string::npos)
+                continue;
+            std::istringstream fields(stat.substr(end + 1));
+            std::string state;
+            long parent = 0;
+            if (fields >> state >> parent && parent == myChild)
+            {
+                found = pid;
+                break;
+            }
+        }
+        closedir(proc);
+        return found;
     }
 
     // The launched program has ended (its status is then kept for Wait).

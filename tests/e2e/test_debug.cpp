@@ -47,19 +47,34 @@ struct NotRegularReader
     std::string sprite; // the graphics demonstration's sprite file, "" for none
     std::string script; // what reaches the file, after kStart
     std::string line;   // the log line that refuses it
+    bool turns;         // the graphics demonstration turns a sprite read from the file: a signal waits
 };
+
+// The processor time the graphics demonstration is given to turn its sprite before SIGTERM ends the run.
+// Its rotation test turns the sprite once a pass, and the first turn within 0.001 degrees of 0 (which
+// SDL_gfx zooms rather than turns, and which crashed on the canvas of a text sprite whose font did not
+// load) comes at about the 93,400th pass: after 0.35 s of one core in the Debug build, 3.5 to 5 s in the
+// sanitizer build. The demonstration logs nothing, and the program's processor time, unlike the time
+// on the clock, grows with its passes however busy the machine is. About three times that, once per
+// reader: the kinds of path differ only in the refusal, which the script's end shows.
+#if defined(__SANITIZE_ADDRESS__)
+const double kTurnsCpuSeconds = 12.0;
+#else
+const double kTurnsCpuSeconds = 1.0;
+#endif
 
 const NotRegularReader kNotRegularReaders[] = {
     // A sprite file that reads as nothing crosses the sprite factory's assertion: no dialog in a build
-    // with assertions.
+    // with assertions. The sprite it gives has no picture: nothing turns.
     {"SpriteFile", "data/dev/rotation_tester.xml", "", "debug::BanAsserts( 1 )\nstarttask(gfxtest)\n",
-     "<!> Not a regular file: data/dev/rotation_tester.xml"},
+     "<!> Not a regular file: data/dev/rotation_tester.xml", false},
+    // A text sprite without a font: its canvas has no pixels.
     {"OgfFont", "font.ogf", "<Sprite type=\"sprite_text\" >\n<FontFile>font.ogf</FontFile>\n</Sprite>\n",
-     "starttask(gfxtest)\n", "( ) Could not open ogf file: font.ogf for loading"},
+     "starttask(gfxtest)\n", "( ) Could not open ogf file: font.ogf for loading", true},
     {"RecordingToPlayBack", "played.txt", "", "debug::PlaybackInput( \"played.txt\" )\n",
-     "<!> CPlaybackMouse::Load() - could not open played.txt"},
+     "<!> CPlaybackMouse::Load() - could not open played.txt", false},
     {"RecordingTarget", "recorded.txt", "", "debug::RecordInput( \"recorded.txt\" )\n",
-     "<!> CRecordMouse::CRecordMouse() - Not a regular file: recorded.txt"},
+     "<!> CRecordMouse::CRecordMouse() - Not a regular file: recorded.txt", false},
 };
 
 // The test's name stands for the reader in the names of the cases.
@@ -175,7 +190,9 @@ TEST(DebugProgram, ASecondDebugTaskStoppedLeavesTheFirstItsCommands)
 
 // Each kind of path: the refusal is logged once, the next script line runs and the program ends with 0,
 // by the script's quit or by SIGTERM. A reader that blocked would hold the script and the quit back until
-// the backstop.
+// the backstop. SIGTERM comes once the script has run, and, where the graphics demonstration turns what
+// was read, once it has turned it through the whole cycle (kTurnsCpuSeconds), so that the program is
+// seen to survive what it read.
 TEST_P(NotRegularFiles, AreRefusedAtOnceAndTheProgramGoesOnAndEndsWithZero)
 {
     const NotRegularReader& reader = std::get<0>(GetParam());
@@ -198,6 +215,10 @@ TEST_P(NotRegularFiles, AreRefusedAtOnceAndTheProgramGoesOnAndEndsWithZero)
         {
             run.Launch(script.c_str());
             ASSERT_TRUE(run.WaitForLogLine("task After that doesn't exist")) << what;
+            if (reader.turns && kind == NotRegularKinds().front())
+            {
+                EXPECT_TRUE(run.WaitForCpuSeconds(kTurnsCpuSeconds)) << what << ": expected it to turn on";
+            }
             result = run.Stop(SIGTERM);
         }
         else

@@ -241,18 +241,24 @@ TEST(Program, SIGTERMAndSIGINTQuitWithZeroWhateverTasksRun)
         const char* what;
         std::string script;
         int signal;
+        bool draws; // the signal waits for the first frame, else for the script's end
     } cases[] = {
-        {"window, gfx and audio", video + audio, SIGTERM},
-        {"window, gfx and audio", video + audio, SIGINT},
-        {"the event task stopped", video + "starttask(event)\n" + audio + "stoptask(event)\n", SIGTERM},
-        {"the event task running", video + "starttask(event)\n" + audio, SIGINT},
-        {"audio alone", audio, SIGTERM},
+        {"window, gfx and audio", video + audio, SIGTERM, true},
+        {"window, gfx and audio", video + audio, SIGINT, true},
+        {"the event task stopped", video + "starttask(event)\n" + audio + "stoptask(event)\n", SIGTERM, true},
+        {"the event task running", video + "starttask(event)\n" + audio, SIGINT, true},
+        {"audio alone", audio, SIGTERM, false},
     };
     for (const Case& c : cases)
     {
         ProgramRun run;
         run.Launch((c.script + "pausetask(Last)\n").c_str());
         ASSERT_TRUE(run.WaitForLogLine("task Last that doesn't exist")) << c.what;
+        // The screen layer's first frame logs this: the tasks are at work in the main loop.
+        if (c.draws)
+        {
+            ASSERT_TRUE(run.WaitForLogLine("drawing all")) << c.what;
+        }
         const ProgramResult result = run.Stop(c.signal);
         EXPECT_EQ(0, result.status) << c.what << ", signal " << c.signal;
         // The whole log is there, whatever the frames added after the script.

@@ -205,8 +205,13 @@ TEST(ProgramWindow, RunsWithoutVideoOrWithoutASurfaceDrawNothingAndEndOnSIGTERMO
         ProgramRun run;
         run.WriteFile("icon.bmp", BmpFile(16, 16, 200, 40, 40));
         run.Launch(("taskload(sdl)\nstarttask(event)\n" + c.script).c_str());
-        // The whole script has run once its last line is logged; the frames go on until the signal.
+        // The whole script has run once its last line is logged; the frames go on until the signal. A run
+        // without a surface logs no frame: the signal waits until frames were due.
         EXPECT_TRUE(run.WaitUntil([&] { return LogBody({0, run.LogNow()}) == c.log; })) << c.what;
+        if (c.log.find("( ) drawing all\n") == std::string::npos)
+        {
+            EXPECT_TRUE(run.WaitForCpuSeconds(kFramesCpuSeconds)) << c.what << ": expected it to run on";
+        }
         const ProgramResult result = run.Stop(c.signal);
         EXPECT_EQ(0, result.status) << c.what;
         EXPECT_EQ(c.log, LogBody(result)) << c.what;

@@ -56,21 +56,31 @@ CGfxFactorySDL::~CGfxFactorySDL() {}
 
 IPixel* CGfxFactorySDL::NewBufferKeyed(int w, int h, const CColor<unsigned char>& colorKey)
 {
-    SDL_Surface* surface = myCreator->CreateSurface(w, h);
-    if (!surface)
-        return GetNullPixel();
-    SDL_Surface* converted = ToDisplayFormat(surface, false);
-    SDL_FreeSurface(surface);
+    // A buffer of no pixels is not made: the image is empty, as when the conversion fails.
+    SDL_Surface* converted = nullptr;
+    if (w > 0 && h > 0)
+    {
+        SDL_Surface* surface = myCreator->CreateSurface(w, h);
+        if (!surface)
+            return GetNullPixel();
+        converted = ToDisplayFormat(surface, false);
+        SDL_FreeSurface(surface);
+    }
     return new CPixelSDL(converted, colorKey, "");
 }
 
 IPixel* CGfxFactorySDL::NewBufferAlpha(int w, int h)
 {
-    SDL_Surface* surface = myCreator->CreateSurface(w, h);
-    if (!surface)
-        return GetNullPixel();
-    SDL_Surface* converted = ToDisplayFormat(surface, true);
-    SDL_FreeSurface(surface);
+    // A buffer of no pixels is not made: the image is empty, as when the conversion fails.
+    SDL_Surface* converted = nullptr;
+    if (w > 0 && h > 0)
+    {
+        SDL_Surface* surface = myCreator->CreateSurface(w, h);
+        if (!surface)
+            return GetNullPixel();
+        converted = ToDisplayFormat(surface, true);
+        SDL_FreeSurface(surface);
+    }
     if (converted && converted->format->BytesPerPixel == 4)
         SDL_FillRect(converted, nullptr, 0);
     CPixelSDL* image = new CPixelSDL(converted);

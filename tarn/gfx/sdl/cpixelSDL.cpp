@@ -50,7 +50,7 @@ CPixelSDL::CPixelSDL(SDL_Surface* surface, const CColor<unsigned char>& colorKey
     : CPixelSDL(surface)
 {
     myFileName = fileName;
-    if (surface)
+    if (HasPixels(surface))
         SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
                         SDL_MapRGB(surface->format, colorKey.r, colorKey.g, colorKey.b));
 }
@@ -89,7 +89,7 @@ void CPixelSDL::PutPixel(int x, int y, const CColor<unsigned char>& color)
     x += myImageRect.x;
     y += myImageRect.y;
     // The image rect is not checked against the surface when set, so the surface bounds the write too.
-    if (!mySurface || !PointInRect(myImageRect, x, y) || !PointInRect(mySurfaceRect, x, y))
+    if (!HasPixels(mySurface) || !PointInRect(myImageRect, x, y) || !PointInRect(mySurfaceRect, x, y))
         return;
     Uint32 pixel = SDL_MapRGB(mySurface->format, color.r, color.g, color.b);
     if (color.a == 255)
@@ -102,7 +102,7 @@ CColor<unsigned char> CPixelSDL::GetPixel(int x, int y)
 {
     x += myImageRect.x;
     y += myImageRect.y;
-    if (!mySurface || !PointInRect(myImageRect, x, y) || !PointInRect(mySurfaceRect, x, y))
+    if (!HasPixels(mySurface) || !PointInRect(myImageRect, x, y) || !PointInRect(mySurfaceRect, x, y))
         return CColor<unsigned char>(0, 0, 0, 255);
     CColor<unsigned char> color(0, 0, 0, 0);
     SDL_GetRGBA(GetPixelRaw(mySurface, x, y), mySurface->format, &color.r, &color.g, &color.b, &color.a);
@@ -112,7 +112,7 @@ CColor<unsigned char> CPixelSDL::GetPixel(int x, int y)
 // Straight through the surface's format, so that every pixel keeps its own alpha.
 void CPixelSDL::ScaleColors(const double factor[3])
 {
-    if (!mySurface)
+    if (!HasPixels(mySurface))
         return;
     for (int y = 0; y < mySurface->h; ++y)
         for (int x = 0; x < mySurface->w; ++x)
@@ -127,7 +127,7 @@ void CPixelSDL::ScaleColors(const double factor[3])
 
 void CPixelSDL::Fill(const CRect& rect)
 {
-    if (!mySurface || mySurface->format->BytesPerPixel != 4)
+    if (!HasPixels(mySurface) || mySurface->format->BytesPerPixel != 4)
         return;
     CRect area(rect.x + myImageRect.x, rect.y + myImageRect.y, rect.w, rect.h);
     ClipRect(area, myImageRect);
@@ -144,7 +144,8 @@ void CPixelSDL::Fill(const CRect& rect)
 
 SDL_Surface* CPixelSDL::GetSDLSurface()
 {
-    if (!mySurface)
+    // Nothing to hold: no surface, a surface without pixels, or an image rect without any.
+    if (!HasPixels(mySurface) || myImageRect.w <= 0 || myImageRect.h <= 0)
         return nullptr;
     if (myImageCopy && myImageCopy->w == myImageRect.w && myImageCopy->h == myImageRect.h)
         return myImageCopy;
@@ -172,8 +173,9 @@ SDL_Surface* CPixelSDL::GetSDLSurface()
 
 IPixel* CPixelSDL::Resize(int w, int h)
 {
+    // An image without pixels gives an empty image, as a zoom that fails does.
     SDL_Surface* source = GetSDLSurface();
-    if (!source || myImageRect.w == 0 || myImageRect.h == 0)
+    if (!source)
         return new CPixelSDL();
     return new CPixelSDL(
         zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, s_resizeSmoothing));
@@ -181,6 +183,8 @@ IPixel* CPixelSDL::Resize(int w, int h)
 
 IPixel* CPixelSDL::Rotate(float degrees)
 {
+    // An image without pixels gives an empty image, as a rotation that fails does: SDL_gfx turns by less
+    // than 0.001 degrees by zooming, and its zoom reads through the missing pixels of such a surface.
     SDL_Surface* source = GetSDLSurface();
     if (!source)
         return new CPixelSDL();
@@ -199,8 +203,9 @@ IPixel* CPixelSDL::Rotate(float degrees)
 
 IPixel* CPixelSDL::Clone()
 {
+    // A surface without pixels is not converted: the clone is empty, as when the conversion fails.
     SDL_Surface* converted = nullptr;
-    if (mySurface)
+    if (HasPixels(mySurface))
     {
         SDL_Surface* fresh = SurfaceLike(mySurface, mySurface->w, mySurface->h);
         if (fresh)
@@ -267,12 +272,13 @@ CRect CPixelSDL::ToSurfaceRect(const CRect& rect) const
 namespace
 {
 
-// The copy the target's flags choose; its result is not reported.
+// The copy the target's flags choose; its result is not reported. Nothing is drawn from or onto a
+// missing surface or one without pixels.
 void CopyRect(SDL_Surface* source, const CRect& from, CPixelSDL* target, const CRect& to, bool accumulate,
               bool raw)
 {
     SDL_Surface* dst = target->GetRawSurface();
-    if (!source || !dst)
+    if (!HasPixels(source) || !HasPixels(dst))
         return;
     SDL_Rect f = ToSDLRect(from), t = ToSDLRect(to);
     if (accumulate)
@@ -334,7 +340,8 @@ void CPixelSDL::SetParam(int id, const CAnyContainer& value)
 
 bool CPixelSDL::Save(const std::string& file)
 {
-    if (!mySurface)
+    // Nothing is written for an image without pixels, and no file is made.
+    if (!HasPixels(mySurface))
         return false;
     if (EndsWith(file, "tga"))
         return SaveTGAUncompressed(mySurface, file.c_str()) == 0;

@@ -5,6 +5,12 @@
 // As a blit target an image copies in one of three ways, chosen by its own flags: alpha accumulation
 // (SetParam 1), a verbatim 32-bit copy (SetParam 0: alpha buffers, clones) or SDL's blit, which honours
 // the source's colour key and alpha. Pixels are read and written through the surface's own format.
+//
+// An image without pixels (no surface, or a surface of width or height 0) hands its surface to neither
+// SDL nor SDL_gfx: Resize, Rotate, Clone and WithAlpha give empty images, a blit from or onto it draws
+// nothing (and answers true, as for a missing surface), pixel reads give opaque black, writes and fills
+// do nothing, and Save answers false without making a file. So does Resize or Rotate of an image rect
+// of width or height 0.
 #pragma once
 
 #include "tarn/gfx/ipixel.h"
@@ -60,7 +66,8 @@ public:
     // bottom edges (nothing is cut at the left or top).
     virtual CRect ToSurfaceRect(const CRect& rect) const;
     // A surface holding exactly the image rect: the surface itself, or a copy of the sub-rectangle kept
-    // until the image rect's size changes. Null for an empty image.
+    // until the image rect's size changes. Null for an image without pixels and for an image rect of
+    // width or height 0 or less.
     virtual SDL_Surface* GetSDLSurface();
     virtual SDL_Surface* GetRawSurface() { return mySurface; }
     // Shows a new (non-null) surface whole; releaseOld gives the old surface's share back.

@@ -77,7 +77,7 @@ void CScreenPixelSDL::AddDirtyRect(const CRect& rect)
 
 void CScreenPixelSDL::Flip()
 {
-    if (!mySurface || !IsVideoUp())
+    if (!HasPixels(mySurface) || !IsVideoUp())
         return;
     SDL_Flip(mySurface);
     myDirtyRects.clear();

@@ -2,8 +2,8 @@
 // the screen layer reports the rectangles it changed (AddDirtyRect) and the gfx task presents each frame
 // with Flip, which always brings the whole screen up to date. The gfx task creates it, attaches the video
 // surface (SetSurface, again after every resize) and deletes it; the video surface is never freed here.
-// Without a surface the image is empty and AddDirtyRect and Flip do nothing; without SDL video Flip does
-// nothing either.
+// Without a surface the image is empty and AddDirtyRect and Flip do nothing; without SDL video, or with
+// a surface of width or height 0, Flip does nothing either.
 //
 // Console variables on the basic console, registered by the first screen image and outliving them all:
 //   gfx_flip_rects_size = 75     most rectangles queued per frame before a full flip; 0: no limit

@@ -6,6 +6,7 @@
 //   BlitAccumulateAlpha          raises the target's alpha by the source's, nothing else
 //   BlitSameFormatFast           SDL's blit between 32-bit surfaces of one format without alpha, plain
 //                                or colour keyed (background buffers, keyed and opaque pictures)
+//   HasPixels                    the test in front of every SDL and SDL_gfx call on an image's surface
 // Both 32-bit blits answer -1 unless both surfaces have 4 bytes per pixel.
 #pragma once
 
@@ -26,6 +27,13 @@ int BlitAccumulateAlpha(SDL_Surface* src, SDL_Rect* from, SDL_Surface* dst, SDL_
 // alpha channel, the source no per-surface alpha below 255, both are 32-bit of one format and neither
 // needs locking; answers false, having done nothing, in every other case.
 bool BlitSameFormatFast(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to);
+// The surface exists and is at least 1 x 1. A surface of width or height 0 (SDL makes one when asked,
+// without pixel memory) is never handed to SDL or SDL_gfx: SDL_gfx's zoom, and its rotate within 0.001
+// degrees of 0 (which zooms), read through the missing pixels.
+inline bool HasPixels(const SDL_Surface* surface)
+{
+    return surface && surface->w > 0 && surface->h > 0;
+}
 // x and y as 16-bit signed, w and h as 16-bit unsigned (cut to 16 bits).
 SDL_Rect ToSDLRect(const CRect& rect);
 

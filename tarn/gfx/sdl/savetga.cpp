@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/savetga.h"
 
 #include "tarn/gfx/sdl/cplainblit.h"
+#include "tarn/gfx/sdl/pixelroutinesSDL.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,12 @@ int EncodeTGARunLength(const Uint8* row, Uint8* out, int width, int bytesPerPixe
 
 int SaveTGAStream(SDL_Surface* surface, SDL_RWops* out, int rle)
 {
+    // A surface without pixels would make an empty line surface for SDL to blit into.
+    if (!HasPixels(surface))
+    {
+        SDL_SetError("cannot save an image without pixels as TGA");
+        return -1;
+    }
     SDL_PixelFormat* format = surface->format;
     if (format->BitsPerPixel < 8)
     {

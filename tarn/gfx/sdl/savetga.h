@@ -1,8 +1,9 @@
 // Writing SDL surfaces of 8 or more bits per pixel as Truevision TGA files, uncompressed or run-length
 // coded. The pixel rows go top to bottom (descriptor 0x20); 8-bit surfaces are written colour-mapped
 // with their palette (32-bit entries with alpha 0 at the colour-key index when keyed); deeper ones as
-// blue, green, red and, when the format has an alpha mask, alpha. Failures return -1 with the reason
-// set through SDL_SetError; the surface's alpha and colour-key settings are always left as they were.
+// blue, green, red and, when the format has an alpha mask, alpha. A surface of width or height 0 (or
+// none) is refused before anything is written. Failures return -1 with the reason set through
+// SDL_SetError; the surface's alpha and colour-key settings are always left as they were.
 //
 //     SaveTGAFile(surface, "shot.tga", 1);     // run-length coded
 //     SaveTGAUncompressed(surface, "a.tga");   // what IPixel::Save writes

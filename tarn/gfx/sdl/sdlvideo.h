@@ -19,7 +19,8 @@ namespace tarn
 // SDL's video subsystem is initialised.
 bool IsVideoUp();
 
-// SDL_DisplayFormatAlpha (alpha) or SDL_DisplayFormat of the surface; null while no screen surface exists.
+// SDL_DisplayFormatAlpha (alpha) or SDL_DisplayFormat of the surface; null while no screen surface exists
+// and for a surface without pixels (null, or of width or height 0).
 SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool alpha);
 
 } // namespace tarn

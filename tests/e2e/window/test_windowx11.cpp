@@ -88,6 +88,8 @@ TEST(ProgramWindowX11, AStartupSizeTheXServerCannotTakeLeavesTheProgramRunningWi
                "starttask(gfx)\n"
                "pausetask(Last)\n");
     ASSERT_TRUE(run.WaitForLogLine("task Last that doesn't exist"));
+    // Without a surface no frame is logged: the signal waits until frames were due.
+    EXPECT_TRUE(run.WaitForCpuSeconds(kFramesCpuSeconds)) << "expected it to run on";
     EXPECT_EQ("", FindWindow("Huge"));
     const ProgramResult result = run.Stop();
     EXPECT_EQ(0, result.status);

@@ -176,6 +176,40 @@ TEST_F(GfxTest, BuffersAndCopies)
     Gfx::FreeImage(copy);
 }
 
+// A buffer of width or height 0 (or less) is not made: an empty SDL image, as when the conversion fails,
+// with the raw-copy flag of an alpha buffer; what is done with it gives empty images and draws nothing.
+TEST_F(GfxTest, BuffersWithoutPixelsAreEmptyImages)
+{
+    struct Case
+    {
+        int w, h;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 4}, Case{4, 0}, Case{-2, 4}})
+    {
+        const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
+        IPixel* alpha = Gfx::NewBuffer(c.w, c.h);
+        IPixel* keyed = Gfx::NewBuffer(c.w, c.h, kDefaultColorKey);
+        EXPECT_TRUE(static_cast<CPixelSDL*>(alpha)->IsRawCopy()) << what;
+        for (IPixel* buffer : {alpha, keyed})
+        {
+            ASSERT_FALSE(buffer->IsNull()) << what;
+            EXPECT_TRUE(buffer->IsEmpty()) << what;
+            EXPECT_EQ(0, buffer->GetWidth() + buffer->GetHeight()) << what;
+            for (IPixel* made :
+                 {buffer->Rotate(0), buffer->Resize(2, 2), buffer->Clone(), buffer->WithAlpha(9)})
+            {
+                EXPECT_FALSE(made->IsNull()) << what;
+                EXPECT_TRUE(made->IsEmpty()) << what;
+                Gfx::FreeImage(made);
+            }
+            // The copy of an image without a surface.
+            EXPECT_EQ(GetNullPixel(), Gfx::NewBuffer(buffer)) << what;
+        }
+        Gfx::FreeImage(alpha);
+        Gfx::FreeImage(keyed);
+    }
+}
+
 TEST_F(GfxTest, GridToolsRepackCells)
 {
     // Two 4 x 2 cells; the first has content in its columns 1 and 2, the second in column 3.

@@ -2,6 +2,7 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/pixelroutinesSDL.h"
+#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -468,4 +472,208 @@ TEST_F(GfxTest, TheFastSameFormatBlitDrawsWhatSDLDraws)
     EXPECT_FALSE(BlitSameFormatFast(source, all, target, at));
     for (SDL_Surface* s : {alpha, narrow, target, source})
         SDL_FreeSurface(s);
+}
+
+namespace
+{
+
+// An image without pixels: no surface at all, or a surface of width or height 0 (which SDL makes without
+// pixel memory), plain or built with a colour key.
+struct NoPixels
+{
+    const char* what;
+    bool surface;
+    int w, h;
+    bool keyed;
+};
+
+const NoPixels kNoPixels[] = {
+    {"no surface", false, 0, 0, false}, {"no surface, keyed", false, 0, 0, true},
+    {"0 x 0", true, 0, 0, false},       {"0 x 3", true, 0, 3, false},
+    {"3 x 0", true, 3, 0, false},       {"0 x 0, keyed", true, 0, 0, true},
+};
+
+std::unique_ptr<CPixelSDL> NoPixelImage(const NoPixels& kind)
+{
+    SDL_Surface* surface = kind.surface ? MakeSurface(kind.w, kind.h, 32, true) : nullptr;
+    return std::unique_ptr<CPixelSDL>(kind.keyed ? new CPixelSDL(surface, kDefaultColorKey, "")
+                                                 : new CPixelSDL(surface));
+}
+
+// "empty" for an SDL image without a surface (which it frees), else what it is.
+std::string Made(IPixel* image)
+{
+    const std::string text = image->IsNull()    ? "the null image"
+                             : image->IsEmpty() ? "empty"
+                                                : std::to_string(image->GetSurfaceWidth()) + " x " +
+                                                      std::to_string(image->GetSurfaceHeight());
+    if (!image->IsNull())
+        delete image;
+    return text;
+}
+
+// A 4 x 4 picture of one colour, and whether it still is that colour everywhere.
+const Color kPictureColour(10, 20, 30, 255);
+
+std::unique_ptr<CPixelSDL> Picture(int param = -1)
+{
+    std::unique_ptr<CPixelSDL> picture(new CPixelSDL(MakeSurface(4, 4, 32, true)));
+    FillSurface(picture->GetRawSurface(), kPictureColour);
+    if (param >= 0)
+        picture->SetParam(param, true);
+    return picture;
+}
+
+std::string Untouched(CPixelSDL& picture)
+{
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (!(SurfacePixel(picture.GetRawSurface(), x, y) == kPictureColour))
+                return "drawn at " + std::to_string(x) + ", " + std::to_string(y);
+    return "nothing drawn";
+}
+
+std::string Answer(bool result, CPixelSDL& picture)
+{
+    return std::string(result ? "true, " : "false, ") + Untouched(picture);
+}
+
+bool FileExists(const char* name)
+{
+    struct stat info;
+    return stat(name, &info) == 0;
+}
+
+} // namespace
+
+// Every operation of an image without pixels answers as the operation's failure does (an empty image,
+// false, nothing drawn, opaque black) and hands nothing to SDL or SDL_gfx, whose zoom and whose rotate
+// within 0.001 degrees of 0 (which zooms) crash on a surface of width or height 0.
+TEST_F(GfxTest, AnImageWithoutPixelsAnswersEveryOperationAsItsFailure)
+{
+    ScratchDir dir;
+    struct Operation
+    {
+        const char* what;
+        std::function<std::string(CPixelSDL&)> run;
+        std::string expected;
+    };
+    const Operation operations[] = {
+        {"Rotate(0)", [](CPixelSDL& i) { return Made(i.Rotate(0)); }, "empty"},
+        {"Rotate(0.0005)", [](CPixelSDL& i) { return Made(i.Rotate(0.0005f)); }, "empty"},
+        {"Rotate(-0.0005)", [](CPixelSDL& i) { return Made(i.Rotate(-0.0005f)); }, "empty"},
+        {"Rotate(45)", [](CPixelSDL& i) { return Made(i.Rotate(45)); }, "empty"},
+        {"Rotate(360)", [](CPixelSDL& i) { return Made(i.Rotate(360)); }, "empty"},
+        {"Resize(4, 4)", [](CPixelSDL& i) { return Made(i.Resize(4, 4)); }, "empty"},
+        {"Resize(0, 0)", [](CPixelSDL& i) { return Made(i.Resize(0, 0)); }, "empty"},
+        {"Clone", [](CPixelSDL& i) { return Made(i.Clone()); }, "empty"},
+        {"WithAlpha(128)", [](CPixelSDL& i) { return Made(i.WithAlpha(128)); }, "empty"},
+        {"GetSDLSurface", [](CPixelSDL& i) { return std::string(i.GetSDLSurface() ? "a surface" : "null"); },
+         "null"},
+        {"Blit onto a picture",
+         [](CPixelSDL& i)
+         {
+             auto target = Picture();
+             return Answer(i.Blit(target.get()), *target);
+         },
+         "true, nothing drawn"},
+        {"BlitRect onto a picture",
+         [](CPixelSDL& i)
+         {
+             auto target = Picture();
+             return Answer(i.BlitRect(target.get(), CRect(0, 0, 2, 2), CRect(1, 1, 2, 2)), *target);
+         },
+         "true, nothing drawn"},
+        {"Blit onto a raw-copy and an accumulating picture",
+         [](CPixelSDL& i)
+         {
+             auto raw = Picture(0), accumulating = Picture(1);
+             return Answer(i.Blit(raw.get()), *raw) + "; " +
+                    Answer(i.Blit(accumulating.get()), *accumulating);
+         },
+         "true, nothing drawn; true, nothing drawn"},
+        // Onto it, in each of its blit modes: plain, raw copy, alpha accumulation.
+        {"a picture's Blit and BlitRect onto it",
+         [](CPixelSDL& i)
+         {
+             auto source = Picture();
+             std::string answers;
+             for (int mode : {-1, 0, 1})
+             {
+                 i.SetParam(0, mode == 0);
+                 i.SetParam(1, mode == 1);
+                 answers +=
+                     std::string(source->Blit(&i) ? "true " : "false ") +
+                     (source->BlitRect(&i, CRect(0, 0, 2, 2), CRect(0, 0, 2, 2)) ? "true; " : "false; ");
+             }
+             i.SetParam(1, false);
+             return answers;
+         },
+         "true true; true true; true true; "},
+        {"PutPixel, then GetPixel",
+         [](CPixelSDL& i)
+         {
+             i.PutPixel(0, 0, Color(1, 2, 3, 255));
+             i.PutPixel(0, 0, Color(1, 2, 3, 100));
+             return ColorText(i.GetPixel(0, 0));
+         },
+         "(0, 0, 0, 255)"},
+        {"Fill, ScaleColors, then GetPixel",
+         [](CPixelSDL& i)
+         {
+             i.SetParam(4, CAnyContainer(red));
+             i.Fill(CRect(0, 0, 4, 4));
+             const double factor[3] = {0.5, 0.5, 0.5};
+             i.ScaleColors(factor);
+             return ColorText(i.GetPixel(0, 0));
+         },
+         "(0, 0, 0, 255)"},
+        {"Save",
+         [](CPixelSDL& i)
+         {
+             std::string answers;
+             for (const char* file : {"empty.tga", "empty.bmp"})
+                 answers += std::string(i.Save(file) ? "saved" : "false") +
+                            (FileExists(file) ? " with a file, " : " without a file, ");
+             return answers;
+         },
+         "false without a file, false without a file, "},
+    };
+    for (const NoPixels& kind : kNoPixels)
+        for (const Operation& operation : operations)
+        {
+            auto image = NoPixelImage(kind);
+            EXPECT_EQ(operation.expected, operation.run(*image)) << kind.what << ": " << operation.what;
+            // Still what it was.
+            EXPECT_EQ(!kind.surface, image->IsEmpty()) << kind.what << ": " << operation.what;
+            EXPECT_EQ(kind.surface ? kind.w : 0, image->GetWidth()) << kind.what << ": " << operation.what;
+        }
+    // A surface without pixels gets no colour key either, and is not converted to the display format.
+    SDL_Surface* none = MakeSurface(0, 0, 32);
+    CPixelSDL keyed(none, kDefaultColorKey, "");
+    EXPECT_EQ(0u, none->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(nullptr, ToDisplayFormat(none, true));
+    EXPECT_EQ(nullptr, ToDisplayFormat(none, false));
+}
+
+// An image rect of width or height 0 (or less) on a picture has no pixels to turn or scale either; one
+// of width or height 0 draws nothing.
+TEST_F(GfxTest, AnImageRectWithoutPixelsTurnsAndScalesToEmptyImagesAndDrawsNothing)
+{
+    for (const CRect& rect : {CRect(1, 1, 0, 2), CRect(1, 1, 2, 0), CRect(0, 0, 0, 0), CRect(1, 1, -2, 2)})
+    {
+        auto picture = Picture();
+        FillSurface(picture->GetRawSurface(), red);
+        picture->SetImageRect(rect);
+        const std::string what = "rect " + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " +
+                                 std::to_string(rect.w) + ", " + std::to_string(rect.h);
+        EXPECT_EQ(nullptr, picture->GetSDLSurface()) << what;
+        for (float degrees : {0.0f, 0.0005f, 45.0f})
+            EXPECT_EQ("empty", Made(picture->Rotate(degrees))) << what << ", " << degrees << " degrees";
+        EXPECT_EQ("empty", Made(picture->Resize(4, 4))) << what;
+        if (rect.w < 0)
+            continue; // a negative width reaches SDL as a huge one
+        auto target = Picture();
+        EXPECT_EQ("true, nothing drawn", Answer(picture->Blit(target.get()), *target)) << what;
+    }
 }

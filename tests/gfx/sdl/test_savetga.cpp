@@ -251,6 +251,20 @@ TEST(SaveTGA, SurfacesBelowEightBitsAreRefused)
     SDL_FreeSurface(s);
 }
 
+TEST(SaveTGA, SurfacesWithoutPixelsAreRefusedBeforeAnythingIsWritten)
+{
+    for (SDL_Surface* s : {MakeSurface(0, 0, 32), MakeSurface(0, 3, 24), MakeSurface(3, 0, 16)})
+    {
+        ASSERT_NE(nullptr, s);
+        int result = 0;
+        Bytes got = SaveToMemory(s, 1, &result);
+        EXPECT_EQ(-1, result) << s->w << " x " << s->h;
+        EXPECT_TRUE(got.empty()) << s->w << " x " << s->h;
+        EXPECT_EQ(std::string("cannot save an image without pixels as TGA"), SDL_GetError());
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST(SaveTGA, AWriteThatFailsPartWayIsAFailure)
 {
     // 3 x 2 at 24 bits: 18 header bytes and 9 per row.

@@ -166,6 +166,29 @@ TEST(ScreenWithoutVideo, FlipOverASurfaceDoesNothingAndKeepsThePendingFlip)
     SDL_FreeSurface(surface);
 }
 
+// A surface of width or height 0 is not flipped either (with video up), nor drawn onto.
+TEST_F(Screen, FlipOverASurfaceWithoutPixelsDoesNothingAndKeepsThePendingFlip)
+{
+    struct Case
+    {
+        int w, h;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 4}, Case{4, 0}})
+    {
+        SDL_Surface* surface = MakeSurface(c.w, c.h, 32);
+        {
+            CScreenPixelSDL flat;
+            flat.SetSurface(surface);
+            flat.AddDirtyRect(CRect(0, 0, 2, 2));
+            flat.Flip();
+            EXPECT_TRUE(flat.IsFullFlip()) << c.w << " x " << c.h << ": expected the full flip still pending";
+            CPixelSDL picture(MakeSurface(2, 2, 32));
+            EXPECT_TRUE(picture.Blit(&flat)) << c.w << " x " << c.h;
+        }
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST_F(Screen, PicturesDrawOntoTheScreenAndTheOutlineToolRestoresWhatItCovered)
 {
     FillSurface(screen, Color(0, 0, 0, 255));

@@ -9,6 +9,7 @@
 #include "tarn/tasks/task_debug/ctaskgfxtest.h"
 #include "tarn/utils/console/cparameterlist.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -129,6 +131,34 @@ TEST_F(GfxTestTask, TheSpriteTurnsAndTheAngleWrapsOnlyPastSeven)
     task.Stop();
     EXPECT_EQ(nullptr, task.GetRotationTest());
     EXPECT_TRUE(CScreenLayer::GetSingletonPtr()->GetVisibleSprites().empty()) << "the sprite is gone";
+}
+
+// A text sprite whose font did not load has a canvas without pixels. The demonstration turns it through
+// its whole cycle and the screen layer draws it, nothing of it showing: also past the update (about the
+// 93,400th, as the angle's rounding drifts) that asks for a turn within 0.001 degrees of 0, where SDL_gfx
+// zooms instead of turning and read through the canvas's missing pixels.
+TEST_F(GfxTestTask, ATextSpriteWhoseFontDidNotLoadTurnsThroughItsWholeCycleAndShowsNothing)
+{
+    ASSERT_EQ(0, unlink("data"));
+    ASSERT_EQ(0, mkdir("data", 0755));
+    ASSERT_EQ(0, mkdir("data/dev", 0755));
+    tarn::test::WriteFile("data/dev/rotation_tester.xml",
+                          "<Sprite type=\"sprite_text\"><FontFile>font.ogf</FontFile></Sprite>\n");
+    CTaskGfxTest task;
+    ASSERT_TRUE(task.StartWithArgs(nullptr));
+    CRotationTest* test = task.GetRotationTest();
+    ASSERT_NE(nullptr, test);
+    ASSERT_NE(nullptr, test->GetSprite());
+    EXPECT_EQ(3, test->GetSprite()->GetSpriteType()) << "expected the text sprite";
+    const Color gradient = SurfacePixel(surface, 121, 121);
+    for (int update = 1; update <= 100000; ++update)
+    {
+        task.Update();
+        if (update % 1000 == 0)
+            CScreenLayer::GetSingletonPtr()->Update();
+    }
+    EXPECT_TRUE(ColorNear(gradient, SurfacePixel(surface, 121, 121), 0)) << "expected the gradient alone";
+    task.Stop();
 }
 
 TEST_F(GfxTestTask, StartedWithoutTheListUpdateAndStopDoNothing)
