@@ -1,9 +1,9 @@
 // Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
 // float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX and MP3, libvorbisfile OGG
-// Vorbis and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory; the channels are mixed down (or up) to the device's with the usual weights,
-// and libsoxr resamples to the device's rate, so that SDL's converter, which changes a rate only by
-// factors of 2 and drops or rotates channels, has nothing left to do. Everything runs on the caller's
-// thread.
+// Vorbis and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory; the
+// channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to the
+// device's rate, so that SDL's converter, which changes a rate only by factors of 2 and drops or rotates
+// channels, has nothing left to do. Everything runs on the caller's thread.
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
@@ -48,8 +48,8 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
 
 // Decodes the bytes whole into a WAVE of 16-bit PCM (8-bit when the device's samples are 8 bits) at the
 // device's rate and channels, at most `largest` bytes of samples. A FLAC frame the decoder cannot read is
-// skipped; in the other formats it ends the sound there. False with the reason where the bytes do not decode, declare a rate or channels out of
-// range, or decode to more than `largest`.
+// skipped; in the other formats it ends the sound there. False with the reason where the bytes do not decode,
+// declare a rate or channels out of range, or decode to more than `largest`.
 bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest,
                   std::string& wave, std::string& reason);
 
