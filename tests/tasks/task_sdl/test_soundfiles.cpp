@@ -141,6 +141,14 @@ std::string OutcomeOf(const std::string& direct)
     return direct.compare(0, 5, "loads") == 0 ? "loads" : direct;
 }
 
+// A child's limit: it bounds a reader that hangs, while every child of a table runs at once, beside
+// whatever else the machine runs, and four times slower in the sanitizers' build.
+#if defined(__SANITIZE_ADDRESS__)
+const unsigned kChildSeconds = 120;
+#else
+const unsigned kChildSeconds = 30;
+#endif
+
 // Runs each body in a child of its own, side by side, on a device of its own: a child has none of its
 // parent's threads, the audio thread neither. So the parent's device is closed while the children are
 // made and opened again after; each child opens one of the same format on the disk driver, which mixes
@@ -161,7 +169,8 @@ std::vector<TimedChild> MixingChildren(const std::vector<std::function<std::stri
                 if (Mix_OpenAudio(rate, format, channels, 1024) < 0)
                     return std::string("no device: ") + Mix_GetError();
                 return body();
-            });
+            },
+            kChildSeconds);
     EXPECT_EQ(0, Mix_OpenAudio(rate, format, channels, 1024)) << Mix_GetError();
     return children;
 }
