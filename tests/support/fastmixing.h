@@ -72,15 +72,14 @@ inline void CountMixes()
 
 // Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
 // have been mixed, asking after each mix, and halts music cut short, so that nothing is playing when it
-// returns; the non-silent samples mixed meanwhile, or -1 when it did not
-// start. The samples mixed meanwhile are appended to `kept` when it is given. The count is taken before
-// the start: short music may be mixed whole before the start returns. The count's lock is let go while
-// SDL_mixer is asked, which takes the audio lock the mixing holds.
+// returns; the non-silent samples mixed meanwhile, or -1 when it did not start. The samples mixed
+// meanwhile are appended to `kept` when it is given. The count is taken before the start, as short music
+// may be mixed whole before the start returns; the cap counts from the start's return. The count's lock is
+// let go while SDL_mixer is asked, which takes the audio lock the mixing holds.
 template <typename Start> long PlayToEnd(Start start, long longest, std::vector<Sint16>* kept = nullptr)
 {
     MixCount& count = Mixes();
     std::unique_lock<std::mutex> hold(count.lock);
-    const long begin = count.samples;
     const long heard = count.heard;
     count.kept = kept;
     hold.unlock();
@@ -91,7 +90,10 @@ template <typename Start> long PlayToEnd(Start start, long longest, std::vector<
         return -1;
     }
     hold.lock();
-    for (long seen = count.samples; seen - begin < longest; seen = count.samples)
+    // The cap counts from the start: a machine that holds this thread back meanwhile lets the mixing run
+    // on, and silence mixed before the start must not use up the music's share.
+    const long started = count.samples;
+    for (long seen = count.samples; seen - started < longest; seen = count.samples)
     {
         hold.unlock();
         const bool playing = Mix_PlayingMusic() != 0;
