@@ -242,10 +242,10 @@ public:
     }
 
     // Waits until the launched program has used this much processor time (CpuSeconds): false when it
-    // ends first or the deadline passes.
-    bool WaitForCpuSeconds(double seconds)
+    // ends first or the deadline (seconds) passes.
+    bool WaitForCpuSeconds(double seconds, double deadline = kWaitSeconds)
     {
-        return WaitUntil([&] { return CpuSeconds() >= seconds; });
+        return WaitUntil([&] { return CpuSeconds() >= seconds; }, deadline);
     }
 
     // Ends the launched program with the signal and answers as Wait(): the signal goes again if the

@@ -55,13 +55,16 @@ struct NotRegularReader
 // SDL_gfx zooms rather than turns, and which crashed on the canvas of a text sprite whose font did not
 // load) comes at about the 93,400th pass: after 0.35 s of one core in the Debug build, 3.5 to 5 s in the
 // sanitizer build. The demonstration logs nothing, and the program's processor time, unlike the time
-// on the clock, grows with its passes however busy the machine is. About three times that, once per
-// reader: the kinds of path differ only in the refusal, which the script's end shows.
+// on the clock, grows with its passes however busy the machine is. Three times that in the Debug build,
+// past the slowest crash in the sanitizer build, once per reader: the kinds of path differ only in the
+// refusal, which the script's end shows.
 #if defined(__SANITIZE_ADDRESS__)
-const double kTurnsCpuSeconds = 12.0;
+const double kTurnsCpuSeconds = 8.0;
 #else
 const double kTurnsCpuSeconds = 1.0;
 #endif
+// The longest wait for that time: a program beside three busy loops a core gets a fifth of one.
+const int kTurnsWaitSeconds = 150;
 
 const NotRegularReader kNotRegularReaders[] = {
     // A sprite file that reads as nothing crosses the sprite factory's assertion: no dialog in a build
@@ -201,8 +204,10 @@ TEST_P(NotRegularFiles, AreRefusedAtOnceAndTheProgramGoesOnAndEndsWithZero)
     for (const std::string& kind : NotRegularKinds())
     {
         const std::string what = std::string(reader.name) + " as " + kind;
+        // The turning run waits for its processor time, which a busy machine hands out slowly.
+        const bool turns = bySignal && reader.turns && kind == NotRegularKinds().front();
         ProgramRun run;
-        run.SetTimeout(30);
+        run.SetTimeout(turns ? kTurnsWaitSeconds + 30 : 30);
         ASSERT_EQ(0, mkdir(run.File("data").c_str(), 0755));
         ASSERT_EQ(0, mkdir(run.File("data/dev").c_str(), 0755));
         if (!reader.sprite.empty())
@@ -215,9 +220,10 @@ TEST_P(NotRegularFiles, AreRefusedAtOnceAndTheProgramGoesOnAndEndsWithZero)
         {
             run.Launch(script.c_str());
             ASSERT_TRUE(run.WaitForLogLine("task After that doesn't exist")) << what;
-            if (reader.turns && kind == NotRegularKinds().front())
+            if (turns)
             {
-                EXPECT_TRUE(run.WaitForCpuSeconds(kTurnsCpuSeconds)) << what << ": expected it to turn on";
+                EXPECT_TRUE(run.WaitForCpuSeconds(kTurnsCpuSeconds, kTurnsWaitSeconds))
+                    << what << ": expected it to turn on";
             }
             result = run.Stop(SIGTERM);
         }
