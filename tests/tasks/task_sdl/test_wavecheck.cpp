@@ -455,7 +455,8 @@ TEST_F(WaveCheckOnTheDevice, AdpcmEffectsAreDecodedCleanlyWithTheSamplesSdlDecod
         originals[checked].push_back(c.bytes);
         all.push_back(c.bytes);
     }
-    const std::vector<ProbeResult> loads[2] = {RunProbe("effect", originals[0], 20, false),
+    // SDL's own loads of the biggest blocks take many seconds on a busy machine: the limit bounds a hang.
+    const std::vector<ProbeResult> loads[2] = {RunProbe("effect", originals[0], 60, false),
                                                RunProbe("effect", originals[1])};
     const std::vector<ProbeResult> decoded = RunProbe("decoded effect", all);
     ASSERT_EQ(originals[0].size(), loads[0].size());
