@@ -105,12 +105,9 @@ bool Decode(const std::string& bytes, SampledKind kind, const CSoundDevice& devi
 // decoded instead.
 bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& device, std::string& sound)
 {
-    CSoundFormat format;
-    const bool known = ReadSoundFormat(bytes, format);
     const auto exact = [&device](long long channels, long long rate)
     { return IsExactlyConvertible(channels, rate, device.rate, device.channels); };
-    if (kind != SampledKind::None && known && !exact(format.channels, format.rate))
-        return false;
+    CSoundFormat format;
     switch (kind)
     {
     case SampledKind::Wave:
@@ -121,7 +118,8 @@ bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& dev
         sound.clear();
         return false;
     case SampledKind::Aiff:
-        if (!AiffLoaderFinishes(bytes, device.rate))
+        if ((ReadSoundFormat(bytes, format) && !exact(format.channels, format.rate)) ||
+            !AiffLoaderFinishes(bytes, device.rate))
             return false;
         break;
     case SampledKind::Ogg:
@@ -132,7 +130,8 @@ bool Streams(const std::string& bytes, SampledKind kind, const CSoundDevice& dev
         return false;
     case SampledKind::None:
         // MP3: its reader converts the rate on its own, and badly. Any other file goes as it is.
-        if (known && format.container == SF_FORMAT_MPEG && format.rate != device.rate)
+        if (ReadSoundFormat(bytes, format) && format.container == SF_FORMAT_MPEG &&
+            format.rate != device.rate)
             return false;
         break;
     }
