@@ -95,6 +95,7 @@ public:
     int channels = 0;
     int container = 0; // libsndfile's major format
     std::vector<int> positions;
+    std::string openError; // why the decoder did not open the bytes, "" where it did
 };
 
 // libsndfile: WAV, AIFF, 8SVX, FLAC, MP3 and the rest it reads.
@@ -108,7 +109,7 @@ public:
         myFile = sf_open_virtual(&io, SFM_READ, &info, &myMemory);
         if (!myFile)
         {
-            myOpenError = sf_strerror(nullptr);
+            openError = sf_strerror(nullptr);
             return;
         }
         rate = info.samplerate;
@@ -128,9 +129,6 @@ public:
             sf_close(myFile);
     }
 
-    bool IsOpen() const { return myFile != nullptr; }
-    const std::string& OpenError() const { return myOpenError; }
-
     long Read(float* frames, long count) override
     {
         return static_cast<long>(sf_readf_float(myFile, frames, count));
@@ -143,7 +141,6 @@ public:
 private:
     CMemoryFile myMemory;
     SNDFILE* myFile = nullptr;
-    std::string myOpenError;
 };
 
 size_t VorbisRead(void* out, size_t size, size_t count, void* user)
@@ -172,10 +169,9 @@ public:
     {
         const ov_callbacks callbacks = {VorbisRead, VorbisSeek, nullptr, VorbisTell};
         const int opened = ov_open_callbacks(&myMemory, &myFile, nullptr, 0, callbacks);
-        myOpen = opened == 0;
-        if (!myOpen)
+        if (opened != 0)
         {
-            myError = "not an OGG Vorbis stream, error " + std::to_string(opened);
+            openError = "not an OGG Vorbis stream, error " + std::to_string(opened);
             return;
         }
         const vorbis_info* info = ov_info(&myFile, -1);
@@ -185,12 +181,9 @@ public:
     }
     ~CVorbisSource() override
     {
-        if (myOpen)
+        if (openError.empty())
             ov_clear(&myFile);
     }
-
-    bool IsOpen() const { return myOpen; }
-    const std::string& OpenError() const { return myError; }
 
     long Read(float* frames, long count) override
     {
@@ -220,7 +213,6 @@ public:
 private:
     CMemoryFile myMemory;
     OggVorbis_File myFile;
-    bool myOpen = false;
     std::string myError;
 };
 
@@ -238,7 +230,7 @@ public:
                                              FlacWrite, FlacMetadata, FlacError,
                                              this) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
             !FLAC__stream_decoder_process_until_end_of_metadata(myDecoder) || rate <= 0 || channels <= 0)
-            myOpenError = "a FLAC without a STREAMINFO it can play";
+            openError = "a FLAC without a STREAMINFO it can play";
         container = SF_FORMAT_FLAC;
     }
     ~CFlacSource() override
@@ -246,9 +238,6 @@ public:
         if (myDecoder)
             FLAC__stream_decoder_delete(myDecoder);
     }
-
-    bool IsOpen() const { return myOpenError.empty(); }
-    const std::string& OpenError() const { return myOpenError; }
 
     long Read(float* frames, long count) override
     {
@@ -334,32 +323,21 @@ private:
     std::deque<float> myPending;
     bool myDecoded = false;
     std::string myError;
-    std::string myOpenError;
 };
 
 // The decoder for the bytes, or null with the reason.
 std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& reason)
 {
+    std::unique_ptr<CSoundSource> source;
     if (bytes.compare(0, 4, "OggS") == 0)
-    {
-        std::unique_ptr<CVorbisSource> vorbis(new CVorbisSource(bytes));
-        if (vorbis->IsOpen())
-            return vorbis;
-        reason = "Not a sound file the decoder reads (" + vorbis->OpenError() + ")";
-        return nullptr;
-    }
-    if (bytes.compare(0, 4, "fLaC") == 0)
-    {
-        std::unique_ptr<CFlacSource> flac(new CFlacSource(bytes));
-        if (flac->IsOpen())
-            return flac;
-        reason = "Not a sound file the decoder reads (" + flac->OpenError() + ")";
-        return nullptr;
-    }
-    std::unique_ptr<CSndFileSource> file(new CSndFileSource(bytes));
-    if (file->IsOpen())
-        return file;
-    reason = "Not a sound file the decoder reads (" + file->OpenError() + ")";
+        source.reset(new CVorbisSource(bytes));
+    else if (bytes.compare(0, 4, "fLaC") == 0)
+        source.reset(new CFlacSource(bytes));
+    else
+        source.reset(new CSndFileSource(bytes));
+    if (source->openError.empty())
+        return source;
+    reason = "Not a sound file the decoder reads (" + source->openError + ")";
     return nullptr;
 }
 
