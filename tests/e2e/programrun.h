@@ -1,8 +1,11 @@
 // Runs the real program: copies it, the start-up script and any fixtures into a fresh scratch folder,
-// runs it there with a timeout and returns its exit status and the lines of its "log.txt". A failed run
-// prints the program's "stderr.txt" (and any sanitizer report) so that the cause shows.
+// runs it there with a timeout and returns its exit status and the lines of its "log.txt". The timeout
+// counts the program's own processor time, so that a busy machine does not end a run that is slow but
+// not stuck, with a wall-clock backstop far beyond. A failed run prints the program's "stderr.txt" (and
+// any sanitizer report) so that the cause shows.
 #pragma once
 
+#include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/wait.h"
@@ -29,7 +32,7 @@ namespace test
 
 struct ProgramResult
 {
-    // The exit code, or 128 + the signal that ended the program; 124 after the timeout.
+    // The exit code, or 128 + the signal that ended the program; 124 after the timeout (of either kind).
     int status;
     // "log.txt" without line ends.
     std::vector<std::string> log;
@@ -122,7 +125,7 @@ const double kFramesCpuSeconds = 0.2;
 class ProgramRun
 {
 public:
-    // Seconds before the program is stopped, unless SetTimeout gives another backstop.
+    // Seconds of processor time before the program is stopped, unless SetTimeout gives another backstop.
     static const int kTimeout = 60;
 
     // The program runs in the scratch folder, or in a subfolder of it made here ("a/b/c").
@@ -166,8 +169,11 @@ public:
     // A file of the scratch folder; "" when it cannot be read.
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 
-    // The backstop for the next runs: SIGTERM after this many seconds, SIGKILL 5 s later. Never the way
-    // a test ends a run; that is Stop after a sign of readiness, a script line or the window's close.
+    // The backstop for the next runs: the kernel ends the program once it has used this many seconds of
+    // processor time (SIGXCPU; its main loop never sleeps, so a program that spins for ever reaches it);
+    // one that blocks gets SIGTERM after WallBackstop(seconds) of the clock's, SIGKILL 5 s later. Never
+    // the way a test ends a run; that is Stop after a sign of readiness, a script line or the window's
+    // close.
     void SetTimeout(int seconds) { myTimeout = seconds; }
 
     // Runs the program with this start-up script; without a script, "autoexec.txt" is left as it is.
@@ -301,7 +307,9 @@ private:
             const std::string options =
                 std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "log_path=" + sanitizerLog;
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            const std::string seconds = std::to_string(myTimeout);
+            LimitProcessorTime(static_cast<unsigned>(myTimeout));
+            const std::string seconds =
+                std::to_string(WallBackstop(static_cast<unsigned>(myTimeout)).count());
             execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "./tarn",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -356,6 +364,8 @@ private:
     }
 
     static const int kStillRunning = -2;
+    // The status of a run ended by either backstop, as "timeout" gives its own.
+    static const int kTimedOut = 124;
     // Seconds between two signals of Stop.
     static const int kResendSeconds = 5;
 
@@ -371,7 +381,10 @@ private:
             return -1;
         if (WIFEXITED(status))
             return WEXITSTATUS(status);
-        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+        // "timeout" ends itself with the signal that ended the program: SIGXCPU at the processor limit.
+        if (WIFSIGNALED(status))
+            return WTERMSIG(status) == SIGXCPU ? kTimedOut : 128 + WTERMSIG(status);
+        return -1;
     }
 
     static std::vector<std::string> ReadLines(const std::string& file)

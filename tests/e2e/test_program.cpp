@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <regex>
 
@@ -267,4 +268,19 @@ TEST(Program, SIGTERMAndSIGINTQuitWithZeroWhateverTasksRun)
             << c.what << ":\n"
             << LogBody(result);
     }
+}
+
+// The run's timeout counts the program's processor time: a script that never quits is ended once the
+// program has used it (status 124), long before the wall-clock backstop.
+TEST(Program, ARunThatNeverQuitsEndsAtItsLimitOfProcessorTime)
+{
+    // A backstop of a minute: the program reaches its limit even with a sixth of a core.
+    const unsigned seconds = 6;
+    ProgramRun run;
+    run.SetTimeout(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramResult result = run.Run("taskload(sdl_mixer)\nstarttask(audio, Audio)\n");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(124, result.status);
+    EXPECT_LT(took, WallBackstop(seconds)) << "expected the processor limit to end it, got the backstop";
 }

@@ -1,8 +1,12 @@
 // Test helper: runs a piece of code in a forked child under a time limit, for library calls that may
 // hang or crash. The child's standard output and error go to /dev/null (a hanging reader may print
-// without end); it sends back a line of text and ends without running exit handlers. The parent holds
-// the time limit: a child still running at its deadline is killed (SIGKILL), whatever it does with its
-// signals (SDL_Init sets SIGALRM to ignored). Children run side by side until Finish waits for them.
+// without end); it sends back a line of text and ends without running exit handlers. The limit counts
+// the child's own processor time, so that a machine busy with other work cannot make a child time out:
+// the kernel ends it at the limit (RLIMIT_CPU: SIGXCPU, SIGKILL a second later if it survives that). A
+// wall-clock backstop far beyond (kWallPerCpuSecond times the limit) ends a child that hangs without
+// running; the parent then kills it (SIGKILL), whatever it does with its signals (SDL_Init sets SIGALRM
+// to ignored). The one end reads "timed out", the other "timed out at the backstop". Children run side
+// by side until Finish waits for them; RunChildren runs a list of them a few at a time.
 //
 //     TimedChild child([] { return std::string(Mix_LoadWAV_RW(rw, 1) ? "loads" : "fails"); });
 //     const ChildResult r = child.Finish();
@@ -15,20 +19,65 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarn
 {
 namespace test
 {
 
+// Seconds of wall-clock time a child is given per second of its processor-time limit.
+const unsigned kWallPerCpuSecond = 10;
+
+// How a child killed at its wall-clock backstop ends.
+const char* const kBackstopEnd = "timed out at the backstop";
+
+inline std::chrono::seconds WallBackstop(unsigned cpuSeconds)
+{
+    return std::chrono::seconds(std::max(1u, cpuSeconds) * kWallPerCpuSecond);
+}
+
+// In the child: the kernel ends it once it has used this much processor time, without a core file.
+// Valgrind passes the limit on to the kernel, so it holds for valgrind's forks as well.
+inline void LimitProcessorTime(unsigned seconds)
+{
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    rlimit cpu{};
+    getrlimit(RLIMIT_CPU, &cpu);
+    const rlim_t soft = std::max(1u, seconds);
+    cpu.rlim_cur = std::min(soft, cpu.rlim_max);
+    cpu.rlim_max = std::min(soft + 1, cpu.rlim_max);
+    setrlimit(RLIMIT_CPU, &cpu);
+}
+
+inline double ProcessorSeconds(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether a reaped child was ended by its processor-time limit: SIGXCPU, or the SIGKILL that follows
+// it a second later, after (nearly) the whole limit.
+inline bool ReachedProcessorLimit(int status, const rusage& usage, unsigned seconds)
+{
+    if (!WIFSIGNALED(status))
+        return false;
+    const int signal = WTERMSIG(status);
+    return signal == SIGXCPU || (signal == SIGKILL && ProcessorSeconds(usage) >= 0.9 * std::max(1u, seconds));
+}
+
 struct ChildResult
 {
-    bool finished = false; // the child ended by itself with status 0
-    std::string text;      // what it sent; "timed out" or "killed by signal N" when it did not finish
+    bool finished = false;   // the child ended by itself with status 0
+    std::string text;        // what it sent; "timed out..." or "killed by signal N" when it did not finish
+    double cpuSeconds = 0.0; // the processor time it used
 };
 
 class TimedChild
@@ -36,9 +85,13 @@ class TimedChild
 public:
     using Clock = std::chrono::steady_clock;
 
-    // The body runs in the child, which is killed `seconds` after its start.
-    explicit TimedChild(const std::function<std::string()>& body, unsigned seconds = 10)
-        : myDeadline(Clock::now() + std::chrono::seconds(seconds))
+    // The body runs in the child, which may use `seconds` of processor time; 0 backstop seconds give
+    // WallBackstop(seconds).
+    explicit TimedChild(const std::function<std::string()>& body, unsigned seconds = 10,
+                        unsigned backstopSeconds = 0)
+        : mySeconds(seconds),
+          myBackstop(Clock::now() +
+                     (backstopSeconds ? std::chrono::seconds(backstopSeconds) : WallBackstop(seconds)))
     {
         int ends[2];
         if (pipe(ends) != 0)
@@ -46,6 +99,7 @@ public:
         myPid = fork();
         if (myPid == 0)
         {
+            LimitProcessorTime(seconds);
             close(ends[0]);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
@@ -54,10 +108,14 @@ public:
             _exit(write(ends[1], text.data(), text.size()) < 0 ? 2 : 0);
         }
         close(ends[1]);
-        myPipe = ends[0];
+        if (myPid < 0)
+            close(ends[0]);
+        else
+            myPipe = ends[0];
     }
     TimedChild(TimedChild&& other) noexcept
-        : myPid(other.myPid), myPipe(other.myPipe), myDeadline(other.myDeadline)
+        : myPid(other.myPid), myPipe(other.myPipe), mySeconds(other.mySeconds), myBackstop(other.myBackstop),
+          myText(std::move(other.myText)), myClosed(other.myClosed)
     {
         other.myPid = other.myPipe = -1;
     }
@@ -65,19 +123,26 @@ public:
     TimedChild& operator=(const TimedChild&) = delete;
     ~TimedChild() { Finish(); }
 
-    // Waits for the child, until its deadline at most, and gives what it sent; once.
+    // Waits for the child, until its backstop at most, and gives what it sent and how it ended; once.
     ChildResult Finish()
     {
+        while (!Read(-1))
+        {
+        }
         ChildResult result;
-        const bool ended = ReadUntilDeadline(result.text);
+        result.text = std::move(myText);
         if (myPid <= 0)
             return result;
-        if (!ended)
+        if (!myClosed)
             kill(myPid, SIGKILL);
         int status = 0;
-        const bool reaped = waitpid(myPid, &status, 0) == myPid;
+        rusage usage{};
+        const bool reaped = wait4(myPid, &status, 0, &usage) == myPid;
         myPid = -1;
-        if (!ended)
+        result.cpuSeconds = ProcessorSeconds(usage);
+        if (!myClosed)
+            result.text = kBackstopEnd;
+        else if (reaped && ReachedProcessorLimit(status, usage, mySeconds))
             result.text = "timed out";
         else if (reaped && WIFSIGNALED(status))
             result.text = "killed by signal " + std::to_string(WTERMSIG(status));
@@ -87,41 +152,84 @@ public:
     }
 
 private:
-    // Reads what the child sends until it closes its end (true) or the deadline passes with nothing
-    // more to read (false): a child that ended before a late Finish has its answer read all the same.
-    bool ReadUntilDeadline(std::string& text)
+    friend std::vector<ChildResult> RunChildren(const std::vector<std::function<std::string()>>&, unsigned,
+                                                unsigned);
+
+    // Reads what the child sends, waiting up to waitMs for it (-1: until the backstop): true once the
+    // child has closed its end or the backstop has passed with nothing more to read, false when the
+    // wait ends first. A child that ended before a late Finish has its answer read all the same.
+    bool Read(long long waitMs)
     {
         if (myPipe < 0)
             return true;
-        bool ended = false;
         for (;;)
         {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(myDeadline - Clock::now()).count();
+            const long long left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(myBackstop - Clock::now()).count();
+            const long long wait = std::max(0LL, waitMs < 0 ? left : std::min(waitMs, left));
             pollfd ready{myPipe, POLLIN, 0};
-            const int polled = poll(&ready, 1, static_cast<int>(std::max<long long>(left, 0)));
+            const int polled = poll(&ready, 1, static_cast<int>(wait));
             if (polled < 0 && errno == EINTR)
                 continue;
-            if (polled <= 0)
-                break;
-            char buffer[512];
-            const ssize_t n = read(myPipe, buffer, sizeof(buffer));
-            if (n <= 0)
+            if (polled > 0)
             {
-                ended = true;
-                break;
+                char buffer[512];
+                const ssize_t n = read(myPipe, buffer, sizeof(buffer));
+                if (n > 0)
+                {
+                    myText.append(buffer, static_cast<std::size_t>(n));
+                    if (waitMs > 0)
+                        waitMs = 0;
+                    continue;
+                }
+                myClosed = true;
             }
-            text.append(buffer, static_cast<std::size_t>(n));
+            else if (polled == 0 && left > 0)
+                return false;
+            close(myPipe);
+            myPipe = -1;
+            return true;
         }
-        close(myPipe);
-        myPipe = -1;
-        return ended;
     }
 
     pid_t myPid = -1;
     int myPipe = -1;
-    Clock::time_point myDeadline;
+    unsigned mySeconds;
+    Clock::time_point myBackstop;
+    std::string myText;
+    bool myClosed = false;
 };
+
+// Each body in a TimedChild of its own under the same limit, at most `parallel` of them at once (the
+// cores a case declares), a new one started as soon as one ends; the results in the bodies' order.
+inline std::vector<ChildResult> RunChildren(const std::vector<std::function<std::string()>>& bodies,
+                                            unsigned parallel, unsigned seconds)
+{
+    std::vector<ChildResult> results(bodies.size());
+    std::map<std::size_t, TimedChild> running;
+    std::size_t next = 0;
+    while (next < bodies.size() || !running.empty())
+    {
+        for (; next < bodies.size() && running.size() < std::max(1u, parallel); ++next)
+            running.emplace(next, TimedChild(bodies[next], seconds));
+        // Until one of them sends something or closes its end, a second at most (the backstops).
+        std::vector<pollfd> pipes;
+        for (const auto& [index, child] : running)
+            if (child.myPipe >= 0)
+                pipes.push_back({child.myPipe, POLLIN, 0});
+        if (!pipes.empty())
+            poll(pipes.data(), pipes.size(), 1000);
+        for (auto it = running.begin(); it != running.end();)
+            if (it->second.Read(0))
+            {
+                results[it->first] = it->second.Finish();
+                it = running.erase(it);
+            }
+            else
+                ++it;
+    }
+    return results;
+}
 
 } // namespace test
 } // namespace tarn

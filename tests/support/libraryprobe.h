@@ -4,14 +4,16 @@
 // sanitizer sees in a library built without them. The test binary starts itself again in probe mode
 // (valgrind follows the forks); there the probe's set-up runs once, then its body on each input in a
 // child, kProbeChildren of them side by side (CTest is told: tarn_probe_cases in cmake/tarn.cmake), each
-// killed at its time limit. RunProbeCheckedWhere runs every input without valgrind first, then under it
-// only those whose answer valgrind could change.
+// ended at its time limit, which counts the child's own processor time (childrun.h: LimitProcessorTime),
+// with a wall-clock backstop far beyond. RunProbeCheckedWhere runs every input without valgrind first,
+// then under it only those whose answer valgrind could change.
 //
 //     std::string Load(const std::string& bytes) { ... return "loads " + size; }      // in a child
 //     const bool s_probe = RegisterProbe({"bmp", OpenVideo, Load});                  // namespace scope
 //     for (const ProbeResult& r : RunProbe("bmp", cuts)) ... r.end, r.text           // in a test
 #pragma once
 
+#include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
 
@@ -24,6 +26,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -112,8 +115,9 @@ inline std::string End(const std::string& dir, std::size_t i)
     return dir + "/" + std::to_string(i) + ".end";
 }
 
-// The probe process: the body on each input in a child, kProbeChildren at once at most; the end
-// of each ("exit N", "signal N" or "timed out", then its pid) in its .end file.
+// The probe process: the body on each input in a child, kProbeChildren at once at most, each under
+// its limit of processor time and killed at its wall-clock backstop; the end of each ("exit N",
+// "signal N", "timed out" or "timed out at the backstop", then its pid) in its .end file.
 [[noreturn]] inline void Run(const Probe& probe, const std::string& dir, std::size_t count, unsigned seconds)
 {
     if (probe.setUp)
@@ -129,6 +133,7 @@ inline std::string End(const std::string& dir, std::size_t i)
             const pid_t child = fork();
             if (child == 0)
             {
+                LimitProcessorTime(seconds);
                 const int null = open("/dev/null", O_WRONLY);
                 dup2(null, STDOUT_FILENO);
                 // Written whole, so that valgrind also sees bytes the library never wrote.
@@ -137,15 +142,17 @@ inline std::string End(const std::string& dir, std::size_t i)
             }
             if (child < 0)
                 _exit(3);
-            running[child] = {next++, Clock::now() + std::chrono::seconds(seconds)};
+            running[child] = {next++, Clock::now() + WallBackstop(seconds)};
         }
         int status = 0;
-        const pid_t ended = waitpid(-1, &status, WNOHANG);
+        rusage usage{};
+        const pid_t ended = wait4(-1, &status, WNOHANG, &usage);
         if (ended > 0 && running.count(ended))
         {
             WriteFile(End(dir, running[ended].first),
-                      (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
-                                         : "signal " + std::to_string(WTERMSIG(status))) +
+                      (ReachedProcessorLimit(status, usage, seconds) ? std::string("timed out")
+                       : WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                           : "signal " + std::to_string(WTERMSIG(status))) +
                           "\n" + std::to_string(ended));
             running.erase(ended);
             continue;
@@ -155,7 +162,7 @@ inline std::string End(const std::string& dir, std::size_t i)
             {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
-                WriteFile(End(dir, child.first), "timed out\n" + std::to_string(pid));
+                WriteFile(End(dir, child.first), kBackstopEnd + ("\n" + std::to_string(pid)));
                 running.erase(pid);
                 break;
             }
@@ -178,8 +185,9 @@ inline bool RegisterProbe(const Probe& probe)
 }
 
 // The probe's body on each input, in this test binary started again for the probe (under valgrind
-// where it can be, unless checked is false), each child killed after secondsPerInput. The results in
-// the inputs' order.
+// where it can be, unless checked is false), each child ended once it has used secondsPerInput of
+// processor time (or after WallBackstop(secondsPerInput) of the clock's). The results in the inputs'
+// order.
 inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vector<std::string>& inputs,
                                          unsigned secondsPerInput = 20, bool checked = true)
 {
@@ -226,7 +234,7 @@ inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vecto
         else if (end == "exit " + std::to_string(probe::kUncleanStatus))
             results.push_back(
                 {ProbeEnd::Unclean, ReadFile(dir + "/valgrind." + pid + ".log").substr(0, 800)});
-        else if (end == "timed out")
+        else if (end.compare(0, 9, "timed out") == 0)
             results.push_back({ProbeEnd::TimedOut, end});
         else
             results.push_back({ProbeEnd::Crashed, end.empty() ? "no end" : end});

@@ -3,6 +3,7 @@
 #include "tests/gfx/pngfile.h"
 #include "tests/support/childrun.h"
 #include "tests/support/files.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 #include "tests/support/sdloutcome.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -91,7 +93,8 @@ std::size_t ChunkEnd(const std::string& png, const char* kind)
     return at + 12 + length;
 }
 
-// A load ends within this time; one that has not ended hangs (it reads the same bytes for ever).
+// A load ends within this much processor time; one that has not ended hangs (it reads the same bytes
+// for ever).
 const unsigned kLoadSeconds = 5;
 
 } // namespace
@@ -161,23 +164,23 @@ TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
         {"text before the image data cut in its data", CutInChunk(textBefore, "tEXt", 30), false, Sdl::Stuck},
         {"a transparency chunk cut in its data", CutInChunk(palette, "tRNS", 9), false, Sdl::Stuck},
     };
-    std::vector<TimedChild> loads;
+    std::vector<std::function<std::string()>> bodies;
     for (const Case& c : cases)
-        loads.emplace_back(
+        bodies.emplace_back(
             [&c]
             {
                 SDL_Surface* loaded = IMG_LoadTyped_RW(
                     SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())), 1, const_cast<char*>("PNG"));
                 return std::string(loaded ? "loads" : "fails");
-            },
-            kLoadSeconds);
+            });
+    const std::vector<ChildResult> loads = RunChildren(bodies, kProbeChildren, kLoadSeconds);
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
             << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
             << (c.loadable ? "refused" : "loadable");
-        const ChildResult load = loads[i].Finish();
+        const ChildResult& load = loads[i];
         EXPECT_TRUE(Agrees(c.sdl, Seen(load))) << c.what << ": expected SDL_image " << Name(c.sdl) << ", got "
                                                << Name(Seen(load)) << " " << load.text;
     }
