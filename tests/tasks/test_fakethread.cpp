@@ -182,6 +182,71 @@ TEST_F(FakeThreads, PositiveBudgetKeepsWalkingUntilItIsUsedUp)
     delete a;
 }
 
+namespace
+{
+
+// A time source that stands still. After kMostReads reads it jumps a day ahead, so that a walk that
+// would spin on it for ever ends, and its case fails instead of hanging.
+class CStandingTimeSource : public ITimeSource
+{
+public:
+    static constexpr long kMostReads = 100000;
+    long reads = 0;
+
+    types::ticks GetTime() override { return ++reads < kMostReads ? 1000 : 1000 + 86400000; }
+};
+
+} // namespace
+
+// With budget left, a walk whose last fake thread goes (it kills itself in its update, or the walk finds
+// it dead) returns at once: nothing is left to run. A walk that went on would spend the whole budget (on
+// this clock, until the guard's jump) and make the list again; the self-test times this on the real
+// clock.
+TEST(FakeThreadsWithBudget, TheWalkReturnsOnceTheLastFakeThreadIsGoneWhileTheClockStandsStill)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the only one kills itself in its update",
+         []
+         {
+             RecordingThread* a = Started("a");
+             a->onUpdate = [a] { a->Kill(); };
+         },
+         "a a.deleted"},
+        {"the only one was killed before the walk", [] { Started("a")->Kill(); }, "a.deleted"},
+        {"a dead one, then the last one kills itself",
+         []
+         {
+             Started("a")->Kill();
+             RecordingThread* b = Started("b");
+             b->onUpdate = [b] { b->Kill(); };
+         },
+         "a.deleted b b.deleted"},
+    };
+    for (const Case& c : cases)
+    {
+        CStandingTimeSource* clock = new CStandingTimeSource;
+        SetTimeSource(CSmartPtr<ITimeSource>(clock));
+        c.make();
+        Calls().clear();
+        CFakeThread::UpdateAll(500);
+        const std::string calls = JoinCalls(Calls());
+        EXPECT_EQ(c.expected, calls) << c.what << ": expected '" << c.expected << "', got '" << calls << "'";
+        EXPECT_LT(clock->reads, CStandingTimeSource::kMostReads)
+            << c.what << ": expected the walk to return while the clock stood still, got " << clock->reads
+            << " reads of the clock";
+        EXPECT_TRUE(CFakeThread::IsListNull()) << c.what << ": expected no list left behind";
+        while (!CFakeThread::IsListNull() && !CFakeThread::GetList().empty())
+            delete CFakeThread::GetList().front();
+        SetTimeSource(CSmartPtr<ITimeSource>());
+    }
+}
+
 TEST_F(FakeThreads, IsBeforeOrdersDeadThenPausedThenByTimeLeft)
 {
     RecordingThread* soon = Started("soon", 5);

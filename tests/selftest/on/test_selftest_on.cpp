@@ -4,6 +4,7 @@
 #include "tarn/io/cpath.h"
 #include "tarn/selftest/ctester.h"
 #include "tarn/selftest/testassert.h"
+#include "tarn/tasks/cfakethread.h"
 #include "tarn/tasks/ctaskfactory.h"
 #include "tarn/ui/cdesktopwidget.h"
 #include "tarn/ui/ctextinputwidget.h"
@@ -67,7 +68,10 @@ std::vector<std::string> AllPassed()
 
 // The fake-thread test's last check times its final UpdateAll on the real clock, which a busy machine may
 // hold past the budget: that one failure reads as the test's pass (and, when no other test failed, the
-// report ends as a passing one). Any other failure of the test stays in the report.
+// report ends as a passing one). Any other failure of the test stays in the report. What the timing
+// stands for, the early return of a walk whose last fake thread is gone, is covered on a clock that
+// stands still by FakeThreadsWithBudget (tests/tasks/test_fakethread.cpp); and a runner that walked on
+// after it makes the list again through GetList, which StartUnitTest finds left behind.
 std::string WithoutTheTimingFailure(std::string report)
 {
     for (const CSelfTestEntry& t : SelfTests())
@@ -92,6 +96,7 @@ std::string StartUnitTest(const std::string& name)
 {
     CLogRecorder log;
     EXPECT_TRUE(CTaskFactory::GetSingletonPtr()->StartTask("unittest", name, 0, nullptr));
+    EXPECT_TRUE(CFakeThread::IsListNull()) << name << ": expected no fake-thread list left behind";
     return WithoutTheTimingFailure(CollapseRuns(Recorded(log), kWarningLine));
 }
 
