@@ -61,6 +61,8 @@ public:
     // From now on SIGTERM and SIGINT request the quit at the start of the next pass, whatever tasks run.
     // The program installs this before SDL starts, so SDL leaves both signals alone.
     static void QuitOnSignals();
+    // Whether such a signal came and no pass has taken it yet (long work on the main loop's thread asks).
+    static bool QuitSignalled() { return ourQuitSignal != 0; }
     // Kills and removes every running task, in list order; waiting tasks are not touched.
     void KillAllTasks();
     // Running -> waiting (OnPause); anything else is passed to the timed-task runner.

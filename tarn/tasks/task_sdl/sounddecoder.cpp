@@ -1,16 +1,20 @@
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 
+#include "tarn/tasks/task_sdl/aiffcheck.h"
+#include "tarn/utils/file/filebytes.h"
+
 #include <FLAC/stream_decoder.h>
 #include <SDL_audio.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 #include <soxr.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 namespace tarn
@@ -19,11 +23,17 @@ namespace tarn
 namespace
 {
 
-// A rate may lie this far from the device's, either way.
+// A rate may lie this far from the device's, either way, and no higher than real files go.
 const int kLargestRateFactor = 256;
-const int kMostChannels = 8;
+const int kHighestRate = 384000;
+// A decode reads at most this many samples of the source for each byte of its largest result: four
+// times the samples of a 16-bit result, so that a stereo file at up to twice the device's rate is bounded
+// by its result alone.
+const std::size_t kSourceSamplesPerByte = 2;
 // Frames decoded at a time.
 const long kBlock = 4096;
+// How often the stop is asked for.
+const std::chrono::milliseconds kStopInterval(10);
 
 // Decoder calls in a row that read no byte and make no frame before a FLAC is taken to have ended.
 const int kMostStillCalls = 65536;
@@ -79,14 +89,16 @@ sf_count_t MemoryTell(void* user)
     return static_cast<CMemoryFile*>(user)->at;
 }
 
-// An open decoder: the rate and channels it reads, where each channel belongs (libsndfile's
-// SF_CHANNEL_MAP_* values, empty where the file does not say), and its frames, interleaved, at the
+// An open decoder: the rate and channels it reads (those of the frames the last read gave: a chained OGG
+// changes them between streams), where each channel belongs (libsndfile's SF_CHANNEL_MAP_* values, empty
+// where the file does not say), the length its header declares, and its frames, interleaved, at the
 // decoder's scale (a 16-bit sample s is s / 32768).
 class CSoundSource
 {
 public:
     virtual ~CSoundSource() {}
-    // Up to count frames; 0 at the end or where a frame could not be read.
+    // Up to count frames, of at most kMostSoundChannels channels; 0 at the end or where a frame could not
+    // be read.
     virtual long Read(float* frames, long count) = 0;
     // Why the last read gave nothing, "" at a clean end.
     virtual std::string Error() const = 0;
@@ -95,7 +107,18 @@ public:
     int channels = 0;
     int container = 0; // libsndfile's major format
     std::vector<int> positions;
-    std::string openError; // why the decoder did not open the bytes, "" where it did
+    double declaredSeconds = -1;    // -1 where the header declares no length
+    long long declaredSamples = -1; // of every channel, -1 likewise
+    std::string openError;          // why the decoder did not open the bytes, "" where it did
+
+protected:
+    void Declare(long long frames)
+    {
+        if (frames < 0 || rate <= 0 || channels <= 0)
+            return;
+        declaredSeconds = static_cast<double>(frames) / rate;
+        declaredSamples = frames * channels;
+    }
 };
 
 // libsndfile: WAV, AIFF, 8SVX, FLAC, MP3 and the rest it reads.
@@ -115,6 +138,9 @@ public:
         rate = info.samplerate;
         channels = info.channels;
         container = info.format & SF_FORMAT_TYPEMASK;
+        // libsndfile gives SF_COUNT_MAX where it cannot tell.
+        if (info.frames < SF_COUNT_MAX / 2)
+            Declare(info.frames);
         if (channels > 0 && channels <= 64)
         {
             positions.resize(static_cast<std::size_t>(channels));
@@ -150,24 +176,15 @@ size_t VorbisRead(void* out, size_t size, size_t count, void* user)
     return static_cast<size_t>(MemoryRead(out, static_cast<sf_count_t>(size * count), user)) / size;
 }
 
-int VorbisSeek(void* user, ogg_int64_t offset, int whence)
-{
-    return MemorySeek(offset, whence, user) < 0 ? -1 : 0;
-}
-
-long VorbisTell(void* user)
-{
-    return static_cast<long>(MemoryTell(user));
-}
-
-// libvorbisfile: OGG Vorbis, each chained stream in turn while its format stays the first's (libsndfile
-// leaks what it set up for a file it cannot open).
+// libvorbisfile: OGG Vorbis, each chained stream in turn at its own rate and channels. Opened without a
+// seek, it reads the streams in order and keeps the set-up of one at a time (libsndfile leaks what it set
+// up for a file it cannot open).
 class CVorbisSource : public CSoundSource
 {
 public:
     explicit CVorbisSource(const std::string& bytes) : myMemory{&bytes, 0}
     {
-        const ov_callbacks callbacks = {VorbisRead, VorbisSeek, nullptr, VorbisTell};
+        const ov_callbacks callbacks = {VorbisRead, nullptr, nullptr, nullptr};
         const int opened = ov_open_callbacks(&myMemory, &myFile, nullptr, 0, callbacks);
         if (opened != 0)
         {
@@ -178,6 +195,13 @@ public:
         rate = info ? static_cast<int>(info->rate) : 0;
         channels = info ? info->channels : 0;
         container = SF_FORMAT_OGG;
+        declaredSeconds = declaredSamples = 0;
+        for (const COggStream& stream : ReadOggStreams(bytes))
+            if (stream.rate > 0)
+            {
+                declaredSeconds += static_cast<double>(stream.samples) / stream.rate;
+                declaredSamples += stream.samples * stream.channels;
+            }
     }
     ~CVorbisSource() override
     {
@@ -199,9 +223,17 @@ public:
                 myError = "a damaged OGG Vorbis stream, error " + std::to_string(got);
                 return 0;
             }
-            const vorbis_info* info = ov_info(&myFile, link);
-            if (got > 0 && (!info || info->channels != channels || info->rate != rate))
-                return 0; // a chained stream of another format ends the sound
+            if (got == 0)
+                return 0;
+            // The stream being read, which a chain changes between its streams.
+            const vorbis_info* info = ov_info(&myFile, -1);
+            if (!info || info->channels < 1 || info->channels > kMostSoundChannels)
+            {
+                myError = "a chained stream of " + std::to_string(info ? info->channels : 0) + " channels";
+                return 0;
+            }
+            rate = static_cast<int>(info->rate);
+            channels = info->channels;
             for (long f = 0; f < got; ++f)
                 for (int c = 0; c < channels; ++c)
                     frames[f * channels + c] = planes[c][f];
@@ -244,6 +276,11 @@ public:
         // Frames are decoded one at a time until there is something to give. A damaged frame uses up
         // bytes the decoder holds without reading more; calls that read no byte and make no frame for
         // long end it, in case a decoder ever stood still.
+        if (myPendingAt == myPending.size())
+        {
+            myPending.clear();
+            myPendingAt = 0;
+        }
         for (int still = 0; myPending.empty() && still < kMostStillCalls;)
         {
             const sf_count_t before = myMemory.at;
@@ -252,9 +289,10 @@ public:
                 break;
             still = myMemory.at == before ? still + 1 : 0;
         }
-        const long n = std::min<long>(count, static_cast<long>(myPending.size() / channels));
-        std::copy(myPending.begin(), myPending.begin() + n * channels, frames);
-        myPending.erase(myPending.begin(), myPending.begin() + n * channels);
+        const long n = std::min<long>(count, static_cast<long>((myPending.size() - myPendingAt) / channels));
+        const float* from = myPending.data() + myPendingAt;
+        std::copy(from, from + n * channels, frames);
+        myPendingAt += static_cast<std::size_t>(n * channels);
         if (n > 0)
             myDecoded = true;
         return n;
@@ -284,6 +322,9 @@ private:
             return;
         self->rate = static_cast<int>(metadata->data.stream_info.sample_rate);
         self->channels = static_cast<int>(metadata->data.stream_info.channels);
+        // A total of 0 declares the length unknown.
+        if (metadata->data.stream_info.total_samples > 0)
+            self->Declare(static_cast<long long>(metadata->data.stream_info.total_samples));
     }
 
     static FLAC__StreamDecoderWriteStatus FlacWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
@@ -295,19 +336,27 @@ private:
         if (self->channels <= 0 || from <= 0 || bits <= 0 || bits > 32)
             return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
         const float scale = 1.0f / static_cast<float>(1LL << (bits - 1));
-        std::vector<std::vector<float>> weights;
-        if (from != self->channels)
-            weights = ChannelWeights(from, self->channels, std::vector<int>());
-        for (unsigned i = 0; i < frame->header.blocksize; ++i)
-            for (int c = 0; c < self->channels; ++c)
+        const int to = self->channels;
+        const std::size_t frames = frame->header.blocksize;
+        std::vector<float>& pending = self->myPending;
+        const std::size_t at = pending.size();
+        pending.resize(at + frames * to);
+        float* out = &pending[at];
+        if (from == to)
+        {
+            for (int c = 0; c < to; ++c)
+                for (std::size_t i = 0; i < frames; ++i)
+                    out[i * to + c] = static_cast<float>(buffer[c][i]) * scale;
+            return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+        }
+        const std::vector<std::vector<float>> weights = ChannelWeights(from, to, std::vector<int>());
+        for (std::size_t i = 0; i < frames; ++i)
+            for (int c = 0; c < to; ++c)
             {
                 float sample = 0;
-                if (weights.empty())
-                    sample = static_cast<float>(buffer[c][i]) * scale;
-                else
-                    for (int k = 0; k < from; ++k)
-                        sample += weights[c][k] * static_cast<float>(buffer[k][i]) * scale;
-                self->myPending.push_back(sample);
+                for (int k = 0; k < from; ++k)
+                    sample += weights[c][k] * static_cast<float>(buffer[k][i]) * scale;
+                out[i * to + c] = sample;
             }
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     }
@@ -320,7 +369,8 @@ private:
 
     CMemoryFile myMemory;
     FLAC__StreamDecoder* myDecoder;
-    std::deque<float> myPending;
+    std::vector<float> myPending; // frames decoded and not yet read, from myPendingAt on
+    std::size_t myPendingAt = 0;
     bool myDecoded = false;
     std::string myError;
 };
@@ -329,9 +379,10 @@ private:
 std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& reason)
 {
     std::unique_ptr<CSoundSource> source;
-    if (bytes.compare(0, 4, "OggS") == 0)
+    const SoundKind kind = SoundKindOf(bytes);
+    if (kind == SoundKind::Ogg)
         source.reset(new CVorbisSource(bytes));
-    else if (bytes.compare(0, 4, "fLaC") == 0)
+    else if (kind == SoundKind::Flac)
         source.reset(new CFlacSource(bytes));
     else
         source.reset(new CSndFileSource(bytes));
@@ -376,7 +427,7 @@ std::vector<int> DefaultPositions(int channels, bool vorbis)
         {FL, FC, FR, SL, SR, BC, LFE},
         {FL, FC, FR, SL, SR, BL, BR, LFE},
     };
-    if (channels < 1 || channels > kMostChannels)
+    if (channels < 1 || channels > kMostSoundChannels)
         return std::vector<int>(std::max(channels, 0), SF_CHANNEL_MAP_INVALID);
     return vorbis ? kVorbis[channels - 1] : kWave[channels - 1];
 }
@@ -439,18 +490,23 @@ std::vector<int> DevicePositions(int channels)
 
 // A sample of the decoder's scale (a 16-bit sample s is s / 32768) at the device's size, so that 8- and
 // 16-bit sound comes out as it went in.
-void PutSample(float value, unsigned format, std::string& out)
+// Writes count samples at `out` and answers the end.
+char* PutSamples(const float* values, std::size_t count, int bits, char* out)
 {
-    if ((format & 0xFF) == 8)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const long sample = std::max(0L, std::min(255L, std::lrint(value * 128.0f) + 128));
-        out.push_back(static_cast<char>(static_cast<std::uint8_t>(sample)));
-        return;
+        if (bits == 8)
+        {
+            const long sample = std::max(0L, std::min(255L, std::lrint(values[i] * 128.0f) + 128));
+            *out++ = static_cast<char>(static_cast<std::uint8_t>(sample));
+            continue;
+        }
+        const long sample = std::max(-32768L, std::min(32767L, std::lrint(values[i] * 32768.0f)));
+        const std::uint16_t word = static_cast<std::uint16_t>(static_cast<std::int16_t>(sample));
+        *out++ = static_cast<char>(word & 0xFF);
+        *out++ = static_cast<char>(word >> 8);
     }
-    const long sample = std::max(-32768L, std::min(32767L, std::lrint(value * 32768.0f)));
-    const std::uint16_t bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(sample));
-    out.push_back(static_cast<char>(bits & 0xFF));
-    out.push_back(static_cast<char>(bits >> 8));
+    return out;
 }
 
 void PutLe(std::string& out, std::uint32_t value, int bytes)
@@ -497,32 +553,42 @@ struct CSoxrDeleter
 };
 typedef std::unique_ptr<std::remove_pointer<soxr_t>::type, CSoxrDeleter> SoxrPtr;
 
-// Mixed frames at the file's rate in, device frames out: resampled where the rates differ, written as
-// samples after the header while they fit in `largest` bytes.
+// Mixed frames in, device frames out: resampled where the rates differ (each run of one rate on its
+// own, Start beginning the next), kept as samples while they fit in `largest` bytes. The samples of a
+// length declared go straight into the WAVE, reserved at that size; others gather in pieces that End
+// joins, so that the WAVE is never copied as it grows.
 class CSampleSink
 {
 public:
-    CSampleSink(int fromRate, const CSoundDevice& device, std::size_t largest, std::string& wave)
+    CSampleSink(const CSoundDevice& device, std::size_t largest, std::size_t expected, std::string& wave)
         : myDevice(device), myBits((device.format & 0xFF) == 8 ? 8 : 16), myLargest(largest), myWave(wave)
     {
         myWave = WaveHeader(device, myBits);
-        if (fromRate != device.rate)
-        {
-            const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-            const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-            const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-            soxr_error_t error = nullptr;
-            myResampler.reset(soxr_create(fromRate, device.rate, static_cast<unsigned>(device.channels),
-                                          &error, &io, &quality, &runtime));
-            myRatio = static_cast<double>(device.rate) / fromRate;
-            myFailed = error != nullptr || !myResampler;
-        }
+        if (expected > 0)
+            myWave.reserve(kWaveHeader + std::min(expected, largest));
     }
 
     bool Failed() const { return myFailed; }
     bool TooLarge() const { return myTooLarge; }
+    bool Empty() const { return myWritten == 0; }
 
-    // Frames of the device's channels; null at the end, which drains the resampler.
+    // Frames at fromRate follow: what the last rate left in the resampler comes out first.
+    void Start(int fromRate)
+    {
+        Drain();
+        if (fromRate == myDevice.rate || myFailed)
+            return;
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+        soxr_error_t error = nullptr;
+        myResampler.reset(soxr_create(fromRate, myDevice.rate, static_cast<unsigned>(myDevice.channels),
+                                      &error, &io, &quality, &runtime));
+        myRatio = static_cast<double>(myDevice.rate) / fromRate;
+        myFailed = error != nullptr || !myResampler;
+    }
+
+    // Frames of the device's channels.
     void Put(const float* frames, std::size_t count)
     {
         if (myFailed || myTooLarge)
@@ -532,6 +598,30 @@ public:
             Write(frames, count);
             return;
         }
+        Resample(frames, count);
+    }
+
+    void End()
+    {
+        Drain();
+        if (myFailed)
+            return;
+        if (!myPieces.empty())
+        {
+            myWave.reserve(kWaveHeader + myWritten);
+            for (std::string& piece : myPieces)
+            {
+                myWave += piece;
+                std::string().swap(piece);
+            }
+        }
+        FinishWave(myWave);
+    }
+
+private:
+    // Null frames drain the resampler.
+    void Resample(const float* frames, std::size_t count)
+    {
         const std::size_t room = static_cast<std::size_t>(count * myRatio) + kBlock;
         myOut.resize(room * myDevice.channels);
         while (!myTooLarge)
@@ -556,26 +646,41 @@ public:
         }
     }
 
-    void End()
+    void Drain()
     {
-        if (myResampler)
-            Put(nullptr, 0);
-        if (!myFailed)
-            FinishWave(myWave);
+        if (myResampler && !myFailed && !myTooLarge)
+            Resample(nullptr, 0);
+        myResampler.reset();
     }
 
-private:
     void Write(const float* frames, std::size_t count)
     {
         const std::size_t samples = count * myDevice.channels;
-        if (samples * (myBits / 8) > myLargest - (myWave.size() - kWaveHeader))
+        const std::size_t bytes = samples * (myBits / 8);
+        if (bytes > myLargest - myWritten)
         {
             myTooLarge = true;
             return;
         }
-        for (std::size_t i = 0; i < samples; ++i)
-            PutSample(frames[i], myDevice.format, myWave);
+        // Into the WAVE while it has room reserved, else into the last piece.
+        std::string* into = &myWave;
+        if (myPieces.empty() && myWave.size() + bytes > myWave.capacity())
+            myPieces.emplace_back();
+        if (!myPieces.empty())
+        {
+            if (myPieces.back().size() + bytes > kPiece && !myPieces.back().empty())
+                myPieces.emplace_back();
+            if (myPieces.back().empty())
+                myPieces.back().reserve(std::max(kPiece, bytes));
+            into = &myPieces.back();
+        }
+        const std::size_t at = into->size();
+        into->resize(at + bytes);
+        PutSamples(frames, samples, myBits, &(*into)[at]);
+        myWritten += bytes;
     }
+
+    static constexpr std::size_t kPiece = 1u << 20;
 
     const CSoundDevice myDevice;
     const int myBits;
@@ -584,11 +689,63 @@ private:
     SoxrPtr myResampler;
     double myRatio = 1.0;
     std::vector<float> myOut;
+    std::vector<std::string> myPieces;
+    std::size_t myWritten = 0;
     bool myFailed = false;
     bool myTooLarge = false;
 };
 
+// Whether the decoder plays this many channels at this rate for the device; else false with the reason.
+bool Playable(long long rate, int channels, const CSoundDevice& device, std::string& reason)
+{
+    if (channels < 1 || channels > kMostSoundChannels)
+    {
+        reason = "A sound of " + std::to_string(channels) + " channels, 1 to " +
+                 std::to_string(kMostSoundChannels) + " are played";
+        return false;
+    }
+    if (rate > kHighestRate && rate <= static_cast<long long>(device.rate) * kLargestRateFactor)
+    {
+        reason = "A rate of " + std::to_string(rate) + " Hz, above the highest of " +
+                 std::to_string(kHighestRate) + " Hz";
+        return false;
+    }
+    if (rate <= 0 || rate * kLargestRateFactor < device.rate ||
+        rate > static_cast<long long>(device.rate) * kLargestRateFactor)
+    {
+        reason = "A rate of " + std::to_string(rate) + " Hz, too far from the device's " +
+                 std::to_string(device.rate) + " Hz";
+        return false;
+    }
+    return true;
+}
+
+std::string TooLargeReason(std::size_t largest)
+{
+    return "Decoded sound larger than " + std::to_string(largest >> 20) + " MiB";
+}
+
+std::string TooLongReason(std::size_t samples)
+{
+    return "A sound of more than " + std::to_string(samples) + " samples to decode";
+}
+
 } // namespace
+
+SoundKind SoundKindOf(const std::string& bytes)
+{
+    // SDL's WAVE readers also take "RIFF" "WAVE" or "WAVE" "WAVE" with the chunks right after.
+    if ((HasText(bytes, 0, "RIFF") && (HasText(bytes, 4, "WAVE") || HasText(bytes, 8, "WAVE"))) ||
+        HasText(bytes, 0, "WAVEWAVE"))
+        return SoundKind::Wave;
+    if (IsAiffContent(bytes))
+        return SoundKind::Aiff;
+    if (HasText(bytes, 0, "OggS"))
+        return SoundKind::Ogg;
+    if (HasText(bytes, 0, "fLaC"))
+        return SoundKind::Flac;
+    return SoundKind::None;
+}
 
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
 {
@@ -599,7 +756,62 @@ bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
     format.rate = source->rate;
     format.channels = source->channels;
     format.container = source->container;
+    format.seconds = source->declaredSeconds;
     return true;
+}
+
+std::vector<COggStream> ReadOggStreams(const std::string& bytes)
+{
+    const std::size_t kPiece = 65536;
+    std::vector<COggStream> streams;
+    std::vector<long> serials;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    for (std::size_t at = 0;;)
+    {
+        const int out = ogg_sync_pageout(&sync, &page);
+        if (out == 0)
+        {
+            if (at >= bytes.size())
+                break;
+            // libogg takes the bytes a piece at a time, so the copy it keeps stays small.
+            const std::size_t n = std::min(kPiece, bytes.size() - at);
+            char* into = ogg_sync_buffer(&sync, static_cast<long>(n));
+            if (!into)
+                break;
+            std::memcpy(into, bytes.data() + at, n);
+            ogg_sync_wrote(&sync, static_cast<long>(n));
+            at += n;
+            continue;
+        }
+        if (out < 0)
+            continue; // bytes skipped to the next page
+        const long serial = ogg_page_serialno(&page);
+        const auto known = std::find(serials.begin(), serials.end(), serial);
+        if (ogg_page_bos(&page))
+        {
+            const std::string first(reinterpret_cast<const char*>(page.body),
+                                    static_cast<std::size_t>(std::max(0L, std::min(page.body_len, 16L))));
+            if (known == serials.end() && HasText(first, 0, "\x01vorbis") && Has(first, 0, 16))
+            {
+                serials.push_back(serial);
+                COggStream stream;
+                stream.channels = static_cast<int>(Byte(first, 11));
+                stream.rate = static_cast<int>(std::min<std::uint64_t>(Le(first, 12, 4), 0x7FFFFFFF));
+                streams.push_back(stream);
+            }
+            continue;
+        }
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (known != serials.end() && granule > 0)
+        {
+            COggStream& stream = streams[static_cast<std::size_t>(known - serials.begin())];
+            stream.samples = std::max<long long>(stream.samples, granule);
+        }
+    }
+    ogg_sync_clear(&sync);
+    return streams;
 }
 
 std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions)
@@ -648,71 +860,114 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
     return weights;
 }
 
-bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest,
-                  std::string& wave, std::string& reason)
+bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CDecodeLimits& limits,
+                  std::string& wave, std::string& reason, bool* opened)
 {
     wave.clear();
+    if (opened)
+        *opened = false;
     const std::unique_ptr<CSoundSource> source = OpenSource(bytes, reason);
     if (!source)
         return false;
-    const int from = source->channels;
-    if (from < 1 || from > kMostChannels)
+    if (opened)
+        *opened = true;
+    if (!Playable(source->rate, source->channels, device, reason))
+        return false;
+    // What the header declares is checked before anything is decoded.
+    const std::size_t bytesPerSample = (device.format & 0xFF) == 8 ? 1 : 2;
+    const std::size_t mostSourceSamples = limits.largest * kSourceSamplesPerByte;
+    const double expected = source->declaredSeconds * device.rate * device.channels * bytesPerSample;
+    if (expected > static_cast<double>(limits.largest))
     {
-        reason = "A sound of " + std::to_string(from) + " channels, 1 to 8 are played";
+        reason = TooLargeReason(limits.largest);
         return false;
     }
-    const long long rate = source->rate;
-    if (rate <= 0 || rate * kLargestRateFactor < device.rate ||
-        rate > static_cast<long long>(device.rate) * kLargestRateFactor)
+    if (source->declaredSamples > static_cast<long long>(mostSourceSamples))
     {
-        reason = "A rate of " + std::to_string(rate) + " Hz, too far from the device's " +
-                 std::to_string(device.rate) + " Hz";
+        reason = TooLongReason(mostSourceSamples);
         return false;
     }
-    const std::vector<int> positions = static_cast<int>(source->positions.size()) == from
-                                           ? source->positions
-                                           : DefaultPositions(from, source->container == SF_FORMAT_OGG);
-    const std::vector<std::vector<float>> weights = ChannelWeights(from, device.channels, positions);
 
-    CSampleSink sink(static_cast<int>(rate), device, largest, wave);
-    std::vector<float> in(static_cast<std::size_t>(kBlock * from));
+    // A little more than declared: the resampler's rounding, and a last block.
+    const std::size_t reserved = expected > 0
+                                     ? static_cast<std::size_t>(expected) +
+                                           static_cast<std::size_t>(kBlock) * bytesPerSample * device.channels
+                                     : 0;
+    CSampleSink sink(device, limits.largest, reserved, wave);
+    std::vector<float> in(static_cast<std::size_t>(kBlock * kMostSoundChannels));
     std::vector<float> mixed(static_cast<std::size_t>(kBlock * device.channels));
-    long decoded = 0;
-    for (long got; !sink.Failed() && !sink.TooLarge() && (got = source->Read(in.data(), kBlock)) > 0;)
+    std::vector<float> weights; // row by output channel
+    int rate = 0;
+    int from = 0;
+    std::size_t read = 0;
+    bool stopped = false;
+    bool tooLong = false;
+    auto nextStop = std::chrono::steady_clock::now();
+    for (long got; !sink.Failed() && !sink.TooLarge();)
     {
-        decoded += got;
-        for (long f = 0; f < got; ++f)
+        if (limits.stopped && std::chrono::steady_clock::now() >= nextStop)
+        {
+            stopped = limits.stopped();
+            if (stopped)
+                break;
+            nextStop = std::chrono::steady_clock::now() + kStopInterval;
+        }
+        if ((got = source->Read(in.data(), kBlock)) <= 0)
+            break;
+        if (source->rate != rate || source->channels != from)
+        {
+            // A chained stream of another format: converted from its own, or the end where it cannot be.
+            std::string ignored;
+            if (!Playable(source->rate, source->channels, device, ignored))
+                break;
+            rate = source->rate;
+            from = source->channels;
+            const std::vector<int> positions =
+                static_cast<int>(source->positions.size()) == from
+                    ? source->positions
+                    : DefaultPositions(from, source->container == SF_FORMAT_OGG);
+            weights.clear();
+            for (const std::vector<float>& row : ChannelWeights(from, device.channels, positions))
+                weights.insert(weights.end(), row.begin(), row.end());
+            sink.Start(rate);
+        }
+        read += static_cast<std::size_t>(got) * from;
+        if (read > mostSourceSamples)
+        {
+            tooLong = true;
+            break;
+        }
+        const float* frame = in.data();
+        float* into = mixed.data();
+        for (long f = 0; f < got; ++f, frame += from)
             for (int out = 0; out < device.channels; ++out)
             {
+                const float* weight = &weights[static_cast<std::size_t>(out * from)];
                 float sum = 0;
-                const float* frame = &in[static_cast<std::size_t>(f * from)];
                 for (int c = 0; c < from; ++c)
-                    sum += weights[out][c] * frame[c];
-                mixed[static_cast<std::size_t>(f * device.channels + out)] = sum;
+                    sum += weight[c] * frame[c];
+                *into++ = sum;
             }
         sink.Put(mixed.data(), static_cast<std::size_t>(got));
     }
-    if (!sink.Failed() && !sink.TooLarge())
+    if (!stopped && !tooLong && !sink.Failed() && !sink.TooLarge())
         sink.End();
-    if (sink.TooLarge())
-    {
-        reason = "Decoded sound larger than " + std::to_string(largest >> 20) + " MiB";
-        wave.clear();
-        return false;
-    }
-    if (sink.Failed())
-    {
+    if (stopped)
+        reason = "Decoding stopped by a quit";
+    else if (tooLong)
+        reason = TooLongReason(mostSourceSamples);
+    else if (sink.TooLarge())
+        reason = TooLargeReason(limits.largest);
+    else if (sink.Failed())
         reason = "The resampler failed";
-        wave.clear();
-        return false;
-    }
-    if (decoded == 0 && !source->Error().empty())
-    {
-        reason = "Not a sound file the decoder reads (" + source->Error() + ")";
-        wave.clear();
-        return false;
-    }
-    return true;
+    else if (sink.Empty())
+        reason = "Not a sound file the decoder reads (" +
+                 (source->Error().empty() ? std::string("no samples") : source->Error()) + ")";
+    else
+        return true;
+    wave.clear();
+    wave.shrink_to_fit();
+    return false;
 }
 
 } // namespace tarn

@@ -1,30 +1,50 @@
 // Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
 // float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX and MP3, libvorbisfile OGG
-// Vorbis and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory; the
-// channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to the
-// device's rate, so that SDL's converter, which changes a rate only by factors of 2 and drops or rotates
-// channels, has nothing left to do. Everything runs on the caller's thread.
+// Vorbis (every chained stream in turn, one set up at a time) and libFLAC FLAC (a damaged frame skipped,
+// frames past the declared length kept), from memory; the channels are mixed down (or up) to the
+// device's with the usual weights, and libsoxr resamples to the device's rate, so that SDL's converter,
+// which changes a rate only by factors of 2 and drops or rotates channels, has nothing left to do. A
+// decode is bounded in its result, in the samples it reads and by a stop asked between blocks (a quit);
+// a length the header declares is checked before anything is decoded. Everything runs on the caller's
+// thread.
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
 //     std::string wave, reason;
-//     if (DecodeToWave(bytes, device, kLargest, wave, reason))   // a WAVE at the device's rate and channels
+//     if (DecodeToWave(bytes, device, {kLargest, QuitAsked}, wave, reason))   // a WAVE for the device
 //         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tarn
 {
 
+// The most channels a sound may have.
+const int kMostSoundChannels = 8;
+
+// The kinds of sampled sound the engine tells apart by their first bytes (MP3 and the rest are None).
+enum class SoundKind
+{
+    None,
+    Wave,
+    Aiff, // AIFF, AIFF-C and 8SVX
+    Ogg,
+    Flac,
+};
+
+SoundKind SoundKindOf(const std::string& bytes);
+
 // What a file's header declares, as the decoder reads it.
 struct CSoundFormat
 {
     int rate = 0;
     int channels = 0;
-    int container = 0; // libsndfile's major format (SF_FORMAT_WAV, SF_FORMAT_OGG, ...)
+    int container = 0;   // libsndfile's major format (SF_FORMAT_WAV, SF_FORMAT_OGG, ...)
+    double seconds = -1; // the length the header declares, -1 where it declares none
 };
 
 // A device to decode for: its rate, its channels and its SDL sample format (AUDIO_S16LSB, AUDIO_U8, ...).
@@ -35,8 +55,25 @@ struct CSoundDevice
     unsigned format = 0;
 };
 
+// What bounds a decode: its result, and a question asked between blocks.
+struct CDecodeLimits
+{
+    std::size_t largest = 0;       // bytes of samples at the device's format
+    std::function<bool()> stopped; // true stops the decode (a quit was asked for); may be empty
+};
+
 // True with the format where the decoder opens the bytes.
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format);
+
+// The streams of an OGG file, in the order they begin, as its pages (those whose checksum holds) declare
+// them: the rate and channels of each Vorbis identification header, and its last granule position.
+struct COggStream
+{
+    int rate = 0;
+    int channels = 0;
+    long long samples = 0; // per channel; 0 where no page of it ends a packet
+};
+std::vector<COggStream> ReadOggStreams(const std::string& bytes);
 
 // The weights that mix `from` channels into the device's `to` (1, 2, 4 or 6), row by output channel:
 // the same channels are passed as they are, mono goes to the front pair, and more channels are mixed
@@ -47,10 +84,13 @@ bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format);
 std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions);
 
 // Decodes the bytes whole into a WAVE of 16-bit PCM (8-bit when the device's samples are 8 bits) at the
-// device's rate and channels, at most `largest` bytes of samples. A FLAC frame the decoder cannot read is
-// skipped; in the other formats it ends the sound there. False with the reason where the bytes do not decode,
-// declare a rate or channels out of range, or decode to more than `largest`.
-bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, std::size_t largest,
-                  std::string& wave, std::string& reason);
+// device's rate and channels, at most limits.largest bytes of samples; the chained streams of an OGG one
+// after the other, each converted from its own rate and channels. A FLAC frame the decoder cannot read is
+// skipped, and so is a gap in an OGG; elsewhere a damaged frame ends the sound there. False with the
+// reason where the bytes do not decode or give no sample, declare a rate or channels out of range, a
+// length or decode to more than the limits allow, or the stop was asked for; `opened` (where given) says
+// whether the decoder opened the bytes at all.
+bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CDecodeLimits& limits,
+                  std::string& wave, std::string& reason, bool* opened = nullptr);
 
 } // namespace tarn

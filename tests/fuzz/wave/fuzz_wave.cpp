@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const tarn::CSoundDevice device = {22050, 2, AUDIO_S16LSB};
     if (tarn::NormalizeWave(std::string(reinterpret_cast<const char*>(data), size), 0, copy,
                             tarn::SoundLoader::Effect) &&
-        tarn::DecodeToWave(copy, device, 64u << 20, wave, reason))
+        tarn::DecodeToWave(copy, device, {64u << 20, nullptr}, wave, reason))
     {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
         if (chunk && Mix_PlayChannel(-1, chunk, 0) != -1)

@@ -4,7 +4,10 @@
 // chunk's samples) and as music (the samples mixed, on two plays). Music SDL's converter takes exactly
 // still streams. Damaged and unusual FLACs load or are refused with a reason, in children with a time
 // limit, without crashing or hanging.
+#include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/task_sdl/sounddecoder.h"
 #include "tarn/tasks/task_sdl/soundfile.h"
+#include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
@@ -13,11 +16,13 @@
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -497,9 +502,23 @@ namespace
 
 // A FLAC as the probe loads it through the engine on a 44100 Hz device of its own (a child has no audio
 // thread of its parent's): as music, played to its end and again, then as an effect. The answer says
-// what each load did: "music plays N + M, effect loads B bytes", a refusal with SDL's error, or what
-// went wrong ("refused without a reason", "does not end").
+// what each load did: "music plays N (...) + M (...), effect loads B bytes (...)" with the non-silent
+// samples of each play, the chunk's size and, in parentheses, what each holds (Measured); a refusal with
+// SDL's error; or what went wrong ("refused without a reason", "does not end").
 const int kProbeRate = 44100;
+
+// " (S s, left L right R)": the length of 16-bit stereo samples from the first to the last loud frame and
+// each side's level there (Listen); " (silent)".
+std::string Measured(const std::vector<Sint16>& stereo)
+{
+    const Heard heard = Listen(stereo, kProbeRate);
+    if (heard.silent)
+        return " (silent)";
+    char text[80];
+    std::snprintf(text, sizeof(text), " (%.4f s, left %.4f right %.4f)", heard.seconds, heard.level[0],
+                  heard.level[1]);
+    return text;
+}
 
 std::string Refusal(const char* what)
 {
@@ -522,9 +541,10 @@ std::string LoadFlac(const std::string& bytes)
         answer = "music plays";
         for (int play = 0; play < 2; ++play)
         {
-            const long heard =
-                PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; }, 60L * kProbeRate * 2);
-            answer += (play ? " + " : " ") + std::to_string(heard);
+            std::vector<Sint16> mixed;
+            const long heard = PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; },
+                                         60L * kProbeRate * 2, &mixed);
+            answer += (play ? " + " : " ") + std::to_string(heard) + Measured(mixed);
             if (heard < 0 || Mix_PlayingMusic())
                 answer += heard < 0 ? " (does not play)" : " (does not end)";
             Mix_HaltMusic();
@@ -536,7 +556,9 @@ std::string LoadFlac(const std::string& bytes)
     SDL_ClearError();
     if (Mix_Chunk* chunk = CSDLMixerEffectData::Load(file))
     {
-        answer += ", effect loads " + std::to_string(chunk->alen) + " bytes";
+        const Sint16* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        answer += ", effect loads " + std::to_string(chunk->alen) + " bytes" +
+                  Measured(std::vector<Sint16>(samples, samples + chunk->alen / 2));
         CSDLMixerEffectData::Free(chunk);
     }
     else
@@ -669,6 +691,37 @@ class DamagedFlac : public ::testing::TestWithParam<Damage>
 {
 };
 
+// What Measured wrote into a probe's answer, in order: each play's, then the effect's (a silent one is
+// left out).
+struct Measure
+{
+    double seconds = 0;
+    double left = 0;
+    double right = 0;
+};
+
+std::vector<Measure> MeasuresIn(const std::string& answer)
+{
+    std::vector<Measure> found;
+    for (std::size_t at = answer.find(" s, left "); at != std::string::npos;
+         at = answer.find(" s, left ", at + 1))
+    {
+        const std::size_t open = answer.rfind('(', at);
+        Measure m;
+        if (open != std::string::npos && std::sscanf(answer.c_str() + open, "(%lf s, left %lf right %lf)",
+                                                     &m.seconds, &m.left, &m.right) == 3)
+            found.push_back(m);
+    }
+    return found;
+}
+
+// The size of the effect's chunk in a probe's answer; 0 without one.
+std::size_t EffectBytes(const std::string& answer)
+{
+    const std::string::size_type at = answer.find("effect loads ");
+    return at == std::string::npos ? 0 : std::strtoul(answer.c_str() + at + 13, nullptr, 10);
+}
+
 } // namespace
 
 // Each load in a child killed after its time limit: it answers, and each of its loads either plays (and
@@ -734,6 +787,36 @@ TEST_P(DamagedFlac, LoadsOrIsRefusedWithAReasonAndNeverCrashesOrHangs)
         // A total of 0 declares the length unknown: the frames play all the same.
         EXPECT_EQ(results[0].text, results[1].text)
             << what[1] << ": expected it to play as the undamaged FLAC";
+        // Two FLACs one after the other play one after the other, as music on each play and as the
+        // effect's chunk (16-bit stereo); mono frames under a STREAMINFO of 2 channels play on both sides
+        // equally.
+        struct Played
+        {
+            std::size_t input;
+            double seconds;
+            bool equalSides;
+        };
+        const Played played[] = {{2, 1.2, false}, {3, 1.0, true}};
+        for (const Played& p : played)
+        {
+            const std::string& text = results[p.input].text;
+            const std::vector<Measure> measures = MeasuresIn(text);
+            EXPECT_EQ(3u, measures.size())
+                << what[p.input] << ": expected sound in both plays and in the effect, got " << text;
+            for (const Measure& m : measures)
+            {
+                EXPECT_NEAR(p.seconds, m.seconds, kLengthTolerance * p.seconds)
+                    << what[p.input] << ": expected " << p.seconds << " s of sound, got " << text;
+                if (p.equalSides)
+                {
+                    EXPECT_LE(std::fabs(m.left - m.right), kEqualSides * std::max(m.left, m.right))
+                        << what[p.input] << ": expected both sides equally loud, got " << text;
+                }
+            }
+            const double bytes = p.seconds * kProbeRate * 2 * 2;
+            EXPECT_NEAR(bytes, static_cast<double>(EffectBytes(text)), kLengthTolerance * bytes)
+                << what[p.input] << ": expected an effect of about " << bytes << " bytes, got " << text;
+        }
     }
     std::printf("%d of %zu load as music, in %.1f s\n", loaded, inputs.size(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -743,3 +826,403 @@ INSTANTIATE_TEST_SUITE_P(Flac, DamagedFlac,
                          ::testing::Values(Damage::BitFlips, Damage::ByteRuns, Damage::Blocks,
                                            Damage::Splices, Damage::Unusual),
                          [](const ::testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+
+namespace
+{
+
+// The OGG's pages with another serial number, their checksums made again (streams joined into a chain
+// must each have their own).
+std::string WithSerial(const std::string& ogg, long serial)
+{
+    std::string out;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* into = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::memcpy(into, ogg.data(), ogg.size());
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1)
+    {
+        for (int i = 0; i < 4; ++i)
+            page.header[14 + i] = static_cast<unsigned char>((serial >> (8 * i)) & 0xFF);
+        ogg_page_checksum_set(&page);
+        out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+    }
+    ogg_sync_clear(&sync);
+    return out;
+}
+
+const int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+
+// One stream of a chain: a second of a tone on its first channel.
+struct Link
+{
+    int rate;
+    int channels;
+    double hz;
+};
+
+std::string Chain(const std::vector<Link>& links, double seconds = kToneSeconds)
+{
+    std::string chain;
+    long serial = 1000;
+    for (const Link& link : links)
+        chain += WithSerial(
+            Encode(kOgg, link.rate, link.channels, Tone(link.rate, link.channels, 0, seconds, link.hz)),
+            serial++);
+    return chain;
+}
+
+// The pitch of the tone between these seconds after the first sound in the samples.
+double PitchBetween(const std::vector<Sint16>& stereo, int rate, double from, double to)
+{
+    std::size_t first = 0;
+    while (2 * first + 1 < stereo.size() && std::abs(stereo[2 * first]) < 1000 &&
+           std::abs(stereo[2 * first + 1]) < 1000)
+        ++first;
+    const std::size_t begin = std::min(stereo.size(), 2 * (first + static_cast<std::size_t>(from * rate)));
+    const std::size_t end = std::min(stereo.size(), 2 * (first + static_cast<std::size_t>(to * rate)));
+    return Listen(std::vector<Sint16>(stereo.begin() + begin, stereo.begin() + end), rate).frequency;
+}
+
+} // namespace
+
+// Two streams joined into one OGG play one after the other, each at its own pitch whatever its rate and
+// channels, as an effect and as music (which the engine decodes: SDL_mixer's reader holds every stream's
+// set-up at once).
+TEST(ChainedOgg, EveryStreamPlaysInOrderAtItsOwnPitch)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    struct Case
+    {
+        const char* what;
+        std::vector<Link> links;
+    } cases[] = {
+        {"two streams of 44100 Hz stereo", {{44100, 2, 440}, {44100, 2, 660}}},
+        {"44100 Hz stereo, then 22050 Hz mono", {{44100, 2, 440}, {22050, 1, 660}}},
+        {"48000 Hz mono, then 32000 Hz 6 channels", {{48000, 1, 440}, {32000, 6, 660}}},
+    };
+    for (const Case& c : cases)
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        {
+            const std::string what =
+                std::string(c.what) + (loader == SoundLoader::Effect ? " as effect" : " as music");
+            WriteFile("chain.ogg", Chain(c.links));
+            std::vector<std::vector<Sint16>> plays;
+            std::string error;
+            if (!Played("chain.ogg", loader, deviceRate, plays, error))
+            {
+                ADD_FAILURE() << what << ": expected it to play, got " << error;
+                continue;
+            }
+            for (const std::vector<Sint16>& play : plays)
+            {
+                const Heard heard = Listen(play, deviceRate);
+                EXPECT_NEAR(2 * kToneSeconds, heard.seconds, 2 * kToneSeconds * kLengthTolerance)
+                    << what << ": expected both seconds, got " << heard.seconds << " s";
+                for (std::size_t k = 0; k < c.links.size(); ++k)
+                {
+                    const double hz = PitchBetween(play, deviceRate, k + 0.1, k + 0.9);
+                    EXPECT_NEAR(c.links[k].hz, hz, c.links[k].hz * kPitchTolerance)
+                        << what << ": expected stream " << k + 1 << " at " << c.links[k].hz << " Hz, got "
+                        << hz;
+                }
+            }
+        }
+}
+
+// A chain of many short streams plays them all: one set-up at a time, none left out.
+TEST(ChainedOgg, AHundredShortStreamsPlayWhole)
+{
+    FastDevice device(22050);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    WriteFile("chain.ogg", Chain(std::vector<Link>(100, Link{44100, 2, 440}), 0.05));
+    Mix_Chunk* chunk = CSDLMixerEffectData::Load("chain.ogg");
+    ASSERT_TRUE(chunk) << SDL_GetError();
+    const double seconds = chunk->alen / 4.0 / 22050;
+    CSDLMixerEffectData::Free(chunk);
+    EXPECT_NEAR(5.0, seconds, 5.0 * kLengthTolerance)
+        << "expected 100 streams of 0.05 s, got " << seconds << " s";
+}
+
+// SDL_mixer's AIFF music reader takes plain AIFF only: AIFF-C and 8SVX music at the rates SDL converts
+// exactly is decoded and plays at its pitch for its length.
+TEST(MusicDecoding, AiffCAndSvxMusicPlaysAtItsPitch)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    struct Case
+    {
+        const char* what;
+        int format;
+        int rate;
+        int channels;
+        const char* form;
+    } cases[] = {
+        {"AIFF-C of 16-bit little-endian at 11025 Hz mono",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 11025, 1, "AIFC"},
+        {"AIFF-C of 16-bit little-endian at 22050 Hz stereo",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 22050, 2, "AIFC"},
+        {"AIFF-C of floats at 44100 Hz stereo", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 44100, 2, "AIFC"},
+        {"8SVX at 22050 Hz", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 22050, 1, "8SVX"},
+    };
+    Worst worst;
+    for (const Case& c : cases)
+    {
+        const std::string bytes =
+            Encode(c.format, c.rate, c.channels, Tone(c.rate, c.channels, 0, kToneSeconds));
+        ASSERT_EQ(c.form, bytes.substr(8, 4)) << c.what << ": expected libsndfile to write that form";
+        WriteFile("music.aiff", bytes);
+        std::vector<std::vector<Sint16>> plays;
+        std::string error;
+        if (!Played("music.aiff", SoundLoader::Music, deviceRate, plays, error))
+        {
+            ADD_FAILURE() << c.what << ": expected it to play as music, got " << error;
+            continue;
+        }
+        for (const std::vector<Sint16>& play : plays)
+        {
+            const std::string heard =
+                Judge(play, deviceRate, kToneHz, c.channels == 1 ? Side::Both : Side::Left, worst);
+            EXPECT_TRUE(heard.empty()) << c.what << ": expected " << kToneHz << " Hz for 1 s, got " << heard;
+        }
+    }
+}
+
+namespace
+{
+
+const CSoundDevice kDevice = {22050, 2, AUDIO_S16LSB};
+
+// A second of the tone as a file of the format at the rate, mono.
+std::string ToneFile(int format, int rate, double seconds = kToneSeconds, int channels = 1)
+{
+    return Encode(format, rate, channels, Tone(rate, channels, 0, seconds));
+}
+
+// The STREAMINFO total of a FLAC set to this many samples.
+std::string WithTotal(std::string flac, std::uint64_t total)
+{
+    flac[21] = static_cast<char>((flac[21] & 0xF0) | ((total >> 32) & 0x0F));
+    for (int i = 0; i < 4; ++i)
+        flac[22 + i] = static_cast<char>((total >> (24 - 8 * i)) & 0xFF);
+    return flac;
+}
+
+// The FLAC's metadata blocks alone, without a frame.
+std::string MetadataOnly(const std::string& flac)
+{
+    std::size_t at = 4;
+    for (bool last = false; !last && at + 4 <= flac.size();)
+    {
+        last = (static_cast<std::uint8_t>(flac[at]) & 0x80) != 0;
+        at += 4 + (static_cast<std::uint8_t>(flac[at + 1]) << 16 |
+                   static_cast<std::uint8_t>(flac[at + 2]) << 8 | static_cast<std::uint8_t>(flac[at + 3]));
+    }
+    return flac.substr(0, at);
+}
+
+} // namespace
+
+// A decode is bounded before it starts where the header declares a length (the stop is never asked),
+// by the samples it reads and the result it makes while it runs, by a rate real files reach, and by the
+// stop; a sound of no sample is refused; the result is reserved at its size where the length is known.
+TEST(DecodeBounds, TheHeaderTheSourceTheResultTheRateAndTheStopBoundADecode)
+{
+    const std::size_t kMiB = 1u << 20;
+    const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    const int aiff = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    const int flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    const int mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    const std::string tooLarge = "Decoded sound larger than 1 MiB";
+    const std::string noSamples = "Not a sound file the decoder reads (no samples)";
+    // 15 s at the device's rate and channels are 1.3 MB: past 1 MiB.
+    const double longer = 15;
+    const std::string flac15 = ToneFile(flac, 44100, longer);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t largest;
+        bool stopAnswers;   // what the stop answers
+        std::string reason; // "" where it decodes
+        bool asked;         // whether the stop is asked
+    } cases[] = {
+        {"a WAV of 15 s", ToneFile(wav, 22050, longer), kMiB, false, tooLarge, false},
+        {"an AIFF of 15 s", ToneFile(aiff, 22050, longer), kMiB, false, tooLarge, false},
+        {"an OGG of 15 s", ToneFile(kOgg, 44100, longer), kMiB, false, tooLarge, false},
+        {"an MP3 of 15 s", ToneFile(mp3, 44100, longer), kMiB, false, tooLarge, false},
+        {"a FLAC of 15 s", flac15, kMiB, false, tooLarge, false},
+        {"a FLAC of 1 s declaring 3 hours", WithTotal(ToneFile(flac, 44100), 3ull * 3600 * 44100), 256 * kMiB,
+         false, "Decoded sound larger than 256 MiB", false},
+        {"a FLAC of 15 s declaring no length", WithoutTotal(flac15), kMiB, false, tooLarge, true},
+        {"a WAV of 1 s of 8 channels at 384000 Hz", ToneFile(wav, 384000, 1, 8), kMiB, false,
+         "A sound of more than 2097152 samples to decode", false},
+        {"a FLAC of 1 s of 8 channels at 192000 Hz declaring no length",
+         WithoutTotal(ToneFile(flac, 192000, 1.5, 8)), kMiB, false,
+         "A sound of more than 2097152 samples to decode", true},
+        {"a WAV at 384000 Hz", ToneFile(wav, 384000, 0.1), 256 * kMiB, false, "", true},
+        {"a WAV at 384001 Hz", ToneFile(wav, 384001, 0.1), 256 * kMiB, false,
+         "A rate of 384001 Hz, above the highest of 384000 Hz", false},
+        {"a FLAC at 655350 Hz", ToneFile(flac, 655350, 0.1), 256 * kMiB, false,
+         "A rate of 655350 Hz, above the highest of 384000 Hz", false},
+        {"a FLAC when a quit was asked for", ToneFile(flac, 44100), 256 * kMiB, true,
+         "Decoding stopped by a quit", true},
+        {"a WAV of 0 frames", ToneFile(wav, 22050, 0), 256 * kMiB, false, noSamples, true},
+        {"an AIFF of 0 frames", ToneFile(aiff, 22050, 0), 256 * kMiB, false, noSamples, true},
+        {"an 8SVX of 0 frames", ToneFile(SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 22050, 0), 256 * kMiB, false,
+         noSamples, true},
+        {"a FLAC of metadata only", MetadataOnly(ToneFile(flac, 44100)), 256 * kMiB, false, noSamples, true},
+        {"an OGG of headers only", ToneFile(kOgg, 44100, 0), 256 * kMiB, false, noSamples, true},
+        {"a WAV of 1 s", ToneFile(wav, 44100), 256 * kMiB, false, "", true},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_FALSE(c.bytes.empty()) << c.what << ": no file from libsndfile: " << sf_strerror(nullptr);
+        int asked = 0;
+        const CDecodeLimits limits = {c.largest, [&] { return ++asked, c.stopAnswers; }};
+        std::string wave;
+        std::string reason;
+        bool opened = false;
+        const bool decoded = DecodeToWave(c.bytes, kDevice, limits, wave, reason, &opened);
+        EXPECT_TRUE(opened) << c.what;
+        EXPECT_EQ(c.reason, decoded ? std::string() : reason) << c.what;
+        EXPECT_EQ(c.asked, asked > 0)
+            << c.what << ": expected the stop " << (c.asked ? "asked" : "never asked");
+        EXPECT_EQ(decoded, !wave.empty()) << c.what;
+    }
+    // Reserved at its size: a result that grew by doubling would hold up to twice its size.
+    std::string wave;
+    std::string reason;
+    ASSERT_TRUE(DecodeToWave(ToneFile(wav, 44100, 10), kDevice, {256 * kMiB, nullptr}, wave, reason))
+        << reason;
+    EXPECT_LE(wave.capacity(), wave.size() + wave.size() / 10)
+        << "expected the result reserved at its size, got " << wave.capacity() << " for " << wave.size();
+    // Bytes the decoder does not open are told apart: only those are worth another try.
+    bool opened = true;
+    EXPECT_FALSE(DecodeToWave("RIFF\x10\0\0\0WAVEfmt junk", kDevice, {kMiB, nullptr}, wave, reason, &opened));
+    EXPECT_FALSE(opened) << reason;
+}
+
+// Music and effects of no sample are refused with the decoder's reason, not loaded to play nothing.
+TEST(DecodeBounds, SoundsOfNoSampleAreRefusedAsMusicAndAsEffects)
+{
+    FastDevice device(22050);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a WAV at the device's rate", ToneFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 0)},
+        {"an AIFF at the device's rate", ToneFile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, 0)},
+        {"an 8SVX", ToneFile(SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 22050, 0)},
+        {"a FLAC", MetadataOnly(ToneFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100))},
+        {"an OGG at 44100 Hz", ToneFile(kOgg, 44100, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile("empty", c.bytes);
+        SDL_ClearError();
+        CSDLMixerMusicStream* music = CSDLMixerMusicData::Load("empty");
+        EXPECT_FALSE(music) << c.what << ": expected the music refused";
+        if (music)
+            CSDLMixerMusicData::Free(music);
+        else
+            EXPECT_EQ("Not a sound file the decoder reads (no samples): empty", std::string(SDL_GetError()))
+                << c.what;
+        SDL_ClearError();
+        Mix_Chunk* chunk = CSDLMixerEffectData::Load("empty");
+        EXPECT_FALSE(chunk) << c.what << ": expected the effect refused";
+        if (chunk)
+            CSDLMixerEffectData::Free(chunk);
+        else
+            EXPECT_EQ("Not a sound file the decoder reads (no samples): empty", std::string(SDL_GetError()))
+                << c.what;
+    }
+}
+
+// A quit asked for while a sound decodes stops the decode: SIGTERM or SIGINT (once the program takes
+// them), or a closed window, whose quit event stays in the queue for the event task.
+TEST(DecodeBounds, AQuitStopsADecode)
+{
+    FastDevice device(22050);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    WriteFile("tone.flac", ToneFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100));
+    Mix_Chunk* chunk = CSDLMixerEffectData::Load("tone.flac");
+    ASSERT_TRUE(chunk) << "expected it to load before any quit, got " << SDL_GetError();
+    CSDLMixerEffectData::Free(chunk);
+
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(0, SDL_PushEvent(&quit));
+    EXPECT_FALSE(CSDLMixerMusicData::Load("tone.flac")) << "expected a closed window to stop the decode";
+    EXPECT_EQ("Decoding stopped by a quit: tone.flac", std::string(SDL_GetError()));
+    SDL_Event event;
+    EXPECT_EQ(1, SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK))
+        << "expected the quit event left queued";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    // The signal stays noted for the process until a kernel pass takes it: in a child.
+    TimedChild child(
+        []
+        {
+            CKernel::QuitOnSignals();
+            raise(SIGTERM);
+            Mix_Chunk* chunk = CSDLMixerEffectData::Load("tone.flac");
+            return chunk ? std::string("loaded") : std::string(SDL_GetError());
+        });
+    const ChildResult signalled = child.Finish();
+    EXPECT_EQ("Decoding stopped by a quit: tone.flac", signalled.text)
+        << "expected SIGTERM to stop the decode";
+}
+
+// Damaged chains (bits flipped, cut, bytes taken out, two spliced) decode or are refused with a reason,
+// and what a failed open set up is freed: the sanitizer build's leak check sees every mutant.
+TEST(ChainedOgg, DamagedChainsDecodeOrAreRefusedWithAReason)
+{
+    const std::string chain = Chain({{44100, 2, 440}, {22050, 1, 660}}, 0.05);
+    ASSERT_FALSE(chain.empty());
+    std::mt19937 random(77);
+    const auto anywhere = [&random, &chain]
+    { return std::uniform_int_distribution<std::size_t>(0, chain.size() - 1)(random); };
+    int decoded = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        std::string bytes = chain;
+        const std::size_t at = anywhere();
+        switch (i % 4)
+        {
+        case 0:
+            for (int flips = 1 + i % 8; flips > 0; --flips)
+                bytes[anywhere()] ^= static_cast<char>(1 << (random() % 8));
+            break;
+        case 1:
+            bytes.resize(at);
+            break;
+        case 2:
+            bytes.erase(at, 1 + random() % 2000);
+            break;
+        default:
+            bytes = bytes.substr(0, at) + chain.substr(anywhere());
+            break;
+        }
+        std::string wave;
+        std::string reason;
+        if (DecodeToWave(bytes, kDevice, {256u << 20, nullptr}, wave, reason))
+            ++decoded;
+        else
+            EXPECT_FALSE(reason.empty()) << "mutant " << i << ": expected a reason";
+    }
+    std::printf("%d of 300 damaged chains decode\n", decoded);
+}

@@ -9,6 +9,7 @@
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/sdloutcome.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
@@ -141,38 +142,39 @@ std::string OutcomeOf(const std::string& direct)
     return direct.compare(0, 5, "loads") == 0 ? "loads" : direct;
 }
 
-// A child's limit: it bounds a reader that hangs, while every child of a table runs at once, beside
-// whatever else the machine runs, and four times slower in the sanitizers' build.
+// A child's limit of processor time, which load on the machine does not use up: it bounds a reader that
+// hangs (they spin). A child that ends takes a second at most; four times longer in the sanitizers' build.
 #if defined(__SANITIZE_ADDRESS__)
-const unsigned kChildSeconds = 120;
+const unsigned kChildSeconds = 40;
 #else
-const unsigned kChildSeconds = 30;
+const unsigned kChildSeconds = 10;
 #endif
 
-// Runs each body in a child of its own, side by side, on a device of its own: a child has none of its
-// parent's threads, the audio thread neither. So the parent's device is closed while the children are
-// made and opened again after; each child opens one of the same format on the disk driver, which mixes
-// into /dev/null as fast as it can.
-std::vector<TimedChild> MixingChildren(const std::vector<std::function<std::string()>>& bodies)
+// Runs each body in a child of its own, kProbeChildren side by side (the processors the cases declare),
+// on a device of its own: a child has none of its parent's threads, the audio thread neither. So the
+// parent's device is closed while the children run and opened again after; each child opens one of the
+// same format on the disk driver, which mixes into /dev/null as fast as it can. The results in the
+// bodies' order.
+std::vector<ChildResult> MixingChildren(const std::vector<std::function<std::string()>>& bodies)
 {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     Mix_CloseAudio();
-    std::vector<TimedChild> children;
+    std::vector<std::function<std::string()>> opening;
     for (const std::function<std::string()>& body : bodies)
-        children.emplace_back(
+        opening.emplace_back(
             [&body, rate, format, channels]
             {
                 UseFastMixing();
                 if (Mix_OpenAudio(rate, format, channels, 1024) < 0)
                     return std::string("no device: ") + Mix_GetError();
                 return body();
-            },
-            kChildSeconds);
+            });
+    std::vector<ChildResult> results = RunChildren(opening, kProbeChildren, kChildSeconds);
     EXPECT_EQ(0, Mix_OpenAudio(rate, format, channels, 1024)) << Mix_GetError();
-    return children;
+    return results;
 }
 
 std::string EngineOutcome(const std::string& file, SoundLoader loader)
@@ -246,7 +248,8 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          kAsSdl},
         {"empty", "", kAsSdl, kAsSdl},
         {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
-        {"OGG cut in half", ogg.substr(0, ogg.size() / 2), unreadable, kAsSdl},
+        // Only an OGG of one stream whose last page declares samples streams: the rest is decoded.
+        {"OGG cut in half", ogg.substr(0, ogg.size() / 2), unreadable, unreadable},
         // The one frame is cut: nothing decodes.
         {"FLAC cut in half", flac.substr(0, flac.size() / 2), unreadable, unreadable},
         // SDL_mixer's effect reader fails on it, its music reader plays silence.
@@ -268,7 +271,7 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          WithOggRate(ogg, 1, true),
          {"A rate of 1 Hz, too far from the device's 22050 Hz: ", Sdl::Stuck},
          {"A rate of 1 Hz, too far from the device's 22050 Hz: ", Sdl::Stuck}},
-        {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), unreadable, kAsSdl},
+        {"OGG at 1 Hz on a page whose checksum fails", WithOggRate(ogg, 1, false), unreadable, unreadable},
         {"FLAC at 0 Hz", WithFlacRateZero(flac), {kUnreadable, Sdl::Stuck}, {kUnreadable, Sdl::Stuck}},
         // Found by the fuzzer: frames that give a rate of their own reach SDL's converter with 0 Hz.
         {"FLAC at 0 Hz with frames of their own rate",
@@ -290,8 +293,9 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          kAsSdl},
         {"AIFF after a chunk of size 0", Form("AIFF", IffChunk("ANNO", "") + Comm(1, 100) + Ssnd(200)),
          Decoded(), kAsSdl},
+        // SDL_mixer's AIFF music reader takes plain AIFF only: any other kind is decoded.
         {"AIFF with the kind in place of the size", "FORMFFIA" + Comm(1, 100) + Ssnd(200), unreadable,
-         kAsSdl},
+         unreadable},
         // No sample bytes to allocate: SDL_mixer's effect reader fails and keeps the allocation.
         {"AIFF of 0 channels",
          Form("AIFF", Comm(0, 100) + Ssnd(200)),
@@ -307,7 +311,7 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         {"8SVX",
          Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
                           IffChunk("BODY", std::string(100, '\x10'))),
-         Decoded(), kAsSdl},
+         Decoded(), Decoded()},
         // SDL's WAVE readers take "WAVE" in place of the RIFF size, which no WAVE check reads.
         {"a WAVE of 0 channels after RIFF WAVE",
          "RIFFWAVE" + fmt0 + RiffChunk("data", std::string(200, '\0')),
@@ -318,7 +322,7 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
     for (const Case& c : cases)
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
             bodies.emplace_back([&c, loader] { return DirectOutcome(c.bytes, loader); });
-    std::vector<TimedChild> direct = MixingChildren(bodies);
+    const std::vector<ChildResult> direct = MixingChildren(bodies);
     const char* const file = "case.snd";
     std::size_t next = 0;
     for (const Case& c : cases)
@@ -329,7 +333,7 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
             const Expected& expected = loader == SoundLoader::Effect ? c.effect : c.music;
             const std::string what =
                 std::string(c.what) + (loader == SoundLoader::Effect ? " as an effect" : " as music");
-            const ChildResult sdl = direct[next++].Finish();
+            const ChildResult& sdl = direct[next++];
             // SDL_mixer's FluidSynth reader keeps the copy of every MIDI file it loads, its FLAC effect
             // reader 56 bytes of every file.
             LeaksIgnored kept(c.bytes.compare(0, 4, "MThd") == 0 || c.bytes.compare(0, 4, "fLaC") == 0);
@@ -400,14 +404,14 @@ TEST_F(SoundFiles, FlacOfEveryLayoutIsDecodedWhereSdlMixerDecodesOnlySixteenBitS
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
             bodies.emplace_back([bytes, loader] { return DirectOutcome(bytes, loader); });
     }
-    std::vector<TimedChild> direct = MixingChildren(bodies);
+    const std::vector<ChildResult> direct = MixingChildren(bodies);
     for (std::size_t i = 0; i < files.size(); ++i)
     {
         const Case& c = cases[i];
         const std::string& file = files[i];
         WriteFile(file, Fixture(file));
-        const ChildResult effect = direct[2 * i].Finish();
-        const ChildResult music = direct[2 * i + 1].Finish();
+        const ChildResult& effect = direct[2 * i];
+        const ChildResult& music = direct[2 * i + 1];
         EXPECT_EQ(c.effect, effect.text) << file << " as an effect, SDL_mixer";
         EXPECT_EQ("loads\n" + c.plays, music.text) << file << " as music, SDL_mixer";
         // SDL_mixer's FLAC effect reader keeps 56 bytes of every file.
