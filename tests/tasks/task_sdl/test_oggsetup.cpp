@@ -71,7 +71,8 @@ std::string Tone(int rate = kRate, int channels = 2, double quality = -1)
     std::vector<float> frames(count * channels);
     for (std::size_t n = 0; n < count; ++n)
         for (int c = 0; c < channels; ++c)
-            frames[n * channels + c] = 0.5f * static_cast<float>(std::sin(2 * M_PI * (c ? 660 : 440) * n / rate));
+            frames[n * channels + c] =
+                0.5f * static_cast<float>(std::sin(2 * M_PI * (c ? 660 : 440) * n / rate));
     const bool written = sf_writef_float(file, frames.data(), sf_count_t(count)) == sf_count_t(count);
     return sf_close(file) == 0 && written ? ReadFile("tone.ogg") : "";
 }
@@ -267,8 +268,8 @@ std::string WithSingleCodeBook(const std::string& ogg, int length)
     for (std::size_t i = 0; i < bits.size(); ++i)
         rewritten[i / 8] = static_cast<char>(rewritten[i / 8] | bits[i] << (i % 8));
     const std::vector<OggPage> pages = Pages(ogg);
-    const std::uint32_t serial = static_cast<std::uint32_t>(U8(ogg, 14) | U8(ogg, 15) << 8 | U8(ogg, 16) << 16 |
-                                                            U8(ogg, 17) << 24);
+    const std::uint32_t serial =
+        static_cast<std::uint32_t>(U8(ogg, 14) | U8(ogg, 15) << 8 | U8(ogg, 16) << 16 | U8(ogg, 17) << 24);
     std::string out = ogg.substr(0, pages[0].length) + Page(serial, 1, {packet(1), rewritten});
     std::uint32_t sequence = 2;
     const OggPage last = FindSetup(ogg).pages.back();
@@ -435,11 +436,13 @@ TEST(OggSetup, DamagedSetupHeadersPlayOrAreRefusedWithAReasonAndNeverCrashOrHang
     ASSERT_EQ(kMutants, mutants.size()) << "no setup header found in the tone";
     for (const std::string loader : {"music", "effect"})
     {
-        const std::vector<ProbeResult> results = RunProbe(("ogg " + loader).c_str(), mutants, kChildSeconds, false);
+        const std::vector<ProbeResult> results =
+            RunProbe(("ogg " + loader).c_str(), mutants, kChildSeconds, false);
         ASSERT_EQ(mutants.size(), results.size());
         for (std::size_t i = 0; i < results.size(); ++i)
             EXPECT_TRUE(IsClean(results[i], loader))
-                << "mutant " << i + 1 << " as " << loader << ": expected it to play or be refused with a reason, "
+                << "mutant " << i + 1 << " as " << loader
+                << ": expected it to play or be refused with a reason, "
                 << "got " << ProbeEndName(results[i].end) << ": " << results[i].text;
         std::printf("%zu mutants as %s: %s\n", mutants.size(), loader.c_str(), Tally(results).c_str());
     }
