@@ -34,13 +34,16 @@ namespace test
 
 // Seconds of wall-clock time a child is given per second of its processor-time limit.
 const unsigned kWallPerCpuSecond = 10;
+// And never less than this: a child under valgrind on a machine at load 30 takes seconds to reach a
+// limit of one.
+const unsigned kLeastWallSeconds = 30;
 
 // How a child killed at its wall-clock backstop ends.
 const char* const kBackstopEnd = "timed out at the backstop";
 
 inline std::chrono::seconds WallBackstop(unsigned cpuSeconds)
 {
-    return std::chrono::seconds(std::max(1u, cpuSeconds) * kWallPerCpuSecond);
+    return std::chrono::seconds(std::max(kLeastWallSeconds, std::max(1u, cpuSeconds) * kWallPerCpuSecond));
 }
 
 // In the child: the kernel ends it once it has used this much processor time, without a core file.
