@@ -2,12 +2,13 @@
 // read past their buffers on what an ordinary file may hold, and SDL's converter changes a rate only by
 // factors of 2 and aborts on formats it cannot change. So sampled sound (WAV, AIFF, 8SVX, OGG Vorbis,
 // FLAC) is decoded by the engine and resampled to the device's rate and channels (sounddecoder.h) and
-// reaches SDL_mixer as a WAVE at the device's format: every effect of those kinds, every FLAC, and music
-// whose format SDL's converter cannot change exactly (MP3 music too where its rate is not the device's).
-// Other music SDL_mixer streams from the file as it is, once the check of its kind passed (wavecheck.h,
-// aiffcheck.h, codeccheck.h); tracker modules and MIDI, which SDL_mixer renders at the device's rate,
-// go to it unchanged. ReadSoundFile reads a file and hands back the bytes a loader is given, or refuses
-// it with SDL's error naming the reason.
+// reaches SDL_mixer as a WAVE at the device's format: every effect of those kinds, every FLAC, chained
+// OGG, AIFF-C and 8SVX, and music whose format SDL's converter cannot change exactly or that declares no
+// sample (MP3 music too where its rate is not the device's). Other music SDL_mixer streams from the file
+// as it is, once the check of its kind passed (wavecheck.h, aiffcheck.h, codeccheck.h); tracker modules
+// and MIDI, which SDL_mixer renders at the device's rate, go to it unchanged. A decode stops when a quit
+// is asked for (a signal, or the window closed). ReadSoundFile reads a file and hands back the bytes a
+// loader is given, or refuses it with SDL's error naming the reason.
 //
 //     std::string sound;
 //     if (ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, sound))   // else SDL's error says why
