@@ -446,9 +446,7 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
         return;
     const size_t before = game.Run().Read("out.raw").size();
 
-    // A short click lets go; the round ends 2 s after the landing and its score becomes the best. Clicks
-    // go only while the round has no score (one may not reach the bar): none once it scores, in the air
-    // or landed, where a late one would send the next round's performer off the bar.
+    // A short click lets go; the round ends 2 s after the landing and its score becomes the best.
     std::string best;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end)
@@ -458,10 +456,7 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
         best = numbers.Read(shot.get(), 584, 9);
         if (!best.empty() && best != "0")
             break;
-        if (numbers.Read(shot.get(), 136, 10) == "0")
-        {
-            ASSERT_TRUE(game.Click(1));
-        }
+        ASSERT_TRUE(game.Click(1));
         std::this_thread::sleep_for(std::chrono::seconds(2));
     }
     ASSERT_TRUE(!best.empty() && best != "0") << "no round ended within 60 s";
