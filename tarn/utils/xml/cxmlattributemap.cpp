@@ -10,9 +10,13 @@ bool CXmlAttributeMap::HasKey(const std::string& name) const
 
 void CXmlAttributeMap::Add(const std::string& name, const CAnyContainer& value)
 {
-    if (HasKey(name))
+    // Names usually come in name order (the tree builder adds them so), which the hint at the end makes
+    // cheap. An entry that was there already has a position below the count.
+    const std::map<std::string, int>::const_iterator entry =
+        myIndex.emplace_hint(myIndex.end(), name, GetCount());
+    if (entry->second != GetCount())
         return;
-    myIndex[name] = GetCount();
+    myNames.push_back(entry);
     myValues.push_back(value);
 }
 
@@ -31,12 +35,13 @@ CAnyContainer& CXmlAttributeMap::GetValue(const std::string& name)
     return myValues[i->second];
 }
 
+// The index holds exactly the positions 0 .. count - 1, so the entry kept for a position is the one a
+// walk of the index would find.
 std::string CXmlAttributeMap::GetName(int position) const
 {
-    for (std::map<std::string, int>::const_iterator i = myIndex.begin(); i != myIndex.end(); ++i)
-        if (i->second == position)
-            return i->first;
-    return std::string();
+    if (position < 0 || position >= GetCount())
+        return std::string();
+    return myNames[position]->first;
 }
 
 int CXmlAttributeMap::GetCount() const

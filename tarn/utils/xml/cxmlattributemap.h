@@ -2,6 +2,7 @@
 // index from name to position. A name is added once; adding it again changes nothing.
 //   map.Add("x", CAnyContainer(1)); map.HasKey("x"); map.GetValue("x"); map.GetName(0) -> "x"
 // The map owns its values (CAnyContainer copies take the value over from the container given to Add).
+// Each position also keeps its entry of the index, so the name at a position is found without a walk.
 #pragma once
 
 #include "tarn/utils/containers/anycontainer/canycontainer.h"
@@ -16,6 +17,11 @@ namespace tarn
 class CXmlAttributeMap
 {
 public:
+    CXmlAttributeMap() = default;
+    // The positions point into the map's own index, so a map is not copied.
+    CXmlAttributeMap(const CXmlAttributeMap&) = delete;
+    CXmlAttributeMap& operator=(const CXmlAttributeMap&) = delete;
+
     bool HasKey(const std::string& name) const;
 
     // Appends the value under the name; a name already present keeps its old value.
@@ -35,6 +41,7 @@ private:
 
     std::vector<CAnyContainer> myValues;
     std::map<std::string, int> myIndex;
+    std::vector<std::map<std::string, int>::const_iterator> myNames; // the index entry of each position
 };
 
 } // namespace tarn

@@ -93,6 +93,33 @@ TEST(XmlNode, AttributesKeepFirstValueAndInsertionPositions)
     EXPECT_EQ(1, CAnyContainerCast<int>(node.GetAttributeValue(1)));
 }
 
+// Names added out of name order, with repeats between them: each position keeps the name that took it.
+TEST(XmlNode, AttributeNameAtEachPositionFollowsInsertionNotNameOrder)
+{
+    CXmlNode node;
+    const char* added[] = {"m", "b", "z", "b", "A", "m", "a", "zz", "A", "c"};
+    for (int i = 0; i < 10; ++i)
+        node.AddAttribute(added[i], CAnyContainer(i));
+    struct Case
+    {
+        int position;
+        std::string name;
+        int value;
+    };
+    const Case cases[] = {{0, "m", 0}, {1, "b", 1},  {2, "z", 2}, {3, "A", 4},
+                          {4, "a", 6}, {5, "zz", 7}, {6, "c", 9}};
+    ASSERT_EQ(7, node.GetAttributeCount());
+    for (const Case& c : cases)
+    {
+        const std::string name = node.GetAttributeName(c.position);
+        EXPECT_EQ(c.name, name) << "position " << c.position << ": expected " << c.name << ", got " << name;
+        const int value = CAnyContainerCast<int>(node.GetAttributeValue(c.position));
+        EXPECT_EQ(c.value, value) << "position " << c.position << ": expected " << c.value << ", got "
+                                  << value;
+        EXPECT_EQ(c.value, CAnyContainerCast<int>(node.GetAttribute(c.name))) << c.name;
+    }
+}
+
 TEST(XmlNode, AttributeStaysReadableAfterItsCopyIsGone)
 {
     // Copying an attribute hands its value to the copy; the node must still read it once the copy is
