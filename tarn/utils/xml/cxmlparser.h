@@ -41,7 +41,10 @@ public:
     bool ParseAttributes(const std::string& text, std::string& name);
 
 private:
-    std::string TrimIf(const std::string& text) const;
+    // ParseLine on a line given by its characters.
+    void ParseText(const char* text, std::size_t size);
+    // Blanks and tabs off both ends, when the trim switch is on.
+    void TrimInPlace(std::string& text) const;
 
     bool myTrim;
     int myState;

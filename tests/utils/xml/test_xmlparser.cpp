@@ -4,6 +4,7 @@
 #include "tarn/utils/xml/ixmlhandler.h"
 #include "tarn/utils/xml/xmlentities.h"
 
+#include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/notregular.h"
 #include "tests/support/scratch.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -250,6 +253,78 @@ TEST(XmlParser, LimitsAreHandled)
         Events);
 }
 
+// The start tag's reading as the format gives it, one attribute a round, each round on a fresh copy of
+// the rest of the tag: the events the parser must send for a tag that starts with a letter and holds
+// an "=".
+std::string ReferenceStartTag(const std::string& tag)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto trim = [&](const std::string& text)
+    {
+        std::string::size_type first = 0, last = text.size();
+        while (first < last && blank(text[first]))
+            ++first;
+        while (last > first && blank(text[last - 1]))
+            --last;
+        return text.substr(first, last - first);
+    };
+    std::map<std::string, std::string> attributes;
+    std::string rest = trim(tag);
+    std::string::size_type equals;
+    while ((equals = rest.find('=')) != std::string::npos)
+    {
+        const std::string before = trim(rest.substr(0, equals));
+        std::string after = trim(rest.substr(equals + 1));
+        const std::string::size_type space = before.find_last_of(" \t");
+        if (space == std::string::npos)
+            return "[]";
+        const std::string key = before.substr(space + 1);
+        rest = before.substr(0, space);
+        bool quoted = false;
+        std::string::size_type end = 0;
+        while (end < after.size() && (quoted || !blank(after[end])))
+            quoted ^= after[end++] == '"';
+        rest += after.substr(end);
+        after = trim(after.substr(0, end));
+        attributes.emplace(key, after.size() >= 2 ? after.substr(1, after.size() - 2) : "");
+    }
+    const bool closed = !rest.empty() && rest[rest.size() - 1] == '/';
+    if (closed)
+        rest.erase(rest.size() - 1);
+    std::string events = "[<" + rest;
+    for (const auto& a : attributes)
+        events += "|" + a.first + "=" + a.second;
+    events += ">";
+    if (closed)
+        events += "</" + rest + ">";
+    return events + "]";
+}
+
+// Tags made of the pieces that matter to the attribute reading (blanks, tabs, "=", quotes, "/", names),
+// from a fixed seed, read by the parser and by the reference.
+TEST(XmlParser, StartTagsReadAsTheRoundByRoundReference)
+{
+    const std::string pieces[] = {" ",    "\t",         "=",           "\"",         "x",     "y",
+                                  "ab",   "/",          " x=\"1\"",    " y=\"a b\"", "=\"\"", "\"\"",
+                                  " z=v", " x=\"1=2\"", "  w=\"q\"\t", "\t\"\"="};
+    std::mt19937 random(7);
+    int differences = 0;
+    for (int n = 0; n < 20000 && differences < 10; ++n)
+    {
+        std::string tag = random() % 2 ? "a" : "b";
+        const int count = 1 + int(random() % 8);
+        for (int i = 0; i < count; ++i)
+            tag += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        if (tag.find('=') == std::string::npos)
+            continue;
+        const std::string expected = ReferenceStartTag(tag);
+        const std::string got = Events({"<" + tag + ">"});
+        if (got != expected)
+            ++differences;
+        EXPECT_EQ(expected, got) << "tag \"" << tag << "\": expected " << expected << ", got " << got;
+    }
+}
+
 TEST(XmlTreeBuilder, BuildsTheTree)
 {
     Check(
@@ -330,6 +405,39 @@ TEST(XmlParser, ParseFileReadsLinesOfARealFile)
     parser.SetHandler(&recorder);
     parser.ParseFile("in.xml");
     EXPECT_EQ("[<Sprite><name>'twowords'</name><x></x></Sprite>]", recorder.events);
+}
+
+// Lines end at each line feed, a carriage return in front of it going with it; the last line, behind
+// the last line feed, keeps everything.
+TEST(XmlParser, ParseFileCutsLinesAtLineFeeds)
+{
+    struct Entry
+    {
+        std::string bytes;
+        std::string expected;
+    };
+    const Entry cases[] = {
+        {"<a>\r\nx\r\n</a>", "[<a>'x'</a>]"},
+        {"<a>x\ry</a>", "[<a>'x\ry'</a>]"},
+        {"<a>\nx\r\r\n</a>", "[<a>'x\r'</a>]"},
+        {"<a>\n\r\n\r\n</a>\r", "[<a></a>]"},
+        {"<a>\n  x  \t\r\n  y\n</a>", "[<a>'xy'</a>]"},
+        {"<a v=\"1\"\r\n>x</a>", "[<a|v=1>'x'</a>]"},
+        {"<a>\nx</a>\n", "[<a>'x'</a>]"},
+        {"\n\n\n", "[]"},
+        {"", "[]"},
+    };
+    tarn::test::ScratchDir scratch;
+    for (const Entry& c : cases)
+    {
+        tarn::test::WriteFile("lines.xml", c.bytes);
+        CEventRecorder recorder;
+        CXmlParser parser;
+        parser.SetHandler(&recorder);
+        parser.ParseFile("lines.xml");
+        EXPECT_EQ(c.expected, recorder.events)
+            << Show({c.bytes}) << ": expected " << c.expected << ", got " << recorder.events;
+    }
 }
 
 TEST(XmlParser, MissingFileIsAnEmptyDocument)
