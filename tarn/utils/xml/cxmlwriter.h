@@ -30,12 +30,15 @@ public:
                                const std::map<std::string, CAnyContainer>& attributes, std::ostream& out);
     virtual void WriteEndTag(const std::string& name, std::ostream& out);
 
-    // The indent of the current depth, the text and a line end; flushes the stream.
+    // The indent of the current depth, the text and a line end.
     void WriteLine(const std::string& text, std::ostream& out);
-    // The node and its whole subtree.
+    // The node and its whole subtree; the stream is flushed at the end.
     void WriteNode(CXmlNode* node, std::ostream& out);
 
 private:
+    // Two blanks for each level of depth.
+    void WriteIndent(std::ostream& out) const;
+
     int myDepth;
 };
 

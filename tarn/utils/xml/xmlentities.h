@@ -3,6 +3,7 @@
 //   XmlEscapeContent("a < b") -> "a &lt; b"     XmlDecodeEntities("&amp;amp;") -> "&amp;"
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace tarn
@@ -16,5 +17,9 @@ std::string XmlEscapeContent(const std::string& text);
 
 // Escapes "&", "<", ">" and the double quote (attribute values).
 std::string XmlEscapeAttribute(const std::string& text);
+
+// The same escapes written straight to a stream, without an escaped copy of the text.
+void XmlPutEscapedContent(const std::string& text, std::ostream& out);
+void XmlPutEscapedAttribute(const std::string& text, std::ostream& out);
 
 } // namespace tarn

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -162,6 +163,19 @@ TEST(XmlEntities, EscapingIsUndoneByDecoding)
     }
     EXPECT_EQ("a &amp; &lt;b&gt; \"c\"", tarn::XmlEscapeContent("a & <b> \"c\""));
     EXPECT_EQ("a &amp; &lt;b&gt; &quot;c&quot; 'd'", tarn::XmlEscapeAttribute("a & <b> \"c\" 'd'"));
+}
+
+TEST(XmlEntities, EscapesWrittenToAStreamAreTheEscapedTexts)
+{
+    const std::string texts[] = {"", "plain", "&", "<<>>", "a \"b\" & 'c' <d>", "&amp;", "tail <", "> head"};
+    for (const std::string& text : texts)
+    {
+        std::ostringstream content, attribute;
+        tarn::XmlPutEscapedContent(text, content);
+        tarn::XmlPutEscapedAttribute(text, attribute);
+        EXPECT_EQ(tarn::XmlEscapeContent(text), content.str()) << "content \"" << text << "\"";
+        EXPECT_EQ(tarn::XmlEscapeAttribute(text), attribute.str()) << "attribute \"" << text << "\"";
+    }
 }
 
 TEST(XmlParser, TagForms)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +197,173 @@ TEST(XmlWriter, ParseThenWriteRoundTrips)
         const std::string again = Write(root);
         EXPECT_EQ(document, again) << "expected\n" << document << "got\n" << again;
         delete root;
+    }
+}
+
+// The first place where two long texts differ, with a little of each from there.
+std::string FirstDifference(const std::string& expected, const std::string& got)
+{
+    std::string::size_type at = 0;
+    while (at < expected.size() && at < got.size() && expected[at] == got[at])
+        ++at;
+    if (at == expected.size() && at == got.size())
+        return "";
+    return "at byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + ": expected \"" +
+           expected.substr(at, 40) + "\", got \"" + got.substr(at, 40) + "\"";
+}
+
+// A small tree of each shape: written byte for byte as the writer has always written it, and read back
+// into a tree that writes the same bytes again.
+TEST(XmlWriter, SmallTreesOfEachShapeByteForByteAndBack)
+{
+    struct Case
+    {
+        std::string shape;
+        CXmlNode* tree;
+        std::string expected;
+    };
+
+    CXmlNode* wide = Element("list");
+    wide->AddChild(Element("item", "one"));
+    wide->AddChild(Element("item", "two & three"));
+    wide->AddChild(Element("item"));
+    CXmlNode* marked = Element("item", "four");
+    marked->AddAttribute("id", CAnyContainer(4));
+    wide->AddChild(marked);
+
+    CXmlNode* deep = Element("a", "top");
+    CXmlNode* level = deep;
+    for (const char* name : {"b", "c", "d"})
+    {
+        CXmlNode* child = Element(name, name[0] == 'c' ? "" : std::string("in ") + name);
+        level->AddChild(child);
+        level = child;
+    }
+
+    CXmlNode* text = Element("text", "a long line with <tags>, \"quotes\", 'apostrophes' & ampersands &amp; "
+                                     "entities that stay as they are: &lt; &#65; ... and the end");
+
+    CXmlNode* many = Element("sprite");
+    const char* names[] = {"z", "B", "a", "b10", "b9", "_", "Z", "x", "m", "A"};
+    for (int i = 0; i < 10; ++i)
+        many->AddAttribute(names[i],
+                           i % 3 == 0 ? CAnyContainer(i * 10) : CAnyContainer(std::string("v ") + names[i]));
+    many->AddAttribute("q", CAnyContainer(std::string("\"<&>\"")));
+    many->AddAttribute("e", CAnyContainer(std::string()));
+    many->AddAttribute("z", CAnyContainer(std::string("second z")));
+
+    const Case cases[] = {
+        {"wide", wide,
+         "<list>\n  <item>\n    one\n  </item>\n  <item>\n    two &amp; three\n  </item>\n  <item>\n  "
+         "</item>\n"
+         "  <item id=\"4\" >\n    four\n  </item>\n</list>\n"},
+        {"deep", deep,
+         "<a>\n  top\n  <b>\n    in b\n    <c>\n      <d>\n        in d\n      </d>\n    </c>\n  "
+         "</b>\n</a>\n"},
+        {"long text", text,
+         "<text>\n  a long line with &lt;tags&gt;, \"quotes\", 'apostrophes' &amp; ampersands &amp;amp; "
+         "entities "
+         "that stay as they are: &amp;lt; &amp;#65; ... and the end\n</text>\n"},
+        {"many attributes", many,
+         "<sprite A=\"90\" B=\"v B\" Z=\"60\" _=\"v _\" a=\"v a\" b10=\"30\" b9=\"v b9\" e=\"\" m=\"v m\" "
+         "q=\"&quot;&lt;&amp;&gt;&quot;\" x=\"v x\" z=\"0\" >\n</sprite>\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string got = Write(c.tree);
+        EXPECT_EQ(c.expected, got) << c.shape << ": expected\n" << c.expected << "got\n" << got;
+        CXmlNode* back = Parse(got);
+        const std::string again = Write(back);
+        EXPECT_EQ(c.expected, again) << c.shape << " read back: expected\n" << c.expected << "got\n" << again;
+        delete back;
+        delete c.tree;
+    }
+}
+
+// Files of each shape, large enough that work done again for every attribute, child, level or line
+// would show: read from a file into the tree they describe and written back to the same bytes.
+TEST(XmlWriter, LargeFilesOfEachShapeReadAndWriteBackTheSameBytes)
+{
+    const int wideChildren = 20000;
+    std::string wide = "<list>\n";
+    for (int i = 0; i < wideChildren; ++i)
+        wide += "  <item n=\"" + std::to_string(i) + "\" >\n    entry &lt;" + std::to_string(i) +
+                "&gt;\n  </item>\n";
+    wide += "</list>\n";
+
+    const int depth = 400;
+    std::string deep;
+    for (int i = 0; i < depth; ++i)
+        deep +=
+            std::string(2 * i, ' ') + "<level>\n" + std::string(2 * i + 2, ' ') + std::to_string(i) + "\n";
+    for (int i = depth; i-- > 0;)
+        deep += std::string(2 * i, ' ') + "</level>\n";
+
+    std::string words, decoded;
+    for (int i = 0; i < 40000; ++i)
+    {
+        words += (i % 7 == 3 ? "&amp; word" : "word") + std::to_string(i) + " ";
+        decoded += (i % 7 == 3 ? "& word" : "word") + std::to_string(i) + " ";
+    }
+    words += "end";
+    decoded += "end";
+    const std::string longText = "<text>\n  " + words + "\n</text>\n";
+
+    const int attributeCount = 20000;
+    std::string many = "<element ";
+    for (int i = 0; i < attributeCount; ++i)
+    {
+        const std::string number = std::to_string(100000 + i);
+        many += "a" + number + "=\"v " + number + "\" ";
+    }
+    many += ">\n</element>\n";
+
+    struct Case
+    {
+        std::string shape;
+        std::string text;
+        // What the tree must hold: its children, its depth, its content, its attributes.
+        int children;
+        int levels;
+        std::string content;
+        int attributes;
+    };
+    const Case cases[] = {
+        {"wide", wide, wideChildren, 2, "", 0},
+        {"deep", deep, 1, depth, "0", 0},
+        {"long text", longText, 0, 1, decoded, 0},
+        {"many attributes", many, 0, 1, "", attributeCount},
+    };
+    tarn::test::ScratchDir scratch;
+    for (const Case& c : cases)
+    {
+        tarn::test::WriteFile("shape.xml", c.text);
+        tarn::CXmlParser parser;
+        tarn::CXmlTreeBuilder builder;
+        parser.SetHandler(&builder);
+        parser.ParseFile("shape.xml");
+        std::unique_ptr<CXmlNode> root(builder.GetRoot());
+        ASSERT_NE(nullptr, root.get()) << c.shape;
+
+        int levels = 0;
+        for (CXmlNode* n = root.get(); n; n = n->GetChildCount() ? n->GetChild(0) : nullptr)
+            ++levels;
+        EXPECT_EQ(c.children, root->GetChildCount()) << c.shape;
+        EXPECT_EQ(c.levels, levels) << c.shape;
+        EXPECT_EQ("", FirstDifference(c.content, root->GetContent())) << c.shape << " content";
+        EXPECT_EQ(c.attributes, root->GetAttributeCount()) << c.shape;
+        for (int i : {0, c.attributes / 2, c.attributes - 1})
+        {
+            if (i < 0 || i >= c.attributes)
+                continue;
+            const std::string number = std::to_string(100000 + i);
+            EXPECT_EQ("a" + number, root->GetAttributeName(i)) << c.shape << " position " << i;
+            EXPECT_EQ("v " + number, CAnyContainerCast<std::string>(root->GetAttributeValue(i)))
+                << c.shape << " position " << i;
+        }
+
+        const std::string written = Write(root.get());
+        EXPECT_EQ("", FirstDifference(c.text, written)) << c.shape;
     }
 }
 
