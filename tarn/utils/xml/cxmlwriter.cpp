@@ -72,10 +72,10 @@ void CXmlWriter::WriteLine(const std::string& text, std::ostream& out)
 
 void CXmlWriter::WriteIndent(std::ostream& out) const
 {
-    static const char kBlanks[] = "                                                                ";
-    const std::streamsize chunk = sizeof kBlanks - 1;
+    static const std::string kBlanks(512, ' ');
+    const std::streamsize chunk = std::streamsize(kBlanks.size());
     for (std::streamsize indent = 2 * std::streamsize(myDepth > 0 ? myDepth : 0); indent > 0; indent -= chunk)
-        out.write(kBlanks, indent < chunk ? indent : chunk);
+        out.write(kBlanks.data(), indent < chunk ? indent : chunk);
 }
 
 // Start tag, content, the children in order, end tag. The walk keeps its own stack of the open nodes,
