@@ -176,6 +176,62 @@ TEST_F(Layers, NoSpriteKeepsAPointerToADeletedLayer)
     sprites.clear(); // deleting them touches no layer
 }
 
+namespace
+{
+
+// Every peel the layer asks of a sprite, counted.
+class CountedSprite : public CSprite
+{
+public:
+    explicit CountedSprite(IPixel* image) : CSprite(image) {}
+    bool RestoreIfOverlapping(CSprite* target) override
+    {
+        ++peels;
+        return CSprite::RestoreIfOverlapping(target);
+    }
+    static int peels;
+};
+
+int CountedSprite::peels = 0;
+
+} // namespace
+
+TEST_F(Layers, AFrameInWhichEverySpriteMovesPeelsEachAboutOnce)
+{
+    // Each sprite is asked at most twice (ahead of its own walk, and by the one walk that passes it); a
+    // walk from the front for each sprite would ask about n * n / 2 times.
+    const int n = 600;
+    CSprite canvas(Picture(200, 200, grey));
+    CSpriteLayer layer;
+    layer.SetTarget(&canvas);
+    std::mt19937 random(5);
+    std::vector<int> depths(n);
+    for (int i = 0; i < n; ++i)
+        depths[i] = i;
+    std::shuffle(depths.begin(), depths.end(), random);
+    std::vector<CSprite*> movers;
+    for (int i = 0; i < n; ++i)
+    {
+        CSprite* s = new CountedSprite(Picture(8, 8, i % 2 ? red : green));
+        sprites.emplace_back(s);
+        s->SetZ(depths[i]);
+        s->MoveTo(int(random() % 190), int(random() % 190));
+        s->SetLayer(&layer);
+        movers.push_back(s);
+    }
+    layer.Redraw(&canvas);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        std::shuffle(movers.begin(), movers.end(), random);
+        CountedSprite::peels = 0;
+        for (CSprite* s : movers)
+            s->MoveTo(s->GetX() + 1, s->GetY());
+        EXPECT_LE(CountedSprite::peels, 2 * n) << "frame " << frame;
+        layer.Redraw(&canvas);
+    }
+    sprites.clear();
+}
+
 TEST_F(Layers, APlainLayerDrawsOntoItsTarget)
 {
     CSprite canvas(Picture(40, 40, grey));
