@@ -50,10 +50,18 @@ inline void PrintComparison(const char* name, const char* engineName, const std:
                 Percentile(comparator, 0.95), e / c);
 }
 
+// The medians of one comparison, in microseconds.
+struct Medians
+{
+    double engine;
+    double comparator;
+};
+
 // For each frame: step(frame) and the screen layer's Update, timed beside redraw(), a full redraw by plain
-// SDL; the layer then redraws all, as the reference frame overwrote the screen. Prints the comparison.
+// SDL; the layer then redraws all, as the reference frame overwrote the screen. Prints the comparison and
+// answers its medians.
 template <typename Step, typename Redraw>
-void CompareFrames(const char* name, const char* engineName, int frames, Step step, Redraw redraw)
+Medians CompareFrames(const char* name, const char* engineName, int frames, Step step, Redraw redraw)
 {
     std::vector<double> engine, plain;
     CScreenLayer* layer = CScreenLayer::GetSingletonPtr();
@@ -71,6 +79,7 @@ void CompareFrames(const char* name, const char* engineName, int frames, Step st
         plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
     }
     PrintComparison(name, engineName, engine, "full SDL redraw", plain);
+    return Medians{Percentile(engine, 0.5), Percentile(plain, 0.5)};
 }
 
 } // namespace bench

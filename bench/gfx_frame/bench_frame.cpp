@@ -1,7 +1,9 @@
-// Frame cost on an 800 x 600 x 32 screen with 200 sprites of 32 x 32 to 128 x 128 (keyed, per-pixel
-// alpha, opaque) at random depths: the screen layer's Update after some sprites moved, beside a full
-// redraw of the same sprites with plain SDL blits (background, then every sprite back to front), for
-// 10 movers in front of the rest, 10 at random depths, and all moving.
+// Frame cost on an 800 x 600 x 32 screen with sprites (keyed, per-pixel alpha, opaque) at random depths:
+// the screen layer's Update after some sprites moved, beside a full redraw of the same sprites with plain
+// SDL blits (background, then every sprite back to front). 200 sprites of 32 x 32 to 128 x 128, with 10
+// movers in front of the rest, 10 at random depths, and all moving; then 1,000, 3,000 and 5,000 small
+// sprites (8 to 23 pixels a side), all moving in an order unrelated to their depths, with the cost per
+// sprite and how it grows from 1,000 to 5,000.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace tarn;
@@ -26,8 +29,8 @@ using namespace tarn;
 namespace
 {
 
-const int spriteCount = 200;
 const int frames = 300;
+const int smallFrames = 40;
 
 // A w x h picture: 0 keyed, 1 per-pixel alpha, 2 opaque.
 IPixel* Picture(int kind, int w, int h, std::mt19937& random)
@@ -56,15 +59,17 @@ struct Scene
     std::vector<CSprite*> movers;
 };
 
-void Build(Scene& scene, std::mt19937& random)
+// count sprites of minSize to maxSize pixels a side, at distinct random depths.
+void Build(Scene& scene, int count, int minSize, int maxSize, std::mt19937& random)
 {
-    std::vector<int> depths(spriteCount);
-    for (int i = 0; i < spriteCount; ++i)
+    std::vector<int> depths(count);
+    for (int i = 0; i < count; ++i)
         depths[i] = i * 10;
     std::shuffle(depths.begin(), depths.end(), random);
-    for (int i = 0; i < spriteCount; ++i)
+    const int span = maxSize - minSize + 1;
+    for (int i = 0; i < count; ++i)
     {
-        int w = 32 + int(random() % 97), h = 32 + int(random() % 97);
+        int w = minSize + int(random() % span), h = minSize + int(random() % span);
         CSprite* s = new CSprite(Picture(i % 3, w, h, random));
         s->SetZ(depths[i]);
         s->MoveTo(int(random() % (800 - w)), int(random() % (600 - h)));
@@ -97,10 +102,14 @@ void FullRedraw(const Scene& scene, SDL_Surface* background, SDL_Surface* target
     }
 }
 
-void Run(const char* name, Scene& scene, SDL_Surface* background, SDL_Surface* video, std::mt19937& random)
+bench::Medians Run(const char* name, int frameCount, Scene& scene, SDL_Surface* background,
+                   SDL_Surface* video, std::mt19937& random)
 {
-    bench::CompareFrames(
-        name, "layer", frames, [&](int) { Move(scene.movers, random); },
+    SDL_BlitSurface(background, nullptr, video, nullptr);
+    CScreenLayer::GetSingletonPtr()->RedrawAll();
+    CScreenLayer::GetSingletonPtr()->Update();
+    return bench::CompareFrames(
+        name, "layer", frameCount, [&](int) { Move(scene.movers, random); },
         [&] { FullRedraw(scene, background, video); });
 }
 
@@ -122,7 +131,7 @@ int main()
 
     std::mt19937 random(7);
     Scene scene;
-    Build(scene, random);
+    Build(scene, 200, 32, 128, random);
     struct Case
     {
         const char* name;
@@ -137,11 +146,28 @@ int main()
                 scene.movers.push_back(scene.sprites[i].get());
         for (int k = 0; c.which == 1 && k < 10; ++k)
             scene.movers.push_back(scene.sprites[size_t(random() % scene.sprites.size())].get());
-        SDL_BlitSurface(background, nullptr, video, nullptr);
-        CScreenLayer::GetSingletonPtr()->RedrawAll();
-        CScreenLayer::GetSingletonPtr()->Update();
-        Run(c.name, scene, background, video, random);
+        Run(c.name, frames, scene, background, video, random);
     }
+
+    // Small sprites, all moving, each frame in one order unrelated to their depths.
+    std::vector<bench::Medians> perSprite;
+    for (int count : {1000, 3000, 5000})
+    {
+        scene.sprites.clear();
+        scene.movers.clear();
+        Build(scene, count, 8, 23, random);
+        for (const std::unique_ptr<CSprite>& s : scene.sprites)
+            scene.movers.push_back(s.get());
+        std::shuffle(scene.movers.begin(), scene.movers.end(), random);
+        const std::string name = std::to_string(count) + " small, all moving";
+        const bench::Medians m = Run(name.c_str(), smallFrames, scene, background, video, random);
+        perSprite.push_back(bench::Medians{m.engine / count, m.comparator / count});
+        std::printf("%-26s layer %8.3f us a sprite | full SDL redraw %8.3f us a sprite\n", "",
+                    perSprite.back().engine, perSprite.back().comparator);
+    }
+    std::printf("%-26s layer %.2f | full SDL redraw %.2f\n", "a sprite, 5000 / 1000",
+                perSprite.back().engine / perSprite.front().engine,
+                perSprite.back().comparator / perSprite.front().comparator);
     scene.sprites.clear();
     CScreenLayer::Delete();
     Gfx::SetScreen(nullptr);

@@ -56,7 +56,7 @@ void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
 CSprite::CSprite()
     : myLayer(nullptr), myHiddenLayer(nullptr), myPixelData(nullptr), myBaseImage(nullptr),
       myBackground(nullptr), myBackgroundUsage(false), myZ(100), myAlpha(255), myRotation(0.0f),
-      myDrawState(0), myInvalidated(false)
+      myDrawState(0), myInvalidated(false), myPeeledRun(0)
 {
 }
 
@@ -265,6 +265,9 @@ bool CSprite::Redraw(CSprite* target)
     Draw(target);
     myDrawState = 0;
     myInvalidated = false;
+    // Drawn, it is no longer peeled: its layer's run of peeled sprites ends.
+    if (myLayer)
+        myLayer->ForgetPeeledRun();
     return true;
 }
 

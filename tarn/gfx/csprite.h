@@ -152,6 +152,8 @@ protected:
     int myDrawState;
     CRect myBackgroundRect;
     bool myInvalidated;
+    // The number of the run of peeled sprites at the front of its layer it was last counted in (0: none).
+    unsigned long long myPeeledRun;
     std::string myName;
     std::unique_ptr<CCenterPoint> myCenterPointImpl;
 };

@@ -6,8 +6,21 @@
 
 namespace tarn
 {
+namespace
+{
 
-CSpriteLayer::CSpriteLayer() : myTarget(nullptr), myThreshold(0) {}
+// Each run of peeled sprites, in any layer, has a number of its own; 0 is none.
+unsigned long long NewRun()
+{
+    static unsigned long long last = 0;
+    return ++last;
+}
+
+} // namespace
+
+CSpriteLayer::CSpriteLayer() : myTarget(nullptr), myThreshold(0), myRunEnd(myVisible.end()), myRun(NewRun())
+{
+}
 
 CSpriteLayer::~CSpriteLayer()
 {
@@ -20,27 +33,63 @@ CSpriteLayer::~CSpriteLayer()
             s->myHiddenLayer = nullptr;
 }
 
+void CSpriteLayer::ForgetPeeledRun()
+{
+    myRun = NewRun();
+    myRunEnd = myVisible.begin();
+}
+
+void CSpriteLayer::PeelAt(Place place)
+{
+    Peel(*place);
+    if (place == myRunEnd && (*place)->myDrawState == 2)
+    {
+        (*place)->myPeeledRun = myRun;
+        ++myRunEnd;
+    }
+}
+
 void CSpriteLayer::InsertByZ(CSprite* sprite)
 {
-    std::list<CSprite*>::iterator i = myVisible.begin();
+    ForgetPeeledRun();
+    Place i = myVisible.begin();
     for (; i != myVisible.end() && (*i)->GetZ() < sprite->GetZ(); ++i)
-        Peel(*i);
-    myVisible.insert(i, sprite);
+        PeelAt(i);
+    Place placed = myVisible.insert(i, sprite);
+    // The run reached the new sprite's place: it joins it when peeled, or the run ends in front of it.
+    if (myRunEnd == i)
+    {
+        if (sprite->myDrawState == 2)
+            sprite->myPeeledRun = myRun;
+        else
+            myRunEnd = placed;
+    }
     Raise(sprite->GetZ());
 }
 
-std::list<CSprite*>::iterator CSpriteLayer::PeelTo(CSprite* sprite, CSprite*& inFront)
+CSpriteLayer::Place CSpriteLayer::PeelTo(CSprite* sprite, CSprite*& inFront)
 {
+    ForgetPeeledRun();
     inFront = nullptr;
-    std::list<CSprite*>::iterator i = myVisible.begin();
+    Place i = myVisible.begin();
     for (; i != myVisible.end(); ++i)
     {
-        Peel(*i);
         if (*i == sprite)
+        {
+            Peel(sprite);
             break;
+        }
+        PeelAt(i);
         inFront = *i;
     }
     return i;
+}
+
+void CSpriteLayer::Erase(Place place)
+{
+    if (place == myRunEnd)
+        ++myRunEnd;
+    myVisible.erase(place);
 }
 
 void CSpriteLayer::AddSprite(CSprite* sprite)
@@ -54,16 +103,17 @@ void CSpriteLayer::RemoveSprite(CSprite* sprite)
     tarn_assert(!IsEmpty());
     Invalidate();
     CSprite* inFront;
-    std::list<CSprite*>::iterator place = PeelTo(sprite, inFront);
+    Place place = PeelTo(sprite, inFront);
     if (inFront)
         Raise(inFront->GetZ());
     if (place != myVisible.end())
-        myVisible.erase(place);
+        Erase(place);
 }
 
 void CSpriteLayer::SortByZ()
 {
     myVisible.sort([](const CSprite* a, const CSprite* b) { return a->GetZ() < b->GetZ(); });
+    ForgetPeeledRun();
 }
 
 void CSpriteLayer::InvalidateFromZ(int z)
@@ -72,12 +122,8 @@ void CSpriteLayer::InvalidateFromZ(int z)
     Invalidate();
     if (myVisible.empty())
         return;
-    for (CSprite* s : myVisible)
-    {
-        if (s->GetZ() > z)
-            break;
-        Peel(s);
-    }
+    for (Place i = myVisible.begin(); i != myVisible.end() && (*i)->GetZ() <= z; ++i)
+        PeelAt(i);
     Raise(z);
 }
 
@@ -89,11 +135,18 @@ void CSpriteLayer::AddDirty(CSprite* sprite)
         return;
     if (sprite->GetZ() < myThreshold)
         Peel(sprite);
-    CSprite* inFront;
-    if (PeelTo(sprite, inFront) == myVisible.end())
-        myThreshold = myVisible.back()->GetZ();
-    else
+    // A walk from the front changes nothing before the run's end: a sprite in the run needs no walk, and
+    // the walk to any other starts at the run's end.
+    bool found = sprite->myPeeledRun == myRun;
+    for (Place i = myRunEnd; !found && i != myVisible.end(); ++i)
+    {
+        PeelAt(i);
+        found = *i == sprite;
+    }
+    if (found)
         Raise(sprite->GetZ());
+    else
+        myThreshold = myVisible.back()->GetZ();
 }
 
 void CSpriteLayer::HideSprite(CSprite* sprite)
@@ -103,10 +156,10 @@ void CSpriteLayer::HideSprite(CSprite* sprite)
     if (!myVisible.empty())
     {
         CSprite* inFront;
-        std::list<CSprite*>::iterator place = PeelTo(sprite, inFront);
+        Place place = PeelTo(sprite, inFront);
         CSprite* remembered = inFront ? inFront : sprite;
         if (place != myVisible.end())
-            myVisible.erase(place);
+            Erase(place);
         Raise(remembered->GetZ());
     }
     myHidden.push_back(sprite);

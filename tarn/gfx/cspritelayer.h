@@ -11,6 +11,14 @@
 // The visible list runs from the front-most (lowest Z) to the back-most; among equal Z the newer sprite
 // is in front. The layer owns neither its sprites nor its target; a destroyed layer leaves its sprites
 // (visible and hidden) without a layer.
+//
+// Every walk peels from the front, so between two draws the sprites peeled form a run from the front,
+// and peeling one of them again changes nothing until it is drawn (RestoreIfOverlapping answers at once
+// for a peeled sprite). The layer keeps where that run ends and marks its sprites with the run's
+// number: a change of a sprite in the run needs no walk, and a change of one behind it walks on from the
+// run's end, so a frame in which n sprites move walks the list about once, not n times. A drawn sprite
+// ends the run (CSprite::Redraw); so does a re-sort, and the walks that insert or remove count it again
+// from the front as they go.
 #pragma once
 
 #include "tarn/gfx/csprite.h"
@@ -46,23 +54,34 @@ public:
 
     // A hidden sprite that is destroyed leaves the hidden list.
     void ForgetHiddenSprite(CSprite* sprite);
+    // Starts a new, empty run of peeled sprites at the front.
+    void ForgetPeeledRun();
     const std::list<CSprite*>& GetVisibleSprites() const { return myVisible; }
     const std::list<CSprite*>& GetHiddenSprites() const { return myHidden; }
     int GetThreshold() const { return myThreshold; }
 
 protected:
+    typedef std::list<CSprite*>::iterator Place;
+
     void Peel(CSprite* sprite) { sprite->RestoreIfOverlapping(myTarget); }
+    // Peels the sprite at the place; one that is now peeled and stands at the run's end joins the run.
+    void PeelAt(Place place);
     void Raise(int z) { myThreshold = std::max(myThreshold, z); }
     // Inserts in front of the first sprite of equal or greater Z, peeling those passed.
     void InsertByZ(CSprite* sprite);
-    // Peels from the front up to and including the sprite; answers its place (end when not listed) and
-    // the sprite just in front of it (null when it is the front-most).
-    std::list<CSprite*>::iterator PeelTo(CSprite* sprite, CSprite*& inFront);
+    // Peels from the front up to and including the sprite, which is to leave the list; answers its place
+    // (end when not listed) and the sprite just in front of it (null when it is the front-most).
+    Place PeelTo(CSprite* sprite, CSprite*& inFront);
+    // Takes the sprite at the place out of the list.
+    void Erase(Place place);
 
     std::list<CSprite*> myHidden;
     std::list<CSprite*> myVisible;
     CSprite* myTarget;
     int myThreshold;
+    // The run of peeled sprites: from the front up to (not including) myRunEnd, each marked with myRun.
+    Place myRunEnd;
+    unsigned long long myRun;
 };
 
 } // namespace tarn

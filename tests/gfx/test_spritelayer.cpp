@@ -1,8 +1,17 @@
 #include "tarn/gfx/cspritelayer.h"
+#include "tarn/gfx/sdl/cpixelSDL.h"
+#include "tarn/gfx/sdl/gfx_macro.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/support/logrecorder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <random>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -167,6 +176,62 @@ TEST_F(Layers, NoSpriteKeepsAPointerToADeletedLayer)
     sprites.clear(); // deleting them touches no layer
 }
 
+namespace
+{
+
+// Every peel the layer asks of a sprite, counted.
+class CountedSprite : public CSprite
+{
+public:
+    explicit CountedSprite(IPixel* image) : CSprite(image) {}
+    bool RestoreIfOverlapping(CSprite* target) override
+    {
+        ++peels;
+        return CSprite::RestoreIfOverlapping(target);
+    }
+    static int peels;
+};
+
+int CountedSprite::peels = 0;
+
+} // namespace
+
+TEST_F(Layers, AFrameInWhichEverySpriteMovesPeelsEachAboutOnce)
+{
+    // Each sprite is asked at most twice (ahead of its own walk, and by the one walk that passes it); a
+    // walk from the front for each sprite would ask about n * n / 2 times.
+    const int n = 600;
+    CSprite canvas(Picture(200, 200, grey));
+    CSpriteLayer layer;
+    layer.SetTarget(&canvas);
+    std::mt19937 random(5);
+    std::vector<int> depths(n);
+    for (int i = 0; i < n; ++i)
+        depths[i] = i;
+    std::shuffle(depths.begin(), depths.end(), random);
+    std::vector<CSprite*> movers;
+    for (int i = 0; i < n; ++i)
+    {
+        CSprite* s = new CountedSprite(Picture(8, 8, i % 2 ? red : green));
+        sprites.emplace_back(s);
+        s->SetZ(depths[i]);
+        s->MoveTo(int(random() % 190), int(random() % 190));
+        s->SetLayer(&layer);
+        movers.push_back(s);
+    }
+    layer.Redraw(&canvas);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        std::shuffle(movers.begin(), movers.end(), random);
+        CountedSprite::peels = 0;
+        for (CSprite* s : movers)
+            s->MoveTo(s->GetX() + 1, s->GetY());
+        EXPECT_LE(CountedSprite::peels, 2 * n) << "frame " << frame;
+        layer.Redraw(&canvas);
+    }
+    sprites.clear();
+}
+
 TEST_F(Layers, APlainLayerDrawsOntoItsTarget)
 {
     CSprite canvas(Picture(40, 40, grey));
@@ -202,4 +267,307 @@ TEST_F(Layers, AScreenLayerWithoutAScreenDrawsAndReportsNothing)
     Layer()->Update();
     EXPECT_EQ("drawing all|", log.Text());
     EXPECT_EQ(ColorText(red), ColorText(ScreenPixel(45, 45)));
+}
+
+namespace
+{
+
+// The screen image, recording every rectangle the screen layer reports, in order, before any cap.
+class ReportingScreen : public CScreenPixelSDL
+{
+public:
+    void AddDirtyRect(const CRect& rect) override
+    {
+        reported.push_back(rect);
+        CScreenPixelSDL::AddDirtyRect(rect);
+    }
+    std::vector<CRect> reported;
+};
+
+SDL_Surface* SurfaceOf(IPixel* image)
+{
+    return CastToPixelSDL(image)->GetRawSurface();
+}
+
+// FNV-1a over the colours of a surface.
+void HashPixels(std::uint64_t& hash, SDL_Surface* s)
+{
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+        {
+            const Color c = SurfacePixel(s, x, y);
+            for (unsigned char v : {c.r, c.g, c.b})
+                hash = (hash ^ v) * 1099511628211ull;
+        }
+}
+
+void HashText(std::uint64_t& hash, const std::string& text)
+{
+    for (unsigned char v : text)
+        hash = (hash ^ v) * 1099511628211ull;
+}
+
+// The first pixel where two surfaces of one size differ, as text; empty when they agree.
+std::string FirstDifference(SDL_Surface* expected, SDL_Surface* got)
+{
+    for (int y = 0; y < got->h; ++y)
+        for (int x = 0; x < got->w; ++x)
+        {
+            const Color e = SurfacePixel(expected, x, y), g = SurfacePixel(got, x, y);
+            if (e.r != g.r || e.g != g.g || e.b != g.b)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): expected " + ColorText(e) +
+                       ", got " + ColorText(g);
+        }
+    return "";
+}
+
+// A copy of a surface, in its format (the caller frees it).
+SDL_Surface* CopyOf(SDL_Surface* s)
+{
+    return SDL_ConvertSurface(s, s->format, SDL_SWSURFACE);
+}
+
+// A canvas pattern: stripes of two colours.
+IPixel* Stripes(int w, int h, const Color& a, const Color& b)
+{
+    IPixel* image = Picture(w, h, a);
+    image->SetParam(4, CAnyContainer(b));
+    for (int x = 0; x < w; x += 6)
+        image->Fill(CRect(x, 0, 3, h));
+    return image;
+}
+
+// A sprite's picture, 8 to 23 pixels a side: with per-pixel alpha, or keyed with a transparent corner.
+IPixel* ScenePicture(std::mt19937& random, bool keyed)
+{
+    const int w = 8 + int(random() % 16), h = 8 + int(random() % 16);
+    const unsigned char r = 30 + random() % 220, g = 30 + random() % 220, b = 30 + random() % 220;
+    if (!keyed)
+        return Picture(w, h, Color(r, g, b, 80 + random() % 150));
+    IPixel* image = Picture(w, h, Color(r, g, b, 255));
+    image->SetParam(4, CAnyContainer(kDefaultColorKey));
+    image->Fill(CRect(0, 0, w / 3, h / 3));
+    return image;
+}
+
+// The layer's sprites drawn from scratch, back to front, over a copy of the background, onto a target at
+// the given place; answers the target's surface (the caller frees it).
+SDL_Surface* Repaint(const CSpriteLayer& layer, SDL_Surface* background, int x, int y)
+{
+    CSprite target(new CPixelSDL(CopyOf(background)));
+    target.MoveTo(x, y);
+    const std::list<CSprite*>& visible = layer.GetVisibleSprites();
+    for (std::list<CSprite*>::const_reverse_iterator i = visible.rbegin(); i != visible.rend(); ++i)
+        (*i)->Draw(&target);
+    return CopyOf(SurfaceOf(target.GetImage(&target)));
+}
+
+// The first pixel that differs between the two frames outside all the rectangles; empty when none.
+std::string OutsideReported(SDL_Surface* before, SDL_Surface* after, const std::vector<CRect>& rects)
+{
+    for (int y = 0; y < after->h; ++y)
+        for (int x = 0; x < after->w; ++x)
+        {
+            const Color b = SurfacePixel(before, x, y), a = SurfacePixel(after, x, y);
+            if (b.r == a.r && b.g == a.g && b.b == a.b)
+                continue;
+            bool inside = false;
+            for (const CRect& r : rects)
+                inside = inside || PointInRect(r, x, y);
+            if (!inside)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") changed unreported";
+        }
+    return "";
+}
+
+class SpriteScene : public Layers
+{
+protected:
+    void SetUp() override
+    {
+        Layers::SetUp();
+        reporting = new ReportingScreen;
+        screenImage.reset(reporting);
+        screenImage->SetSurface(screen);
+        Gfx::SetScreen(screenImage.get());
+        for (int y = 0; y < 240; ++y)
+        {
+            SDL_Rect row = {0, Sint16(y), 320, 1};
+            SDL_FillRect(screen, &row, SDL_MapRGB(screen->format, Uint8(y), 60, Uint8(240 - y)));
+        }
+        screenImage->Flip();
+    }
+    ReportingScreen* reporting = nullptr;
+};
+
+} // namespace
+
+// Many small sprites in three layers (the screen layer and two layers on canvases that are themselves
+// sprites of the screen layer), overlapping, moving, fading, resizing, changing depth, hiding, showing,
+// appearing, going and changing layer. Each frame equals a repaint from scratch, every changed pixel lies
+// in a reported rectangle, and each frame's pixels, reported rectangles and peels and redraws are pinned.
+TEST_F(SpriteScene, EveryFrameEqualsARepaintAndIsPinned)
+{
+    std::mt19937 random(61);
+    const Color paper(230, 220, 200, 255), ink(60, 70, 90, 255), sand(200, 180, 120, 255);
+    struct Canvas
+    {
+        std::unique_ptr<CSprite> sprite;
+        std::unique_ptr<CSpriteLayer> layer;
+        SDL_Surface* pattern;
+    };
+    Canvas canvases[2];
+    const CRect places[2] = {CRect(30, 40, 120, 90), CRect(170, 110, 130, 100)};
+    for (int k = 0; k < 2; ++k)
+    {
+        const CRect& p = places[k];
+        canvases[k].sprite.reset(
+            new RecordingSprite("c" + std::to_string(k), Stripes(p.w, p.h, paper, k ? sand : ink)));
+        canvases[k].sprite->SetZ(40 + 30 * k);
+        canvases[k].sprite->MoveTo(p.x, p.y);
+        canvases[k].sprite->SetLayer(Layer());
+        canvases[k].layer.reset(new CSpriteLayer);
+        canvases[k].layer->SetTarget(canvases[k].sprite.get());
+        canvases[k].pattern = CopyOf(SurfaceOf(canvases[k].sprite->GetImage(canvases[k].sprite.get())));
+    }
+    CSpriteLayer* layers[3] = {Layer(), canvases[0].layer.get(), canvases[1].layer.get()};
+    struct Actor
+    {
+        std::unique_ptr<CSprite> sprite;
+        CSpriteLayer* layer; // the one it is visible or hidden in
+        bool keyed;
+        bool hidden;
+    };
+    std::vector<Actor> actors;
+    // A sprite that joins or leaves the screen layer reports no rectangle of its own (leaving marks the
+    // whole screen): where they went and where they were this frame.
+    std::vector<CRect> unreported;
+    auto join = [&](Actor& a, CSpriteLayer* layer)
+    {
+        if (a.layer == Layer())
+            unreported.push_back(a.sprite->GetDrawRect(1));
+        a.sprite->SetLayer(layer);
+        a.layer = layer;
+        if (layer == Layer())
+            unreported.push_back(a.sprite->GetRect());
+    };
+    int named = 0;
+    auto appear = [&](CSpriteLayer* layer)
+    {
+        const bool keyed = random() % 3 != 0;
+        RecordingSprite* s = new RecordingSprite("s" + std::to_string(named++), ScenePicture(random, keyed));
+        actors.push_back(Actor{std::unique_ptr<CSprite>(s), nullptr, keyed, false});
+        const CRect area = layer == Layer() ? CRect(0, 0, 320, 240) : places[layer == layers[1] ? 0 : 1];
+        s->SetZ(10 * int(random() % 10));
+        s->MoveTo(area.x - 10 + int(random() % (area.w + 12)), area.y - 10 + int(random() % (area.h + 12)));
+        join(actors.back(), layer);
+    };
+    for (int i = 0; i < 90; ++i)
+        appear(layers[i % 3]);
+    SDL_Surface* background = CopyOf(screen);
+    Frame();
+
+    // Each frame's digest of both canvases, the screen, the reported rectangles and the calls.
+    const std::uint64_t pinned[] = {
+        0xca1c5a9812b6593cull, 0x6e0bfea85804571eull, 0x62f2a8f26fa1654eull, 0x803ffff98c60308eull,
+        0x3bd5f297a4db3761ull, 0xda0bd6cdcd42a7e2ull, 0x839d6774bac78bb8ull, 0xe75cd220ccae11b8ull,
+        0x2b60a63682d24c70ull, 0xc001f79814af5a69ull, 0x26b99a5ffe0a20f7ull, 0x5782ac19f66c3d49ull,
+        0xa73cb943631ea1b1ull, 0x3d2aae5d56b2c982ull, 0x2f7433051ba0adb1ull, 0x8d5cd98665c19c22ull,
+        0xe74fba7642282197ull, 0x4f4257eedee763ddull, 0x2efd41082178daa0ull, 0xc634adf28dc08384ull,
+        0xf9c3aae421156046ull, 0x40b6cc7b29e920ffull, 0xa88603d326c5933dull, 0x16ddb4031b074b5cull,
+        0x4e9d12f2973cd402ull, 0x96327a0488365da4ull, 0x39f3e59d4ee97142ull, 0xb8c106f13278299cull,
+        0x7d2940b85f0d619full, 0xbd76f22315ded137ull, 0xd0f532d910a824b5ull, 0x925301b8889c8b8bull,
+        0xef2e6bc2a403ca24ull, 0x5ac360f5cfd75333ull, 0x5643159c65b54c8bull, 0xcbe7086297b99f94ull,
+        0xf6db68c01d3e3f99ull, 0x24707bdd1bcc651eull, 0xbf0eb7fb637f4520ull, 0x5b88f72ef2d3eb21ull,
+    };
+    const int frames = int(sizeof pinned / sizeof pinned[0]);
+    SDL_Surface* before = CopyOf(screen);
+    for (int f = 0; f < frames; ++f)
+    {
+        Calls().clear();
+        unreported.clear();
+        std::shuffle(actors.begin(), actors.end(), random);
+        for (size_t i = 0; i < actors.size();)
+        {
+            Actor& a = actors[i];
+            CSprite* s = a.sprite.get();
+            const int roll = int(random() % 100);
+            const int dx = int(random() % 11) - 5, dy = int(random() % 11) - 5;
+            if (a.hidden)
+            {
+                if (roll < 20)
+                {
+                    s->SetVisible(true);
+                    a.hidden = false;
+                }
+            }
+            else if (roll < 55)
+                s->MoveTo(s->GetX() + dx, s->GetY() + dy);
+            else if (roll < 59)
+                s->SetAlpha(static_cast<unsigned char>(255 - 80 * (random() % 3)));
+            else if (roll < 62)
+                s->SetZ(10 * int(random() % 10));
+            else if (roll < 67)
+            {
+                if (a.layer == Layer())
+                    unreported.push_back(s->GetDrawRect(1));
+                if (roll < 65)
+                {
+                    s->SetVisible(false);
+                    a.hidden = true;
+                }
+                else
+                {
+                    actors.erase(actors.begin() + long(i));
+                    continue;
+                }
+            }
+            else if (roll < 69)
+                join(a, layers[random() % 3]);
+            else if (roll < 71 && !a.keyed) // a scaled picture shows its key colour
+                s->Resize(8 + int(random() % 16), 8 + int(random() % 16));
+            ++i;
+        }
+        for (int n = int(random() % 4); n > 0; --n)
+            appear(layers[random() % 3]);
+
+        std::uint64_t digest = 14695981039346656037ull;
+        for (Canvas& c : canvases)
+        {
+            c.sprite->Invalidate();
+            c.layer->Redraw(c.sprite.get());
+            SDL_Surface* drawn = SurfaceOf(c.sprite->GetImage(c.sprite.get()));
+            SDL_Surface* expected = Repaint(*c.layer, c.pattern, c.sprite->GetX(), c.sprite->GetY());
+            EXPECT_EQ("", FirstDifference(expected, drawn)) << "frame " << f << ", " << c.sprite->GetName();
+            SDL_FreeSurface(expected);
+            HashPixels(digest, drawn);
+        }
+        reporting->reported.clear();
+        Frame();
+        SDL_Surface* expected = Repaint(*Layer(), background, 0, 0);
+        EXPECT_EQ("", FirstDifference(expected, screen)) << "frame " << f << ", screen";
+        SDL_FreeSurface(expected);
+        std::vector<CRect> changed = unreported;
+        for (const CRect& r : reporting->reported)
+            if (r != CRect(0, 0, 320, 240))
+                changed.push_back(r);
+        EXPECT_EQ("", OutsideReported(before, screen, changed)) << "frame " << f;
+        SDL_FreeSurface(before);
+        before = CopyOf(screen);
+        HashPixels(digest, screen);
+        for (const CRect& r : reporting->reported)
+            HashText(digest, std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) +
+                                 "," + std::to_string(r.h) + " ");
+        HashText(digest, CallText());
+        EXPECT_EQ(pinned[f], digest) << "frame " << f;
+    }
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(background);
+    actors.clear();
+    for (Canvas& c : canvases)
+    {
+        c.layer.reset();
+        c.sprite.reset();
+        SDL_FreeSurface(c.pattern);
+    }
 }
