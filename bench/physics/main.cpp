@@ -4,9 +4,10 @@
 // chipmunk, tarn, ...), each round a fresh world stepped from the start, so that a busy machine slows
 // both alike. A line gives the median over the rounds of each round's median microseconds per step, the
 // 95th percentile over every timed step, their ratios, the share of this engine's step spent in the pair
-// search, and the hash of this engine's state at the end of a run. The hash comes from a fresh process
-// per scene (`bench_physics --hash NAME`), where the bodies lie in the order they were made, which the
-// pair order follows.
+// search, and the hash of this engine's state at the end of a run. A scene that adds a far body to
+// another is also timed against that one in this engine, in the same rounds (the "base" ratio). The hash
+// comes from a fresh process per scene (`bench_physics --hash NAME`), where the bodies lie in the order they
+// were made, which the pair order follows.
 #include "engines.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ std::string CheckSanity(const Scene& scene, const Engine& engine, const std::vec
     }
     if (scene.sanity == Sanity::kInTheBin)
     {
+        const float inside = scene.bodies[2].x - scene.bodies[2].w / 2;
         int outside = 0, circles = 0;
         for (size_t i = 0; i < scene.bodies.size(); ++i)
         {
@@ -91,7 +93,7 @@ std::string CheckSanity(const Scene& scene, const Engine& engine, const std::vec
             ++circles;
             float x, y;
             engine.Position(static_cast<int>(i), x, y);
-            if (!(std::fabs(x) <= 10.0f && y <= 0.0f && y > -40.0f))
+            if (!(std::fabs(x) <= inside && y <= 0.0f && y > -40.0f))
                 ++outside;
         }
         std::snprintf(line, sizeof line, "%d of %d circles in the bin (%s)", circles - outside, circles,
@@ -196,8 +198,8 @@ int main(int argc, char** argv)
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());
-    std::printf("%-16s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %s\n", "scene", "bodies", "tarn med", "p95",
-                "chipm med", "p95", "ratio", "p95 r", "search", "tarn state");
+    std::printf("%-20s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %6s | %s\n", "scene", "bodies", "tarn med",
+                "p95", "chipm med", "p95", "ratio", "p95 r", "base r", "search", "tarn state");
 
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
@@ -205,7 +207,11 @@ int main(int argc, char** argv)
         if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
             continue;
         const std::string state = StateInFreshProcess(scene);
-        Rounds tarn, chipmunk;
+        const Scene* base = nullptr;
+        for (const Scene& other : scenes)
+            if (!scene.base.empty() && other.name == scene.base)
+                base = &other;
+        Rounds tarn, chipmunk, tarnBase;
         for (int r = 0; r < kRounds; ++r)
         {
             // Each engine goes first in every other round.
@@ -213,17 +219,24 @@ int main(int argc, char** argv)
             {
                 tarn.Add(Measure(scene, MakeTarn));
                 chipmunk.Add(Measure(scene, MakeChipmunk));
+                if (base)
+                    tarnBase.Add(Measure(*base, MakeTarn));
             }
             else
             {
+                if (base)
+                    tarnBase.Add(Measure(*base, MakeTarn));
                 chipmunk.Add(Measure(scene, MakeChipmunk));
                 tarn.Add(Measure(scene, MakeTarn));
             }
         }
         const double share = PairSearchShare(scene);
-        std::printf("%-16s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %5.0f%% | %s\n",
+        char baseRatio[16] = "-";
+        if (base)
+            std::snprintf(baseRatio, sizeof baseRatio, "%.2f", tarn.Median() / tarnBase.Median());
+        std::printf("%-20s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %6s | %5.0f%% | %s\n",
                     scene.name.c_str(), scene.bodies.size(), tarn.Median(), tarn.P95(), chipmunk.Median(),
-                    chipmunk.P95(), tarn.Median() / chipmunk.Median(), tarn.P95() / chipmunk.P95(),
+                    chipmunk.P95(), tarn.Median() / chipmunk.Median(), tarn.P95() / chipmunk.P95(), baseRatio,
                     100 * share, state.c_str());
         std::fflush(stdout);
         if (scene.sanity != Sanity::kNone)
@@ -240,8 +253,8 @@ int main(int argc, char** argv)
             sanity.push_back(line);
         }
     }
-    std::printf("(microseconds per step; ratio = tarn / chipmunk; search = the pair search's share of a "
-                "tarn step)\n");
+    std::printf("(microseconds per step; ratio = tarn / chipmunk; base r = tarn / tarn on the scene without "
+                "the far body; search = the pair search's share of a tarn step)\n");
     for (const std::string& line : sanity)
         std::printf("sanity: %s\n", line.c_str());
     return 0;

@@ -15,17 +15,37 @@ Scene Pyramid(int n)
     return s;
 }
 
-Scene Bin(int rows)
+Scene Bin(int rows, int columns)
 {
     Scene s;
-    s.name = "bin " + std::to_string(16 * rows);
+    s.name = "bin " + std::to_string(columns * rows);
     s.sanity = Sanity::kInTheBin;
-    s.bodies.push_back({false, 40, 2, 0, 0, 1});
-    s.bodies.push_back({false, 2, 40, 0, -11, -19});
-    s.bodies.push_back({false, 2, 40, 0, 11, -19});
+    const float wall = columns / 2.0f + 3;
+    s.bodies.push_back({false, columns + 24.0f, 2, 0, 0, 1});
+    s.bodies.push_back({false, 2, 40, 0, -wall, -19});
+    s.bodies.push_back({false, 2, 40, 0, wall, -19});
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 16; ++c)
-            s.bodies.push_back({true, 1, 1, 1, -7.5f + c + 0.25f * (r % 2), -1 - 1.1f * r});
+        for (int c = 0; c < columns; ++c)
+            s.bodies.push_back({true, 1, 1, 1, (1 - columns) / 2.0f + c + 0.25f * (r % 2), -1 - 1.1f * r});
+    return s;
+}
+
+Scene BinFlung(int rows, int columns)
+{
+    Scene s = Bin(rows, columns);
+    s.base = s.name;
+    s.name += " flung";
+    s.sanity = Sanity::kNone;
+    s.bodies.back().vx = 1e5f;
+    return s;
+}
+
+Scene BinFarStatic(int rows, int columns)
+{
+    Scene s = Bin(rows, columns);
+    s.base = s.name;
+    s.name += " far static";
+    s.bodies.push_back({false, 1, 1, 0, 1e5f, 0});
     return s;
 }
 
@@ -119,8 +139,9 @@ Scene Trapeze()
 
 std::vector<Scene> AllScenes()
 {
-    return {Pyramid(10),       Pyramid(20),       Bin(8),   Bin(25), Chain(40), Chain(100),
-            RagdollRain(5, 5), RagdollRain(1, 1), Trapeze()};
+    return {
+        Pyramid(10),          Pyramid(20), Bin(8),     Bin(25),           Bin(40, 80),       BinFlung(40, 80),
+        BinFarStatic(40, 80), Chain(40),   Chain(100), RagdollRain(5, 5), RagdollRain(1, 1), Trapeze()};
 }
 
 } // namespace bench

@@ -27,7 +27,7 @@ struct JointSpec
 enum class Sanity
 {
     kTopBoxStill, // the last body moves less than 0.1
-    kInTheBin,    // every circle stays between the walls and above the floor
+    kInTheBin,    // every circle stays between the walls (the second and third body) and above the floor
     kNone
 };
 
@@ -37,10 +37,16 @@ struct Scene
     std::vector<BodySpec> bodies;
     std::vector<JointSpec> joints;
     Sanity sanity = Sanity::kNone;
+    std::string base; // the scene this one adds a far body to, timed beside it; empty: none
 };
 
 Scene Pyramid(int n);
-Scene Bin(int rows);
+// Rows of circles dropped into a bin between two walls, its width following the columns.
+Scene Bin(int rows, int columns = 16);
+// The bin with its last circle flung sideways at 10^5 units a second.
+Scene BinFlung(int rows, int columns);
+// The bin with a small static box at x = 10^5.
+Scene BinFarStatic(int rows, int columns);
 Scene Chain(int links);
 // Rag-dolls of the game's performer (mass 0.4) in the game's frame, on a grid of columns x rows.
 Scene RagdollRain(int columns, int rows);

@@ -23,6 +23,9 @@ namespace
 // From this many bodies on, the pair search goes through a grid.
 const size_t kGridFrom = 48;
 
+// A body's first cell column when it is not in the grid.
+const long long kOutside = LLONG_MAX;
+
 // Deletes each element once, in list order, however often it stands in the list, and empties the list.
 template <class T> void DeleteEach(std::vector<T*>& list)
 {
@@ -182,17 +185,17 @@ bool World::Qualify(size_t i, size_t j) const
     return d.LengthSquared() <= reach * reach;
 }
 
-// Square cells twice the mean radius of the moving bodies wide, or wider where they are spread thinly. A
-// body's cell range covers its bounding circle widened by a margin that outgrows the rounding of the exact
-// test, so every pair that passes it shares a cell; a pair is taken in one cell only, the first of the two
-// ranges' common cells.
+// Square cells twice the median radius of the moving bodies wide, in a hashed table, so that neither the
+// cost nor the table's size hangs on where the bodies are. A body's cell range covers its bounding circle
+// widened by a margin that outgrows the rounding of the exact test, so every pair that passes it shares a
+// cell; a pair is taken in one cell only, the first of the two ranges' common cells.
 bool World::SearchGrid()
 {
     const Candidates& c = myCandidates;
     Grid& g = myGrid;
     const size_t n = c.x.size();
-    double sum = 0.0;
-    size_t moving = 0;
+    g.radii.clear();
+    bool moving = false;
     for (size_t i = 0; i < n; ++i)
     {
         if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]) || !std::isfinite(c.radius[i]) ||
@@ -200,100 +203,108 @@ bool World::SearchGrid()
             return false;
         if (!c.fixed[i])
         {
-            sum += c.radius[i];
-            ++moving;
+            moving = true;
+            if (c.radius[i] > 0.0f)
+                g.radii.push_back(c.radius[i]);
         }
     }
-    if (moving == 0 || sum <= 0.0)
-        return false;
-    double cell = 2.0 * sum / static_cast<double>(moving);
-    // Bodies spread thinly get larger cells, about two per body over the area the moving ones span.
-    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-    for (size_t i = 0; i < n; ++i)
-        if (!c.fixed[i])
-        {
-            minX = std::min(minX, static_cast<double>(c.x[i]));
-            maxX = std::max(maxX, static_cast<double>(c.x[i]));
-            minY = std::min(minY, static_cast<double>(c.y[i]));
-            maxY = std::max(maxY, static_cast<double>(c.y[i]));
-        }
-    const double area = (maxX - minX + cell) * (maxY - minY + cell);
-    cell = std::max(cell, std::sqrt(area / (2.0 * static_cast<double>(n))));
+    g.found.clear();
+    if (!moving)
+        return true; // no pair qualifies
+    // Any width finds the same pairs; points get cells of 1.
+    double cell = 1.0;
+    if (!g.radii.empty())
+    {
+        const auto middle = g.radii.begin() + static_cast<std::ptrdiff_t>(g.radii.size() / 2);
+        std::nth_element(g.radii.begin(), middle, g.radii.end());
+        cell = 2.0 * static_cast<double>(*middle);
+    }
+    // Bodies that reach further than this many cells are tried against all the others.
     const double kMostCells = 4.0;
     g.x0.resize(n);
     g.y0.resize(n);
     g.x1.resize(n);
     g.y1.resize(n);
     g.large.clear();
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    size_t entries = 0;
     for (size_t i = 0; i < n; ++i)
     {
         const double x = c.x[i], y = c.y[i];
-        const double reach = c.radius[i] * (1.0 + 1e-4) + 1e-9 * (std::fabs(x) + std::fabs(y)) + 1e-30;
+        // The margin: a part of the radius beyond the rounding of the single-precision test, the least
+        // distance whose square does not vanish in it, and a part of the distance from the origin that
+        // sends bodies more than 4 * 10^12 cells out round the grid, keeping cell numbers far inside
+        // their type.
+        const double reach = c.radius[i] * (1.0 + 1e-4) + 1e-12 * (std::fabs(x) + std::fabs(y)) + 1e-22;
         if (reach > kMostCells * cell)
         {
             g.large.push_back(static_cast<int>(i));
-            g.x0[i] = INT_MAX; // not in the grid
+            g.x0[i] = kOutside;
             continue;
         }
-        const double lx = std::floor((x - reach) / cell), hx = std::floor((x + reach) / cell);
-        const double ly = std::floor((y - reach) / cell), hy = std::floor((y + reach) / cell);
-        if (lx < -1e6 || ly < -1e6 || hx > 1e6 || hy > 1e6)
-            return false;
-        g.x0[i] = static_cast<int>(lx);
-        g.x1[i] = static_cast<int>(hx);
-        g.y0[i] = static_cast<int>(ly);
-        g.y1[i] = static_cast<int>(hy);
-        left = std::min(left, g.x0[i]);
-        top = std::min(top, g.y0[i]);
-        right = std::max(right, g.x1[i]);
-        bottom = std::max(bottom, g.y1[i]);
+        g.x0[i] = static_cast<long long>(std::floor((x - reach) / cell));
+        g.x1[i] = static_cast<long long>(std::floor((x + reach) / cell));
+        g.y0[i] = static_cast<long long>(std::floor((y - reach) / cell));
+        g.y1[i] = static_cast<long long>(std::floor((y + reach) / cell));
+        entries += static_cast<size_t>((g.x1[i] - g.x0[i] + 1) * (g.y1[i] - g.y0[i] + 1));
     }
-    g.found.clear();
     auto note = [&g](size_t i, size_t j)
     { g.found.push_back(static_cast<unsigned long long>(std::min(i, j)) << 32 | std::max(i, j)); };
-    if (left <= right)
+
+    // Each body in the bucket of each of its cells, counted, then placed from each bucket's end, which
+    // leaves the bucket's start in its count.
+    int bits = 8;
+    while ((size_t(1) << bits) < entries)
+        ++bits;
+    const size_t buckets = size_t(1) << bits;
+    // Blocks of 8 x 8 cells keep their cells side by side, so that bodies near each other are near in
+    // the table too; the blocks are scattered over it.
+    auto bucketOf = [bits](long long x, long long y)
     {
-        const long long columns = static_cast<long long>(right) - left + 1;
-        const long long cells = columns * (static_cast<long long>(bottom) - top + 1);
-        if (cells > 16 * static_cast<long long>(n) + 1024)
-            return false;
-        // Bodies by cell: counted, then placed.
-        g.cellStart.assign(static_cast<size_t>(cells) + 1, 0);
-        for (size_t i = 0; i < n; ++i)
-            if (g.x0[i] != INT_MAX)
-                for (int y = g.y0[i]; y <= g.y1[i]; ++y)
-                    for (int x = g.x0[i]; x <= g.x1[i]; ++x)
-                        ++g.cellStart[static_cast<size_t>((y - top) * columns + (x - left)) + 1];
-        for (size_t k = 1; k < g.cellStart.size(); ++k)
-            g.cellStart[k] += g.cellStart[k - 1];
-        g.cellBodies.resize(static_cast<size_t>(g.cellStart.back()));
-        std::vector<int>& fill = g.pairStart; // the cells' fill marks
-        fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
-        for (size_t i = 0; i < n; ++i)
-            if (g.x0[i] != INT_MAX)
-                for (int y = g.y0[i]; y <= g.y1[i]; ++y)
-                    for (int x = g.x0[i]; x <= g.x1[i]; ++x)
-                        g.cellBodies[static_cast<size_t>(
-                            fill[static_cast<size_t>((y - top) * columns + (x - left))]++)] =
-                            static_cast<int>(i);
-        for (long long cellIndex = 0; cellIndex < cells; ++cellIndex)
-        {
-            const int cx = static_cast<int>(cellIndex % columns) + left;
-            const int cy = static_cast<int>(cellIndex / columns) + top;
-            const int begin = g.cellStart[static_cast<size_t>(cellIndex)];
-            const int end = g.cellStart[static_cast<size_t>(cellIndex) + 1];
-            for (int p = begin; p < end; ++p)
-            {
-                const size_t a = static_cast<size_t>(g.cellBodies[static_cast<size_t>(p)]);
-                for (int q = p + 1; q < end; ++q)
+        const unsigned long long block = static_cast<unsigned long long>(x >> 3) * 0x9e3779b97f4a7c15ull +
+                                         static_cast<unsigned long long>(y >> 3) * 0xc2b2ae3d27d4eb4full;
+        return static_cast<int>(block >> (70 - bits) << 6 |
+                                static_cast<unsigned long long>((x & 7) << 3 | (y & 7)));
+    };
+    g.bucketStart.assign(buckets + 1, 0);
+    g.entryBucket.resize(entries);
+    size_t e = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (g.x0[i] != kOutside)
+            for (long long y = g.y0[i]; y <= g.y1[i]; ++y)
+                for (long long x = g.x0[i]; x <= g.x1[i]; ++x)
                 {
-                    const size_t b = static_cast<size_t>(g.cellBodies[static_cast<size_t>(q)]);
-                    if (std::max(g.x0[a], g.x0[b]) != cx || std::max(g.y0[a], g.y0[b]) != cy)
-                        continue;
-                    if (Qualify(std::min(a, b), std::max(a, b)))
-                        note(a, b);
+                    g.entryBucket[e] = bucketOf(x, y);
+                    ++g.bucketStart[static_cast<size_t>(g.entryBucket[e++])];
                 }
+    for (size_t k = 1; k <= buckets; ++k)
+        g.bucketStart[k] += g.bucketStart[k - 1];
+    g.placed.resize(entries);
+    e = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (g.x0[i] != kOutside)
+            for (unsigned char row = 0; row <= g.y1[i] - g.y0[i]; ++row)
+                for (unsigned char column = 0; column <= g.x1[i] - g.x0[i]; ++column)
+                    g.placed[static_cast<size_t>(--g.bucketStart[static_cast<size_t>(g.entryBucket[e++])])] =
+                        {static_cast<int>(i), column, row};
+    for (size_t bucket = 0; bucket < buckets; ++bucket)
+    {
+        const size_t end = static_cast<size_t>(g.bucketStart[bucket + 1]);
+        for (size_t p = static_cast<size_t>(g.bucketStart[bucket]); p < end; ++p)
+        {
+            const Entry& first = g.placed[p];
+            const size_t a = static_cast<size_t>(first.body);
+            for (size_t q = p + 1; q < end; ++q)
+            {
+                // Both in the same cell, the first column and the first row of one of them or both.
+                const Entry& second = g.placed[q];
+                if ((first.column != 0 && second.column != 0) || (first.row != 0 && second.row != 0))
+                    continue;
+                const size_t b = static_cast<size_t>(second.body);
+                if (g.x0[a] + first.column != g.x0[b] + second.column ||
+                    g.y0[a] + first.row != g.y0[b] + second.row)
+                    continue; // another cell in the same bucket
+                if (Qualify(std::min(a, b), std::max(a, b)))
+                    note(a, b);
             }
         }
     }
@@ -303,7 +314,7 @@ bool World::SearchGrid()
         const size_t a = static_cast<size_t>(g.large[k]);
         for (size_t b = 0; b < n; ++b)
         {
-            if (b == a || (g.x0[b] == INT_MAX && b < a))
+            if (b == a || (g.x0[b] == kOutside && b < a))
                 continue;
             if (Qualify(std::min(a, b), std::max(a, b)))
                 note(a, b);
@@ -315,18 +326,22 @@ bool World::SearchGrid()
         ++g.pairStart[static_cast<size_t>(pair >> 32) + 1];
     for (size_t i = 1; i <= n; ++i)
         g.pairStart[i] += g.pairStart[i - 1];
-    g.cellStart.assign(g.pairStart.begin(), g.pairStart.end() - 1); // the fill marks
+    g.fill.assign(g.pairStart.begin(), g.pairStart.end() - 1);
     g.pairOther.resize(g.found.size());
     for (unsigned long long pair : g.found)
-        g.pairOther[static_cast<size_t>(g.cellStart[static_cast<size_t>(pair >> 32)]++)] =
+        g.pairOther[static_cast<size_t>(g.fill[static_cast<size_t>(pair >> 32)]++)] =
             static_cast<int>(pair & 0xffffffffu);
     for (size_t i = 0; i < n; ++i)
     {
         int* first = g.pairOther.data() + g.pairStart[i];
         int* last = g.pairOther.data() + g.pairStart[i + 1];
-        for (int* p = first + 1; p < last; ++p)
-            for (int* q = p; q > first && q[-1] > q[0]; --q)
-                std::swap(q[-1], q[0]);
+        // Insertion sort, quick on the short lists and on a large body's, which come in order.
+        if (last - first > 16 && !std::is_sorted(first, last))
+            std::sort(first, last);
+        else
+            for (int* p = first + 1; p < last; ++p)
+                for (int* q = p; q > first && q[-1] > q[0]; --q)
+                    std::swap(q[-1], q[0]);
         for (int* p = first; p < last; ++p)
             RefreshPair(bodies[i], bodies[static_cast<size_t>(*p)]);
     }

@@ -6,10 +6,11 @@
 //     world.Simulate(1.0f / 60.0f);
 //
 // A step: the pair search (every pair of bodies, not both static, whose groups collide, in the order
-// of the loop over i < j; from 48 bodies on the candidates come from a grid), forces and accumulated
-// force on the dynamic bodies, preparation of pairs then joints, the solver iterations (pairs in set
-// order, then joints in list order; ContactSolver), integration of every body's position with its
-// velocity plus bias velocity, and each listener's OnMove.
+// of the loop over i < j; from 48 bodies on the candidates come from a hashed grid, whose cost does not
+// hang on where the bodies are), forces and accumulated force on the dynamic bodies, preparation of
+// pairs then joints, the solver iterations (pairs in set order, then joints in list order;
+// ContactSolver), integration of every body's position with its velocity plus bias velocity, and each
+// listener's OnMove.
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
 // when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
@@ -84,12 +85,21 @@ private:
     bool SearchGrid();
     void RefreshPair(Body* a, Body* b);
 
+    // A body in one of its cells: the cell's place in the body's range.
+    struct Entry
+    {
+        int body;
+        unsigned char column, row;
+    };
     // The grid: each small body's cell range; bodies too large for the cells are tried against all.
     struct Grid
     {
-        std::vector<int> x0, y0, x1, y1; // cell ranges, inclusive
-        std::vector<int> large;          // body indices
-        std::vector<int> cellStart, cellBodies;
+        std::vector<float> radii;              // of the moving bodies
+        std::vector<long long> x0, y0, x1, y1; // cell ranges, inclusive
+        std::vector<int> large;                // body indices
+        std::vector<Entry> placed;             // by bucket
+        std::vector<int> entryBucket;          // of each entry, in body order
+        std::vector<int> bucketStart, fill;
         std::vector<int> pairStart, pairOther; // qualifying pairs, by first index
         std::vector<unsigned long long> found;
     };

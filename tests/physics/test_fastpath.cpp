@@ -13,6 +13,9 @@
 
 #include <cfloat>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -375,6 +378,7 @@ struct ListenedScene
     int steps;
     void (*build)(World& world, Body* bodies);
     void (*change)(World& world, int step);
+    std::vector<std::string> contacts = {}; // "body: contact first second": calls that must come
 };
 
 void BuildListenedPile(World& world, Body* bodies)
@@ -487,6 +491,88 @@ void LetGoAt40(World& world, int step)
 
 void NoChange(World&, int) {}
 
+// A ball almost too wide for the grid's cells in a ring of small circles that touch it (more than a
+// short list of pairs, found out of order), and more circles dropped on them.
+void BuildBallInARing(World& world, Body* bodies)
+{
+    Place(bodies[0], Body::kBox, CVector2(40, 2), FLT_MAX, CVector2(0, 1));
+    Place(bodies[1], Body::kCircle, CVector2(6, 6), 4.0f, CVector2(0, -3.2f));
+    int i = 2;
+    for (int k = 0; k < 17; ++k)
+    {
+        const float angle = (-5.0f + 11.875f * k) * 3.14159265f / 180.0f;
+        Place(bodies[i++], Body::kCircle, CVector2(0.8f, 0.8f), 0.5f,
+              CVector2(3.35f * std::cos(angle), -3.2f - 3.35f * std::sin(angle)));
+    }
+    for (int k = 0; k < 31; ++k)
+        Place(bodies[i++], Body::kCircle, CVector2(0.8f, 0.8f), 0.5f,
+              CVector2(-4.5f + 0.9f * (k % 10) + 0.2f * (k / 10), -8.0f - 0.9f * (k / 10)));
+    for (int k = 0; k < i; ++k)
+        world.AddBody(&bodies[k]);
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+}
+
+// Steps the scene in both ways with a listener on every body: the same bits, pairs and listener calls.
+void ExpectSameAsThePlainStep(const ListenedScene& scene)
+{
+    SCOPED_TRACE(scene.name);
+    const int kMostBodies = 64;
+    ASSERT_LE(scene.bodies, kMostBodies);
+    static Body fast[kMostBodies];
+    static Body plain[kMostBodies];
+    std::vector<std::string> fastJournal, plainJournal;
+    World fastWorld(10);
+    World plainWorld(10);
+    scene.build(fastWorld, fast);
+    scene.build(plainWorld, plain);
+    ASSERT_EQ(static_cast<size_t>(scene.bodies), fastWorld.bodies.size());
+    for (int i = 0; i < scene.bodies; ++i)
+    {
+        fast[i].listener = new CBitsListener(i, fast, &fastJournal);
+        plain[i].listener = new CBitsListener(i, plain, &plainJournal);
+    }
+    size_t impulses = 0, contacts = 0;
+    std::vector<std::string> missing = scene.contacts;
+    for (int step = 1; step <= scene.steps; ++step)
+    {
+        scene.change(fastWorld, step);
+        scene.change(plainWorld, step);
+        fastWorld.Simulate(1.0f / 60.0f);
+        PlainSimulate(plainWorld, 1.0f / 60.0f);
+        ExpectSameBodies(plain, fast, step, scene.bodies);
+        ExpectSamePairs(plainWorld, plain, fastWorld, fast, step);
+        ASSERT_EQ(plainJournal, fastJournal) << "step " << step;
+        for (const std::string& line : fastJournal)
+        {
+            impulses += line.find(": impulse") != std::string::npos;
+            contacts += line.find(": contact") != std::string::npos;
+            for (auto it = missing.begin(); it != missing.end(); ++it)
+                if (line.compare(0, it->size() + 1, *it + " ") == 0)
+                {
+                    missing.erase(it);
+                    break;
+                }
+        }
+        fastJournal.clear();
+        plainJournal.clear();
+    }
+    EXPECT_GT(impulses, 10u) << "the scene's bodies push each other";
+    EXPECT_GT(contacts, 10u);
+    EXPECT_TRUE(missing.empty()) << "no call " << ::testing::PrintToString(missing);
+    for (auto* w : {&fastWorld, &plainWorld})
+    {
+        Body* bodies = w == &fastWorld ? fast : plain;
+        for (int i = 0; i < scene.bodies; ++i)
+        {
+            delete bodies[i].listener;
+            bodies[i].listener = nullptr;
+            bodies[i].collisionGroup = 0;
+        }
+        w->bodies.clear();
+        w->RemoveAll();
+    }
+}
+
 TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
 {
     const ListenedScene scenes[] = {
@@ -494,57 +580,129 @@ TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
         {"stack", 57, 240, BuildStack, NoChange},
         {"chain", 49, 240, BuildChain, NoChange},
         {"rag-dolls", 13, 300, BuildRagdolls, LetGoAt40},
+        {"a ball in a ring", 50, 240, BuildBallInARing, NoChange},
     };
-    const int kMostBodies = 64;
     for (const ListenedScene& scene : scenes)
+        ExpectSameAsThePlainStep(scene);
+}
+
+// The stack with bodies far from it, which the grid's cells must neither lose nor merge with the rest.
+void AddFarStatic(World& world, Body* bodies)
+{
+    BuildStack(world, bodies);
+    world.AddBody(&Place(bodies[57], Body::kBox, CVector2(1, 1), FLT_MAX, CVector2(1e5f, 0)));
+}
+
+// A circle on the floor beside the stack, flung off at 10^5 units a second after its first contact.
+void AddFlung(World& world, Body* bodies)
+{
+    BuildStack(world, bodies);
+    world.AddBody(&Place(bodies[57], Body::kCircle, CVector2(0.8f, 0.8f), 1.0f, CVector2(15, -0.39f)));
+    bodies[57].velocity.Set(1e5f, -3e4f);
+}
+
+// The whole stack moved to (10^5, -3 * 10^4), where positions are multiples of 1/128, and a static
+// box left at the origin.
+void MoveStackAway(World& world, Body* bodies)
+{
+    BuildStack(world, bodies);
+    for (int i = 0; i < 57; ++i)
+        bodies[i].position += CVector2(1e5f, -3e4f);
+    world.AddBody(&Place(bodies[57], Body::kBox, CVector2(1, 1), FLT_MAX, CVector2(0, 0)));
+}
+
+// Two circles that touch exactly (their distance is the sum of their radii) far from the stack, a plank
+// too long for the cells dropped on the floor (which is too long as well), a moving box far beyond the
+// grid's numbers and a static one further still.
+void AddEdgeCases(World& world, Body* bodies)
+{
+    BuildStack(world, bodies);
+    world.AddBody(&Place(bodies[57], Body::kCircle, CVector2(1, 1), FLT_MAX, CVector2(-65536, 4096)));
+    world.AddBody(&Place(bodies[58], Body::kCircle, CVector2(1, 1), 1.0f, CVector2(-65535, 4096)));
+    world.AddBody(&Place(bodies[59], Body::kBox, CVector2(12, 1), 2.0f, CVector2(13.5f, -1), 0.05f));
+    world.AddBody(&Place(bodies[60], Body::kBox, CVector2(1, 1), 1.0f, CVector2(3e15f, -2e14f)));
+    bodies[60].velocity.Set(-1e5f, 0);
+    world.AddBody(&Place(bodies[61], Body::kBox, CVector2(1, 1), FLT_MAX, CVector2(-1e30f, 1e30f)));
+}
+
+TEST(PhysicsFastPath, SameListenerCallsWithBodiesFarAway)
+{
+    const ListenedScene scenes[] = {
+        {"a static box at x = 10^5", 58, 240, AddFarStatic, NoChange},
+        {"a circle flung off", 58, 240, AddFlung, NoChange, {"0: contact 0 57"}},
+        {"the stack far from the origin", 58, 240, MoveStackAway, NoChange, {"0: contact 0 1"}},
+        {"exact touch, a long plank and bodies beyond the grid",
+         62,
+         240,
+         AddEdgeCases,
+         NoChange,
+         {"58: contact 57 58", "59: contact 0 59"}},
+    };
+    for (const ListenedScene& scene : scenes)
+        ExpectSameAsThePlainStep(scene);
+}
+
+// Processor seconds that the work takes.
+double ProcessorSeconds(const std::function<void()>& work)
+{
+    timespec start, end;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
+}
+
+TEST(PhysicsFastPath, PairSearchCostDoesNotHangOnAFarBody)
+{
+    // A lattice of 4,096 circles, each touching its neighbours, with and without one body far off.
+    const int kSide = 64;
+    const int kLattice = kSide * kSide;
+    std::unique_ptr<Body[]> lattice(new Body[kLattice]);
+    for (int i = 0; i < kLattice; ++i)
+        Place(lattice[i], Body::kCircle, CVector2(1, 1), 1.0f, CVector2(i % kSide * 1.0f, i / kSide * 1.0f));
+    struct Case
     {
-        SCOPED_TRACE(scene.name);
-        static Body fast[kMostBodies];
-        static Body plain[kMostBodies];
-        std::vector<std::string> fastJournal, plainJournal;
-        World fastWorld(10);
-        World plainWorld(10);
-        scene.build(fastWorld, fast);
-        scene.build(plainWorld, plain);
-        ASSERT_EQ(static_cast<size_t>(scene.bodies), fastWorld.bodies.size());
-        for (int i = 0; i < scene.bodies; ++i)
-        {
-            fast[i].listener = new CBitsListener(i, fast, &fastJournal);
-            plain[i].listener = new CBitsListener(i, plain, &plainJournal);
-        }
-        size_t impulses = 0, contacts = 0;
-        for (int step = 1; step <= scene.steps; ++step)
-        {
-            scene.change(fastWorld, step);
-            scene.change(plainWorld, step);
-            fastWorld.Simulate(1.0f / 60.0f);
-            PlainSimulate(plainWorld, 1.0f / 60.0f);
-            ExpectSameBodies(plain, fast, step, scene.bodies);
-            ExpectSamePairs(plainWorld, plain, fastWorld, fast, step);
-            ASSERT_EQ(plainJournal, fastJournal) << "step " << step;
-            for (const std::string& line : fastJournal)
-            {
-                impulses += line.find(": impulse") != std::string::npos;
-                contacts += line.find(": contact") != std::string::npos;
-            }
-            fastJournal.clear();
-            plainJournal.clear();
-        }
-        EXPECT_GT(impulses, 10u) << "the scene's bodies push each other";
-        EXPECT_GT(contacts, 10u);
-        for (auto* w : {&fastWorld, &plainWorld})
-        {
-            Body* bodies = w == &fastWorld ? fast : plain;
-            for (int i = 0; i < scene.bodies; ++i)
-            {
-                delete bodies[i].listener;
-                bodies[i].listener = nullptr;
-                bodies[i].collisionGroup = 0;
-            }
-            w->bodies.clear();
-            w->RemoveAll();
-        }
+        const char* name;
+        float mass;
+        CVector2 at;
+    };
+    const Case cases[] = {
+        {"the lattice alone", 0, CVector2()},
+        {"a static box at x = 10^5", FLT_MAX, CVector2(1e5f, 0)},
+        {"a moving box at x = 10^6", 1.0f, CVector2(1e6f, -3e3f)},
+        {"a static box at 10^20", FLT_MAX, CVector2(1e20f, -1e20f)},
+    };
+    const size_t kCases = sizeof cases / sizeof cases[0];
+    Body far[kCases];
+    std::vector<std::unique_ptr<World>> worlds;
+    for (size_t k = 0; k < kCases; ++k)
+    {
+        worlds.emplace_back(new World(10));
+        for (int i = 0; i < kLattice; ++i)
+            worlds[k]->AddBody(&lattice[i]);
+        if (cases[k].mass > 0)
+            worlds[k]->AddBody(&Place(far[k], Body::kBox, CVector2(1, 1), cases[k].mass, cases[k].at));
     }
+    // The least of a few rounds, the cases taking turns, so that a busy machine slows each alike.
+    std::vector<double> least(kCases, HUGE_VAL);
+    for (int round = 0; round < 5; ++round)
+        for (size_t k = 0; k < kCases; ++k)
+        {
+            World& world = *worlds[k];
+            least[k] = std::min(least[k], ProcessorSeconds(
+                                              [&world]
+                                              {
+                                                  for (int i = 0; i < 4; ++i)
+                                                      world.UpdatePairs();
+                                              }));
+            EXPECT_EQ(2u * kSide * (kSide - 1), world.pairs.size()) << cases[k].name;
+        }
+    for (size_t k = 1; k < kCases; ++k)
+        EXPECT_LT(least[k], 2.0 * least[0])
+            << cases[k].name << ": " << least[k] << " s against " << least[0] << " s for the lattice alone";
+    for (auto& world : worlds)
+        world->bodies.clear();
 }
 
 } // namespace
