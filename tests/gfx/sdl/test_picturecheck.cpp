@@ -194,7 +194,11 @@ TEST_F(GfxTest, APngCutBeforeItsImageDataLoadsAsAMissingPictureAndOneCutAfterItL
     WriteFile("whole-pixels.png", CutInChunk(editor, "tEXt", 20));
     CLogRecorder log;
     EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("cut.png", kDefaultColorKey));
-    EXPECT_EQ("CGfxFactorySDL::LoadImage() - Couldn't load image file: cut.png|", log.Text());
+    EXPECT_EQ(
+        "CGfxFactorySDL::LoadImage() - Couldn't load image file: cut.png|"
+        "CGfxFactorySDL::LoadImage() - Why: PNG chunk at byte 49 of 32 bytes runs past the end of the file "
+        "before the image data|",
+        log.Text());
     IPixel* picture = Gfx::LoadImage("whole-pixels.png", kDefaultColorKey);
     ASSERT_EQ(3, picture->GetWidth());
     EXPECT_EQ(2, picture->GetHeight());
