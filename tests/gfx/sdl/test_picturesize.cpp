@@ -9,6 +9,7 @@
 #include "tests/support/giffile.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/oddpictures.h"
 #include "tests/support/scratch.h"
 
 #include <SDL_image.h>
@@ -337,13 +338,15 @@ std::vector<Ordinary> OrdinaryFiles(const std::string& format)
         files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
     else if (format == "PCX")
         files = {{"PCX", Pcx(), "pcx", 140}};
+    else if (format == "XPM")
+        files = {{"XPM", odd::Xpm(3, 2, {"aba", "bab"}), "xpm", 200}};
     else if (format == "GIF")
         files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
     return files;
 }
 
 const char* const kCutFormats[] = {"BMP", "ICO", "CUR",  "JPG", "LBM", "PNG", "PNM",
-                                   "TIF", "XV",  "WEBP", "TGA", "GIF", "PCX"};
+                                   "TIF", "XV",  "WEBP", "TGA", "GIF", "PCX", "XPM"};
 
 void StartImageLibraries()
 {
@@ -361,7 +364,7 @@ bool LoadsWithinBound(const ProbeResult& r, bool& loads)
 {
     int w = 0, h = 0;
     loads = r.end == ProbeEnd::Answered && std::sscanf(r.text.c_str(), "%d x %d", &w, &h) == 2;
-    return loads && Gfx::IsSurfaceSizePossible(w, h, 4);
+    return loads && PictureSizeRefusal(w, h, 4).empty();
 }
 
 // Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
@@ -619,7 +622,9 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 
 // Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
 // stop before the cuts in which libpng and the GIF reader hang (IsLoadablePicture refuses those; their
-// own tests cover them). XPM and XCF are refused whatever their length (IsLoadablePicture).
+// own tests cover them). XPM is cut through: its reader fails or crashes (IsLoadablePicture refuses the cuts
+// it cannot finish); the XCF reader reads on for ever at the end of nearly every cut, so its layouts have
+// a table of their own.
 class PictureCuts : public ::testing::TestWithParam<const char*>
 {
 };
