@@ -762,50 +762,17 @@ private:
     std::uint32_t myColours = 0;
 };
 
-// The colours SDL_image's LBM reader writes into an 8-bit surface's palette of 256, with the shifts
-// of this machine (a count past 31 bits wraps).
-std::uint32_t LbmPaletteColours(const LbmHeader& lbm)
-{
-    const std::uint32_t planes = lbm.pbm ? 1 : lbm.planes;
-    std::int32_t final = std::int32_t(1u << ((planes + (lbm.mask & 1)) & 31));
-    const std::int32_t cap = std::int32_t(1u << (lbm.planes & 31));
-    if (final > cap)
-        final = cap;
-    std::uint32_t colours = std::max<std::uint32_t>(lbm.cmap / 3, std::uint32_t(final));
-    if ((lbm.cmap / 3 == 32 || lbm.ehb) && cap == 64)
-        colours = std::max<std::uint32_t>(colours, 64);
-    return colours;
-}
-
+// Debian's LBM reader refuses a colour map past 256 colours and ILBM planes other than 1 to 8 and 24,
+// and makes an 8-bit PBM whatever its planes. An ILBM of 24 planes with a colour map (no HAM) still
+// writes the map into the palette its 24-bit surface has not.
 std::string LbmRefusal(const std::string& bytes)
 {
     const LbmHeader lbm = ReadLbmHeader(bytes);
     if (!lbm.refusal.empty())
         return lbm.refusal;
-    if (!lbm.body)
-        return "";
-    if (lbm.cmap / 3 > 0 && !lbm.ham)
-    {
-        if (lbm.planes == 24)
-            return "ILBM of 24 planes with a colour map: SDL_image's reader writes the map into the palette "
-                   "a "
-                   "24-bit surface has not";
-        const std::uint32_t colours = LbmPaletteColours(lbm);
-        if (colours > 256)
-            return "ILBM of " + std::to_string(lbm.planes) +
-                   " planes with a colour map: SDL_image's reader " + "writes " + std::to_string(colours) +
-                   " colours into a palette of 256";
-    }
-    if (lbm.ham && !lbm.pbm)
-    {
-        // A HAM pixel whose top two bits are 0 takes its colour from the map of 256.
-        const std::uint32_t shift = (lbm.planes - 2) & 31;
-        const std::uint64_t held = std::uint64_t(1) << std::min<std::uint32_t>(lbm.planes, 32);
-        const std::uint64_t largest = std::min<std::uint64_t>(std::uint64_t(1) << shift, held) - 1;
-        if (largest > 255)
-            return "HAM ILBM of " + std::to_string(lbm.planes) + " planes: SDL_image's reader takes colour " +
-                   std::to_string(largest) + " from its map of 256";
-    }
+    if (lbm.body && !lbm.pbm && lbm.planes == 24 && lbm.cmap / 3 > 0 && !lbm.ham)
+        return "ILBM of 24 planes with a colour map: SDL_image's reader writes the map into the palette a "
+               "24-bit surface has not";
     return "";
 }
 
@@ -850,15 +817,6 @@ LbmHeader ReadLbmHeader(const std::string& bytes)
         }
         if (cmap)
         {
-            // The whole chunk is read into a map of 256 colours.
-            const std::uint64_t copied =
-                static_cast<std::int32_t>(size) > 0 ? std::min<std::uint64_t>(size, bytes.size() - at) : 0;
-            if (copied > 768)
-            {
-                lbm.refusal = "LBM colour map of " + std::to_string(size) +
-                              " bytes: SDL_image's reader reads it into 768";
-                return lbm;
-            }
             if (size == 0 || !Has(bytes, at, size))
                 return lbm;
             lbm.cmap = size;
@@ -929,24 +887,6 @@ std::string LoadedSurfaceRefusal(const SDL_Surface* surface)
     const std::string size = PictureSizeRefusal(surface->w, surface->h, surface->pitch / surface->w);
     if (!size.empty())
         return what() + ": " + size;
-    if (format->palette)
-    {
-        // SDL's conversion maps each pixel through a table of the palette's colours.
-        const int colours = format->palette->ncolors;
-        if (bits < 8 && colours < (1 << bits))
-            return what() + ", has " + std::to_string(colours) + " colours";
-        if (bits == 8)
-        {
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels);
-            for (int y = 0; y < surface->h; ++y, row += surface->pitch)
-            {
-                const std::uint8_t largest = *std::max_element(row, row + surface->w);
-                if (largest >= colours)
-                    return what() + ", has a pixel of colour " + std::to_string(largest) +
-                           " in a palette of " + std::to_string(colours);
-            }
-        }
-    }
     return "";
 }
 

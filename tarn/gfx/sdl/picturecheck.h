@@ -3,8 +3,9 @@
 // file's content, so any picture name can reach any reader. A GIF is read as SDL_image reads it, up to
 // its first image and through that image's pixels (see IsFinishableGif); a PNG's chunks must lie whole
 // in the file up to its image data (see IsFinishablePng); an XPM must hold the strings its values
-// declare; an XCF's offsets and sizes must lie in the file as its reader walks them; an LBM's colour map
-// must fit the reader's palette; a PCX must span a sane size with lines as long as its width needs.
+// declare; an XCF's offsets and sizes must lie in the file as its reader walks them; an ILBM of 24
+// planes has no colour map, and its chunk sizes do not lead back; a PCX must span a sane size with lines
+// as long as its width needs.
 // GIF, PCX and XPM are bounded by the load bound here (picturesize.h); other pictures pass as they are
 // (picturesize.h bounds their declared sizes). Each refusal is a reason for the log; "" passes.
 //
@@ -32,8 +33,7 @@ inline bool IsLoadablePicture(const std::string& bytes)
 
 // SDL_image hands some headers' depths to SDL_CreateRGBSurface, whose format holds 8 bits of them. The
 // surface is converted only with 1 to 4 bytes a pixel, as many as its bits need, a palette where they
-// are 8 or fewer (with a colour for every pixel: SDL maps pixels through a table of the palette's
-// colours), rows as long as its width, and within the load bound.
+// are 8 or fewer, rows as long as its width, and within the load bound.
 std::string LoadedSurfaceRefusal(const SDL_Surface* surface);
 
 // The bytes start as a GIF that SDL_image's reader finishes: the header, the colour tables and the
@@ -55,7 +55,7 @@ bool IsFinishablePng(const std::string& bytes);
 // An LBM's chunks as SDL_image's reader walks them up to the BODY: each chunk's size padded to an even
 // count, less what it read of it (a BMHD's 20 bytes, a colour map whole, a CAMG's 4 bytes, even from a
 // chunk that says it is smaller), skipped with an int offset, so that a size of 2 GiB or more goes back.
-// The last BMHD and colour map count.
+// The last BMHD, colour map and CAMG count.
 struct LbmHeader
 {
     bool bmhd = false;

@@ -436,7 +436,8 @@ TEST(PictureCheck, ASurfaceIsConvertedOnlyWithALayoutSdlCanConvert)
         {"16 bits", 16, 4, false, 0, ""},
         {"8 bits of 256 colours", 8, 4, true, 256, ""},
         {"8 bits of 2 colours, the pixels below 2", 8, 4, true, 2, ""},
-        {"8 bits of 1 colour, a pixel of colour 1", 8, 4, true, 1, "a pixel of colour 1 in a palette of 1"},
+        // SDL's conversion takes a pixel past the palette's colours (measured under valgrind).
+        {"8 bits of 1 colour, a pixel of colour 1", 8, 4, true, 1, ""},
         {"bit count 2049: 1 bit in 1 byte, no palette", 2049, 4, false, 0, "has no palette"},
         {"bit count 48: 6 bytes a pixel", 48, 4, false, 0, "SDL cannot convert that layout"},
         {"bit count 0", 0, 4, true, 0, "0 bits and 0 bytes a pixel"},
@@ -461,5 +462,52 @@ TEST(PictureCheck, ASurfaceIsConvertedOnlyWithALayoutSdlCanConvert)
         else
             EXPECT_EQ("", why) << c.what;
         SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
+{
+    const auto bmhd = [](int planes)
+    {
+        return Be(16, 2) + Be(2, 2) + Be(0, 4) + char(planes) + std::string(3, '\0') + Be(0, 2) +
+               std::string("\x01\x01", 2) + Be(16, 2) + Be(2, 2);
+    };
+    const auto form = [](const char* kind, const std::string& chunks)
+    { return "FORM" + Be(4 + chunks.size(), 4) + kind + chunks; };
+    const std::string cmap = odd::IffChunk("CMAP", std::string(36, '\x40'));
+    const std::string body24 = odd::IffChunk("BODY", std::string(96, '\x55'));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason; // "" where it loads
+    } cases[] = {
+        {"an ILBM of 8 planes with a colour map", odd::Ilbm(2, 8, 12), ""},
+        {"an ILBM of 24 planes without a colour map", odd::Ilbm(2, 24, 0), ""},
+        // The reader makes an 8-bit PBM whatever its planes say.
+        {"a PBM of 24 planes with a colour map",
+         form("PBM ",
+              odd::IffChunk("BMHD", bmhd(24)) + cmap + odd::IffChunk("BODY", std::string(32, '\x01'))),
+         ""},
+        // HAM: no palette is written.
+        {"a HAM ILBM of 24 planes with a colour map",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(24)) + odd::IffChunk("CAMG", Be(0x800, 4)) + cmap + body24),
+         ""},
+        {"an ILBM of 24 planes with a colour map", odd::Ilbm(2, 24, 12), "24 planes with a colour map"},
+        // The chunk's size, taken as an int, goes 8 bytes back to the chunk itself.
+        {"a chunk whose size leads back to it",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + "ANNO" + Be(0xfffffff8u, 4) + body24),
+         "lead back to the chunk at byte 40"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (*c.reason)
+            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
+        else
+        {
+            EXPECT_EQ("", why) << c.what;
+            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, "lbm");
+        }
     }
 }
