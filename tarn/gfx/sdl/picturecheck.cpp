@@ -331,8 +331,9 @@ std::string PcxRefusal(const std::string& bytes)
     if ((bits != 1 && bits != 8) || planes < 1 || planes > 4)
         return "PCX of " + std::to_string(bits) + " bits in " + std::to_string(planes) +
                " planes, which SDL_image reads not";
-    // The reader takes each plane's line of the width's pixels from the bytes per line it read.
-    const long long needed = (w * bits + 7) / 8;
+    // Debian's reader takes each line of 8 bits a plane as the width's bytes from the bytes per line it
+    // read; lines of 1 bit it reads as far as they go.
+    const long long needed = bits == 8 ? w : 1;
     if (bytesPerLine < needed || bytesPerLine > 0x7fff)
         return "PCX of " + std::to_string(bytesPerLine) + " bytes per line, where its width of " +
                std::to_string(w) + " at " + std::to_string(bits) + " bits needs " + std::to_string(needed) +
@@ -549,10 +550,6 @@ private:
             }
             else if (id == 16 || id == 17)
             {
-                // Read into the property's 24-byte union.
-                if (static_cast<std::int32_t>(length) > 0 && length > 24)
-                    return Fail("property " + std::to_string(id) + " of " + std::to_string(length) +
-                                " bytes: SDL_image's reader reads it into 24");
                 if (length == 0 && id == 17 && header)
                     return Fail("compression property of no bytes: SDL_image's reader takes a value it "
                                 "did not read");
@@ -597,15 +594,6 @@ private:
             Seek(std::int64_t(start + loaded));
             return true;
         }
-        if (bpp <= 0)
-        {
-            Seek(std::int64_t(start + loaded));
-            return true;
-        }
-        if (pixels * bpp > INT_MAX)
-            return Fail("tile of " + std::to_string(bpp) +
-                        " bytes a pixel, past the int SDL_image's reader "
-                        "sizes it in");
         // Run-length: per channel, runs of one value and literal runs up to the tile's pixels.
         std::uint64_t t = 0;
         auto take = [&](std::uint64_t n) -> bool
@@ -638,10 +626,12 @@ private:
                         return false;
                     n = std::int64_t(Be(myBytes, start + t - 2, 2));
                 }
+                // Debian's reader ends the tile at a run past its pixels.
                 if (n > left)
-                    return Fail("run-length tile at byte " + std::to_string(start) + " whose run of " +
-                                std::to_string(n) + " passes its " + std::to_string(left) +
-                                " pixels left: SDL_image's reader writes past its buffer");
+                {
+                    Seek(std::int64_t(start + loaded));
+                    return true;
+                }
                 const std::uint64_t from = t;
                 if (!take(literal ? std::uint64_t(n) : 1))
                     return false;
@@ -680,10 +670,10 @@ private:
             std::vector<std::uint32_t> tiles;
             if (!Be32(w, "a level") || !Be32(h, "a level") || !Offsets(tiles, "a tile offset"))
                 return false;
-            if (!tiles.empty() && (w > myW || h > myH))
-                return Fail("level of " + std::to_string(w) + " x " + std::to_string(h) +
-                            " in a picture of " + std::to_string(myW) + " x " + std::to_string(myH) +
-                            ": SDL_image's reader writes past its surface");
+            // Debian's reader draws no level larger than the picture, and no pixels of other than 1 to 4
+            // bytes.
+            if (w > myW || h > myH || bpp < 1 || bpp > 4)
+                return true;
             std::uint32_t tx = 0, ty = 0;
             std::vector<std::uint8_t> first;
             for (std::size_t j = 0; j < tiles.size(); ++j)

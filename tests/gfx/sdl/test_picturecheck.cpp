@@ -379,8 +379,8 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
         {"a level smaller than the canvas", Xcf(With([](XcfLayout& x) { x.w = 5, x.h = 4; })), ""},
         {"5 bytes a pixel, which the reader does not draw", Xcf(With([](XcfLayout& x) { x.bpp = 5; })), ""},
         {"the layer past the end of the file", odd::Xcf(100000), "a layer at byte"},
-        {"a level wider than the canvas", Xcf(With([](XcfLayout& x) { x.levelW = 200; })),
-         "level of 200 x 2 in a picture of 3 x 2"},
+        // Debian's reader checks these (measured under valgrind).
+        {"a level wider than the canvas", Xcf(With([](XcfLayout& x) { x.levelW = 200; })), ""},
         {"indexed without a colour map", Xcf(With([](XcfLayout& x) { x.type = 2, x.bpp = 1; })),
          "pixel of colour 32 in an indexed picture of 0 colours"},
         {"indexed, a pixel past the colour map",
@@ -393,7 +393,7 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
                  // 127: a run whose length (0x2005) follows.
                  x.tile = std::string("\x7f\x20\x05\x21", 4);
              })),
-         "passes its 6 pixels left"},
+         ""},
         {"a run-length tile cut by the end of the file",
          Xcf(With([](XcfLayout& x) { x.compression = 1, x.defaultTile = false, x.tile = "\x05"; })),
          "ends before its pixels"},
@@ -401,8 +401,7 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
          Xcf(With([](XcfLayout& x) { x.defaultTile = false, x.tile = "abc"; })),
          "runs past the end of the file"},
         {"a colour property of 100 bytes",
-         Xcf(With([](XcfLayout& x) { x.props = Be(16, 4) + Be(100, 4) + std::string(100, '\0'); })),
-         "property 16 of 100 bytes"},
+         Xcf(With([](XcfLayout& x) { x.props = Be(16, 4) + Be(100, 4) + std::string(100, '\0'); })), ""},
         {"a property whose length leads back to itself",
          Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
     };
