@@ -754,15 +754,29 @@ private:
 
 // Debian's LBM reader refuses a colour map past 256 colours and ILBM planes other than 1 to 8 and 24,
 // and makes an 8-bit PBM whatever its planes. An ILBM of 24 planes with a colour map (no HAM) still
-// writes the map into the palette its 24-bit surface has not.
+// writes the map into the palette its 24-bit surface has not, and a HAM one of 24 planes takes colours
+// from far past its map.
 std::string LbmRefusal(const std::string& bytes)
 {
     const LbmHeader lbm = ReadLbmHeader(bytes);
     if (!lbm.refusal.empty())
         return lbm.refusal;
-    if (lbm.body && !lbm.pbm && lbm.planes == 24 && lbm.cmap / 3 > 0 && !lbm.ham)
+    if (!lbm.body || lbm.pbm)
+        return "";
+    if (lbm.planes == 24 && lbm.cmap / 3 > 0 && !lbm.ham)
         return "ILBM of 24 planes with a colour map: SDL_image's reader writes the map into the palette a "
                "24-bit surface has not";
+    if (lbm.ham)
+    {
+        // A HAM pixel whose top two bits are 0 takes its colour from the map of 256, with the shifts of
+        // this machine (a count past 31 bits wraps).
+        const std::uint32_t shift = (lbm.planes - 2) & 31;
+        const std::uint64_t held = std::uint64_t(1) << std::min<std::uint32_t>(lbm.planes, 32);
+        const std::uint64_t largest = std::min<std::uint64_t>(std::uint64_t(1) << shift, held) - 1;
+        if (largest > 255)
+            return "HAM ILBM of " + std::to_string(lbm.planes) + " planes: SDL_image's reader takes colour " +
+                   std::to_string(largest) + " from its map of 256";
+    }
     return "";
 }
 

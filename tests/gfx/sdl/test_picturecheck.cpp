@@ -488,11 +488,18 @@ TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
          form("PBM ",
               odd::IffChunk("BMHD", bmhd(24)) + cmap + odd::IffChunk("BODY", std::string(32, '\x01'))),
          ""},
-        // HAM: no palette is written.
+        // HAM: no palette is written, but a pixel's colour may come from past the map.
         {"a HAM ILBM of 24 planes with a colour map",
          form("ILBM", odd::IffChunk("BMHD", bmhd(24)) + odd::IffChunk("CAMG", Be(0x800, 4)) + cmap + body24),
-         ""},
+         "takes colour 4194303 from its map of 256"},
         {"an ILBM of 24 planes with a colour map", odd::Ilbm(2, 24, 12), "24 planes with a colour map"},
+        {"a HAM ILBM of 8 planes with a colour map",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + odd::IffChunk("CAMG", Be(0x800, 4)) + cmap +
+                          odd::IffChunk("BODY", std::string(32, '\x55'))),
+         ""},
+        {"a HAM ILBM of 24 planes",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(24)) + odd::IffChunk("CAMG", Be(0x800, 4)) + body24),
+         "takes colour 4194303 from its map of 256"},
         // The chunk's size, taken as an int, goes 8 bytes back to the chunk itself.
         {"a chunk whose size leads back to it",
          form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + "ANNO" + Be(0xfffffff8u, 4) + body24),
