@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -375,6 +376,45 @@ bool IsFinishablePng(const std::string& bytes)
 namespace
 {
 
+// Whether SDL_image's XPM reader finds a colour in the line after its key: pairs of a kind and a
+// value, symbolic ones ('s') skipped, a value "#..." or a name of its six, matched as it matches them
+// (case aside, the name must end the line or the value, as the next character of both is compared).
+bool XpmLineHasColour(const std::string& line, std::size_t from)
+{
+    const char* const names[] = {"none", "black", "white", "red", "green", "blue"};
+    auto space = [&](std::size_t at) { return at < line.size() && IsBlank(std::uint8_t(line[at])); };
+    std::size_t p = from;
+    for (;;)
+    {
+        while (space(p))
+            ++p;
+        if (p >= line.size())
+            return false;
+        const char kind = line[p];
+        while (p < line.size() && !IsBlank(std::uint8_t(line[p])))
+            ++p;
+        while (space(p))
+            ++p;
+        const std::size_t value = p;
+        while (p < line.size() && !IsBlank(std::uint8_t(line[p])))
+            ++p;
+        if (kind == 's')
+            continue;
+        if (value < line.size() && line[value] == '#')
+            return true;
+        for (const char* name : names)
+        {
+            std::size_t i = 0;
+            while (name[i] && value + i < line.size() && i < p - value &&
+                   std::toupper(std::uint8_t(name[i])) == std::toupper(std::uint8_t(line[value + i])))
+                ++i;
+            const char next = value + i < line.size() ? line[value + i] : '\0';
+            if (name[i] == next)
+                return true;
+        }
+    }
+}
+
 // XPM: SDL_image's reader takes each string from the byte after a '"' to the next '"', wherever they
 // stand (comments and commas are not looked at): the values line, a line for each colour, then each
 // row as the width times the characters a pixel, and the 3 bytes after it, read in one piece.
@@ -430,6 +470,9 @@ std::string XpmRefusal(const std::string& bytes)
             return "XPM colour line " + std::to_string(i + 1) + " of " + std::to_string(line.size()) +
                    " characters, not more than the " + std::to_string(cpp) +
                    " characters a pixel: SDL_image's reader reads past its end";
+        // The reader fails on a line without a colour, before any row.
+        if (!XpmLineHasColour(line, std::size_t(cpp) + 1))
+            return "";
         keys[std::uint8_t(line[0])] = true;
     }
     // A row missing or cut makes the reader take the pixels through null. With one character a

@@ -15,12 +15,7 @@ namespace tarn
 namespace
 {
 
-// isspace and isdigit in the C locale.
-bool IsBlank(std::uint32_t c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
+// isdigit in the C locale.
 bool IsDigit(std::uint32_t c)
 {
     return c >= '0' && c <= '9';

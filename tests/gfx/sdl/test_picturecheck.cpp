@@ -352,9 +352,10 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
             ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, "xpm");
         }
     }
-    // What SDL_image fails on by itself passes to it, and its reason is logged.
+    // What SDL_image fails on by itself passes to it, and its reason is logged: a colour it cannot parse
+    // ends its read before the row that is missing.
     ScratchDir dir;
-    WriteFile("bad.xpm", xpm("3 1 2 1", "\"a c #ff0000\",\n\"b c bogus\",\n\"aba\",\n"));
+    WriteFile("bad.xpm", xpm("3 2 2 1", "\"a c #ff0000\",\n\"b c red s x\",\n\"aba\",\n"));
     CLogRecorder log;
     EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("bad.xpm", kDefaultColorKey));
     EXPECT_EQ("CGfxFactorySDL::LoadImage() - Couldn't load image file: bad.xpm|"
