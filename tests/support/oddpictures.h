@@ -5,6 +5,8 @@
 //     for (const OddPicture& p : OddPictures()) WriteFile(p.name, p.bytes);
 #pragma once
 
+#include "tests/support/wavfile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,45 +19,31 @@ namespace test
 namespace odd
 {
 
-inline std::string Le(std::uint64_t value, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-    return out;
-}
-
-inline std::string Be(std::uint64_t value, int n)
-{
-    std::string out;
-    for (int i = n - 1; i >= 0; --i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-    return out;
-}
-
 // A BMP of a 40-byte info header: w x h, the bit count and compression given, then the pixel bytes.
 inline std::string Bmp(std::int64_t w, std::int64_t h, int bits, int compression, const std::string& pixels)
 {
-    const std::string info = Le(40, 4) + Le(std::uint64_t(w), 4) + Le(std::uint64_t(h), 4) + Le(1, 2) +
-                             Le(bits, 2) + Le(compression, 4) + std::string(20, '\0');
-    return "BM" + Le(54 + pixels.size(), 4) + Le(0, 4) + Le(54, 4) + info + pixels;
+    const std::string info = LittleEndian(40, 4) + LittleEndian(std::uint32_t(w), 4) +
+                             LittleEndian(std::uint32_t(h), 4) + LittleEndian(1, 2) + LittleEndian(bits, 2) +
+                             LittleEndian(compression, 4) + std::string(20, '\0');
+    return "BM" + LittleEndian(54 + pixels.size(), 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + info +
+           pixels;
 }
 
 inline std::string IffChunk(const std::string& kind, const std::string& data)
 {
-    return kind + Be(data.size(), 4) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+    return kind + BigEndian(data.size(), 4) + data + (data.size() % 2 ? std::string(1, '\0') : "");
 }
 
 // An ILBM of 16 x h with the planes given, a colour map of `colours` entries and an uncompressed body.
 inline std::string Ilbm(int h, int planes, int colours)
 {
-    const std::string bmhd = Be(16, 2) + Be(std::uint64_t(h), 2) + Be(0, 4) + static_cast<char>(planes) +
-                             std::string(3, '\0') + Be(0, 2) + std::string("\x01\x01", 2) + Be(16, 2) +
-                             Be(std::uint64_t(h), 2);
+    const std::string bmhd = BigEndian(16, 2) + BigEndian(std::uint32_t(h), 2) + BigEndian(0, 4) +
+                             static_cast<char>(planes) + std::string(3, '\0') + BigEndian(0, 2) +
+                             std::string("\x01\x01", 2) + BigEndian(16, 2) + BigEndian(std::uint32_t(h), 2);
     const std::string chunks = IffChunk("BMHD", bmhd) +
                                (colours ? IffChunk("CMAP", std::string(3 * colours, '\x40')) : "") +
                                IffChunk("BODY", std::string(2 * planes * h, '\x55'));
-    return "FORM" + Be(4 + chunks.size(), 4) + "ILBM" + chunks;
+    return "FORM" + BigEndian(4 + chunks.size(), 4) + "ILBM" + chunks;
 }
 
 // A PCX header of w x h, 8 bits in one plane, the bytes per line given, its lines stored (encoding 0).
@@ -66,9 +54,9 @@ inline std::string Pcx(int w, int h, int bytesPerLine, const std::string& data)
     header[1] = 5;
     header[2] = 0;
     header[3] = 8;
-    header.replace(8, 4, Le(std::uint64_t(w - 1), 2) + Le(std::uint64_t(h - 1), 2));
+    header.replace(8, 4, LittleEndian(std::uint32_t(w - 1), 2) + LittleEndian(std::uint32_t(h - 1), 2));
     header[65] = 1;
-    header.replace(66, 2, Le(std::uint64_t(bytesPerLine), 2));
+    header.replace(66, 2, LittleEndian(std::uint32_t(bytesPerLine), 2));
     return header + data;
 }
 
@@ -86,20 +74,23 @@ inline std::string Xpm(int w, int h, const std::vector<std::string>& rows)
 // 3 bytes; the layer's offset is `layerAt` unless 0.
 inline std::string Xcf(std::uint32_t layerAt = 0)
 {
-    const std::string header = std::string("gimp xcf file\0", 14) + Be(3, 4) + Be(2, 4) + Be(0, 4) +
-                               Be(17, 4) + Be(1, 4) + std::string(1, '\0') + Be(0, 4) + Be(0, 4);
+    const std::string header = std::string("gimp xcf file\0", 14) + BigEndian(3, 4) + BigEndian(2, 4) +
+                               BigEndian(0, 4) + BigEndian(17, 4) + BigEndian(1, 4) + std::string(1, '\0') +
+                               BigEndian(0, 4) + BigEndian(0, 4);
     // The layer offsets (one, then 0) and the channel offsets (0).
     const std::uint32_t layer = std::uint32_t(header.size() + 12);
     // Layer: size, type, name "L", properties (visible, offsets 0, 0, the end), hierarchy and mask offsets.
-    const std::string layerBytes = Be(3, 4) + Be(2, 4) + Be(0, 4) + Be(2, 4) + std::string("L\0", 2) +
-                                   Be(8, 4) + Be(4, 4) + Be(1, 4) + Be(15, 4) + Be(8, 4) + Be(0, 8) +
-                                   Be(0, 4) + Be(0, 4);
+    const std::string layerBytes = BigEndian(3, 4) + BigEndian(2, 4) + BigEndian(0, 4) + BigEndian(2, 4) +
+                                   std::string("L\0", 2) + BigEndian(8, 4) + BigEndian(4, 4) +
+                                   BigEndian(1, 4) + BigEndian(15, 4) + BigEndian(8, 4) + BigEndian(0, 4) +
+                                   BigEndian(0, 4) + BigEndian(0, 4) + BigEndian(0, 4);
     const std::uint32_t hierarchy = layer + std::uint32_t(layerBytes.size()) + 8;
     const std::uint32_t level = hierarchy + 12 + 8;
     const std::uint32_t tile = level + 8 + 8;
-    return header + Be(layerAt ? layerAt : layer, 4) + Be(0, 4) + Be(0, 4) + layerBytes + Be(hierarchy, 4) +
-           Be(0, 4) + Be(3, 4) + Be(2, 4) + Be(3, 4) + Be(level, 4) + Be(0, 4) + Be(3, 4) + Be(2, 4) +
-           Be(tile, 4) + Be(0, 4) + std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff\0\0\0\x80\x80\x80", 18);
+    return header + BigEndian(layerAt ? layerAt : layer, 4) + BigEndian(0, 4) + BigEndian(0, 4) + layerBytes +
+           BigEndian(hierarchy, 4) + BigEndian(0, 4) + BigEndian(3, 4) + BigEndian(2, 4) + BigEndian(3, 4) +
+           BigEndian(level, 4) + BigEndian(0, 4) + BigEndian(3, 4) + BigEndian(2, 4) + BigEndian(tile, 4) +
+           BigEndian(0, 4) + std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff\0\0\0\x80\x80\x80", 18);
 }
 
 } // namespace odd

@@ -392,7 +392,9 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     const ProgramResult result = game.Quit();
     EXPECT_EQ(0, result.status);
     // Opening the console window asks twice for the empty picture name (widgets without a picture).
-    const std::string unnamed = "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: \n";
+    const std::string unnamed =
+        "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: \n"
+        "<!> CGfxFactorySDL::LoadImage() - Why: the file is missing or cannot be opened\n";
     EXPECT_EQ(unnamed + unnamed, Complaints(result));
     EXPECT_EQ("", game.SanitizerReports());
 }

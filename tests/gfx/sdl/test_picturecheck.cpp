@@ -212,7 +212,10 @@ TEST_F(GfxTest, APngCutBeforeItsImageDataLoadsAsAMissingPictureAndOneCutAfterItL
 namespace
 {
 
-using odd::Be;
+std::string Be(std::uint32_t value, int n)
+{
+    return BigEndian(value, n);
+}
 
 // An XCF of w x h of one layer of one level of one tile, with the header's image type, compression
 // and colour map (a count, or none when negative), the hierarchy's bytes a pixel, the level's size and
@@ -240,8 +243,8 @@ std::string Xcf(const XcfLayout& x)
         std::string("gimp xcf file\0", 14) + Be(x.w, 4) + Be(x.h, 4) + Be(x.type, 4) + props;
     const std::uint32_t layer = std::uint32_t(header.size() + 12);
     const std::string layerBytes = Be(x.w, 4) + Be(x.h, 4) + Be(0, 4) + Be(2, 4) + std::string("L\0", 2) +
-                                   Be(8, 4) + Be(4, 4) + Be(1, 4) + Be(15, 4) + Be(8, 4) + Be(0, 8) +
-                                   Be(0, 8);
+                                   Be(8, 4) + Be(4, 4) + Be(1, 4) + Be(15, 4) + Be(8, 4) + Be(0, 4) +
+                                   Be(0, 4) + Be(0, 4) + Be(0, 4);
     const std::uint32_t hierarchy = layer + std::uint32_t(layerBytes.size()) + 8;
     const std::uint32_t level = hierarchy + 20;
     const std::uint32_t tileAt = level + 16;
@@ -307,6 +310,30 @@ void ExpectLoadsAsSdlImageLoadsIt(const std::string& what, const std::string& by
     SDL_FreeSurface(own);
 }
 
+// A layout the check refuses with its reason, or one that loads as SDL_image loads it.
+struct LayoutCase
+{
+    const char* what;
+    std::string bytes;
+    const char* reason; // "" where it loads
+};
+
+template <std::size_t N>
+void ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(const LayoutCase (&cases)[N], const char* type)
+{
+    for (const LayoutCase& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (*c.reason)
+            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
+        else
+        {
+            EXPECT_EQ("", why) << c.what;
+            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, type);
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare)
@@ -318,12 +345,7 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
     for (int i = 0; i < 300; ++i)
         many += "\"" + std::string(1, char('A' + i % 50)) + char('A' + i / 50) + " c #0000" +
                 "0123456789abcdef"[i % 16] + "0\",\n";
-    struct Case
-    {
-        const char* what;
-        std::string bytes;
-        const char* reason; // "" where it loads
-    } cases[] = {
+    const LayoutCase cases[] = {
         {"3 x 2 of 1 character a pixel", odd::Xpm(3, 2, {"aba", "bab"}), ""},
         {"2 characters a pixel",
          xpm("2 2 2 2", "\"aa c #00ff00\",\n\"bb c #0000ff\",\n\"aabb\",\n\"bbaa\",\n"), ""},
@@ -341,17 +363,7 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
         {"a width past the widest surface",
          xpm("16384 1 2 1", colours + "\"" + std::string(16384, 'a') + "\",\n"), "a width of 16384"},
     };
-    for (const Case& c : cases)
-    {
-        const std::string why = PictureContentRefusal(c.bytes);
-        if (*c.reason)
-            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
-        else
-        {
-            EXPECT_EQ("", why) << c.what;
-            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, "xpm");
-        }
-    }
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xpm");
     // What SDL_image fails on by itself passes to it, and its reason is logged: a colour it cannot parse
     // ends its read before the row that is missing.
     ScratchDir dir;
@@ -365,12 +377,7 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
 
 TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
 {
-    struct Case
-    {
-        const char* what;
-        std::string bytes;
-        const char* reason; // "" where it loads
-    } cases[] = {
+    const LayoutCase cases[] = {
         {"3 x 2 RGB", Xcf(XcfLayout()), ""},
         {"RGBA", Xcf(With([](XcfLayout& x) { x.bpp = 4; })), ""},
         {"run-length RGB", Xcf(With([](XcfLayout& x) { x.compression = 1; })), ""},
@@ -406,17 +413,7 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
         {"a property whose length leads back to itself",
          Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
     };
-    for (const Case& c : cases)
-    {
-        const std::string why = PictureContentRefusal(c.bytes);
-        if (*c.reason)
-            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
-        else
-        {
-            EXPECT_EQ("", why) << c.what;
-            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, "xcf");
-        }
-    }
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xcf");
 }
 
 // Surfaces SDL's conversion cannot take: each is refused before any SDL call on it.
@@ -476,12 +473,7 @@ TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
     { return "FORM" + Be(4 + chunks.size(), 4) + kind + chunks; };
     const std::string cmap = odd::IffChunk("CMAP", std::string(36, '\x40'));
     const std::string body24 = odd::IffChunk("BODY", std::string(96, '\x55'));
-    struct Case
-    {
-        const char* what;
-        std::string bytes;
-        const char* reason; // "" where it loads
-    } cases[] = {
+    const LayoutCase cases[] = {
         {"an ILBM of 8 planes with a colour map", odd::Ilbm(2, 8, 12), ""},
         {"an ILBM of 24 planes without a colour map", odd::Ilbm(2, 24, 0), ""},
         // The reader makes an 8-bit PBM whatever its planes say.
@@ -506,15 +498,5 @@ TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
          form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + "ANNO" + Be(0xfffffff8u, 4) + body24),
          "lead back to the chunk at byte 40"},
     };
-    for (const Case& c : cases)
-    {
-        const std::string why = PictureContentRefusal(c.bytes);
-        if (*c.reason)
-            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
-        else
-        {
-            EXPECT_EQ("", why) << c.what;
-            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, "lbm");
-        }
-    }
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "lbm");
 }
