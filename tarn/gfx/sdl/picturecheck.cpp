@@ -492,8 +492,14 @@ std::string XpmRefusal(const std::string& bytes)
         if (cpp == 1 && colours <= 256)
             for (std::uint64_t x = 0; x < std::uint64_t(w); ++x)
                 if (!keys[Byte(bytes, open + 1 + x)])
-                    return "XPM row " + std::to_string(y + 1) + " holds '" + bytes[open + 1 + x] +
-                           "', no colour's character: SDL_image's reader looks it up through null";
+                {
+                    // The character as it stands, or its code where it would not show in a log line.
+                    const std::uint32_t c = Byte(bytes, open + 1 + x);
+                    const std::string shown = c > ' ' && c < 127 ? "'" + std::string(1, char(c)) + "'"
+                                                                 : "character " + std::to_string(c);
+                    return "XPM row " + std::to_string(y + 1) + " holds " + shown +
+                           ", no colour's character: SDL_image's reader looks it up through null";
+                }
         at = open + 1 + rowBytes;
     }
     return "";
@@ -596,10 +602,13 @@ private:
                 if (length == 0 && id == 17 && header)
                     return Fail("compression property of no bytes: SDL_image's reader takes a value it "
                                 "did not read");
-                if (!Read(length, "a property"))
+                // Read into the reader's property union of 24 bytes; the bytes past it are read as the
+                // next property.
+                const std::uint32_t read = std::min<std::uint32_t>(length, 24);
+                if (!Read(read, "a property"))
                     return false;
                 if (id == 17 && header)
-                    myCompression = Byte(myBytes, myAt - length);
+                    myCompression = Byte(myBytes, myAt - read);
             }
             else
             {

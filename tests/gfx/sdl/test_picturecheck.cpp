@@ -357,6 +357,8 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
         {"the last row cut by the end of the file", "/* XPM */\n\"3 1 2 1\"" + colours + "\"ab",
          "row 1 is cut"},
         {"a character no colour has, 1 a pixel", odd::Xpm(3, 1, {"abz"}), "holds 'z', no colour's character"},
+        {"a row's closing quote where a pixel should be, 1 a pixel", odd::Xpm(3, 2, {"ab", "aba"}),
+         "row 1 holds '\"', no colour's character"},
         {"a colour line as short as its characters a pixel",
          xpm("2 1 2 2", "\"aa\",\n\"bb c red\",\n\"aabb\",\n"), "colour line 1 of 2 characters"},
         {"a width past an int", xpm("4294967297 1 2 1", colours + "\"a\",\n"), "width of 4294967297"},
@@ -410,6 +412,16 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
          "runs past the end of the file"},
         {"a colour property of 100 bytes",
          Xcf(With([](XcfLayout& x) { x.props = Be(16, 4) + Be(100, 4) + std::string(100, '\0'); })), ""},
+        // The reader reads 24 bytes of a colour or compression property and the rest as the next
+        // property, here one whose length leads past the end of the file.
+        {"a colour property of 40 bytes, its last 16 a property leading past the end",
+         Xcf(With(
+             [](XcfLayout& x)
+             {
+                 x.props = Be(16, 4) + Be(40, 4) + std::string(24, '\0') + Be(99, 4) + Be(0x100000, 4) +
+                           std::string(8, '\0');
+             })),
+         "a property at byte"},
         {"a property whose length leads back to itself",
          Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
     };
