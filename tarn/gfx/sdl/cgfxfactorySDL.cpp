@@ -22,25 +22,58 @@ namespace
 
 const std::size_t kLargestPictureFile = 256u * 1024 * 1024;
 
+std::string ReadFailure(ReadResult result)
+{
+    switch (result)
+    {
+    case ReadResult::Missing:
+        return "the file is missing or cannot be opened";
+    case ReadResult::NotRegular:
+        return "not a regular file";
+    case ReadResult::TooLarge:
+        return "the file is larger than " + std::to_string(kLargestPictureFile) + " bytes";
+    default:
+        return "the file's read failed";
+    }
+}
+
 // IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
-// SDL_image needs only for TGA); null when the file is no regular file, fails the check or declares a
-// size past the surface bound.
-SDL_Surface* LoadCheckedPicture(const std::string& file)
+// SDL_image needs only for TGA), and the surface checked before any SDL call on it; null when the file
+// is no regular file, fails a check or SDL_image fails, with the reason in `why`.
+SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
 {
     std::string bytes;
-    if (PosixReadRegularFile(file, bytes, kLargestPictureFile) != ReadResult::Ok || !IsLoadablePicture(bytes))
+    const ReadResult read = PosixReadRegularFile(file, bytes, kLargestPictureFile);
+    if (read != ReadResult::Ok)
+    {
+        why = ReadFailure(read);
         return nullptr;
+    }
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    if (!IsDeclaredSizePossible(bytes, type))
+    why = PictureContentRefusal(bytes);
+    if (why.empty())
+        why = DeclaredSizeRefusal(bytes, type);
+    if (!why.empty())
         return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
+    {
+        why = std::string("SDL_image: ") + SDL_GetError();
         return nullptr;
+    }
+    // Some readers fail without a reason of their own.
+    SDL_ClearError();
     SDL_Surface* loaded =
         IMG_LoadTyped_RW(stream, 1, dot == std::string::npos ? nullptr : const_cast<char*>(type.c_str()));
-    // A reader that made a surface of no or a negative size leaves nothing SDL can convert.
-    if (loaded && (loaded->w <= 0 || loaded->h <= 0 || !loaded->pixels))
+    if (!loaded)
+    {
+        const std::string error = IMG_GetError();
+        why = "SDL_image: " + (error.empty() ? std::string("failed without a reason") : error);
+        return nullptr;
+    }
+    why = LoadedSurfaceRefusal(loaded);
+    if (!why.empty())
     {
         SDL_FreeSurface(loaded);
         return nullptr;
@@ -98,16 +131,29 @@ IPixel* CGfxFactorySDL::LoadImage(const std::string& file, const CColor<unsigned
             return GetNullPixel();
         return new CPixelSDL(shared, colorKey, file);
     }
-    SDL_Surface* loaded = LoadCheckedPicture(file);
+    std::string why;
+    SDL_Surface* loaded = LoadCheckedPicture(file, why);
     if (!loaded)
     {
         if (Gfx::AreImageLoadErrorsLogged())
+        {
             GetLogger()->Error() << "CGfxFactorySDL::LoadImage() - Couldn't load image file: " << file
                                  << std::endl;
+            GetLogger()->Error() << "CGfxFactorySDL::LoadImage() - Why: " << why << std::endl;
+        }
         return GetNullPixel();
     }
+    SDL_ClearError();
     SDL_Surface* converted = ToDisplayFormat(loaded, loaded->format->alpha != 0);
     SDL_FreeSurface(loaded);
+    if (!converted && Gfx::AreImageLoadErrorsLogged())
+    {
+        const std::string error = SDL_GetError();
+        GetLogger()->Error()
+            << "CGfxFactorySDL::LoadImage() - Couldn't convert image file to the display format: " << file
+            << " (" << (error.empty() ? std::string(IsVideoUp() ? "no screen surface" : "no video") : error)
+            << ")" << std::endl;
+    }
     // A picture that could not be converted stays unregistered, so that a later load tries again.
     if (converted)
         textures->AddNew(file, converted, false);

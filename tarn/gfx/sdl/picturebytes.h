@@ -6,10 +6,17 @@
 
 #include "tarn/utils/file/filebytes.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tarn
 {
+
+// isspace in the C locale, as the readers that parse text take it.
+inline bool IsBlank(std::uint32_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 inline bool IsGifContent(const std::string& bytes)
 {

@@ -1,7 +1,7 @@
 #include "tarn/gfx/sdl/picturesize.h"
 
-#include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/picturebytes.h"
+#include "tarn/gfx/sdl/picturecheck.h"
 #include "tarn/utils/string/stringutils.h"
 
 #include <algorithm>
@@ -15,39 +15,50 @@ namespace tarn
 namespace
 {
 
-// isspace and isdigit in the C locale.
-bool IsBlank(std::uint32_t c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
+// isdigit in the C locale.
 bool IsDigit(std::uint32_t c)
 {
     return c >= '0' && c <= '9';
 }
 
-// The surface a reader makes at w x h fits the bound; a side beyond an int stands as the largest int.
-bool Fits(std::int64_t w, std::int64_t h)
+std::string Number(std::int64_t n)
 {
-    auto side = [](std::int64_t v)
-    { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
-    return Gfx::IsSurfaceSizePossible(side(w), side(h), 4);
+    return std::to_string(n);
 }
 
-// Each reader's size below answers true when the header is too short to hold it, where the reader fails
-// then (measured under valgrind); false where the reader goes on with what it did not read.
+// The reason for a header cut before the fields the reader makes its surface from.
+std::string Cut(const char* format, const char* what)
+{
+    return std::string(format) + " cut before its " + what +
+           ", which SDL_image's reader takes from bytes it did "
+           "not read";
+}
+
+// Each reader's size below passes ("") when the header is too short to hold it, where the reader fails
+// then (measured under valgrind); it is refused where the reader goes on with what it did not read.
+
+// The declared size against the load bound, the reason led by the format's name.
+std::string Size(const char* format, std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel)
+{
+    const std::string why = PictureSizeRefusal(w, h, readBytesPerPixel);
+    return why.empty() ? why : std::string(format) + ": " + why;
+}
 
 // libpng takes the size from the IHDR chunk, which it requires first: width and height, 32 bits each.
-bool PngFits(const std::string& b)
+// SDL_image reads palette and grey pictures to 1 byte a pixel, the others to 3 or 4.
+std::string PngFits(const std::string& b)
 {
-    return !Has(b, 16, 8) || Fits(Be(b, 16, 4), Be(b, 20, 4));
+    if (!Has(b, 16, 8))
+        return "";
+    const bool oneByte = Has(b, 25, 1) && (Byte(b, 25) == 0 || Byte(b, 25) == 3);
+    return Size("PNG", Be(b, 16, 4), Be(b, 20, 4), oneByte ? 1 : 4);
 }
 
 // libjpeg reads markers after the SOI up to the frame header (SOFn) as its marker reader does: bytes up
 // to a 0xFF are skipped, as are fill bytes and stuffed zeros (0xFF 0x00); RSTn and TEM stand alone, and
 // every other marker carries a 16-bit length that counts itself. The frame header holds the precision,
 // then the height and the width, 16 bits each.
-bool JpegFits(const std::string& b)
+std::string JpegFits(const std::string& b)
 {
     std::uint64_t at = 2;
     for (;;)
@@ -57,19 +68,19 @@ bool JpegFits(const std::string& b)
         while (Has(b, at, 1) && Byte(b, at) == 0xff)
             ++at;
         if (!Has(b, at, 1))
-            return true;
+            return "";
         const std::uint32_t marker = Byte(b, at++);
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
             continue;
         // SOI, EOI or SOS before a frame: libjpeg fails.
         if (marker == 0xd8 || marker == 0xd9 || marker == 0xda)
-            return true;
+            return "";
         const bool frame =
             marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame)
-            return !Has(b, at, 7) || Fits(Be(b, at + 5, 2), Be(b, at + 3, 2));
+            return !Has(b, at, 7) ? "" : Size("JPEG", Be(b, at + 5, 2), Be(b, at + 3, 2), 4);
         if (!Has(b, at, 2))
-            return true;
+            return "";
         // A length below 2 skips nothing after it.
         at += std::max<std::uint64_t>(Be(b, at, 2), 2);
     }
@@ -82,41 +93,50 @@ std::uint64_t InfoHeaderUsed(const std::string& b, std::uint64_t info)
     return Has(b, info + 14, 2) && Le(b, info + 14, 2) <= 8 ? 36 : 20;
 }
 
+// The bytes a pixel of the surface the BMP reader makes for a bit count: 1 for 8 bits or less (it widens
+// 1 and 4 bits to 8), else the bits' bytes; 4 for a count SDL's 8-bit fields cannot hold (the surface
+// check refuses those after the read).
+std::int64_t BmpBytesPerPixel(std::uint64_t bits)
+{
+    return bits <= 8 ? 1 : bits <= 32 ? std::int64_t(bits + 7) / 8 : 4;
+}
+
 // The info header after the 14-byte file header: OS/2's of 12 bytes holds 16-bit sizes, every other kind
 // 32-bit signed ones, a negative height giving rows from the top down. The reader takes what a short
 // read leaves (stale or unset bytes) for the fields past the end of the file, so a file must hold the
 // fields its surface is made from: the size, the depth, the compression, a palette's colour count, and
 // the masks of 16 and 32 bits that follow the 40 bytes when the compression gives bit fields, or when
 // the pixels do not follow the info header straight away.
-bool BmpFits(const std::string& b)
+std::string BmpFits(const std::string& b)
 {
     if (!Has(b, 14, 4))
-        return false;
+        return Cut("BMP", "info header's size");
     const std::uint64_t infoSize = Le(b, 14, 4);
     if (infoSize == 12)
-        return Has(b, 14, 12) && Fits(Le(b, 18, 2), Le(b, 20, 2));
+        return !Has(b, 14, 12) ? Cut("BMP", "size and bit count")
+                               : Size("BMP", Le(b, 18, 2), Le(b, 20, 2), BmpBytesPerPixel(Le(b, 24, 2)));
     if (!Has(b, 14, 20))
-        return false;
+        return Cut("BMP", "size, bit count and compression");
     const std::uint64_t depth = Le(b, 28, 2);
     const std::uint64_t compression = Le(b, 30, 4);
     const bool masks = (depth == 15 || depth == 16 || depth == 32) &&
                        (compression == 3 || (compression == 0 && Le(b, 10, 4) != 14 + infoSize));
     if (!Has(b, 14, masks ? 56 : InfoHeaderUsed(b, 14)))
-        return false;
+        return Cut("BMP", masks ? "colour masks" : "colour count");
     const std::int64_t h = static_cast<std::int32_t>(Le(b, 22, 4));
-    return Fits(static_cast<std::int32_t>(Le(b, 18, 4)), h < 0 ? -h : h);
+    return Size("BMP", static_cast<std::int32_t>(Le(b, 18, 4)), h < 0 ? -h : h, BmpBytesPerPixel(depth));
 }
 
 // An icon or cursor: the reader reads the whole directory, takes the first entry with the most colours
-// (0 stands for 256) and makes its surface from the 40-byte info header the entry points at, at half the
-// height given there (the other half is the mask). The directory and the chosen info header's fields
-// (as a BMP's) must lie in the file; another size of info header fails in the reader. Every entry's size
-// is checked, so the choice does not matter for the bound.
-bool IconFits(const std::string& b)
+// (0 stands for 256) and makes its 32-bit surface from the 40-byte info header the entry points at, at
+// half the height given there (the other half is the mask). The directory and the chosen info header's
+// fields (as a BMP's) must lie in the file; another size of info header fails in the reader. Every
+// entry's size is checked, so the choice does not matter for the bound.
+std::string IconFits(const std::string& b)
 {
     const std::uint64_t count = Le(b, 4, 2);
     if (!Has(b, 0, 6) || !Has(b, 6, 16 * count))
-        return false;
+        return Cut("ICO", "directory's entries");
     std::uint64_t chosen = 0;
     std::uint64_t most = 0;
     for (std::uint64_t entry = 6; entry < 6 + 16 * count; entry += 16)
@@ -128,29 +148,36 @@ bool IconFits(const std::string& b)
             most = colours;
             chosen = info;
         }
-        if (Has(b, info, 12) && Le(b, info, 4) == 40 &&
-            !Fits(static_cast<std::int32_t>(Le(b, info + 4, 4)),
-                  static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2))
-            return false;
+        if (Has(b, info, 12) && Le(b, info, 4) == 40)
+        {
+            const std::string why = Size("ICO", static_cast<std::int32_t>(Le(b, info + 4, 4)),
+                                         static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2, 4);
+            if (!why.empty())
+                return why;
+        }
     }
-    return count == 0 ||
-           (Has(b, chosen, 4) && (Le(b, chosen, 4) != 40 || Has(b, chosen, InfoHeaderUsed(b, chosen))));
+    if (count != 0 &&
+        (!Has(b, chosen, 4) || (Le(b, chosen, 4) == 40 && !Has(b, chosen, InfoHeaderUsed(b, chosen)))))
+        return Cut("ICO", "chosen bitmap's info header");
+    return "";
 }
 
-// The TGA header's width and height, 16 bits each. A run-length picture (types 9 to 11) must hold its
-// first packet's count byte after its header, its id and its colour map and, when that packet is a run,
-// the run's pixel: the reader takes them from reads that may get nothing, and fills pixels from them.
-bool TgaFits(const std::string& b)
+// The TGA header's width and height, 16 bits each, and its bits a pixel. A run-length picture (types 9
+// to 11) must hold its first packet's count byte after its header, its id and its colour map and, when
+// that packet is a run, the run's pixel: the reader takes them from reads that may get nothing, and
+// fills pixels from them.
+std::string TgaFits(const std::string& b)
 {
     if (!Has(b, 12, 4))
-        return true;
+        return "";
     const std::uint64_t map = Byte(b, 1) == 1 ? Le(b, 5, 2) * ((Byte(b, 7) + 7) / 8) : 0;
     const std::uint64_t type = Byte(b, 2);
     const std::uint64_t packet = 18 + Byte(b, 0) + map;
     if (type >= 9 && type <= 11 &&
         (!Has(b, packet, 1) || ((Byte(b, packet) & 0x80) && !Has(b, packet + 1, (Byte(b, 16) + 7) / 8))))
-        return false;
-    return Fits(Le(b, 12, 2), Le(b, 14, 2));
+        return Cut("TGA", "first run-length packet");
+    const std::int64_t bits = Has(b, 16, 1) ? Byte(b, 16) : 32;
+    return Size("TGA", Le(b, 12, 2), Le(b, 14, 2), std::clamp<std::int64_t>((bits + 7) / 8, 1, 4));
 }
 
 // A number as the PNM reader reads one: blanks and '#' comments (to the line's end) are skipped, the
@@ -187,36 +214,32 @@ bool PnmNumber(const std::string& b, std::uint64_t& at, std::int64_t& number)
     return true;
 }
 
-// The width and the height follow the magic ("P1" to "P6").
-bool PnmFits(const std::string& b)
+// The width and the height follow the magic ("P1" to "P6"); bitmaps and grey maps are read to 1 byte a
+// pixel, colour ones to 3.
+std::string PnmFits(const std::string& b)
 {
     std::uint64_t at = 2;
     std::int64_t w = 0;
     std::int64_t h = 0;
-    return !PnmNumber(b, at, w) || !PnmNumber(b, at, h) || Fits(w, h);
+    const bool colour = Byte(b, 1) == '3' || Byte(b, 1) == '6';
+    return !PnmNumber(b, at, w) || !PnmNumber(b, at, h) ? "" : Size("PNM", w, h, colour ? 3 : 1);
 }
 
-// The canvas after the 14-byte signature, 32 bits each; the reader's layers and tiles take no more.
-bool XcfFits(const std::string& b)
+// The canvas after the 14-byte signature, 32 bits each. The reader reads into a second surface of the
+// canvas's size beside its result, freed before the conversion: 8 bytes a pixel either way.
+std::string XcfFits(const std::string& b)
 {
-    return !Has(b, 14, 8) || Fits(Be(b, 14, 4), Be(b, 18, 4));
+    return !Has(b, 14, 8) ? "" : Size("XCF", Be(b, 14, 4), Be(b, 18, 4), 4);
 }
 
-// IFF chunks follow "FORM", its size and the kind, each padded to an even size, up to the BODY. The reader
-// makes its surface from the last BMHD before the BODY: the width, rounded up to rows of 16 pixels, and
-// the height, 16 bits each, read from the chunk's first bytes whatever its size says. Every BMHD is
-// checked.
-bool LbmFits(const std::string& b)
+// The reader makes its surface from the last BMHD it reads before the BODY: the width, rounded up to
+// rows of 16 pixels, and the height, 16 bits each; at 3 bytes a pixel for 24 planes or HAM, else 1.
+std::string LbmFits(const std::string& b)
 {
-    for (std::uint64_t at = 12; Has(b, at, 8) && !HasText(b, at, "BODY");)
-    {
-        const std::uint64_t size = Be(b, at + 4, 4);
-        if (HasText(b, at, "BMHD") && Has(b, at + 8, 20) &&
-            !Fits((Be(b, at + 8, 2) + 15) / 16 * 16, Be(b, at + 10, 2)))
-            return false;
-        at += 8 + size + (size & 1);
-    }
-    return true;
+    const LbmHeader header = ReadLbmHeader(b);
+    if (!header.bmhd)
+        return "";
+    return Size("LBM", (header.w + 15) / 16 * 16, header.h, header.planes == 24 || header.ham ? 3 : 1);
 }
 
 // The bytes of TIFF's integer types: BYTE, SHORT, LONG, LONG8 and their signed kinds; 0 for the others.
@@ -244,15 +267,15 @@ int TiffIntegerBytes(std::uint64_t type)
 // libtiff reads the first directory, whose offset follows the byte order and 42. The width (tag 256)
 // and the length (257) are one number each, of any integer type. libtiff keeps the first of two entries
 // of one tag; every entry is checked.
-bool TiffFits(const std::string& b)
+std::string TiffFits(const std::string& b)
 {
     const bool big = b[0] == 'M';
     auto number = [&](std::uint64_t at, int n) { return big ? Be(b, at, n) : Le(b, at, n); };
     if (!Has(b, 4, 4))
-        return true;
+        return "";
     const std::uint64_t directory = number(4, 4);
     if (!Has(b, directory, 2))
-        return true;
+        return "";
     const std::uint64_t count = number(directory, 2);
     std::uint64_t sides[2] = {0, 0};
     for (std::uint64_t i = 0, entry = directory + 2; i < count && Has(b, entry, 12); ++i, entry += 12)
@@ -268,14 +291,14 @@ bool TiffFits(const std::string& b)
         const std::uint64_t value = number(at, size);
         sides[tag - 256] = std::max(sides[tag - 256], std::min<std::uint64_t>(value, INT_MAX));
     }
-    return Fits(sides[0], sides[1]);
+    return Size("TIFF", sides[0], sides[1], 4);
 }
 
 // The lossy form, the only one SDL_image takes: the VP8 key frame's header follows its 3-byte tag and
 // start code, with a 14-bit width and height (the two bits above scale, which the decoder ignores).
-bool WebpFits(const std::string& b)
+std::string WebpFits(const std::string& b)
 {
-    return !Has(b, 26, 4) || Fits(Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff);
+    return !Has(b, 26, 4) ? "" : Size("WEBP", Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff, 4);
 }
 
 // strtol's number in base 10 from [at, end): blanks, a sign, digits, held to a long; none leaves `at` as
@@ -303,7 +326,7 @@ std::int64_t StrtolAsInt(const std::string& b, std::uint64_t& at, std::uint64_t 
 
 // The XV thumbnail header is lines ending in '\n': "P7 332", any lines up to the first that starts with
 // "#END_OF_COMMENTS", then one of width, height and the largest value.
-bool XvFits(const std::string& b)
+std::string XvFits(const std::string& b)
 {
     std::size_t line = b.find('\n');
     while (line != std::string::npos)
@@ -314,13 +337,13 @@ bool XvFits(const std::string& b)
         {
             const std::size_t end = b.find('\n', line + 1);
             if (end == std::string::npos)
-                return true;
+                return "";
             std::uint64_t at = line + 1;
             const std::int64_t w = StrtolAsInt(b, at, end);
-            return Fits(w, StrtolAsInt(b, at, end));
+            return Size("XV", w, StrtolAsInt(b, at, end), 4);
         }
     }
-    return true;
+    return "";
 }
 
 // SDL_image's check reads the reserved word, the kind and the count whether or not the file holds them: a
@@ -333,12 +356,12 @@ bool IsIcon(const std::string& b, std::uint64_t kind)
 }
 
 // One of SDL_image's readers: whether it takes the bytes by their magic, and whether the surface it would
-// make fits (null: GIF and PCX are bounded by IsLoadablePicture, which refuses XPM).
+// make fits, and why not (null: GIF, PCX and XPM are bounded by IsLoadablePicture).
 struct Reader
 {
     const char* name;
     bool (*takes)(const std::string& bytes);
-    bool (*fits)(const std::string& bytes);
+    std::string (*fits)(const std::string& bytes);
 };
 
 // In the order IMG_LoadTyped_RW asks them; no two magics match the same bytes.
@@ -374,15 +397,33 @@ const Reader kReaders[] = {
 
 } // namespace
 
-bool IsDeclaredSizePossible(const std::string& bytes, const std::string& type)
+std::string PictureSizeRefusal(std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel)
+{
+    if (w <= 0 || h <= 0)
+        return "";
+    if (w > kWidestPicture)
+        return "a width of " + Number(w) + ", past the " + Number(kWidestPicture) +
+               " of an SDL 1.2 surface (its pitch is 16-bit)";
+    if (h > kTallestPicture)
+        return "a height of " + Number(h) + ", past the " + Number(kTallestPicture) +
+               " of an SDL 1.2 surface (its rectangles' sizes are 16-bit)";
+    const std::int64_t bytes = w * h * (readBytesPerPixel + 4);
+    if (bytes > kLargestPictureLoadBytes)
+        return Number(w) + " x " + Number(h) + " takes " + Number(bytes) + " bytes to load (" +
+               Number(readBytesPerPixel) + " a pixel read, 4 converted), past the bound of " +
+               Number(kLargestPictureLoadBytes);
+    return "";
+}
+
+std::string DeclaredSizeRefusal(const std::string& bytes, const std::string& type)
 {
     // TGA has no magic: with its hint SDL_image tries its reader first, and no other after it.
     if (Uppercase(type) == "TGA")
         return TgaFits(bytes);
     for (const Reader& reader : kReaders)
         if (reader.takes(bytes))
-            return !reader.fits || reader.fits(bytes);
-    return true;
+            return reader.fits ? reader.fits(bytes) : "";
+    return "";
 }
 
 } // namespace tarn

@@ -5,11 +5,13 @@
 // colour.
 #include "tests/e2e/window/x11support.h"
 #include "tests/support/giffile.h"
+#include "tests/support/oddpictures.h"
 #include "tests/support/wait.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -390,12 +392,16 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     const ProgramResult result = game.Quit();
     EXPECT_EQ(0, result.status);
     // Opening the console window asks twice for the empty picture name (widgets without a picture).
-    const std::string unnamed = "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: \n";
+    const std::string unnamed =
+        "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: \n"
+        "<!> CGfxFactorySDL::LoadImage() - Why: the file is missing or cannot be opened\n";
     EXPECT_EQ(unnamed + unnamed, Complaints(result));
     EXPECT_EQ("", game.SanitizerReports());
 }
 
-TEST_F(GameX11, AnEndlessGifAsTheTitlePictureIsRefusedAndAClickStillShowsTheHelp)
+// Each title picture that hangs, crashes, reads past its data or balloons SDL_image is refused with its
+// reason, and the game goes on without it.
+TEST_F(GameX11, ATitlePictureSdlImageCannotFinishIsRefusedWithItsReasonAndAClickStillShowsTheHelp)
 {
     // 800 x 600 with 3-bit codes: 15 sub-blocks of 255 bytes of clear codes (4) up to the end of the file,
     // which SDL_image reads again for ever.
@@ -403,21 +409,27 @@ TEST_F(GameX11, AnEndlessGifAsTheTitlePictureIsRefusedAndAClickStillShowsTheHelp
     const std::string picture = GifImage(800, 600, 8, PackCodes(8, {256, 0, 257}));
     struct Case
     {
-        const char* what;
-        std::string gif;
-    } cases[] = {
-        {"clear codes up to the end of the file", clears.substr(0, clears.size() - 2)},
+        std::string what;
+        std::string bytes;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"clear codes up to the end of the file", clears.substr(0, clears.size() - 2), "GIF whose LZW data"},
         // SDL_image reads on past the extension's terminator to the end of the file, and there for ever.
         {"a graphic control extension without its block",
-         Gif(800, 600, 8, std::string("!\xf9\0", 3) + picture)},
+         Gif(800, 600, 8, std::string("!\xf9\0", 3) + picture),
+         "a graphic control extension without its block"},
     };
+    for (const OddPicture& odd : OddPictures())
+        cases.push_back({odd.what, odd.bytes, odd.reason});
     const std::string refusal =
         "<!> CGfxFactorySDL::LoadImage() - Couldn't load image file: data/gfx/title_screen.png";
+    const std::string why = "<!> CGfxFactorySDL::LoadImage() - Why: ";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         GameRun game;
-        game.ReplaceDataFile("gfx/title_screen.png", c.gif);
+        game.ReplaceDataFile("gfx/title_screen.png", c.bytes);
         game.Run().Launch(nullptr);
         // A hang in the load never writes the line: the wait's own deadline is the bound.
         ASSERT_TRUE(game.Run().WaitForLogLine(refusal));
@@ -431,7 +443,10 @@ TEST_F(GameX11, AnEndlessGifAsTheTitlePictureIsRefusedAndAClickStillShowsTheHelp
         EXPECT_EQ(0, Differences(shot.get(), help.get(), kWhole)) << "the help screen";
         const ProgramResult result = game.Quit();
         EXPECT_EQ(0, result.status);
-        EXPECT_EQ(refusal + "\n", Complaints(result));
+        const std::string complaints = Complaints(result);
+        EXPECT_EQ(0u, complaints.find(refusal + "\n" + why)) << complaints;
+        EXPECT_NE(std::string::npos, complaints.find(c.reason)) << complaints;
+        EXPECT_EQ(2, std::count(complaints.begin(), complaints.end(), '\n')) << complaints;
         EXPECT_EQ("", game.SanitizerReports());
     }
 }

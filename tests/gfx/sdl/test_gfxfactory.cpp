@@ -7,11 +7,13 @@
 #include "tests/support/files.h"
 #include "tests/support/giffile.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/oddpictures.h"
 #include "tests/support/scratch.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -125,13 +127,15 @@ TEST_F(GfxTest, PerPixelAlphaOfAPictureSurvivesLoading)
 
 TEST_F(GfxTest, AMissingPictureLogsOncePerAttemptAndIsNotRegistered)
 {
-    const std::string line = "CGfxFactorySDL::LoadImage() - Couldn't load image file: missing.png";
+    const std::string line = "CGfxFactorySDL::LoadImage() - Couldn't load image file: missing.png|"
+                             "CGfxFactorySDL::LoadImage() - Why: the file is missing or cannot be opened|";
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         CLogRecorder log;
         EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("missing.png", kDefaultColorKey));
-        EXPECT_EQ(line + "|", log.Text());
+        EXPECT_EQ(line, log.Text());
         EXPECT_EQ(3, log.levels[0]);
+        EXPECT_EQ(3, log.levels[1]);
     }
     EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists("missing.png"));
     Gfx::SetImageLoadErrorsLogged(false);
@@ -267,8 +271,9 @@ TEST_P(GfxWithoutScreen, BuffersAndPicturesAreEmptyAndNothingIsRegistered)
 }
 
 // Without a video device SDL_DisplayFormat and SDL_DisplayFormatAlpha dereference the missing device.
-TEST_P(GfxWithoutScreen, EveryEntryPointGivesAnImageThatDrawsNothingAndOnlyAMissingFileIsLogged)
+TEST_P(GfxWithoutScreen, EveryEntryPointGivesAnImageThatDrawsNothingAndOnlyFailedLoadsAreLogged)
 {
+    const std::string unconverted = std::string(GetParam().videoUp ? "no screen surface" : "no video") + ")|";
     // A plain surface the texture manager does not count: a copy of it is a clone in the display format.
     IPixel* plain = new CPixelSDL(MakeSurface(4, 4, 32, true));
     struct Case
@@ -281,10 +286,15 @@ TEST_P(GfxWithoutScreen, EveryEntryPointGivesAnImageThatDrawsNothingAndOnlyAMiss
     const Case cases[] = {
         {"keyed buffer", [] { return Gfx::NewBuffer(4, 4, kDefaultColorKey); }, false, ""},
         {"alpha buffer", [] { return Gfx::NewBuffer(4, 4); }, false, ""},
-        {"picture", [] { return Gfx::LoadImage(sheetFile, kDefaultColorKey); }, false, ""},
-        {"picture with alpha", [] { return Gfx::LoadImage(alphaFile, kDefaultColorKey); }, false, ""},
+        {"picture", [] { return Gfx::LoadImage(sheetFile, kDefaultColorKey); }, false,
+         "CGfxFactorySDL::LoadImage() - Couldn't convert image file to the display format: " + sheetFile +
+             " (" + unconverted},
+        {"picture with alpha", [] { return Gfx::LoadImage(alphaFile, kDefaultColorKey); }, false,
+         "CGfxFactorySDL::LoadImage() - Couldn't convert image file to the display format: " + alphaFile +
+             " (" + unconverted},
         {"missing picture", [] { return Gfx::LoadImage("no/such.png", kDefaultColorKey); }, true,
-         "CGfxFactorySDL::LoadImage() - Couldn't load image file: no/such.png|"},
+         "CGfxFactorySDL::LoadImage() - Couldn't load image file: no/such.png|"
+         "CGfxFactorySDL::LoadImage() - Why: the file is missing or cannot be opened|"},
         // The texture manager's line for any image it does not count, screen or not.
         {"copy of a plain image", [&] { return Gfx::NewBuffer(plain); }, false,
          "CTextureManager::AddReference() - trying add a reference to a pointer no longer in the memory: |"},
@@ -374,8 +384,9 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
     return a;
 }
 
-// A 128-byte PCX header, 8 bits, one plane, spanning the given corners.
-std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
+// A 128-byte PCX header, 8 bits, one plane, spanning the given corners, with lines of the width's bytes
+// unless bytesPerLine says otherwise.
+std::string PcxHeader(int xmin, int ymin, int xmax, int ymax, int bytesPerLine = 0)
 {
     std::string bytes(128, '\0');
     bytes[0] = 0x0a;
@@ -389,22 +400,36 @@ std::string PcxHeader(int xmin, int ymin, int xmax, int ymax)
         bytes[5 + 2 * i] = static_cast<char>((corners[i] >> 8) & 0xff);
     }
     bytes[65] = 1;
-    bytes[66] = 4;
+    if (bytesPerLine == 0)
+        bytesPerLine = std::max(1, std::min(xmax - xmin + 1, 0x7fff));
+    bytes[66] = static_cast<char>(bytesPerLine & 0xff);
+    bytes[67] = static_cast<char>(bytesPerLine >> 8);
     return bytes;
 }
 
 } // namespace
 
-TEST(PictureCheck, XpmIsRefusedAPcxMustSpanASaneSizeOtherPicturesPass)
+TEST(PictureCheck, APcxMustSpanASaneSizeWithTheLinesItsWidthNeedsOtherPicturesPass)
 {
+    // 1 bit in 4 planes: 8 pixels a byte of each plane's line.
+    std::string fourPlanes = PcxHeader(0, 0, 63, 1, 8);
+    fourPlanes[3] = 1;
+    fourPlanes[65] = 4;
     struct Case
     {
         const char* what;
         std::string bytes;
         bool loadable;
     } cases[] = {
-        {"an XPM", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n", false},
+        {"an XPM", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n", true},
         {"a PCX of 4 x 3", PcxHeader(0, 0, 3, 2), true},
+        // SDL_image reads each line of the width's bytes from a buffer of the bytes per line.
+        {"a PCX of 772 x 31 of 4 bytes per line", PcxHeader(0, 0, 771, 30, 4), false},
+        {"a PCX of 772 x 31 of 771 bytes per line", PcxHeader(0, 0, 771, 30, 771), false},
+        {"a PCX of 772 x 31 of 773 bytes per line", PcxHeader(0, 0, 771, 30, 773), true},
+        {"a PCX of 1 bit in 4 planes of 64 x 2, 8 bytes per line", fourPlanes, true},
+        {"the same of 1 byte per line", WithByte(fourPlanes, 66, 1), true},
+        {"the same of no bytes per line", WithByte(fourPlanes, 66, 0), false},
         {"a PCX of a negative width", PcxHeader(256, 0, 3, 2), false},
         {"a PCX of a negative height", PcxHeader(0, 32, 3, 2), false},
         {"a PCX past the surface bounds", PcxHeader(0, 0, 16383, 0), false},
@@ -563,7 +588,7 @@ TEST(PictureCheck, AGifIsRefusedOnlyWhereSdlImageCannotFinishIt)
     }
 }
 
-TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPicture)
+TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPictureWithTheirReason)
 {
     ScratchDir dir;
     ASSERT_EQ(0, mkfifo("pipe.png", 0600));
@@ -572,25 +597,74 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
     WriteFile("cut.gif", kSmallGif.substr(0, 38));
     WriteFile("x.xpm", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
     WriteFile("endless.gif", WithoutItsEnd(CodedGif(1, 1, 2, Repeated(4, 680 * 2))));
-    // An XCF of 3 x 2 and no layers, which SDL_image loads whole and reads on for ever when cut.
-    const std::string xcf = std::string("gimp xcf file\0\0\0\0\x03\0\0\0\x02", 22) + std::string(16, '\0');
+    // An XCF of 3 x 2 and no layers or channels, which SDL_image loads whole and reads on for ever when cut.
+    const std::string xcf = std::string("gimp xcf file\0\0\0\0\x03\0\0\0\x02", 22) + std::string(20, '\0');
     WriteFile("whole.xcf", xcf);
     WriteFile("cut-xcf.png", xcf.substr(0, 20));
     // A BMP cut after its file size (16383): SDL_image takes the stale size for the info header's fields
     // and makes a surface of 16383 x 16383.
     WriteFile("cut.bmp", std::string("BM\xff\x3f\0\0\0\0\0\0", 10));
-    for (const char* file :
-         {"pipe.png", "folder.png", "cut.gif", "x.xpm", "endless.gif", "whole.xcf", "cut-xcf.png", "cut.bmp"})
+    // A PCX SDL_image fails on with its own reason.
+    std::string pcx = PcxHeader(0, 0, 3, 2);
+    WriteFile("short.pcx", pcx);
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        {"pipe.png", "not a regular file"},
+        {"folder.png", "not a regular file"},
+        {"cut.gif", "GIF whose LZW data SDL_image's reader cannot finish"},
+        {"endless.gif", "GIF whose LZW data SDL_image's reader cannot finish"},
+        {"cut-xcf.png", "XCF: the canvas at byte 18 runs past the end of the file"},
+        {"cut.bmp", "BMP cut before its info header's size"},
+        {"short.pcx", "SDL_image: file truncated"},
+    };
+    for (const auto& r : refused)
     {
         CLogRecorder log;
-        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
-        EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + file + "|",
-                  log.Text());
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(r.file, kDefaultColorKey)) << r.file;
+        const std::string text = log.Text();
+        const std::string line = std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") +
+                                 r.file + "|CGfxFactorySDL::LoadImage() - Why: ";
+        EXPECT_EQ(line, text.substr(0, line.size())) << r.file;
+        EXPECT_NE(std::string::npos, text.find(r.reason, line.size())) << r.file << ": " << text;
+        EXPECT_EQ(2u, log.levels.size()) << r.file << ": " << text;
     }
-    IPixel* gif = Gfx::LoadImage("small.gif", kDefaultColorKey);
-    EXPECT_EQ(1, gif->GetWidth());
-    EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0)));
-    Gfx::FreeImage(gif);
+    for (const char* file : {"small.gif", "x.xpm", "whole.xcf"})
+    {
+        CLogRecorder log;
+        IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
+        EXPECT_EQ("", log.Text()) << file;
+        EXPECT_EQ(std::string(file) == "whole.xcf" ? 3 : 1, picture->GetWidth()) << file;
+        if (std::string(file) != "whole.xcf")
+        {
+            EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(picture->GetPixel(0, 0))) << file;
+        }
+        Gfx::FreeImage(picture);
+    }
+}
+
+// Each odd picture is refused as a missing picture, with its reason; the next load goes on.
+TEST_F(GfxTest, PicturesThatCrashReadPastTheirDataOrBalloonLoadAsAMissingPictureWithTheirReason)
+{
+    ScratchDir dir;
+    WriteFile("small.gif", kSmallGif);
+    for (const OddPicture& odd : OddPictures())
+    {
+        WriteFile(odd.name, odd.bytes);
+        CLogRecorder log;
+        EXPECT_EQ(GetNullPixel(), Gfx::LoadImage(odd.name, kDefaultColorKey)) << odd.what;
+        EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(odd.name)) << odd.what;
+        const std::string text = log.Text();
+        const std::string line = std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") +
+                                 odd.name + "|CGfxFactorySDL::LoadImage() - Why: ";
+        EXPECT_EQ(line, text.substr(0, line.size())) << odd.what;
+        EXPECT_NE(std::string::npos, text.find(odd.reason, line.size())) << odd.what << ": " << text;
+        IPixel* gif = Gfx::LoadImage("small.gif", kDefaultColorKey);
+        EXPECT_EQ(ColorText(Color(255, 0, 0, 255)), ColorText(gif->GetPixel(0, 0))) << odd.what;
+        Gfx::FreeImage(gif);
+    }
 }
 
 TEST_F(GfxTest, AGifWhoseCodesFillTheTableLoadsPixelForPixel)

@@ -5,13 +5,16 @@
 #include "tests/support/files.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/oddpictures.h"
 #include "tests/support/scratch.h"
 #include "tests/support/sdloutcome.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -194,10 +197,318 @@ TEST_F(GfxTest, APngCutBeforeItsImageDataLoadsAsAMissingPictureAndOneCutAfterItL
     WriteFile("whole-pixels.png", CutInChunk(editor, "tEXt", 20));
     CLogRecorder log;
     EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("cut.png", kDefaultColorKey));
-    EXPECT_EQ("CGfxFactorySDL::LoadImage() - Couldn't load image file: cut.png|", log.Text());
+    EXPECT_EQ(
+        "CGfxFactorySDL::LoadImage() - Couldn't load image file: cut.png|"
+        "CGfxFactorySDL::LoadImage() - Why: PNG chunk at byte 49 of 32 bytes runs past the end of the file "
+        "before the image data|",
+        log.Text());
     IPixel* picture = Gfx::LoadImage("whole-pixels.png", kDefaultColorKey);
     ASSERT_EQ(3, picture->GetWidth());
     EXPECT_EQ(2, picture->GetHeight());
     EXPECT_EQ(ColorText(Color(160, 120, 200, 255)), ColorText(picture->GetPixel(2, 1)));
     Gfx::FreeImage(picture);
+}
+
+namespace
+{
+
+std::string Be(std::uint32_t value, int n)
+{
+    return BigEndian(value, n);
+}
+
+// An XCF of w x h of one layer of one level of one tile, with the header's image type, compression
+// and colour map (a count, or none when negative), the hierarchy's bytes a pixel, the level's size and
+// the tile's bytes as given (by default w x h pixels of bpp bytes, or one run a channel).
+struct XcfLayout
+{
+    std::uint32_t w = 3, h = 2;
+    std::uint32_t type = 0;
+    std::uint8_t compression = 0;
+    int colours = -1;
+    std::uint32_t bpp = 3;
+    std::uint32_t levelW = 3, levelH = 2;
+    std::string tile;
+    std::string props; // more header properties
+    bool defaultTile = true;
+};
+
+std::string Xcf(const XcfLayout& x)
+{
+    std::string props = Be(17, 4) + Be(1, 4) + std::string(1, char(x.compression));
+    if (x.colours >= 0)
+        props += Be(1, 4) + Be(4 + 3 * x.colours, 4) + Be(x.colours, 4) + std::string(3 * x.colours, '\x70');
+    props += x.props + Be(0, 4) + Be(0, 4);
+    const std::string header =
+        std::string("gimp xcf file\0", 14) + Be(x.w, 4) + Be(x.h, 4) + Be(x.type, 4) + props;
+    const std::uint32_t layer = std::uint32_t(header.size() + 12);
+    const std::string layerBytes = Be(x.w, 4) + Be(x.h, 4) + Be(0, 4) + Be(2, 4) + std::string("L\0", 2) +
+                                   Be(8, 4) + Be(4, 4) + Be(1, 4) + Be(15, 4) + Be(8, 4) + Be(0, 4) +
+                                   Be(0, 4) + Be(0, 4) + Be(0, 4);
+    const std::uint32_t hierarchy = layer + std::uint32_t(layerBytes.size()) + 8;
+    const std::uint32_t level = hierarchy + 20;
+    const std::uint32_t tileAt = level + 16;
+    std::string tile = x.tile;
+    if (x.defaultTile)
+    {
+        const std::uint32_t pixels = x.levelW * x.levelH;
+        for (std::uint32_t c = 0; c < x.bpp; ++c)
+            tile += x.compression == 1 ? std::string(1, char(pixels - 1)) + char(0x20 + c)
+                                       : std::string(pixels, char(0x20 + c));
+        if (x.compression == 0)
+        {
+            // Pixel-interleaved: channel c of each pixel.
+            tile.clear();
+            for (std::uint32_t p = 0; p < pixels; ++p)
+                for (std::uint32_t c = 0; c < x.bpp; ++c)
+                    tile += char(0x20 + c);
+        }
+    }
+    return header + Be(layer, 4) + Be(0, 4) + Be(0, 4) + layerBytes + Be(hierarchy, 4) + Be(0, 4) +
+           Be(x.levelW, 4) + Be(x.levelH, 4) + Be(x.bpp, 4) + Be(level, 4) + Be(0, 4) + Be(x.levelW, 4) +
+           Be(x.levelH, 4) + Be(tileAt, 4) + Be(0, 4) + tile;
+}
+
+XcfLayout With(std::function<void(XcfLayout&)> change)
+{
+    XcfLayout x;
+    change(x);
+    return x;
+}
+
+// Whether SDL_image loads the bytes, and the picture's pixels as the engine loads them equal its own.
+void ExpectLoadsAsSdlImageLoadsIt(const std::string& what, const std::string& bytes, const char* type)
+{
+    SDL_Surface* own =
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, const_cast<char*>(type));
+    ASSERT_TRUE(own) << what << ": " << IMG_GetError();
+    ScratchDir dir;
+    const std::string file = std::string("picture.") + type;
+    WriteFile(file, bytes);
+    CLogRecorder log;
+    IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
+    EXPECT_EQ("", log.Text()) << what;
+    EXPECT_EQ(own->w, picture->GetWidth()) << what;
+    EXPECT_EQ(own->h, picture->GetHeight()) << what;
+    for (int y = 0; y < std::min(own->h, picture->GetHeight()); ++y)
+        for (int x = 0; x < std::min(own->w, picture->GetWidth()); ++x)
+        {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            const Uint8* at =
+                static_cast<const Uint8*>(own->pixels) + y * own->pitch + x * own->format->BytesPerPixel;
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, at, own->format->BytesPerPixel);
+            SDL_GetRGBA(pixel, own->format, &r, &g, &b, &a);
+            const Color got = picture->GetPixel(x, y);
+            // A pixel of the colour key is transparent, whatever its colour.
+            if (own->flags & SDL_SRCCOLORKEY && pixel == own->format->colorkey)
+                EXPECT_EQ(0, got.a) << what << " at " << x << ", " << y;
+            else
+                EXPECT_EQ(ColorText(Color(r, g, b, a)), ColorText(got)) << what << " at " << x << ", " << y;
+        }
+    Gfx::FreeImage(picture);
+    SDL_FreeSurface(own);
+}
+
+// A layout the check refuses with its reason, or one that loads as SDL_image loads it.
+struct LayoutCase
+{
+    const char* what;
+    std::string bytes;
+    const char* reason; // "" where it loads
+};
+
+template <std::size_t N>
+void ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(const LayoutCase (&cases)[N], const char* type)
+{
+    for (const LayoutCase& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (*c.reason)
+            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
+        else
+        {
+            EXPECT_EQ("", why) << c.what;
+            ExpectLoadsAsSdlImageLoadsIt(c.what, c.bytes, type);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare)
+{
+    const std::string colours = "\"a c #ff0000\",\n\"b c None\",\n";
+    auto xpm = [](const std::string& values, const std::string& rest)
+    { return "/* XPM */\nstatic char* x[] = {\n\"" + values + "\",\n" + rest + "};\n"; };
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "\"" + std::string(1, char('A' + i % 50)) + char('A' + i / 50) + " c #0000" +
+                "0123456789abcdef"[i % 16] + "0\",\n";
+    const LayoutCase cases[] = {
+        {"3 x 2 of 1 character a pixel", odd::Xpm(3, 2, {"aba", "bab"}), ""},
+        {"2 characters a pixel",
+         xpm("2 2 2 2", "\"aa c #00ff00\",\n\"bb c #0000ff\",\n\"aabb\",\n\"bbaa\",\n"), ""},
+        {"300 colours (a 32-bit surface)", xpm("2 1 300 2", many + "\"AAAB\",\n"), ""},
+        {"a character no colour has, 2 a pixel", xpm("2 1 2 2", "\"aa c red\",\n\"bb c blue\",\n\"aazz\",\n"),
+         ""},
+        {"a hot spot after the values", xpm("3 1 2 1 1 0", colours + "\"aba\",\n"), ""},
+        {"a row missing", odd::Xpm(3, 3, {"aba", "bab"}), "declaring 3 rows holds 2"},
+        {"the last row cut by the end of the file", "/* XPM */\n\"3 1 2 1\"" + colours + "\"ab",
+         "row 1 is cut"},
+        {"a character no colour has, 1 a pixel", odd::Xpm(3, 1, {"abz"}), "holds 'z', no colour's character"},
+        {"a row's closing quote where a pixel should be, 1 a pixel", odd::Xpm(3, 2, {"ab", "aba"}),
+         "row 1 holds '\"', no colour's character"},
+        {"a colour line as short as its characters a pixel",
+         xpm("2 1 2 2", "\"aa\",\n\"bb c red\",\n\"aabb\",\n"), "colour line 1 of 2 characters"},
+        {"a width past an int", xpm("4294967297 1 2 1", colours + "\"a\",\n"), "width of 4294967297"},
+        {"a width past the widest surface",
+         xpm("16384 1 2 1", colours + "\"" + std::string(16384, 'a') + "\",\n"), "a width of 16384"},
+    };
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xpm");
+    // What SDL_image fails on by itself passes to it, and its reason is logged: a colour it cannot parse
+    // ends its read before the row that is missing.
+    ScratchDir dir;
+    WriteFile("bad.xpm", xpm("3 2 2 1", "\"a c #ff0000\",\n\"b c red s x\",\n\"aba\",\n"));
+    CLogRecorder log;
+    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("bad.xpm", kDefaultColorKey));
+    EXPECT_EQ("CGfxFactorySDL::LoadImage() - Couldn't load image file: bad.xpm|"
+              "CGfxFactorySDL::LoadImage() - Why: SDL_image: colour parse error|",
+              log.Text());
+}
+
+TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
+{
+    const LayoutCase cases[] = {
+        {"3 x 2 RGB", Xcf(XcfLayout()), ""},
+        {"RGBA", Xcf(With([](XcfLayout& x) { x.bpp = 4; })), ""},
+        {"run-length RGB", Xcf(With([](XcfLayout& x) { x.compression = 1; })), ""},
+        {"grey", Xcf(With([](XcfLayout& x) { x.type = 1, x.bpp = 1; })), ""},
+        {"indexed of 256 colours", Xcf(With([](XcfLayout& x) { x.type = 2, x.bpp = 1, x.colours = 256; })),
+         ""},
+        {"a level smaller than the canvas", Xcf(With([](XcfLayout& x) { x.w = 5, x.h = 4; })), ""},
+        {"5 bytes a pixel, which the reader does not draw", Xcf(With([](XcfLayout& x) { x.bpp = 5; })), ""},
+        {"the layer past the end of the file", odd::Xcf(100000), "a layer at byte"},
+        // Debian's reader checks these (measured under valgrind).
+        {"a level wider than the canvas", Xcf(With([](XcfLayout& x) { x.levelW = 200; })), ""},
+        {"indexed without a colour map", Xcf(With([](XcfLayout& x) { x.type = 2, x.bpp = 1; })),
+         "pixel of colour 32 in an indexed picture of 0 colours"},
+        {"indexed, a pixel past the colour map",
+         Xcf(With([](XcfLayout& x) { x.type = 2, x.bpp = 1, x.colours = 16; })), "of 16 colours"},
+        {"a run past the tile's pixels",
+         Xcf(With(
+             [](XcfLayout& x)
+             {
+                 x.compression = 1, x.defaultTile = false;
+                 // 127: a run whose length (0x2005) follows.
+                 x.tile = std::string("\x7f\x20\x05\x21", 4);
+             })),
+         ""},
+        {"a run-length tile cut by the end of the file",
+         Xcf(With([](XcfLayout& x) { x.compression = 1, x.defaultTile = false, x.tile = "\x05"; })),
+         "ends before its pixels"},
+        {"a tile shorter than its pixels",
+         Xcf(With([](XcfLayout& x) { x.defaultTile = false, x.tile = "abc"; })),
+         "runs past the end of the file"},
+        {"a colour property of 100 bytes",
+         Xcf(With([](XcfLayout& x) { x.props = Be(16, 4) + Be(100, 4) + std::string(100, '\0'); })), ""},
+        // The reader reads 24 bytes of a colour or compression property and the rest as the next
+        // property, here one whose length leads past the end of the file.
+        {"a colour property of 40 bytes, its last 16 a property leading past the end",
+         Xcf(With(
+             [](XcfLayout& x)
+             {
+                 x.props = Be(16, 4) + Be(40, 4) + std::string(24, '\0') + Be(99, 4) + Be(0x100000, 4) +
+                           std::string(8, '\0');
+             })),
+         "a property at byte"},
+        {"a property whose length leads back to itself",
+         Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
+    };
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xcf");
+}
+
+// Surfaces SDL's conversion cannot take: each is refused before any SDL call on it.
+TEST(PictureCheck, ASurfaceIsConvertedOnlyWithALayoutSdlCanConvert)
+{
+    struct Case
+    {
+        const char* what;
+        int depth;
+        int w;
+        bool palette;
+        int colours;
+        const char* reason; // "" where it passes
+    } cases[] = {
+        {"32 bits", 32, 4, false, 0, ""},
+        {"24 bits", 24, 4, false, 0, ""},
+        {"16 bits", 16, 4, false, 0, ""},
+        {"8 bits of 256 colours", 8, 4, true, 256, ""},
+        {"8 bits of 2 colours, the pixels below 2", 8, 4, true, 2, ""},
+        // SDL's conversion takes a pixel past the palette's colours (measured under valgrind).
+        {"8 bits of 1 colour, a pixel of colour 1", 8, 4, true, 1, ""},
+        {"bit count 2049: 1 bit in 1 byte, no palette", 2049, 4, false, 0, "has no palette"},
+        {"bit count 48: 6 bytes a pixel", 48, 4, false, 0, "SDL cannot convert that layout"},
+        {"bit count 0", 0, 4, true, 0, "0 bits and 0 bytes a pixel"},
+    };
+    for (const Case& c : cases)
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, c.w, 2, c.depth, 0, 0, 0, 0);
+        ASSERT_TRUE(surface) << c.what;
+        if (surface->format->palette && !c.palette)
+        {
+            SDL_FreeSurface(surface);
+            FAIL() << c.what << ": SDL gave it a palette";
+        }
+        if (c.palette && c.colours > 0)
+        {
+            surface->format->palette->ncolors = c.colours;
+            static_cast<Uint8*>(surface->pixels)[1] = 1;
+        }
+        const std::string why = LoadedSurfaceRefusal(surface);
+        if (*c.reason)
+            EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
+        else
+            EXPECT_EQ("", why) << c.what;
+        SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
+{
+    const auto bmhd = [](int planes)
+    {
+        return Be(16, 2) + Be(2, 2) + Be(0, 4) + char(planes) + std::string(3, '\0') + Be(0, 2) +
+               std::string("\x01\x01", 2) + Be(16, 2) + Be(2, 2);
+    };
+    const auto form = [](const char* kind, const std::string& chunks)
+    { return "FORM" + Be(4 + chunks.size(), 4) + kind + chunks; };
+    const std::string cmap = odd::IffChunk("CMAP", std::string(36, '\x40'));
+    const std::string body24 = odd::IffChunk("BODY", std::string(96, '\x55'));
+    const LayoutCase cases[] = {
+        {"an ILBM of 8 planes with a colour map", odd::Ilbm(2, 8, 12), ""},
+        {"an ILBM of 24 planes without a colour map", odd::Ilbm(2, 24, 0), ""},
+        // The reader makes an 8-bit PBM whatever its planes say.
+        {"a PBM of 24 planes with a colour map",
+         form("PBM ",
+              odd::IffChunk("BMHD", bmhd(24)) + cmap + odd::IffChunk("BODY", std::string(32, '\x01'))),
+         ""},
+        // HAM: no palette is written, but a pixel's colour may come from past the map.
+        {"a HAM ILBM of 24 planes with a colour map",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(24)) + odd::IffChunk("CAMG", Be(0x800, 4)) + cmap + body24),
+         "takes colour 4194303 from its map of 256"},
+        {"an ILBM of 24 planes with a colour map", odd::Ilbm(2, 24, 12), "24 planes with a colour map"},
+        {"a HAM ILBM of 8 planes with a colour map",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + odd::IffChunk("CAMG", Be(0x800, 4)) + cmap +
+                          odd::IffChunk("BODY", std::string(32, '\x55'))),
+         ""},
+        {"a HAM ILBM of 24 planes",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(24)) + odd::IffChunk("CAMG", Be(0x800, 4)) + body24),
+         "takes colour 4194303 from its map of 256"},
+        // The chunk's size, taken as an int, goes 8 bytes back to the chunk itself.
+        {"a chunk whose size leads back to it",
+         form("ILBM", odd::IffChunk("BMHD", bmhd(8)) + "ANNO" + Be(0xfffffff8u, 4) + body24),
+         "lead back to the chunk at byte 40"},
+    };
+    ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "lbm");
 }

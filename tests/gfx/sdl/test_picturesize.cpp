@@ -9,6 +9,7 @@
 #include "tests/support/giffile.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/logrecorder.h"
+#include "tests/support/oddpictures.h"
 #include "tests/support/scratch.h"
 
 #include <SDL_image.h>
@@ -173,7 +174,7 @@ std::string Pnm(const std::string& sizes)
 // An XCF of no layers: the signature, the canvas, RGB, no properties, layers or channels.
 std::string Xcf(std::uint32_t w, std::uint32_t h)
 {
-    return std::string("gimp xcf file\0", 14) + Be(w, 4) + Be(h, 4) + std::string(16, '\0');
+    return std::string("gimp xcf file\0", 14) + Be(w, 4) + Be(h, 4) + std::string(20, '\0');
 }
 
 // An IFF chunk, padded to an even size.
@@ -337,13 +338,15 @@ std::vector<Ordinary> OrdinaryFiles(const std::string& format)
         files = {{"TGA", Tga(3, 2), "tga", 60}, {"TGA of runs", TgaRunLength(), "tga", 60}};
     else if (format == "PCX")
         files = {{"PCX", Pcx(), "pcx", 140}};
+    else if (format == "XPM")
+        files = {{"XPM", odd::Xpm(3, 2, {"aba", "bab"}), "xpm", 200}};
     else if (format == "GIF")
         files = {{"GIF", Gif(3, 1, 2, GifImage(3, 1, 2, PackCodes(2, {4, 0, 6, 5}))), "gif", 26}};
     return files;
 }
 
 const char* const kCutFormats[] = {"BMP", "ICO", "CUR",  "JPG", "LBM", "PNG", "PNM",
-                                   "TIF", "XV",  "WEBP", "TGA", "GIF", "PCX"};
+                                   "TIF", "XV",  "WEBP", "TGA", "GIF", "PCX", "XPM"};
 
 void StartImageLibraries()
 {
@@ -361,7 +364,7 @@ bool LoadsWithinBound(const ProbeResult& r, bool& loads)
 {
     int w = 0, h = 0;
     loads = r.end == ProbeEnd::Answered && std::sscanf(r.text.c_str(), "%d x %d", &w, &h) == 2;
-    return loads && Gfx::IsSurfaceSizePossible(w, h, 4);
+    return loads && PictureSizeRefusal(w, h, 4).empty();
 }
 
 // Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
@@ -507,15 +510,22 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
     } cases[] = {
         {"PNG of 16383 x 1, the longest side", Png(16383, 1), "png", true},
         {"PNG of 16384 x 1", Png(16384, 1), "png", false},
-        {"PNG of 1 x 16384", Png(1, 16384), "png", false},
-        {"PNG of 16383 x 8192, within the bytes", Png(16383, 8192), "png", true},
+        {"PNG of 1 x 65535, the tallest", Png(1, 65535), "png", true},
+        {"PNG of 1 x 65536", Png(1, 65536), "png", false},
+        // RGBA: 4 bytes a pixel read and 4 converted.
+        {"PNG of 16383 x 4096, within the load bound", Png(16383, 4096), "png", true},
+        {"PNG of 16383 x 4097", Png(16383, 4097), "png", false},
+        {"PNG of 2048 x 32768, on the load bound", Png(2048, 32768), "png", true},
         {"LBM of 16368 x 1", Lbm(16368, 1), "lbm", true},
         {"LBM of 16369 x 1, rows of 16384", Lbm(16369, 1), "lbm", false},
         {"LBM whose BMHD follows a chunk of odd size", Lbm(16383, 16383, Chunk("ANNO", "odd")), "lbm", false},
-        {"ICO whose bitmap gives 16383 x 16384, half of it the mask", Ico({{0, 16383, 8192}}), "ico", true},
+        {"ICO whose bitmap gives 16383 x 8192, half of it the mask", Ico({{0, 16383, 4096}}), "ico", true},
         {"ICO whose second entry has more colours and declares 16383 x 16383",
          Ico({{16, 3, 2}, {0, 16383, 16383}}), "ico", false},
-        {"BMP top-down of 3 x 16384", Bmp(40, 3, -16384), "bmp", false},
+        {"BMP top-down of 3 x 65536", Bmp(40, 3, -65536), "bmp", false},
+        // 24 bits: 3 bytes a pixel read and 4 converted.
+        {"BMP of 8192 x 9362, within the load bound", Bmp(40, 8192, 9362), "bmp", true},
+        {"BMP of 8192 x 9363", Bmp(40, 8192, 9363), "bmp", false},
         {"JPEG whose frame header follows a TEM and stray bytes", Jpeg(tem + Sof(16383, 16383)), "jpg",
          false},
         {"JPEG with fill bytes before its frame header", Jpeg(std::string(3, '\xff') + Sof(16383, 16383)),
@@ -562,34 +572,59 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 {
     ScratchDir dir;
     const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
-    // 1 x 16384: a small surface SDL_image makes, past the longest side; 1 x 16383 lies on it.
-    WriteFile("tall.png", PngBytes(1, 16384, grey));
-    WriteFile("tall.bmp", BmpFile(1, 16384));
-    WriteFile("edge.png", PngBytes(1, 16383, grey));
-    WriteFile("edge.bmp", BmpFile(1, 16383));
+    // 1 x 65536 and 16384 x 1: small surfaces, past the tallest and the widest SDL makes (SDL_image fails on
+    // them; the XPM reader would go on through null); 1 x 65535 lies on the bound.
+    WriteFile("tall.png", PngBytes(1, 65536, grey));
+    WriteFile("tall.bmp", BmpFile(1, 65536, 90, 90, 90));
+    WriteFile("wide.png", PngBytes(16384, 1, grey));
+    WriteFile("edge.png", PngBytes(1, 65535, grey));
+    WriteFile("edge.bmp", BmpFile(1, 65535, 90, 90, 90));
     WriteFile("huge.png", Png(16383, 16383));
     WriteFile("huge.jpg", Jpeg(16383, 16383));
-    for (const char* file : {"tall.png", "tall.bmp"})
-        ASSERT_EQ("1 x 16384", LoadedSize(ReadFile(file), "")) << file;
-    for (const char* file : {"tall.png", "tall.bmp", "huge.png", "huge.jpg"})
+    for (const char* file : {"tall.png", "tall.bmp", "wide.png"})
+        ASSERT_EQ(0u, LoadedSize(ReadFile(file), "").find("none")) << file;
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        {"tall.png",
+         "PNG: a height of 65536, past the 65535 of an SDL 1.2 surface (its rectangles' sizes are "
+         "16-bit)"},
+        {"tall.bmp",
+         "BMP: a height of 65536, past the 65535 of an SDL 1.2 surface (its rectangles' sizes are "
+         "16-bit)"},
+        {"wide.png", "PNG: a width of 16384, past the 16383 of an SDL 1.2 surface (its pitch is 16-bit)"},
+        {"huge.png",
+         "PNG: 16383 x 16383 takes 2147221512 bytes to load (4 a pixel read, 4 converted), past the "
+         "bound of 536870912"},
+        {"huge.jpg",
+         "JPEG: 16383 x 16383 takes 2147221512 bytes to load (4 a pixel read, 4 converted), past the "
+         "bound of 536870912"},
+    };
+    for (const auto& r : refused)
     {
         CLogRecorder log;
-        ASSERT_EQ(GetNullPixel(), Gfx::LoadImage(file, kDefaultColorKey)) << file;
-        EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + file + "|",
+        ASSERT_EQ(GetNullPixel(), Gfx::LoadImage(r.file, kDefaultColorKey)) << r.file;
+        EXPECT_EQ(std::string("CGfxFactorySDL::LoadImage() - Couldn't load image file: ") + r.file +
+                      "|CGfxFactorySDL::LoadImage() - Why: " + r.reason + "|",
                   log.Text());
-        EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(file)) << file;
+        EXPECT_FALSE(CTextureManager::GetSingletonPtr()->Exists(r.file)) << r.file;
     }
     for (const char* file : {"edge.png", "edge.bmp"})
     {
         IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
-        EXPECT_EQ(16383, picture->GetHeight()) << file;
+        EXPECT_EQ(65535, picture->GetHeight()) << file;
+        EXPECT_EQ(ColorText(Color(90, 90, 90, 255)), ColorText(picture->GetPixel(0, 65534))) << file;
         Gfx::FreeImage(picture);
     }
 }
 
 // Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
 // stop before the cuts in which libpng and the GIF reader hang (IsLoadablePicture refuses those; their
-// own tests cover them). XPM and XCF are refused whatever their length (IsLoadablePicture).
+// own tests cover them). XPM is cut through: its reader fails or crashes (IsLoadablePicture refuses the cuts
+// it cannot finish); the XCF reader reads on for ever at the end of nearly every cut, so its layouts have
+// a table of their own.
 class PictureCuts : public ::testing::TestWithParam<const char*>
 {
 };
