@@ -166,6 +166,8 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
     case ReadResult::TooLarge:
         return Fail("Sound file too large: %s", file);
     case ReadResult::ReadFailed:
+    case ReadResult::Stopped: // neither is asked for
+    case ReadResult::Refused:
         return Fail("Could not read file: %s", file);
     }
     const SoundKind kind = SoundKindOf(bytes);
