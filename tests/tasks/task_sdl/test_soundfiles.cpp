@@ -305,9 +305,11 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          Form("AIFF", Comm(256, 100) + Ssnd(51200)),
          {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck},
          {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck}},
-        // SDL_mixer's effect reader allocates what COMM declares, finds less and fails.
+        // SDL_mixer's effect reader allocates what COMM declares, finds less and fails; its music reader
+        // plays COMM's frames, silence past SSND's end and nothing for 0: the engine decodes SSND's.
         {"AIFF declaring more frames than it holds", Form("AIFF", Comm(1, 101) + Ssnd(200)), Decoded(),
-         kAsSdl},
+         Decoded()},
+        {"AIFF declaring 0 frames", Form("AIFF", Comm(1, 0) + Ssnd(200)), Decoded(), Decoded()},
         {"8SVX",
          Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
                           IffChunk("BODY", std::string(100, '\x10'))),
