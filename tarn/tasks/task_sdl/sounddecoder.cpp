@@ -3,6 +3,7 @@
 #include "tarn/tasks/task_sdl/aiffcheck.h"
 #include "tarn/tasks/task_sdl/oggpages.h"
 #include "tarn/tasks/task_sdl/stopcheck.h"
+#include "tarn/tasks/task_sdl/voccheck.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <FLAC/stream_decoder.h>
@@ -408,6 +409,8 @@ std::unique_ptr<CSoundSource> OpenSource(const CMemoryFile& file, std::string& r
 {
     std::unique_ptr<CSoundSource> source;
     const SoundKind kind = SoundKindOf(*file.bytes);
+    if (kind == SoundKind::Voc && !VocSamplesReadable(*file.bytes, reason))
+        return nullptr;
     if (kind == SoundKind::Ogg)
         source.reset(new CVorbisSource(file));
     else if (kind == SoundKind::Flac)
@@ -797,6 +800,8 @@ SoundKind SoundKindOf(const std::string& bytes)
         return SoundKind::Ogg;
     if (HasText(bytes, 0, "fLaC"))
         return SoundKind::Flac;
+    if (IsVocContent(bytes))
+        return SoundKind::Voc;
     return SoundKind::None;
 }
 

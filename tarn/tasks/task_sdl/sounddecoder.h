@@ -1,12 +1,13 @@
 // Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
-// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX and MP3, libvorbisfile OGG
-// Vorbis (every chained stream in turn, one set up at a time) and libFLAC FLAC (a damaged frame skipped,
-// frames past the declared length kept), from memory; the channels are mixed down (or up) to the
-// device's with the usual weights, and libsoxr resamples to the device's rate, so that SDL's converter,
-// which changes a rate only by factors of 2 and drops or rotates channels, has nothing left to do. A
-// decode is bounded in its result, in the samples it reads and by a stop (a quit) asked between blocks
-// and inside the decoder's reads; a length the header declares is checked before anything is decoded,
-// also from a file's first bytes alone (HeaderRefuses). Everything runs on the caller's thread.
+// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, VOC (one block of samples,
+// PCM, A-law or u-law) and MP3, libvorbisfile OGG Vorbis (every chained stream in turn, one set up at a
+// time) and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory;
+// the channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to
+// the device's rate, so that SDL's converter, which changes a rate only by factors of 2 and drops or
+// rotates channels, has nothing left to do. A decode is bounded in its result, in the samples it reads
+// and by a stop (a quit) asked between blocks and inside the decoder's reads; a length the header
+// declares is checked before anything is decoded, also from a file's first bytes alone (HeaderRefuses).
+// Everything runs on the caller's thread.
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
@@ -35,6 +36,7 @@ enum class SoundKind
     Aiff, // AIFF, AIFF-C and 8SVX
     Ogg,
     Flac,
+    Voc, // by SDL_mixer's first four bytes, "Crea"
 };
 
 SoundKind SoundKindOf(const std::string& bytes);

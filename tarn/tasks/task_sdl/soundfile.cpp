@@ -186,6 +186,7 @@ bool Streams(std::string& bytes, SoundKind kind, const CSoundDevice& device, std
         break;
     }
     case SoundKind::Flac:
+    case SoundKind::Voc: // SDL_mixer's music reader takes no VOC
         return false;
     case SoundKind::None:
         // MP3: its reader converts the rate on its own, and badly. Any other file goes as it is.
@@ -198,13 +199,14 @@ bool Streams(std::string& bytes, SoundKind kind, const CSoundDevice& device, std
     return true;
 }
 
-// Whether the loader decodes the kind whatever the file holds: every sampled effect; FLAC, AIFF-C and
-// 8SVX music.
+// Whether the loader decodes the kind whatever the file holds: every sampled effect; FLAC, VOC, AIFF-C
+// and 8SVX music.
 bool AlwaysDecoded(const std::string& bytes, SoundKind kind, SoundLoader loader)
 {
     if (loader == SoundLoader::Effect)
         return kind != SoundKind::None;
-    return kind == SoundKind::Flac || (kind == SoundKind::Aiff && !HasText(bytes, 8, "AIFF"));
+    return kind == SoundKind::Flac || kind == SoundKind::Voc ||
+           (kind == SoundKind::Aiff && !HasText(bytes, 8, "AIFF"));
 }
 
 // Reads the file a piece at a time, stopped by a quit; one that will be decoded is refused by its
@@ -260,10 +262,6 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
     {
         if (kind != SoundKind::None)
             return Decode(bytes, kind, device, file, sound);
-        // SDL_mixer's VOC reader divides by zero, allocates 4 GiB or writes past its buffer on ordinary
-        // blocks (silence first, an extended mono block, 0 channels, a short data block).
-        if (HasText(bytes, 0, "Crea"))
-            return Fail("VOC files are not played, SDL_mixer's reader is unsafe: %s", file);
         sound = std::move(bytes);
         return true;
     }
