@@ -58,6 +58,8 @@ public:
     void KillTask(CTask* task);
     void StopTask(CTask* task) { KillTask(task); }
     void RequestQuit() { myQuit = true; }
+    // Whether a quit was requested (a pass took a signal, the window was closed, a script asked).
+    bool QuitRequested() const { return myQuit; }
     // From now on SIGTERM and SIGINT request the quit at the start of the next pass, whatever tasks run.
     // The program installs this before SDL starts, so SDL leaves both signals alone.
     static void QuitOnSignals();

@@ -2,13 +2,18 @@
 // the samples the disk driver writes.
 #include "tests/e2e/programrun.h"
 #include "tests/support/files.h"
+#include "tests/support/processortime.h"
 #include "tests/support/wavfile.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace tarn::test;
 
@@ -393,4 +398,152 @@ TEST(ProgramAudio, SigtermDuringTheDecodeOfALongSoundStopsItAndEndsTheProgram)
     EXPECT_NE(std::string::npos, body.find("<!> Could not load music-file  silence.flac\n"
                                            "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n"))
         << body;
+}
+
+namespace
+{
+
+// Ogg's page checksum (CRC-32, 0x04C11DB7, most significant bit first) over the page with its checksum
+// field as zeros, by a table.
+std::uint32_t OggCrc(const std::string& page)
+{
+    static const std::vector<std::uint32_t> table = []
+    {
+        std::vector<std::uint32_t> t(256);
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            std::uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        const std::uint32_t byte = i >= 22 && i < 26 ? 0 : static_cast<std::uint8_t>(page[i]);
+        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+    }
+    return crc;
+}
+
+// The fixture of a 44.1 kHz stereo OGG stream of headers alone, its pages chained `count` times, each
+// time with a serial of its own.
+std::string HeaderOnlyChain(int count)
+{
+    const std::string ogg = ReadFile(std::string(TARN_SOURCE_DIR) + "/tests/fixtures/sound/headers.ogg");
+    std::vector<std::string> pages;
+    for (std::size_t at = 0; at + 27 <= ogg.size();)
+    {
+        const std::size_t segments = static_cast<std::uint8_t>(ogg[at + 26]);
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            length += static_cast<std::uint8_t>(ogg[at + 27 + i]);
+        pages.push_back(ogg.substr(at, length));
+        at += length;
+    }
+    std::string chain;
+    for (int serial = 1; serial <= count; ++serial)
+        for (std::string page : pages)
+        {
+            page.replace(14, 4, LittleEndian(static_cast<std::uint32_t>(serial), 4));
+            page.replace(22, 4, LittleEndian(OggCrc(page), 4));
+            chain += page;
+        }
+    return chain;
+}
+
+} // namespace
+
+// SIGTERM once a load has begun ends the program within a second of processor time, whatever the load is
+// doing: reading a large file, decoding a small FLAC of an hour of silence (its header declares no length
+// to refuse it by) or 10,000 chained streams of headers alone, whose decoder walks from stream to stream
+// inside one read. A load the signal stops is refused with that reason.
+TEST(ProgramAudio, SigtermDuringALoadEndsTheProgramWithinASecond)
+{
+    // 12 minutes of 44.1 kHz stereo: SDL_mixer streams it as music, the engine decodes it as an effect.
+    std::string samples;
+    for (int n = 0; n < 44100; ++n)
+    {
+        const std::string sample = LittleEndian(
+            static_cast<std::uint32_t>(std::lround(8000 * std::sin(n * 2 * 3.14159265 / 100))) & 0xFFFF, 2);
+        samples += sample + sample;
+    }
+    const std::string format = SilentWav(2, 44100, 16, 0).substr(20, 16);
+    const std::uint32_t data = static_cast<std::uint32_t>(720 * samples.size());
+    std::string large = "RIFF" + LittleEndian(4 + 24 + 8 + data, 4) + "WAVEfmt " + LittleEndian(16, 4) +
+                        format + "data" + LittleEndian(data, 4);
+    large.reserve(large.size() + data);
+    for (int second = 0; second < 720; ++second)
+        large += samples;
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* command;
+        double underWay; // processor time after the load's first line before the signal
+        bool stopped;    // the load is refused as stopped
+    } cases[] = {
+        {"a large WAV as music", "large.wav", "PlayMusic", 0, false},
+        {"a large WAV as an effect", "large.wav", "PlayEffect", 0.3, false},
+        {"an hour of FLAC silence as music", "silence.flac", "PlayMusic", 0.3, true},
+        {"10,000 streams of headers as music", "headers.ogg", "PlayMusic", 1.5, true},
+        {"10,000 streams of headers as an effect", "headers.ogg", "PlayEffect", 1.5, true},
+    };
+    const std::string headers = HeaderOnlyChain(10000);
+    const std::string silence = SilentFlac(60);
+    for (const Case& c : cases)
+    {
+        ProgramRun run;
+        run.WriteFile(c.file, std::string(c.file) == "large.wav"     ? large
+                              : std::string(c.file) == "headers.ogg" ? headers
+                                                                     : silence);
+        const double before = WaitedChildrenSeconds();
+        const std::string kind = std::string(c.command) == "PlayMusic" ? "Music" : "Effect";
+        run.Launch(("taskload(sdl_mixer)\nstarttask(audio, Audio)\nAudio::" + std::string(c.command) +
+                    "( \"" + c.file + "\" );\n")
+                       .c_str());
+        ASSERT_TRUE(run.WaitForLogLine("new CSDLMixer" + kind + "Data( " + c.file + " )")) << c.what;
+        EXPECT_TRUE(run.WaitForCpuSeconds(run.CpuSeconds() + c.underWay)) << c.what;
+        const double signalled = run.CpuSeconds();
+        const ProgramResult result = run.Stop();
+        const double after = WaitedChildrenSeconds() - before - signalled;
+        EXPECT_EQ(0, result.status) << c.what;
+        EXPECT_LT(after, 1.0 * kSanitizerSlowdown) << c.what << ": expected the end within a second of the signal, got "
+                                        << after << " s of processor time";
+        const std::string body = LogBody(result);
+        const std::string lowered = kind == "Music" ? "music" : "effect";
+        if (c.stopped)
+        {
+            EXPECT_NE(std::string::npos,
+                      body.find("<!> Could not load " + lowered + "-file  " + c.file +
+                                "\n<!> SDL_Mixer says: Decoding stopped by a quit: " + c.file + "\n"))
+                << c.what << "\n"
+                << body;
+        }
+        std::printf("%s: ended %.3f s of processor time after the signal\n", c.what, after);
+    }
+}
+
+// A quit the program has already taken (a script's, a signal's or a closed window's) stops a load that
+// begins after it at once.
+TEST(ProgramAudio, ALoadAfterAQuitStopsAtOnce)
+{
+    ProgramRun run;
+    run.WriteFile("silence.flac", SilentFlac(60));
+    const double before = WaitedChildrenSeconds();
+    const ProgramResult result = run.Run("taskload(sdl_mixer)\n"
+                                         "starttask(audio, Audio)\n"
+                                         "quit\n"
+                                         "Audio::PlayMusic( \"silence.flac\" );\n");
+    const double spent = WaitedChildrenSeconds() - before;
+    EXPECT_EQ(0, result.status);
+    const std::string body = LogBody(result);
+    EXPECT_NE(std::string::npos, body.find("<!> Could not load music-file  silence.flac\n"
+                                           "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n"))
+        << body;
+    // The decode alone takes seconds.
+    EXPECT_LT(spent, 1.0 * kSanitizerSlowdown) << "expected the run within a second of processor time, got " << spent
+                                    << " s";
 }

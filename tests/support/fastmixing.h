@@ -2,13 +2,17 @@
 // can, and the samples of every mix counted, so that music plays to its end in a moment and a test can
 // wait for it: PlayToEnd starts the music and waits until it has ended or a number of samples has been
 // mixed, halts it then, and answers the non-silent ones among them; given a vector, it keeps the
-// samples mixed meanwhile.
+// samples mixed meanwhile. While a MixingLeaksIgnored lives, a sanitizer build's leak checker takes no
+// note of what the mixing allocates (SDL_mixer's OGG reader loses a buffer at each change of a chain's
+// stream that needs converting: soundfile.cpp's ChainLossFits).
 //
 //     UseFastMixing();                     // before the device opens
 //     Mix_OpenAudio(...); CountMixes();
 //     std::vector<Sint16> mixed;
 //     const long heard = PlayToEnd([&] { return Mix_PlayMusic(music, 0) == 0; }, kLongest, &mixed);
 #pragma once
+
+#include "tests/support/leaksignored.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -39,6 +43,8 @@ struct MixCount
     long samples = 0;
     long heard = 0;
     std::vector<Sint16>* kept = nullptr;
+    bool leaksIgnored = false; // asked of the mixing
+    bool mixingIgnores = false; // the mixing's leak checking, which only the mixing's own thread turns
 };
 
 inline MixCount& Mixes()
@@ -60,6 +66,16 @@ inline void CountMix(void*, Uint8* stream, int length)
         count.heard += heard;
         if (count.kept)
             count.kept->insert(count.kept->end(), samples, samples + length / 2);
+        if (count.leaksIgnored != count.mixingIgnores)
+        {
+#ifdef TARN_LEAK_CHECKER
+            if (count.leaksIgnored)
+                __lsan_disable();
+            else
+                __lsan_enable();
+#endif
+            count.mixingIgnores = count.leaksIgnored;
+        }
     }
     count.changed.notify_all();
 }
@@ -69,6 +85,36 @@ inline void CountMixes()
 {
     Mix_SetPostMix(CountMix, nullptr);
 }
+
+// From its start, once a mix has passed, to its end the leak checker takes no note of what the mixing
+// allocates (where ignore is set). Wants the mixes counted.
+class MixingLeaksIgnored
+{
+public:
+    explicit MixingLeaksIgnored(bool ignore = true) : myIgnore(ignore)
+    {
+        if (myIgnore)
+            Ask(true);
+    }
+    ~MixingLeaksIgnored()
+    {
+        if (myIgnore)
+            Ask(false);
+    }
+    MixingLeaksIgnored(const MixingLeaksIgnored&) = delete;
+    MixingLeaksIgnored& operator=(const MixingLeaksIgnored&) = delete;
+
+private:
+    static void Ask(bool ignore)
+    {
+        MixCount& count = Mixes();
+        std::unique_lock<std::mutex> hold(count.lock);
+        count.leaksIgnored = ignore;
+        count.changed.wait(hold, [&count, ignore] { return count.mixingIgnores == ignore; });
+    }
+
+    bool myIgnore;
+};
 
 // Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
 // have been mixed, asking after each mix, and halts music cut short, so that nothing is playing when it

@@ -2,6 +2,7 @@
 
 #include "tarn/utils/file/filebytes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarn
@@ -32,8 +33,10 @@ struct Format
     bool format = false;  // "COMM"
     bool samples = false; // "SSND"
     std::uint32_t channels = 0;
+    std::uint32_t frames = 0; // COMM's count, which the reader plays
     std::uint32_t bits = 0;
     std::uint32_t rate = 0;
+    std::uint64_t soundBytes = 0; // SSND's samples, as far as they lie in the bytes
 };
 
 enum class Walk
@@ -61,6 +64,7 @@ Walk WalkChunks(const std::string& bytes, std::uint64_t at, Format& f)
             if (!Has(bytes, body, 18))
                 return Walk::Runaway;
             f.channels = static_cast<std::uint32_t>(Be(bytes, body, 2));
+            f.frames = static_cast<std::uint32_t>(Be(bytes, body + 2, 4));
             f.bits = static_cast<std::uint32_t>(Be(bytes, body + 6, 2));
             f.rate = SaneRate(bytes, body + 8);
             f.format = true;
@@ -71,6 +75,10 @@ Walk WalkChunks(const std::string& bytes, std::uint64_t at, Format& f)
             if (!Has(bytes, body, 4))
                 return Walk::Runaway;
             f.samples = true;
+            // The samples start past the offset and the block size.
+            const std::uint64_t held = std::min(size, end - body);
+            const std::uint64_t skipped = 8 + Be(bytes, body, 4);
+            f.soundBytes = held > skipped ? held - skipped : 0;
         }
         at = body + size;
         if (at > end)
@@ -104,11 +112,14 @@ bool AiffLoaderFinishes(const std::string& bytes, int deviceRate)
     case Walk::Found:
         break;
     }
-    // Other sample sizes are refused by the reader.
+    // Other sample sizes the reader refuses, which the decoder reads.
     if (f.bits != 8 && f.bits != 16)
-        return true;
-    // The reader keeps the low byte of the channels.
-    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate);
+        return false;
+    // The reader keeps the low byte of the channels, and plays COMM's frames: none where it gives 0,
+    // silence without end where it gives more than SSND holds.
+    const std::uint64_t frameBytes = (f.channels & 0xFF) * (f.bits / 8);
+    return IsConvertibleFormat(f.channels & 0xFF, f.rate, deviceRate) &&
+           f.frames == f.soundBytes / frameBytes;
 }
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #include "tarn/tasks/task_sdl/codeccheck.h"
 
+#include "tarn/tasks/task_sdl/oggpages.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <ogg/ogg.h>
@@ -8,46 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
 
 namespace tarn
 {
 
 namespace
 {
-
-// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, most significant bit first, no
-// reflection, over the page with its checksum field as zeros.
-std::uint32_t OggChecksum(const std::string& bytes, std::size_t at, std::size_t length)
-{
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        const std::uint32_t byte = (i >= 22 && i < 26) ? 0 : Byte(bytes, at + i);
-        crc ^= byte << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-// The length of the whole page at `at` where its header and body lie in the bytes and its checksum
-// holds, else 0.
-std::size_t WholePage(const std::string& bytes, std::size_t at)
-{
-    if (!Has(bytes, at, 27) || !Has(bytes, at + 27, Byte(bytes, at + 26)))
-        return 0;
-    const std::size_t segments = Byte(bytes, at + 26);
-    std::size_t length = 27 + segments;
-    for (std::size_t i = 0; i < segments; ++i)
-        length += Byte(bytes, at + 27 + i);
-    if (!Has(bytes, at, length) || OggChecksum(bytes, at, length) != Le(bytes, at + 22, 4))
-        return 0;
-    return length;
-}
-
-// Bytes handed to libogg's sync at a time: a stream's headers mostly lie in its first 8 KB.
-const std::size_t kSyncChunk = 4096;
 
 // A packet's bits as Vorbis packs them, least significant first.
 struct PacketBits
@@ -187,92 +157,175 @@ bool EveryCodebookWhole(const ogg_packet& setup)
     return true;
 }
 
-// The states of one stream's header reading, cleared on every way out.
-struct VorbisHeaders
+// One stream's header reading: libogg's stream of its serial, and libvorbis's info and comment as the
+// headers fill them; cleared when it goes.
+class CVorbisHeaders
 {
-    VorbisHeaders()
+public:
+    explicit CVorbisHeaders(std::uint32_t serial)
     {
-        ogg_sync_init(&sync);
-        vorbis_info_init(&info);
-        vorbis_comment_init(&comment);
+        ogg_stream_init(&myStream, static_cast<int>(serial));
+        vorbis_info_init(&myInfo);
+        vorbis_comment_init(&myComment);
     }
-    ~VorbisHeaders()
+    ~CVorbisHeaders()
     {
-        if (streamStarted)
-            ogg_stream_clear(&stream);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-        ogg_sync_clear(&sync);
+        ogg_stream_clear(&myStream);
+        vorbis_comment_clear(&myComment);
+        vorbis_info_clear(&myInfo);
     }
-    VorbisHeaders(const VorbisHeaders&) = delete;
-    VorbisHeaders& operator=(const VorbisHeaders&) = delete;
+    CVorbisHeaders(const CVorbisHeaders&) = delete;
+    CVorbisHeaders& operator=(const CVorbisHeaders&) = delete;
 
-    ogg_sync_state sync;
-    ogg_stream_state stream;
-    bool streamStarted = false;
-    vorbis_info info;
-    vorbis_comment comment;
+    enum class State
+    {
+        Reading,
+        SetUp,    // three headers read, with codebooks libvorbis's decoder sets up from, on this page
+        Counting, // set up on an earlier page
+        Failed,   // a header that does not read
+    };
+
+    // A page of its stream: its headers read, then (once set up) its audio packets counted.
+    State Take(const std::string& bytes, const COggPage& page)
+    {
+        ogg_page libogg = LibOggPage(bytes, page);
+        if (ogg_stream_pagein(&myStream, &libogg) != 0)
+            return myRead < 3 ? State::Failed : State::Counting;
+        const int before = myRead;
+        ogg_packet packet;
+        for (int got; (got = ogg_stream_packetout(&myStream, &packet)) != 0;)
+        {
+            if (myRead == 3)
+            {
+                if (got > 0)
+                    CountAudio(packet);
+                continue;
+            }
+            if (got < 0 || vorbis_synthesis_headerin(&myInfo, &myComment, &packet) != 0)
+                return State::Failed;
+            if (++myRead == 3 && !EveryCodebookWhole(packet))
+                return State::Failed;
+        }
+        return myRead < 3 ? State::Reading : before < 3 ? State::SetUp : State::Counting;
+    }
+
+    // The samples its audio packets give so far, per channel.
+    long long Samples() const { return mySamples; }
+
+    // A page of another stream: false where it is a first page after other pages, which begins the next
+    // link before this stream's headers were read.
+    bool Passes(const COggPage& page)
+    {
+        if (page.first && myPastFirstPages)
+            return false;
+        myPastFirstPages = myPastFirstPages || !page.first;
+        return true;
+    }
+
+private:
+    // An audio packet's block (a packet of another kind, or of no mode the set-up holds, gives nothing).
+    void CountAudio(ogg_packet& packet)
+    {
+        const long block = vorbis_packet_blocksize(&myInfo, &packet);
+        if (block <= 0)
+            return;
+        if (myLastBlock > 0)
+            mySamples += myLastBlock / 4 + block / 4;
+        myLastBlock = block;
+    }
+
+    ogg_stream_state myStream;
+    vorbis_info myInfo;
+    vorbis_comment myComment;
+    int myRead = 0;
+    bool myPastFirstPages = false;
+    long myLastBlock = 0;
+    long long mySamples = 0;
 };
 
-// Whether the stream whose first page starts at `at` gives libvorbis three headers it reads, with
-// codebooks its decoder sets up from. The pages are those libvorbisfile reads: libogg's sync from the
-// first page on, which skips a page whose checksum fails; the stream's own pages, the first pages of
-// other streams of its link passed over, until the next link begins. The bytes handed to the sync come
-// out of `budget`: false once it is spent.
-bool SetsUpDecoder(const std::string& bytes, std::size_t at, std::size_t& budget)
+// What the check of an OGG file asks of its Vorbis streams.
+struct CVorbisDemands
 {
-    VorbisHeaders headers;
-    std::size_t fed = at;
-    bool pastFirstPages = false;
-    int read = 0;
-    ogg_page page;
-    for (;;)
+    const std::function<bool(long long, long long)>& accepts;
+    std::size_t mostStreams;
+    bool samples;                    // each declares samples
+    std::vector<CVorbisPlay>* plays; // where given, receives the plays of a file that meets the demands
+};
+
+// How the reader plays each stream: the samples the pages declare, or the fewer its packets give.
+std::vector<CVorbisPlay> Plays(const std::vector<COggStream>& streams,
+                               const std::map<int, std::unique_ptr<CVorbisHeaders>>& counted)
+{
+    std::vector<CVorbisPlay> plays;
+    for (std::size_t i = 0; i < streams.size(); ++i)
     {
-        const int found = ogg_sync_pageout(&headers.sync, &page);
-        if (found < 0)
-            continue;
-        if (found == 0)
-        {
-            const std::size_t count = std::min(kSyncChunk, bytes.size() - fed);
-            char* buffer =
-                count && count <= budget ? ogg_sync_buffer(&headers.sync, static_cast<long>(count)) : nullptr;
-            if (!buffer)
-                return false;
-            budget -= count;
-            std::memcpy(buffer, bytes.data() + fed, count);
-            ogg_sync_wrote(&headers.sync, static_cast<long>(count));
-            fed += count;
-            continue;
-        }
-        if (!headers.streamStarted)
-        {
-            if (!ogg_page_bos(&page))
-                return false;
-            ogg_stream_init(&headers.stream, ogg_page_serialno(&page));
-            headers.streamStarted = true;
-        }
-        else if (ogg_page_serialno(&page) != headers.stream.serialno)
-        {
-            // A first page after other pages begins the next link.
-            if (ogg_page_bos(&page) && pastFirstPages)
-                return false;
-            pastFirstPages = pastFirstPages || !ogg_page_bos(&page);
-            continue;
-        }
-        if (ogg_stream_pagein(&headers.stream, &page) != 0)
-            return false;
-        ogg_packet packet;
-        while (read < 3)
-        {
-            const int got = ogg_stream_packetout(&headers.stream, &packet);
-            if (got == 0)
-                break;
-            if (got < 0 || vorbis_synthesis_headerin(&headers.info, &headers.comment, &packet) != 0)
-                return false;
-            if (++read == 3)
-                return EveryCodebookWhole(packet);
-        }
+        const COggStream& stream = streams[i];
+        const auto found = counted.find(static_cast<int>(i));
+        const long long samples =
+            found == counted.end() ? 0 : std::min(stream.samples, found->second->Samples());
+        plays.push_back({stream.rate, stream.channels,
+                         stream.rate > 0 ? static_cast<double>(samples) / stream.rate : 0.0});
     }
+    return plays;
+}
+
+// One walk over the pages: each Vorbis stream's identification header is asked about as its first page
+// comes, and its headers are read from the pages of its serial that follow (libvorbisfile's own: libogg's
+// sync skips a page whose checksum fails; the first pages of the other streams of its link are passed
+// over, and its headers must be read before the next link begins).
+bool VorbisStreamsMeet(const std::string& bytes, const CVorbisDemands& demands, CStopCheck* stop)
+{
+    COggStreams streams;
+    std::map<int, std::unique_ptr<CVorbisHeaders>> reading; // by stream, until set up
+    std::map<int, std::unique_ptr<CVorbisHeaders>> counted; // by stream, once set up (where plays asked)
+    bool met = true;
+    const auto visit = [&](const COggPage& page)
+    {
+        const std::size_t before = streams.Streams().size();
+        const int index = streams.Take(bytes, page);
+        for (auto& [stream, headers] : reading)
+            if (stream != index && !headers->Passes(page))
+                return met = false;
+        if (streams.Streams().size() > before)
+        {
+            const COggStream& stream = streams.Streams().back();
+            if (streams.Streams().size() > demands.mostStreams ||
+                !demands.accepts(stream.channels,
+                                 static_cast<long long>(Le(bytes, page.at + page.header + 12, 4))))
+                return met = false;
+            reading[index] = std::make_unique<CVorbisHeaders>(page.serial);
+        }
+        const auto found = reading.find(index);
+        if (found != reading.end())
+            switch (found->second->Take(bytes, page))
+            {
+            case CVorbisHeaders::State::Reading:
+                return true;
+            case CVorbisHeaders::State::SetUp:
+            case CVorbisHeaders::State::Counting:
+                if (demands.plays)
+                    counted[index] = std::move(found->second);
+                reading.erase(found);
+                return true;
+            case CVorbisHeaders::State::Failed:
+                return met = false;
+            }
+        const auto counting = counted.find(index);
+        if (counting != counted.end())
+            counting->second->Take(bytes, page);
+        return true;
+    };
+    if (!WalkOggPages(bytes, visit, stop) || !met || !reading.empty())
+        return false;
+    if (demands.samples)
+        for (const COggStream& stream : streams.Streams())
+            if (stream.samples <= 0 || stream.unended || stream.unusual)
+                return false;
+    if (demands.samples && streams.Streams().empty())
+        return false;
+    if (demands.plays)
+        *demands.plays = Plays(streams.Streams(), counted);
+    return true;
 }
 
 } // namespace
@@ -281,39 +334,14 @@ bool EveryVorbisHeader(const std::string& bytes, const std::function<bool(long l
 {
     if (!HasText(bytes, 0, "OggS"))
         return true;
-    // The headers of every stream together may take the file twice over: a file made to have its pages
-    // read again for each of many streams is decoded instead.
-    std::size_t budget = 2 * bytes.size();
-    for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1))
-    {
-        // A first page, whole, of a Vorbis identification header (version 0).
-        if (!Has(bytes, at, 27) || (Byte(bytes, at + 5) & 0x02) == 0)
-            continue;
-        const std::size_t packet = at + 27 + Byte(bytes, at + 26);
-        const std::size_t length = WholePage(bytes, at);
-        if (length < packet - at + 16 || !HasText(bytes, packet, "\x01vorbis") ||
-            Le(bytes, packet + 7, 4) != 0)
-            continue;
-        if (!accepts(Byte(bytes, packet + 11), static_cast<long long>(Le(bytes, packet + 12, 4))) ||
-            !SetsUpDecoder(bytes, at, budget))
-            return false;
-    }
-    return true;
+    return VorbisStreamsMeet(bytes, {accepts, std::numeric_limits<std::size_t>::max(), false, nullptr},
+                             nullptr);
 }
 
-bool EndsWithSamples(const std::string& bytes)
+bool OggReaderFinishes(const std::string& bytes, const std::function<bool(long long, long long)>& accepts,
+                       std::size_t mostStreams, CStopCheck* stop, std::vector<CVorbisPlay>* plays)
 {
-    for (std::size_t at = bytes.rfind("OggS"); at != std::string::npos && at > 0;
-         at = bytes.rfind("OggS", at - 1))
-    {
-        if (!WholePage(bytes, at))
-            continue;
-        // A page on which no packet ends has no granule position of its own.
-        const std::uint64_t granule = Le(bytes, at + 6, 8);
-        if (granule != ~std::uint64_t(0))
-            return granule > 0;
-    }
-    return false;
+    return VorbisStreamsMeet(bytes, {accepts, mostStreams, true, plays}, stop);
 }
 
 } // namespace tarn

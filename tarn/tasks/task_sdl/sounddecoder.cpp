@@ -1,17 +1,18 @@
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 
 #include "tarn/tasks/task_sdl/aiffcheck.h"
+#include "tarn/tasks/task_sdl/oggpages.h"
+#include "tarn/tasks/task_sdl/stopcheck.h"
+#include "tarn/tasks/task_sdl/voccheck.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <FLAC/stream_decoder.h>
 #include <SDL_audio.h>
-#include <ogg/ogg.h>
 #include <sndfile.h>
 #include <soxr.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,8 +33,8 @@ const int kHighestRate = 384000;
 const std::size_t kSourceSamplesPerByte = 2;
 // Frames decoded at a time.
 const long kBlock = 4096;
-// How often the stop is asked for.
-const std::chrono::milliseconds kStopInterval(10);
+// The most samples a header is taken to declare: more than any bound, and far from overflowing.
+const long long kMostDeclaredSamples = 1LL << 62;
 
 // Decoder calls in a row that read no byte and make no frame before a FLAC is taken to have ended.
 const int kMostStillCalls = 65536;
@@ -41,16 +42,25 @@ const int kMostStillCalls = 65536;
 const float kMinus3dB = 0.70710678f;
 const float kMinus6dB = 0.5f;
 
-// The bytes libsndfile reads, as a file in memory.
+// The bytes a decoder reads, as a file in memory of `length` bytes: where the bytes are only the first
+// part of the file, reads past them give nothing. A read asks the stop (where given) first and gives
+// nothing once it answered true, which every decoder takes for the end.
 struct CMemoryFile
 {
     const std::string* bytes;
     sf_count_t at;
+    sf_count_t length;
+    CStopCheck* stop;
 };
+
+CMemoryFile MemoryOver(const std::string& bytes, CStopCheck* stop)
+{
+    return {&bytes, 0, static_cast<sf_count_t>(bytes.size()), stop};
+}
 
 sf_count_t MemoryLength(void* user)
 {
-    return static_cast<sf_count_t>(static_cast<CMemoryFile*>(user)->bytes->size());
+    return static_cast<CMemoryFile*>(user)->length;
 }
 
 sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
@@ -71,8 +81,10 @@ sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
 sf_count_t MemoryRead(void* out, sf_count_t count, void* user)
 {
     CMemoryFile* file = static_cast<CMemoryFile*>(user);
-    const sf_count_t left = MemoryLength(user) - file->at;
-    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, left));
+    if (file->stop && file->stop->Stopped())
+        return 0;
+    const sf_count_t held = static_cast<sf_count_t>(file->bytes->size());
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, held - file->at));
     if (n > 0)
         std::memcpy(out, file->bytes->data() + file->at, static_cast<std::size_t>(n));
     file->at += n;
@@ -92,10 +104,12 @@ sf_count_t MemoryTell(void* user)
 // An open decoder: the rate and channels it reads (those of the frames the last read gave: a chained OGG
 // changes them between streams), where each channel belongs (libsndfile's SF_CHANNEL_MAP_* values, empty
 // where the file does not say), the length its header declares, and its frames, interleaved, at the
-// decoder's scale (a 16-bit sample s is s / 32768).
+// decoder's scale (a 16-bit sample s is s / 32768). Its reads go through its memory file, whose stop the
+// decode sets once the header has passed.
 class CSoundSource
 {
 public:
+    explicit CSoundSource(const CMemoryFile& file) : memory(file) {}
     virtual ~CSoundSource() {}
     // Up to count frames, of at most kMostSoundChannels channels; 0 at the end or where a frame could not
     // be read.
@@ -108,8 +122,10 @@ public:
     int container = 0; // libsndfile's major format
     std::vector<int> positions;
     double declaredSeconds = -1;    // -1 where the header declares no length
-    long long declaredSamples = -1; // of every channel, -1 likewise
+    long long declaredFrames = -1;  // likewise
+    long long declaredSamples = -1; // of every channel, likewise
     std::string openError;          // why the decoder did not open the bytes, "" where it did
+    CMemoryFile memory;
 
 protected:
     void Declare(long long frames)
@@ -117,7 +133,8 @@ protected:
         if (frames < 0 || rate <= 0 || channels <= 0)
             return;
         declaredSeconds = static_cast<double>(frames) / rate;
-        declaredSamples = frames * channels;
+        declaredFrames = frames;
+        declaredSamples = frames > kMostDeclaredSamples / channels ? kMostDeclaredSamples : frames * channels;
     }
 };
 
@@ -125,11 +142,11 @@ protected:
 class CSndFileSource : public CSoundSource
 {
 public:
-    explicit CSndFileSource(const std::string& bytes) : myMemory{&bytes, 0}
+    explicit CSndFileSource(const CMemoryFile& file) : CSoundSource(file)
     {
         static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
         SF_INFO info = SF_INFO();
-        myFile = sf_open_virtual(&io, SFM_READ, &info, &myMemory);
+        myFile = sf_open_virtual(&io, SFM_READ, &info, &memory);
         if (!myFile)
         {
             openError = sf_strerror(nullptr);
@@ -165,7 +182,6 @@ public:
     }
 
 private:
-    CMemoryFile myMemory;
     SNDFILE* myFile = nullptr;
 };
 
@@ -178,14 +194,15 @@ size_t VorbisRead(void* out, size_t size, size_t count, void* user)
 
 // libvorbisfile: OGG Vorbis, each chained stream in turn at its own rate and channels. Opened without a
 // seek, it reads the streams in order and keeps the set-up of one at a time (libsndfile leaks what it set
-// up for a file it cannot open).
+// up for a file it cannot open). The length declared is the sum of the streams' (oggpages.h), none where
+// one declares none.
 class CVorbisSource : public CSoundSource
 {
 public:
-    explicit CVorbisSource(const std::string& bytes) : myMemory{&bytes, 0}
+    explicit CVorbisSource(const CMemoryFile& file) : CSoundSource(file)
     {
         const ov_callbacks callbacks = {VorbisRead, nullptr, nullptr, nullptr};
-        const int opened = ov_open_callbacks(&myMemory, &myFile, nullptr, 0, callbacks);
+        const int opened = ov_open_callbacks(&memory, &myFile, nullptr, 0, callbacks);
         if (opened != 0)
         {
             openError = "not an OGG Vorbis stream, error " + std::to_string(opened);
@@ -195,13 +212,7 @@ public:
         rate = info ? static_cast<int>(info->rate) : 0;
         channels = info ? info->channels : 0;
         container = SF_FORMAT_OGG;
-        declaredSeconds = declaredSamples = 0;
-        for (const COggStream& stream : ReadOggStreams(bytes))
-            if (stream.rate > 0)
-            {
-                declaredSeconds += static_cast<double>(stream.samples) / stream.rate;
-                declaredSamples += stream.samples * stream.channels;
-            }
+        DeclareStreams(ReadOggStreams(*memory.bytes));
     }
     ~CVorbisSource() override
     {
@@ -243,7 +254,27 @@ public:
     std::string Error() const override { return myError; }
 
 private:
-    CMemoryFile myMemory;
+    void DeclareStreams(const std::vector<COggStream>& streams)
+    {
+        declaredSeconds = declaredFrames = declaredSamples = 0;
+        for (const COggStream& stream : streams)
+        {
+            if (stream.samples < 0)
+            {
+                declaredSeconds = declaredFrames = declaredSamples = -1;
+                return;
+            }
+            if (stream.rate <= 0)
+                continue;
+            declaredSeconds += static_cast<double>(stream.samples) / stream.rate;
+            declaredFrames = std::min(kMostDeclaredSamples, declaredFrames + stream.samples);
+            // Each stream's samples lie below 2^48 and its channels below 256: the sum is kept from passing
+            // the most.
+            declaredSamples =
+                std::min(kMostDeclaredSamples, declaredSamples + stream.samples * stream.channels);
+        }
+    }
+
     OggVorbis_File myFile;
     std::string myError;
 };
@@ -254,8 +285,7 @@ private:
 class CFlacSource : public CSoundSource
 {
 public:
-    explicit CFlacSource(const std::string& bytes)
-        : myMemory{&bytes, 0}, myDecoder(FLAC__stream_decoder_new())
+    explicit CFlacSource(const CMemoryFile& file) : CSoundSource(file), myDecoder(FLAC__stream_decoder_new())
     {
         if (!myDecoder ||
             FLAC__stream_decoder_init_stream(myDecoder, FlacRead, nullptr, nullptr, nullptr, FlacEof,
@@ -283,11 +313,11 @@ public:
         }
         for (int still = 0; myPending.empty() && still < kMostStillCalls;)
         {
-            const sf_count_t before = myMemory.at;
+            const sf_count_t before = memory.at;
             if (FLAC__stream_decoder_get_state(myDecoder) == FLAC__STREAM_DECODER_END_OF_STREAM ||
                 !FLAC__stream_decoder_process_single(myDecoder))
                 break;
-            still = myMemory.at == before ? still + 1 : 0;
+            still = memory.at == before ? still + 1 : 0;
         }
         const long n = std::min<long>(count, static_cast<long>((myPending.size() - myPendingAt) / channels));
         const float* from = myPending.data() + myPendingAt;
@@ -304,7 +334,7 @@ private:
                                                   size_t* bytes, void* user)
     {
         CFlacSource* self = static_cast<CFlacSource*>(user);
-        *bytes = static_cast<size_t>(MemoryRead(buffer, static_cast<sf_count_t>(*bytes), &self->myMemory));
+        *bytes = static_cast<size_t>(MemoryRead(buffer, static_cast<sf_count_t>(*bytes), &self->memory));
         return *bytes ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE
                       : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
     }
@@ -312,7 +342,7 @@ private:
     static FLAC__bool FlacEof(const FLAC__StreamDecoder*, void* user)
     {
         CFlacSource* self = static_cast<CFlacSource*>(user);
-        return self->myMemory.at >= MemoryLength(&self->myMemory);
+        return self->memory.at >= static_cast<sf_count_t>(self->memory.bytes->size());
     }
 
     static void FlacMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* user)
@@ -367,7 +397,6 @@ private:
             std::string("a damaged FLAC, ") + FLAC__StreamDecoderErrorStatusString[status];
     }
 
-    CMemoryFile myMemory;
     FLAC__StreamDecoder* myDecoder;
     std::vector<float> myPending; // frames decoded and not yet read, from myPendingAt on
     std::size_t myPendingAt = 0;
@@ -375,17 +404,19 @@ private:
     std::string myError;
 };
 
-// The decoder for the bytes, or null with the reason.
-std::unique_ptr<CSoundSource> OpenSource(const std::string& bytes, std::string& reason)
+// The decoder for the file, or null with the reason.
+std::unique_ptr<CSoundSource> OpenSource(const CMemoryFile& file, std::string& reason)
 {
     std::unique_ptr<CSoundSource> source;
-    const SoundKind kind = SoundKindOf(bytes);
+    const SoundKind kind = SoundKindOf(*file.bytes);
+    if (kind == SoundKind::Voc && !VocSamplesReadable(*file.bytes, reason))
+        return nullptr;
     if (kind == SoundKind::Ogg)
-        source.reset(new CVorbisSource(bytes));
+        source.reset(new CVorbisSource(file));
     else if (kind == SoundKind::Flac)
-        source.reset(new CFlacSource(bytes));
+        source.reset(new CFlacSource(file));
     else
-        source.reset(new CSndFileSource(bytes));
+        source.reset(new CSndFileSource(file));
     if (source->openError.empty())
         return source;
     reason = "Not a sound file the decoder reads (" + source->openError + ")";
@@ -730,6 +761,31 @@ std::string TooLongReason(std::size_t samples)
     return "A sound of more than " + std::to_string(samples) + " samples to decode";
 }
 
+std::size_t BytesPerSample(const CSoundDevice& device)
+{
+    return (device.format & 0xFF) == 8 ? 1 : 2;
+}
+
+// Whether the length the source's header declares fits in `largest` bytes of samples at the device's
+// format (`expected` of them), and within the samples a decode reads; else false with the reason.
+bool DeclaredFits(const CSoundSource& source, const CSoundDevice& device, std::size_t largest,
+                  double& expected, std::string& reason)
+{
+    const std::size_t mostSourceSamples = largest * kSourceSamplesPerByte;
+    expected = source.declaredSeconds * device.rate * device.channels * BytesPerSample(device);
+    if (expected > static_cast<double>(largest))
+    {
+        reason = TooLargeReason(largest);
+        return false;
+    }
+    if (source.declaredSamples > static_cast<long long>(mostSourceSamples))
+    {
+        reason = TooLongReason(mostSourceSamples);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SoundKind SoundKindOf(const std::string& bytes)
@@ -744,74 +800,39 @@ SoundKind SoundKindOf(const std::string& bytes)
         return SoundKind::Ogg;
     if (HasText(bytes, 0, "fLaC"))
         return SoundKind::Flac;
+    if (IsVocContent(bytes))
+        return SoundKind::Voc;
     return SoundKind::None;
 }
 
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
 {
     std::string reason;
-    const std::unique_ptr<CSoundSource> source = OpenSource(bytes, reason);
+    const std::unique_ptr<CSoundSource> source = OpenSource(MemoryOver(bytes, nullptr), reason);
     if (!source)
         return false;
     format.rate = source->rate;
     format.channels = source->channels;
     format.container = source->container;
     format.seconds = source->declaredSeconds;
+    format.frames = source->declaredFrames;
     return true;
 }
 
-std::vector<COggStream> ReadOggStreams(const std::string& bytes)
+bool HeaderRefuses(const std::string& first, std::uint64_t size, const CSoundDevice& device,
+                   std::size_t largest, std::string& reason)
 {
-    const std::size_t kPiece = 65536;
-    std::vector<COggStream> streams;
-    std::vector<long> serials;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    ogg_page page;
-    for (std::size_t at = 0;;)
-    {
-        const int out = ogg_sync_pageout(&sync, &page);
-        if (out == 0)
-        {
-            if (at >= bytes.size())
-                break;
-            // libogg takes the bytes a piece at a time, so the copy it keeps stays small.
-            const std::size_t n = std::min(kPiece, bytes.size() - at);
-            char* into = ogg_sync_buffer(&sync, static_cast<long>(n));
-            if (!into)
-                break;
-            std::memcpy(into, bytes.data() + at, n);
-            ogg_sync_wrote(&sync, static_cast<long>(n));
-            at += n;
-            continue;
-        }
-        if (out < 0)
-            continue; // bytes skipped to the next page
-        const long serial = ogg_page_serialno(&page);
-        const auto known = std::find(serials.begin(), serials.end(), serial);
-        if (ogg_page_bos(&page))
-        {
-            const std::string first(reinterpret_cast<const char*>(page.body),
-                                    static_cast<std::size_t>(std::max(0L, std::min(page.body_len, 16L))));
-            if (known == serials.end() && HasText(first, 0, "\x01vorbis") && Has(first, 0, 16))
-            {
-                serials.push_back(serial);
-                COggStream stream;
-                stream.channels = static_cast<int>(Byte(first, 11));
-                stream.rate = static_cast<int>(std::min<std::uint64_t>(Le(first, 12, 4), 0x7FFFFFFF));
-                streams.push_back(stream);
-            }
-            continue;
-        }
-        const ogg_int64_t granule = ogg_page_granulepos(&page);
-        if (known != serials.end() && granule > 0)
-        {
-            COggStream& stream = streams[static_cast<std::size_t>(known - serials.begin())];
-            stream.samples = std::max<long long>(stream.samples, granule);
-        }
-    }
-    ogg_sync_clear(&sync);
-    return streams;
+    // An OGG declares its length on its last pages, an MP3 is not decoded as an effect.
+    const SoundKind kind = SoundKindOf(first);
+    if (kind == SoundKind::None || kind == SoundKind::Ogg || size < first.size())
+        return false;
+    CMemoryFile file = MemoryOver(first, nullptr);
+    file.length = static_cast<sf_count_t>(std::min<std::uint64_t>(size, std::uint64_t(1) << 62));
+    std::string ignored;
+    const std::unique_ptr<CSoundSource> source = OpenSource(file, ignored);
+    double expected = 0;
+    return source && Playable(source->rate, source->channels, device, ignored) &&
+           !DeclaredFits(*source, device, largest, expected, reason);
 }
 
 std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions)
@@ -866,27 +887,18 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CD
     wave.clear();
     if (opened)
         *opened = false;
-    const std::unique_ptr<CSoundSource> source = OpenSource(bytes, reason);
+    const std::unique_ptr<CSoundSource> source = OpenSource(MemoryOver(bytes, nullptr), reason);
     if (!source)
         return false;
     if (opened)
         *opened = true;
-    if (!Playable(source->rate, source->channels, device, reason))
-        return false;
     // What the header declares is checked before anything is decoded.
-    const std::size_t bytesPerSample = (device.format & 0xFF) == 8 ? 1 : 2;
+    double expected = 0;
+    if (!Playable(source->rate, source->channels, device, reason) ||
+        !DeclaredFits(*source, device, limits.largest, expected, reason))
+        return false;
+    const std::size_t bytesPerSample = BytesPerSample(device);
     const std::size_t mostSourceSamples = limits.largest * kSourceSamplesPerByte;
-    const double expected = source->declaredSeconds * device.rate * device.channels * bytesPerSample;
-    if (expected > static_cast<double>(limits.largest))
-    {
-        reason = TooLargeReason(limits.largest);
-        return false;
-    }
-    if (source->declaredSamples > static_cast<long long>(mostSourceSamples))
-    {
-        reason = TooLongReason(mostSourceSamples);
-        return false;
-    }
 
     // A little more than declared: the resampler's rounding, and a last block.
     const std::size_t reserved = expected > 0
@@ -900,19 +912,14 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CD
     int rate = 0;
     int from = 0;
     std::size_t read = 0;
-    bool stopped = false;
     bool tooLong = false;
-    auto nextStop = std::chrono::steady_clock::now();
+    // The stop is asked between blocks and inside the decoder's reads, where one call of a library may
+    // walk long (chained streams of headers alone).
+    CStopCheck stop(limits.stopped);
+    source->memory.stop = &stop;
     for (long got; !sink.Failed() && !sink.TooLarge();)
     {
-        if (limits.stopped && std::chrono::steady_clock::now() >= nextStop)
-        {
-            stopped = limits.stopped();
-            if (stopped)
-                break;
-            nextStop = std::chrono::steady_clock::now() + kStopInterval;
-        }
-        if ((got = source->Read(in.data(), kBlock)) <= 0)
+        if (stop.Stopped() || (got = source->Read(in.data(), kBlock)) <= 0)
             break;
         if (source->rate != rate || source->channels != from)
         {
@@ -950,6 +957,7 @@ bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CD
             }
         sink.Put(mixed.data(), static_cast<std::size_t>(got));
     }
+    const bool stopped = stop.HasStopped();
     if (!stopped && !tooLong && !sink.Failed() && !sink.TooLarge())
         sink.End();
     if (stopped)

@@ -1,12 +1,13 @@
 // Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
-// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX and MP3, libvorbisfile OGG
-// Vorbis (every chained stream in turn, one set up at a time) and libFLAC FLAC (a damaged frame skipped,
-// frames past the declared length kept), from memory; the channels are mixed down (or up) to the
-// device's with the usual weights, and libsoxr resamples to the device's rate, so that SDL's converter,
-// which changes a rate only by factors of 2 and drops or rotates channels, has nothing left to do. A
-// decode is bounded in its result, in the samples it reads and by a stop asked between blocks (a quit);
-// a length the header declares is checked before anything is decoded. Everything runs on the caller's
-// thread.
+// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, VOC (one block of samples,
+// PCM, A-law or u-law) and MP3, libvorbisfile OGG Vorbis (every chained stream in turn, one set up at a
+// time) and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory;
+// the channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to
+// the device's rate, so that SDL's converter, which changes a rate only by factors of 2 and drops or
+// rotates channels, has nothing left to do. A decode is bounded in its result, in the samples it reads
+// and by a stop (a quit) asked between blocks and inside the decoder's reads; a length the header
+// declares is checked before anything is decoded, also from a file's first bytes alone (HeaderRefuses).
+// Everything runs on the caller's thread.
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ enum class SoundKind
     Aiff, // AIFF, AIFF-C and 8SVX
     Ogg,
     Flac,
+    Voc, // by SDL_mixer's first four bytes, "Crea"
 };
 
 SoundKind SoundKindOf(const std::string& bytes);
@@ -43,8 +46,9 @@ struct CSoundFormat
 {
     int rate = 0;
     int channels = 0;
-    int container = 0;   // libsndfile's major format (SF_FORMAT_WAV, SF_FORMAT_OGG, ...)
-    double seconds = -1; // the length the header declares, -1 where it declares none
+    int container = 0;     // libsndfile's major format (SF_FORMAT_WAV, SF_FORMAT_OGG, ...)
+    double seconds = -1;   // the length the header declares, -1 where it declares none
+    long long frames = -1; // likewise, in frames
 };
 
 // A device to decode for: its rate, its channels and its SDL sample format (AUDIO_S16LSB, AUDIO_U8, ...).
@@ -55,7 +59,8 @@ struct CSoundDevice
     unsigned format = 0;
 };
 
-// What bounds a decode: its result, and a question asked between blocks.
+// What bounds a decode: its result, and a question asked once the header has passed, then every 10 ms
+// while it decodes (between blocks and inside the decoder's reads of the bytes).
 struct CDecodeLimits
 {
     std::size_t largest = 0;       // bytes of samples at the device's format
@@ -65,15 +70,12 @@ struct CDecodeLimits
 // True with the format where the decoder opens the bytes.
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format);
 
-// The streams of an OGG file, in the order they begin, as its pages (those whose checksum holds) declare
-// them: the rate and channels of each Vorbis identification header, and its last granule position.
-struct COggStream
-{
-    int rate = 0;
-    int channels = 0;
-    long long samples = 0; // per channel; 0 where no page of it ends a packet
-};
-std::vector<COggStream> ReadOggStreams(const std::string& bytes);
+// Whether the decoder would refuse a file of `size` bytes by the length its header declares (more than
+// `largest` bytes of samples for the device, or more samples to read than a decode reads), given only
+// its first bytes: true with DecodeToWave's reason. False for what they leave open (an OGG declares its
+// length on its last pages) and for every other refusal, which the whole file gives.
+bool HeaderRefuses(const std::string& first, std::uint64_t size, const CSoundDevice& device,
+                   std::size_t largest, std::string& reason);
 
 // The weights that mix `from` channels into the device's `to` (1, 2, 4 or 6), row by output channel:
 // the same channels are passed as they are, mono goes to the front pair, and more channels are mixed
@@ -86,10 +88,10 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
 // Decodes the bytes whole into a WAVE of 16-bit PCM (8-bit when the device's samples are 8 bits) at the
 // device's rate and channels, at most limits.largest bytes of samples; the chained streams of an OGG one
 // after the other, each converted from its own rate and channels. A FLAC frame the decoder cannot read is
-// skipped, and so is a gap in an OGG; elsewhere a damaged frame ends the sound there. False with the
-// reason where the bytes do not decode or give no sample, declare a rate or channels out of range, a
-// length or decode to more than the limits allow, or the stop was asked for; `opened` (where given) says
-// whether the decoder opened the bytes at all.
+// skipped, and so is a gap in an OGG; an MP3 goes on from the next frame it finds, and PCM plays the
+// bytes it holds, damaged or not. False with the reason where the bytes do not decode or give no sample,
+// declare a rate or channels out of range, a length or decode to more than the limits allow, or the stop
+// answered true; `opened` (where given) says whether the decoder opened the bytes at all.
 bool DecodeToWave(const std::string& bytes, const CSoundDevice& device, const CDecodeLimits& limits,
                   std::string& wave, std::string& reason, bool* opened = nullptr);
 

@@ -110,9 +110,8 @@ void PutLe32(std::string& bytes, std::size_t value)
 
 } // namespace
 
-bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, SoundLoader loader)
+bool NormalWaveParts(const std::string& bytes, int deviceRate, SoundLoader loader, CNormalWave& parts)
 {
-    wave.clear();
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return false;
     // The pad bytes first; a writer that left them out is read back to back, as SDL does; one that left
@@ -123,16 +122,44 @@ bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, 
         return false;
     if (!IsPlayableFormat(bytes, found, deviceRate, loader))
         return false;
-    wave.reserve(12 + 8 + found.formatSize + 8 + found.dataSize);
-    wave += "RIFF";
-    PutLe32(wave, 4 + 8 + found.formatSize + 8 + found.dataSize);
-    wave += "WAVEfmt ";
-    PutLe32(wave, found.formatSize);
-    wave.append(bytes, found.format, found.formatSize);
-    wave += "data";
-    PutLe32(wave, found.dataSize);
-    wave.append(bytes, found.data, found.dataSize);
+    parts.header.clear();
+    parts.header.reserve(12 + 8 + found.formatSize + 8);
+    parts.header += "RIFF";
+    PutLe32(parts.header, 4 + 8 + found.formatSize + 8 + found.dataSize);
+    parts.header += "WAVEfmt ";
+    PutLe32(parts.header, found.formatSize);
+    parts.header.append(bytes, found.format, found.formatSize);
+    parts.header += "data";
+    PutLe32(parts.header, found.dataSize);
+    parts.data = found.data;
+    parts.dataSize = found.dataSize;
     return true;
+}
+
+bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave, SoundLoader loader)
+{
+    wave.clear();
+    CNormalWave parts;
+    if (!NormalWaveParts(bytes, deviceRate, loader, parts))
+        return false;
+    wave.reserve(parts.header.size() + parts.dataSize);
+    wave = parts.header;
+    wave.append(bytes, parts.data, parts.dataSize);
+    return true;
+}
+
+void MakeNormalWave(std::string& bytes, const CNormalWave& parts)
+{
+    if (parts.data < parts.header.size())
+    {
+        bytes = parts.header + bytes.substr(parts.data, parts.dataSize);
+        return;
+    }
+    // The header goes right before the data, and what lies before it goes.
+    const std::size_t start = parts.data - parts.header.size();
+    bytes.replace(start, parts.header.size(), parts.header);
+    bytes.resize(parts.data + parts.dataSize);
+    bytes.erase(0, start);
 }
 
 } // namespace tarn

@@ -9,12 +9,13 @@
 // engine's decoder where it cannot read a file as it is.
 //
 //     std::string wave;
-//     if (NormalizeWave(bytes, deviceRate, wave, SoundLoader::Music))
+//     if (NormalizeWave(bytes, deviceRate, wave, SoundLoader::Music))   // or NormalWaveParts, MakeNormalWave
 //         music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())));
 #pragma once
 
 #include "tarn/tasks/task_sdl/soundfile.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tarn
@@ -31,5 +32,21 @@ namespace tarn
 // False, and wave empty, when there is no playable format or no data.
 bool NormalizeWave(const std::string& bytes, int deviceRate, std::string& wave,
                    SoundLoader loader = SoundLoader::Music);
+
+// The normalised copy in two parts: its header (every byte before its samples) and where its samples lie
+// in the original, so that a large file becomes its copy without a second one (MakeNormalWave).
+struct CNormalWave
+{
+    std::string header;
+    std::size_t data = 0;
+    std::size_t dataSize = 0;
+};
+
+// False where NormalizeWave gives false.
+bool NormalWaveParts(const std::string& bytes, int deviceRate, SoundLoader loader, CNormalWave& parts);
+
+// Turns the bytes into their normalised copy: where the header fits before the samples only the bytes
+// before them move (none for a file that is its own copy), else the samples are copied.
+void MakeNormalWave(std::string& bytes, const CNormalWave& parts);
 
 } // namespace tarn

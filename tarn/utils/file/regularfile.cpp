@@ -2,6 +2,7 @@
 
 #include "tarn/utils/logger/clogger.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,9 +38,53 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Reads from the descriptor into bytes until they hold `until` bytes or the file ends, past interrupted
+// and partial reads; false when a read fails.
+bool ReadInto(int fd, std::string& bytes, std::size_t until)
+{
+    std::size_t done = bytes.size();
+    bytes.resize(until);
+    while (done < until)
+    {
+        const ssize_t got = s_read(fd, &bytes[done], until - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// The file's bytes a piece at a time, asking the questions. Once the first piece has passed, the rest
+// is reserved, so that no piece moves those before it. A file that shrank while it was read keeps what
+// was there.
+ReadResult ReadPieces(int fd, std::size_t size, const CReadQuestions& questions, std::string& bytes)
+{
+    for (bool first = true; first || bytes.size() < size; first = false)
+    {
+        if (questions.stopped && questions.stopped())
+            return ReadResult::Stopped;
+        const std::size_t before = bytes.size();
+        if (!ReadInto(fd, bytes, before + std::min(kReadPiece, size - before)))
+            return ReadResult::ReadFailed;
+        if (first && questions.refused && questions.refused(bytes, size))
+            return ReadResult::Refused;
+        if (first)
+            bytes.reserve(size);
+        if (bytes.size() == before)
+            break;
+    }
+    return ReadResult::Ok;
+}
+
 } // namespace
 
-ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes)
+ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                                const CReadQuestions& questions)
 {
     bytes.clear();
     // Opening some device nodes already acts: only what stat shows as a regular file is opened.
@@ -61,29 +106,10 @@ ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std
     else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         result = ReadResult::TooLarge;
     else
-    {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size())
-        {
-            const ssize_t got = s_read(fd, &bytes[done], bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-            {
-                result = ReadResult::ReadFailed;
-                break;
-            }
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        // A file that shrank while it was read keeps what was there.
-        bytes.resize(done);
-    }
+        result = ReadPieces(fd, static_cast<std::size_t>(st.st_size), questions, bytes);
     close(fd);
     if (result != ReadResult::Ok)
-        bytes.clear();
+        std::string().swap(bytes);
     return result;
 }
 
@@ -104,6 +130,9 @@ bool ReadRegularFileOrLog(const std::string& path, std::string& bytes, std::size
     case ReadResult::ReadFailed:
         GetLogger()->Error() << "Could not read file: " << path << std::endl;
         break;
+    case ReadResult::Stopped:
+    case ReadResult::Refused:
+        break; // not asked for here
     }
     return false;
 }

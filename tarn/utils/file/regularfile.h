@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -24,11 +26,26 @@ enum class ReadResult
     NotRegular, // a folder, a FIFO, a device, a socket
     TooLarge,   // more than the bytes allowed
     ReadFailed, // a read failed part-way
+    Stopped,    // the reader asked to stop between two pieces
+    Refused,    // the reader refused the file by its first piece
+};
+
+// The bytes read at a time.
+const std::size_t kReadPiece = 1u << 20;
+
+// What a reader of large files is asked while its file is read (either may be empty): whether to stop,
+// before each piece; and once the first piece is in, whether to refuse the file by it, given the size of
+// the whole file.
+struct CReadQuestions
+{
+    std::function<bool()> stopped;
+    std::function<bool(const std::string& first, std::uint64_t size)> refused;
 };
 
 // Reads the whole file into bytes when it is a regular file of at most maxBytes bytes. Opening never
 // blocks, whatever the path names.
-ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
+ReadResult PosixReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                                const CReadQuestions& questions = CReadQuestions());
 
 // The same read for readers that log nothing of their own: a missing file gives false silently, a
 // refused one false and the error line "Not a regular file: " + path or "File too large: " + path, and

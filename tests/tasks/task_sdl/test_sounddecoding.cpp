@@ -1,17 +1,23 @@
 // Sampled sound as SDL_mixer plays it after the engine's loads: a 1 s tone on one channel of files of
-// every container, rate and channel count, written here with libsndfile, comes out of a 16-bit stereo
-// device at 22050 or 44100 Hz at its pitch, for its length and on its side, as an effect (the loaded
-// chunk's samples) and as music (the samples mixed, on two plays). Music SDL's converter takes exactly
-// still streams. Damaged and unusual FLACs load or are refused with a reason, in children with a time
-// limit, without crashing or hanging.
+// every container (VOC among them), rate and channel count, written here with libsndfile, comes out of a
+// 16-bit stereo device at 22050 or 44100 Hz at its pitch, for its length and on its side, as an effect
+// (the loaded chunk's samples) and as music (the samples mixed, on two plays). Music SDL's converter
+// takes exactly still streams, a chain of a few streams too. Damaged and unusual FLACs load or are
+// refused with a reason, in children with a time limit, without crashing or hanging; OGGs whose granule
+// positions start late, go back or lie far out play their sound, and pages of capture patterns are
+// answered at once. OGG pages, AIFF and VOC files with odd values in their headers' fields play or are
+// refused with the reason; a quit stops a load, and a header that declares too much refuses it early.
 #include "tarn/tasks/ckernel.h"
+#include "tarn/tasks/task_sdl/oggpages.h"
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 #include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/utils/file/regularfile.h"
 #include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"
 #include "tests/support/libraryprobe.h"
+#include "tests/support/processortime.h"
 #include "tests/support/scratch.h"
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
@@ -25,8 +31,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tarn;
@@ -288,16 +296,17 @@ std::string Judge(const std::vector<Sint16>& stereo, int rate, double hz, Side s
     return "";
 }
 
-// Longest a play is waited for: 4 s of sound at the device's rate.
-long LongestPlay(int deviceRate)
+// Longest a play is waited for: 4 s of sound at the device's rate, or the seconds given.
+long LongestPlay(int deviceRate, double seconds = 4)
 {
-    return 4L * deviceRate * 2;
+    return static_cast<long>(seconds * deviceRate) * 2;
 }
 
 // The samples SDL_mixer plays of the file as the loader loads it: the chunk's for an effect, those mixed
-// on each of two plays for music. False with SDL's error where it does not load or play.
+// on each of two plays for music (of up to `longest` seconds). False with SDL's error where it does not
+// load or play.
 bool Played(const std::string& file, SoundLoader loader, int deviceRate,
-            std::vector<std::vector<Sint16>>& plays, std::string& error)
+            std::vector<std::vector<Sint16>>& plays, std::string& error, double longest = 4)
 {
     plays.clear();
     SDL_ClearError();
@@ -323,8 +332,8 @@ bool Played(const std::string& file, SoundLoader loader, int deviceRate,
     for (int play = 0; play < 2 && error.empty(); ++play)
     {
         plays.emplace_back();
-        if (PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; }, LongestPlay(deviceRate),
-                      &plays.back()) < 0)
+        if (PlayToEnd([music] { return Mix_PlayMusic(music->GetMusic(), 0) == 0; },
+                      LongestPlay(deviceRate, longest), &plays.back()) < 0)
             error = std::string("does not play: ") + Mix_GetError();
         else if (Mix_PlayingMusic())
             error = "play " + std::to_string(play + 1) + " does not end";
@@ -355,6 +364,10 @@ const Rows kContainers[] = {
     {"Aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, kRates, kOneToEight, false, "aiff"},
     {"Ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, kRates, kOneToEight, true, "ogg"},
     {"Flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kRates, kOneToEight, false, "flac"},
+    // VOC holds 1 or 2 channels; libsndfile writes 16-bit samples with the rate whole, 8-bit ones with a
+    // time constant that gives 8000 Hz exactly.
+    {"Voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, {8000, 22050, 48000}, {1, 2}, false, "voc"},
+    {"Voc8", SF_FORMAT_VOC | SF_FORMAT_PCM_U8, {8000}, {1, 2}, false, "voc"},
     // MP3 has no rate above 48000 and at most 2 channels; it is played as music only.
     {"Mp3",
      SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
@@ -830,27 +843,95 @@ INSTANTIATE_TEST_SUITE_P(Flac, DamagedFlac,
 namespace
 {
 
+// What the engine's load of the file plays: "tone" where every play holds the second of the tone at its
+// pitch, "sound: " and what a play holds where it plays something else, else "refused: " and the reason.
+std::string Outcome(const std::string& file, SoundLoader loader, int deviceRate, double hz = kToneHz)
+{
+    std::vector<std::vector<Sint16>> plays;
+    std::string error;
+    if (!Played(file, loader, deviceRate, plays, error))
+        return error;
+    Worst worst;
+    for (const std::vector<Sint16>& play : plays)
+    {
+        const std::string heard = Judge(play, deviceRate, hz, Side::Both, worst);
+        if (!heard.empty())
+            return "sound: " + heard;
+    }
+    return "tone";
+}
+
+// The OGG's pages, each changed by `change` from its index and its bytes (the checksum made again after,
+// unless it changed the checksum itself).
+std::string WithPages(const std::string& ogg, const std::function<void(std::size_t, std::string&)>& change)
+{
+    std::string out;
+    std::size_t index = 0;
+    for (std::size_t at = 0; at + 27 <= ogg.size(); ++index)
+    {
+        const std::size_t segments = static_cast<std::uint8_t>(ogg[at + 26]);
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            length += static_cast<std::uint8_t>(ogg[at + 27 + i]);
+        std::string page = ogg.substr(at, length);
+        const std::string checksum = page.substr(22, 4);
+        change(index, page);
+        if (page.size() >= 27 && page.substr(22, 4) == checksum)
+        {
+            ogg_page libogg;
+            const std::size_t header = 27 + static_cast<std::uint8_t>(page[26]);
+            libogg.header = reinterpret_cast<unsigned char*>(&page[0]);
+            libogg.header_len = static_cast<long>(header);
+            libogg.body = reinterpret_cast<unsigned char*>(&page[0]) + header;
+            libogg.body_len = static_cast<long>(page.size() - header);
+            ogg_page_checksum_set(&libogg);
+        }
+        out += page;
+        at += length;
+    }
+    return out;
+}
+
+// Where each page of the OGG ends.
+std::vector<std::size_t> PageEnds(const std::string& ogg)
+{
+    std::vector<std::size_t> ends;
+    WithPages(ogg, [&ends](std::size_t, std::string& page)
+              { ends.push_back((ends.empty() ? 0 : ends.back()) + page.size()); });
+    return ends;
+}
+
 // The OGG's pages with another serial number, their checksums made again (streams joined into a chain
 // must each have their own).
 std::string WithSerial(const std::string& ogg, long serial)
 {
-    std::string out;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* into = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
-    std::memcpy(into, ogg.data(), ogg.size());
-    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1)
-    {
-        for (int i = 0; i < 4; ++i)
-            page.header[14 + i] = static_cast<unsigned char>((serial >> (8 * i)) & 0xFF);
-        ogg_page_checksum_set(&page);
-        out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-        out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
-    }
-    ogg_sync_clear(&sync);
-    return out;
+    return WithPages(ogg, [serial](std::size_t, std::string& page)
+                     { page.replace(14, 4, LittleEndian(static_cast<std::uint32_t>(serial), 4)); });
+}
+
+// The OGG with the granule position of each page of its sound (the pages after the one that ends the
+// third header) given by `change` from its index among them and its position.
+std::string WithGranules(const std::string& ogg,
+                         const std::function<std::uint64_t(std::size_t, std::uint64_t)>& change)
+{
+    int packets = 0;
+    std::size_t sound = 0;
+    return WithPages(ogg,
+                     [&](std::size_t, std::string& page)
+                     {
+                         if (packets >= 3)
+                         {
+                             std::uint64_t granule = 0;
+                             for (int i = 7; i >= 0; --i)
+                                 granule = granule << 8 | static_cast<std::uint8_t>(page[6 + i]);
+                             granule = change(sound++, granule);
+                             for (int i = 0; i < 8; ++i)
+                                 page[6 + i] = static_cast<char>((granule >> (8 * i)) & 0xFF);
+                         }
+                         // A lacing value below 255 ends a packet.
+                         for (int i = 0; i < static_cast<std::uint8_t>(page[26]); ++i)
+                             packets += static_cast<std::uint8_t>(page[27 + i]) < 255;
+                     });
 }
 
 const int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
@@ -888,33 +969,56 @@ double PitchBetween(const std::vector<Sint16>& stereo, int rate, double from, do
 
 } // namespace
 
+// Whether the engine's music load of the file streams it through SDL_mixer's reader (else it plays the
+// decoded WAVE); false where it does not load.
+bool MusicStreams(const std::string& file)
+{
+    CSDLMixerMusicStream* music = CSDLMixerMusicData::Load(file);
+    const bool streams = music && Mix_GetMusicType(music->GetMusic()) != MUS_WAV;
+    CSDLMixerMusicData::Free(music);
+    return streams;
+}
+
 // Two streams joined into one OGG play one after the other, each at its own pitch whatever its rate and
-// channels, as an effect and as music (which the engine decodes: SDL_mixer's reader holds every stream's
-// set-up at once).
+// channels, as an effect and as music: SDL_mixer's reader streams a chain whose every stream SDL's
+// converter takes exactly and that plays long enough for what the reader loses at each change of stream
+// (ChainedOgg.AChainStreamsWhereTheReaderLosesLittleOfIt), the engine decodes the others.
 TEST(ChainedOgg, EveryStreamPlaysInOrderAtItsOwnPitch)
 {
     const int deviceRate = 22050;
     FastDevice device(deviceRate);
     ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
     ScratchDir dir;
+    MixingLeaksIgnored lost;
     struct Case
     {
         const char* what;
         std::vector<Link> links;
+        double seconds; // each stream's
+        bool streams;   // as music
     } cases[] = {
-        {"two streams of 44100 Hz stereo", {{44100, 2, 440}, {44100, 2, 660}}},
-        {"44100 Hz stereo, then 22050 Hz mono", {{44100, 2, 440}, {22050, 1, 660}}},
-        {"48000 Hz mono, then 32000 Hz 6 channels", {{48000, 1, 440}, {32000, 6, 660}}},
+        {"two streams of 22050 Hz stereo", {{22050, 2, 440}, {22050, 2, 660}}, 1, true},
+        {"two streams of 44100 Hz stereo", {{44100, 2, 440}, {44100, 2, 660}}, 1, false},
+        {"44100 Hz stereo, then 22050 Hz mono, 30 s each", {{44100, 2, 440}, {22050, 1, 660}}, 30, true},
+        {"44100 Hz stereo, then 22050 Hz mono", {{44100, 2, 440}, {22050, 1, 660}}, 1, false},
+        {"48000 Hz mono, then 32000 Hz 6 channels", {{48000, 1, 440}, {32000, 6, 660}}, 1, false},
+        {"44100 Hz stereo, then 48000 Hz stereo", {{44100, 2, 440}, {48000, 2, 660}}, 1, false},
     };
     for (const Case& c : cases)
+    {
+        WriteFile("chain.ogg", Chain(c.links, c.seconds));
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
         {
             const std::string what =
                 std::string(c.what) + (loader == SoundLoader::Effect ? " as effect" : " as music");
-            WriteFile("chain.ogg", Chain(c.links));
+            if (loader == SoundLoader::Music)
+            {
+                EXPECT_EQ(c.streams, MusicStreams("chain.ogg"))
+                    << what << ": expected it " << (c.streams ? "streamed" : "decoded");
+            }
             std::vector<std::vector<Sint16>> plays;
             std::string error;
-            if (!Played("chain.ogg", loader, deviceRate, plays, error))
+            if (!Played("chain.ogg", loader, deviceRate, plays, error, 4 * c.seconds))
             {
                 ADD_FAILURE() << what << ": expected it to play, got " << error;
                 continue;
@@ -922,17 +1026,85 @@ TEST(ChainedOgg, EveryStreamPlaysInOrderAtItsOwnPitch)
             for (const std::vector<Sint16>& play : plays)
             {
                 const Heard heard = Listen(play, deviceRate);
-                EXPECT_NEAR(2 * kToneSeconds, heard.seconds, 2 * kToneSeconds * kLengthTolerance)
-                    << what << ": expected both seconds, got " << heard.seconds << " s";
+                EXPECT_NEAR(2 * c.seconds, heard.seconds, 2 * c.seconds * kLengthTolerance)
+                    << what << ": expected both streams, got " << heard.seconds << " s";
                 for (std::size_t k = 0; k < c.links.size(); ++k)
                 {
-                    const double hz = PitchBetween(play, deviceRate, k + 0.1, k + 0.9);
+                    const double from = static_cast<double>(k) * c.seconds;
+                    const double hz = PitchBetween(play, deviceRate, from + 0.1, from + 0.9);
                     EXPECT_NEAR(c.links[k].hz, hz, c.links[k].hz * kPitchTolerance)
                         << what << ": expected stream " << k + 1 << " at " << c.links[k].hz << " Hz, got "
                         << hz;
                 }
             }
         }
+    }
+}
+
+// SDL_mixer's reader keeps every stream's set-up: a chain of 32 streams streams, one of 33 is decoded;
+// both play every stream, as music on each play. (Streams at the device's format, which the reader
+// loses nothing of.)
+TEST(ChainedOgg, AFewStreamsStreamAndMoreAreDecoded)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    for (const std::size_t count : {32, 33})
+    {
+        WriteFile("chain.ogg", Chain(std::vector<Link>(count, Link{22050, 2, 440}), 0.05));
+        EXPECT_EQ(count <= 32, MusicStreams("chain.ogg")) << count << " streams";
+        std::vector<std::vector<Sint16>> plays;
+        std::string error;
+        ASSERT_TRUE(Played("chain.ogg", SoundLoader::Music, deviceRate, plays, error))
+            << count << ": " << error;
+        for (const std::vector<Sint16>& play : plays)
+        {
+            const double seconds = Listen(play, deviceRate).seconds;
+            EXPECT_NEAR(0.05 * count, seconds, 0.05 * count * kLengthTolerance)
+                << count << " streams of 0.05 s: got " << seconds << " s";
+        }
+    }
+}
+
+// SDL_mixer's reader loses the conversion buffer of a stream (4 KiB times the conversion's growth) at a
+// change to a stream that needs converting, and at the change back to the first as it plays the chain
+// again: a chain streams where that comes to at most 1 MiB an hour of it playing over and over, by the
+// seconds its streams play at the least (what their granule positions declare, or the fewer their
+// packets give); other chains are decoded.
+TEST(ChainedOgg, AChainStreamsWhereTheReaderLosesLittleOfIt)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string late = WithGranules(Chain({{44100, 2, 440}}, 1),
+                                          [](std::size_t, std::uint64_t g) { return g * 100; });
+    struct Case
+    {
+        const char* what;
+        std::string chain;
+        bool streams;
+    } cases[] = {
+        // Each change loses 4 KiB: 8 KiB every 40 s is 720 KiB an hour, every 20 s 1.4 MiB.
+        {"two 20 s streams of 44100 Hz stereo", Chain({{44100, 2, 440}, {44100, 2, 660}}, 20), true},
+        {"two 10 s streams of 44100 Hz stereo", Chain({{44100, 2, 440}, {44100, 2, 660}}, 10), false},
+        // Mono to stereo doubles the buffer: 16 KiB every 40 s is 1.4 MiB an hour.
+        {"two 20 s streams of 44100 Hz mono", Chain({{44100, 1, 440}, {44100, 1, 660}}, 20), false},
+        // The device's own format needs no conversion: the reader loses nothing.
+        {"two 0.05 s streams of 22050 Hz stereo", Chain({{22050, 2, 440}, {22050, 2, 660}}, 0.05), true},
+        {"22050 Hz stereo, then 44100 Hz stereo, 1 s each", Chain({{22050, 2, 440}, {44100, 2, 660}}, 1),
+         false},
+        // A second whose granule positions declare 100 plays a second.
+        {"two streams declaring 100 s and playing 1 s", late + WithSerial(late, 77), false},
+        {"one stream of 1 s at 44100 Hz stereo", Chain({{44100, 2, 440}}, 1), true},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile("chain.ogg", c.chain);
+        EXPECT_EQ(c.streams, MusicStreams("chain.ogg"))
+            << c.what << ": expected it " << (c.streams ? "streamed" : "decoded");
+    }
 }
 
 // A chain of many short streams plays them all: one set-up at a time, none left out.
@@ -1151,7 +1323,8 @@ TEST(DecodeBounds, SoundsOfNoSampleAreRefusedAsMusicAndAsEffects)
 }
 
 // A quit asked for while a sound decodes stops the decode: SIGTERM or SIGINT (once the program takes
-// them), or a closed window, whose quit event stays in the queue for the event task.
+// them), a closed window, whose quit event stays in the queue for the event task, or a quit the kernel
+// holds already.
 TEST(DecodeBounds, AQuitStopsADecode)
 {
     FastDevice device(22050);
@@ -1185,6 +1358,17 @@ TEST(DecodeBounds, AQuitStopsADecode)
     const ChildResult signalled = child.Finish();
     EXPECT_EQ("Decoding stopped by a quit: tone.flac", signalled.text)
         << "expected SIGTERM to stop the decode";
+
+    // A quit the kernel holds already (a pass took the signal, the event task the window's close).
+    TimedChild held(
+        []
+        {
+            CKernel::GetSingletonPtr()->RequestQuit();
+            Mix_Chunk* chunk = CSDLMixerEffectData::Load("tone.flac");
+            return chunk ? std::string("loaded") : std::string(SDL_GetError());
+        });
+    EXPECT_EQ("Decoding stopped by a quit: tone.flac", held.Finish().text)
+        << "expected the kernel's quit to stop the decode";
 }
 
 // Damaged chains (bits flipped, cut, bytes taken out, two spliced) decode or are refused with a reason,
@@ -1225,4 +1409,604 @@ TEST(ChainedOgg, DamagedChainsDecodeOrAreRefusedWithAReason)
             EXPECT_FALSE(reason.empty()) << "mutant " << i << ": expected a reason";
     }
     std::printf("%d of 300 damaged chains decode\n", decoded);
+}
+
+// A 1 s OGG of 48 kHz whose granule positions start an hour in (a live stream joined late) declares its
+// second and plays it, as an effect and as music; granule positions that go back or lie past any bound
+// declare nothing, so that the sound plays all the same, and no sum of them overflows (the sanitizers'
+// build sees every case).
+TEST(OggGranules, ALengthIsTheLastLessTheOneTheSoundStartsAt)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    // A little noise beside the tone gives it more than one page of sound.
+    std::vector<float> frames = Tone(48000, 1, 0, kToneSeconds);
+    const std::vector<float> noise = Noise(48000, 1, kToneSeconds, 5);
+    for (std::size_t n = 0; n < frames.size(); ++n)
+        frames[n] += noise[n] / 50;
+    const std::string tone = Encode(kOgg, 48000, 1, frames);
+    std::size_t pages = 0;
+    WithGranules(tone, [&pages](std::size_t, std::uint64_t g) { return ++pages, g; });
+    ASSERT_GE(pages, 2u) << "expected two pages of sound or more";
+    const std::size_t last = pages - 1;
+    const std::uint64_t hour = 3600ull * 48000;
+    const std::uint64_t far = 1ull << 62;
+    struct Case
+    {
+        const char* what;
+        std::function<std::uint64_t(std::size_t, std::uint64_t)> change;
+        bool declared; // a length of about a second, else none
+    } cases[] = {
+        {"as written", [](std::size_t, std::uint64_t g) { return g; }, true},
+        {"an hour in", [hour](std::size_t, std::uint64_t g) { return g + hour; }, true},
+        {"2^62 on the first page of sound",
+         [far](std::size_t i, std::uint64_t g) { return i == 0 ? far : g; }, false},
+        {"2^62 on every page", [far](std::size_t, std::uint64_t) { return far; }, false},
+        {"2^62 on the first, then an hour in",
+         [far, hour](std::size_t i, std::uint64_t g) { return i ? g + hour : far; }, false},
+        {"2^62 on the last page", [far, last](std::size_t i, std::uint64_t g) { return i == last ? far : g; },
+         false},
+        {"going back on the last page", [last](std::size_t i, std::uint64_t g) { return i == last ? 1 : g; },
+         false},
+        {"negative on the last page",
+         [last](std::size_t i, std::uint64_t g) { return i == last ? ~2ull : g; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string bytes = WithGranules(tone, c.change);
+        ASSERT_EQ(tone.size(), bytes.size()) << c.what;
+        CSoundFormat format;
+        ASSERT_TRUE(ReadSoundFormat(bytes, format)) << c.what;
+        if (c.declared)
+            EXPECT_NEAR(1.0, format.seconds, 0.1) << c.what << ": expected about a second declared";
+        else
+            EXPECT_EQ(-1, format.seconds) << c.what << ": expected no length declared";
+        WriteFile("late.ogg", bytes);
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+            EXPECT_EQ("tone", Outcome("late.ogg", loader, deviceRate))
+                << c.what << (loader == SoundLoader::Effect ? " as effect" : " as music");
+    }
+}
+
+// Bytes of capture patterns are no pages: the checks give up past their budget and the decoder refuses
+// them at once, within half a second of processor time for a megabyte; a second of sound before them
+// plays. A hundred thousand streams are read in a moment.
+TEST(OggChecks, CapturePatternsAndManyStreamsAreAnsweredAtOnce)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    std::string captures;
+    for (int i = 0; i < (1 << 18); ++i)
+        captures += "OggS";
+    WriteFile("captures.ogg", captures);
+    for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+    {
+        const double start = ThreadSeconds();
+        std::vector<std::vector<Sint16>> plays;
+        std::string error;
+        EXPECT_FALSE(Played("captures.ogg", loader, deviceRate, plays, error));
+        EXPECT_NE(std::string::npos, error.find("Not a sound file the decoder reads")) << error;
+        const double spent = ThreadSeconds() - start;
+        EXPECT_LT(spent, 0.5 * kSanitizerSlowdown) << "a megabyte of capture patterns: " << spent << " s";
+    }
+    WriteFile("tone.ogg", ToneFile(kOgg, 44100) + captures.substr(0, 1 << 18));
+    for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        EXPECT_EQ("tone", Outcome("tone.ogg", loader, deviceRate));
+    // Each stream a first page alone: its identification header.
+    const std::string ident = std::string("\x01vorbis\0\0\0\0\x01\x44\xac\0\0", 16) + std::string(14, '\0');
+    std::string streams;
+    for (long serial = 0; serial < 100000; ++serial)
+    {
+        ogg_page page;
+        std::string header = "OggS" + std::string(1, '\0') + std::string(1, '\x02') + std::string(8, '\0') +
+                             LittleEndian(static_cast<std::uint32_t>(serial), 4) + std::string(8, '\0') +
+                             std::string(1, '\x01') + static_cast<char>(ident.size());
+        page.header = reinterpret_cast<unsigned char*>(&header[0]);
+        page.header_len = static_cast<long>(header.size());
+        page.body = reinterpret_cast<unsigned char*>(const_cast<char*>(ident.data()));
+        page.body_len = static_cast<long>(ident.size());
+        ogg_page_checksum_set(&page);
+        streams += header + ident;
+    }
+    const double start = ThreadSeconds();
+    const std::vector<COggStream> read = ReadOggStreams(streams);
+    const double spent = ThreadSeconds() - start;
+    EXPECT_EQ(100000u, read.size());
+    EXPECT_LT(spent, 0.5 * kSanitizerSlowdown) << "100000 streams: " << spent << " s";
+}
+
+// SDL_mixer's AIFF music reader plays the frames COMM declares: nothing for 0, silence without end past
+// what SSND holds, and fewer than it holds. Where the two disagree the engine decodes what SSND holds:
+// the second plays on each play.
+TEST(MusicDecoding, AiffMusicWhoseCommAndSsndDisagreePlaysWhatSsndHolds)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string aiff = ToneFile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050);
+    const std::size_t comm = aiff.find("COMM");
+    ASSERT_NE(std::string::npos, comm);
+    for (const std::uint32_t frames : {22050u, 0u, 22051u, 22000u, 1000000u})
+    {
+        std::string bytes = aiff;
+        bytes.replace(comm + 10, 4, BigEndian(frames, 4));
+        WriteFile("music.aiff", bytes);
+        EXPECT_EQ("tone", Outcome("music.aiff", SoundLoader::Music, deviceRate))
+            << "COMM of " << frames << " frames";
+    }
+}
+
+namespace
+{
+
+// A VOC block: its type, 3 bytes of size, its body.
+std::string VocBlock(int type, const std::string& body)
+{
+    return static_cast<char>(type) + LittleEndian(static_cast<std::uint32_t>(body.size()), 3) + body;
+}
+
+// A VOC of version 1.20 with these blocks and, unless told not to, the terminator; the header's data
+// offset and checksum as given.
+std::string Voc(const std::vector<std::string>& blocks, bool terminated = true, std::uint32_t offset = 26,
+                std::uint32_t checksum = 0x111F)
+{
+    std::string voc = std::string("Creative Voice File\x1a", 20) + LittleEndian(offset, 2) +
+                      LittleEndian(0x114, 2) + LittleEndian(checksum, 2);
+    for (const std::string& block : blocks)
+        voc += block;
+    return terminated ? voc + '\0' : voc;
+}
+
+// A second of the tone at the rate as unsigned 8-bit or signed 16-bit samples, interleaved.
+std::string VocSamples(double rate, int channels, int bits)
+{
+    std::string out;
+    for (long n = 0; n < std::lround(rate * kToneSeconds); ++n)
+    {
+        const double value = kToneAmplitude * std::sin(2 * kPi * kToneHz * static_cast<double>(n) / rate);
+        for (int c = 0; c < channels; ++c)
+            out += bits == 8
+                       ? std::string(1, static_cast<char>(std::lround(128 + 127 * value)))
+                       : LittleEndian(static_cast<std::uint32_t>(std::lround(32767 * value)) & 0xFFFF, 2);
+    }
+    return out;
+}
+
+// Sound data of 1.10: the rate's time constant, the packing, 8-bit samples.
+std::string SoundData(int constant, int packing, const std::string& samples)
+{
+    return VocBlock(1, std::string{static_cast<char>(constant), static_cast<char>(packing)} + samples);
+}
+
+// Sound data of 1.20: the rate whole, bits, channels, the codec and 4 bytes kept for later.
+std::string NewSoundData(std::uint32_t rate, int bits, int channels, int codec, const std::string& samples)
+{
+    return VocBlock(9, LittleEndian(rate, 4) + static_cast<char>(bits) + static_cast<char>(channels) +
+                           LittleEndian(static_cast<std::uint32_t>(codec), 2) + std::string(4, '\0') +
+                           samples);
+}
+
+// An extended block: a 16-bit time constant for the rate times the channels, the packing, the mode.
+std::string Extended(double rate, int channels, int packing)
+{
+    const std::uint32_t constant =
+        65536 - static_cast<std::uint32_t>(std::lround(256000000.0 / (channels * rate)));
+    return VocBlock(8,
+                    LittleEndian(constant, 2) + static_cast<char>(packing) + static_cast<char>(channels - 1));
+}
+
+} // namespace
+
+// VOC files with odd values in their header, their blocks' types, rates, channels, bits and codecs, as
+// effects and as music: each plays its second of the tone at its own rate, or is refused with the reason.
+TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string unreadable = "Not a sound file the decoder reads (";
+    const std::string tone8 = VocSamples(8000, 1, 8);
+    const std::string tone16 = VocSamples(8000, 1, 16);
+    // The rate a time constant gives.
+    const auto rateOf = [](int constant) { return 1000000.0 / (256 - constant); };
+    const auto packed = [](int packing)
+    {
+        return "A VOC of packed samples (packing " + std::to_string(packing) +
+               "), which the decoder does not read";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string refusal; // "" where it plays
+    } cases[] = {
+        {"8-bit at 8000 Hz", Voc({SoundData(131, 0, tone8)}), ""},
+        {"8-bit at the slowest rate", Voc({SoundData(0, 0, VocSamples(rateOf(0), 1, 8))}), ""},
+        {"8-bit at a rate of 1 MHz", Voc({SoundData(255, 0, tone8)}),
+         "A rate of 1000000 Hz, above the highest of 384000 Hz"},
+        {"4-bit ADPCM", Voc({SoundData(131, 1, tone8)}), packed(1)},
+        {"2.6-bit ADPCM", Voc({SoundData(131, 2, tone8)}), packed(2)},
+        {"2-bit ADPCM", Voc({SoundData(131, 3, tone8)}), packed(3)},
+        {"a packing of 128", Voc({SoundData(131, 128, tone8)}), packed(128)},
+        {"stereo by an extended block",
+         Voc({Extended(22050, 2, 0), SoundData(0, 0, VocSamples(22053, 2, 8))}), ""},
+        {"an extended block of packed samples", Voc({Extended(22050, 1, 1), SoundData(0, 0, tone8)}),
+         packed(1)},
+        {"an extended block alone", Voc({Extended(22050, 1, 0)}), unreadable},
+        {"16-bit at 48000 Hz", Voc({NewSoundData(48000, 16, 1, 4, VocSamples(48000, 1, 16))}), ""},
+        {"16-bit stereo at 22050 Hz", Voc({NewSoundData(22050, 16, 2, 4, VocSamples(22050, 2, 16))}), ""},
+        {"16-bit of 3 channels", Voc({NewSoundData(8000, 16, 3, 4, VocSamples(8000, 3, 16))}), ""},
+        {"a rate of 0", Voc({NewSoundData(0, 16, 1, 4, tone16)}), unreadable},
+        {"a rate of 1 Hz", Voc({NewSoundData(1, 8, 1, 0, tone8)}),
+         "A rate of 1 Hz, too far from the device's 22050 Hz"},
+        {"the largest rate", Voc({NewSoundData(0xFFFFFFFF, 8, 1, 0, tone8)}), unreadable},
+        {"0 channels", Voc({NewSoundData(8000, 16, 0, 4, tone16)}), unreadable},
+        {"255 channels", Voc({NewSoundData(8000, 8, 255, 0, tone8)}),
+         "A sound of 255 channels, 1 to 8 are played"},
+        {"A-law", Encode(SF_FORMAT_VOC | SF_FORMAT_ALAW, 8000, 1, Tone(8000, 1, 0, kToneSeconds)), ""},
+        {"u-law", Encode(SF_FORMAT_VOC | SF_FORMAT_ULAW, 22050, 1, Tone(22050, 1, 0, kToneSeconds)), ""},
+        {"16-bit declared as 0 bits", Voc({NewSoundData(8000, 0, 1, 4, tone16)}), ""},
+        {"16-bit declared as 32 bits", Voc({NewSoundData(8000, 32, 1, 4, tone16)}), ""},
+        {"Creative ADPCM of 1.20", Voc({NewSoundData(8000, 4, 1, 0x200, tone8)}), unreadable},
+        {"codec 1", Voc({NewSoundData(8000, 4, 1, 1, tone8)}), unreadable},
+        {"codec 8", Voc({NewSoundData(8000, 8, 1, 8, tone8)}), unreadable},
+        {"a text block first", Voc({VocBlock(5, std::string("hello", 6)), SoundData(131, 0, tone8)}), ""},
+        {"a block of an unknown type first", Voc({VocBlock(77, "abc"), SoundData(131, 0, tone8)}),
+         unreadable},
+        {"silence between two blocks of samples",
+         Voc({SoundData(131, 0, tone8), VocBlock(3, "\xe8\x03\x83"), SoundData(131, 0, tone8)}), unreadable},
+        {"a continuation block", Voc({SoundData(131, 0, tone8), VocBlock(2, tone8)}), unreadable},
+        // libsndfile plays the samples once.
+        {"a repeat", Voc({VocBlock(6, std::string(2, '\x01')), SoundData(131, 0, tone8), VocBlock(7, "")}),
+         ""},
+        {"no terminator", Voc({SoundData(131, 0, tone8)}, false), unreadable},
+        {"a data offset past the end", Voc({SoundData(131, 0, tone8)}, true, 5000), ""},
+        {"a data offset of 0", Voc({SoundData(131, 0, tone8)}, true, 0), ""},
+        {"a wrong checksum", Voc({SoundData(131, 0, tone8)}, true, 26, 0), ""},
+        {"no samples", Voc({SoundData(131, 0, "")}), "Not a sound file the decoder reads (no samples)"},
+        {"the header alone", Voc({}, false), unreadable},
+        {"a block larger than the file",
+         Voc({}, false) + "\x01\xff\xff\xff\x83" + std::string(1, '\0') + tone8, unreadable},
+        {"not a VOC after Crea", "Creative writing, no sound", unreadable},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile("odd.voc", c.bytes);
+        const std::string expected = c.refusal.empty() ? "tone" : "refused: " + c.refusal;
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        {
+            const std::string got = Outcome("odd.voc", loader, deviceRate);
+            EXPECT_EQ(expected, got.substr(0, expected.size()))
+                << c.what << (loader == SoundLoader::Effect ? " as effect" : " as music") << ": got " << got;
+        }
+    }
+}
+
+namespace
+{
+
+// The bytes read from files since the count began.
+std::size_t s_bytesRead = 0;
+
+ssize_t CountingRead(int fd, void* buffer, std::size_t count)
+{
+    const ssize_t got = read(fd, buffer, count);
+    if (got > 0)
+        s_bytesRead += static_cast<std::size_t>(got);
+    return got;
+}
+
+} // namespace
+
+// A file the engine decodes whose header declares more than the bound is refused by its first piece,
+// before the rest is read: a FLAC of several megabytes whose STREAMINFO declares 3 hours, as an effect and
+// as music; the same bytes declaring their length are read whole and play.
+TEST(DecodeBounds, AHeaderDeclaringTooMuchIsRefusedBeforeTheRestIsRead)
+{
+    FastDevice device(22050);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string flac = Flac(2, 44100, SF_FORMAT_PCM_16, Noise(44100, 2, 20, 3));
+    ASSERT_GT(flac.size(), 3 * kReadPiece);
+    WriteFile("long.flac", WithTotal(flac, 3ull * 3600 * 44100));
+    WriteFile("short.flac", flac);
+    const ReadCall previous = tarn::test::SetReadCall(&CountingRead);
+    for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+    {
+        const char* what = loader == SoundLoader::Effect ? "as an effect" : "as music";
+        std::vector<std::vector<Sint16>> plays;
+        std::string error;
+        s_bytesRead = 0;
+        EXPECT_FALSE(Played("long.flac", loader, 22050, plays, error)) << what;
+        EXPECT_EQ("refused: Decoded sound larger than 256 MiB: long.flac", error) << what;
+        EXPECT_LE(s_bytesRead, kReadPiece) << what << ": expected only the first piece read";
+        s_bytesRead = 0;
+        std::string whole;
+        const bool played = Played("short.flac", loader, 22050, plays, whole);
+        EXPECT_TRUE(played) << what << ": " << whole;
+        EXPECT_EQ(flac.size(), s_bytesRead) << what << ": expected the file read whole";
+    }
+    tarn::test::SetReadCall(previous);
+}
+
+namespace
+{
+
+// A page of no segments of the serial, sequence number and granule position, its checksum made.
+std::string EmptyPage(const std::string& serial, std::uint32_t sequence)
+{
+    std::string page = "OggS" + std::string(2, '\0') + std::string(8, '\xff') + serial +
+                       LittleEndian(sequence, 4) + std::string(5, '\0');
+    return WithPages(page, [](std::size_t, std::string&) {});
+}
+
+} // namespace
+
+// OGGs of the tone with odd values in the fields of their pages' headers, as effects and as music: each
+// plays the tone, plays what its pages still give, or is refused with the reason.
+TEST(OggPages, OddHeaderFieldsPlayOrAreRefusedWithAReason)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    // Three pages: the identification header, comment and setup, the sound.
+    const std::string tone = ToneFile(kOgg, 44100);
+    std::size_t pages = 0;
+    WithPages(tone, [&pages](std::size_t, std::string&) { ++pages; });
+    ASSERT_EQ(3u, pages);
+    const std::vector<std::size_t> ends = PageEnds(tone);
+    const auto on = [](std::size_t page, std::function<void(std::string&)> change)
+    {
+        return [page, change](std::size_t index, std::string& bytes)
+        {
+            if (index == page || page == ~std::size_t(0))
+                change(bytes);
+        };
+    };
+    const std::size_t every = ~std::size_t(0);
+    const auto byte = [](std::size_t at, char value)
+    { return [at, value](std::string& b) { b[at] = value; }; };
+    const auto le32 = [](std::size_t at, std::uint32_t value)
+    { return [at, value](std::string& b) { b.replace(at, 4, LittleEndian(value, 4)); }; };
+    const std::string noSamples = "refused: Not a sound file the decoder reads (no samples)";
+    const std::string notVorbis =
+        "refused: Not a sound file the decoder reads (not an OGG Vorbis stream, error ";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string effect; // "tone", or the start of the refusal
+        std::string music;
+    } cases[] = {
+        {"as written", tone, "tone", "tone"},
+        {"version 1 on the first page", WithPages(tone, on(0, byte(4, 1))), notVorbis + "-132)",
+         notVorbis + "-132)"},
+        {"version 255 on the page of sound", WithPages(tone, on(2, byte(4, '\xff'))), noSamples, noSamples},
+        {"no first-page flag", WithPages(tone, on(0, byte(5, 0))), notVorbis + "-132)", notVorbis + "-132)"},
+        {"the first-page flag on every page", WithPages(tone, on(every, byte(5, 2))), "tone", "tone"},
+        {"the last-page flag on the headers", WithPages(tone, on(1, byte(5, 4))), "tone", "tone"},
+        {"the continued flag on the sound", WithPages(tone, on(2, byte(5, 1))), "tone", "tone"},
+        {"unknown flags on every page",
+         WithPages(tone, on(every, [](std::string& b) { b[5] = static_cast<char>(b[5] | 0xF8); })), "tone",
+         "tone"},
+        {"serial 0", WithPages(tone, on(every, le32(14, 0))), "tone", "tone"},
+        {"serial 0xFFFFFFFF", WithPages(tone, on(every, le32(14, 0xFFFFFFFF))), "tone", "tone"},
+        {"the sound of another serial", WithPages(tone, on(2, le32(14, 77))), noSamples, noSamples},
+        {"the headers of another serial", WithPages(tone, on(1, le32(14, 77))), notVorbis + "-133)",
+         notVorbis + "-133)"},
+        {"sequence numbers all 0", WithPages(tone, on(every, le32(18, 0))), notVorbis + "-133)",
+         notVorbis + "-133)"},
+        {"a gap in the sequence", WithPages(tone, on(2, le32(18, 9))), "tone", "tone"},
+        {"the largest sequence number", WithPages(tone, on(2, le32(18, 0xFFFFFFFF))), "tone", "tone"},
+        {"a wrong checksum on the first page", WithPages(tone, on(0, le32(22, 1))), notVorbis + "-132)",
+         notVorbis + "-132)"},
+        {"a wrong checksum on the headers", WithPages(tone, on(1, le32(22, 1))), notVorbis + "-133)",
+         notVorbis + "-133)"},
+        {"a wrong checksum on the sound", WithPages(tone, on(2, le32(22, 1))), noSamples, noSamples},
+        {"a page of no segments between",
+         tone.substr(0, ends[1]) + EmptyPage(tone.substr(14, 4), 2) + tone.substr(ends[1]), "tone", "tone"},
+        {"a packet left open at the end",
+         tone + WithPages(tone.substr(0, 27) + std::string(1, '\xff') + std::string(255, 'U'),
+                          [](std::size_t, std::string& b)
+                          {
+                              b[5] = 0;
+                              b[26] = 1;
+                              b.replace(6, 8, std::string(8, '\xff'));
+                              b.replace(18, 4, LittleEndian(3, 4));
+                          }),
+         "tone", "tone"},
+        {"cut inside the headers' page", tone.substr(0, tone.find("OggS", 30) + 100), notVorbis + "-132)",
+         notVorbis + "-132)"},
+        {"junk before the first page", std::string(5000, 'x') + tone, "refused: Unrecognized sound file type",
+         "refused: Module format not recognized"},
+        {"junk between the pages", tone.substr(0, ends[1]) + std::string(3000, 'O') + tone.substr(ends[1]),
+         "tone", "tone"},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile("odd.ogg", c.bytes);
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        {
+            const std::string& expected = loader == SoundLoader::Effect ? c.effect : c.music;
+            const std::string got = Outcome("odd.ogg", loader, deviceRate);
+            EXPECT_EQ(0u, got.find(expected))
+                << c.what << (loader == SoundLoader::Effect ? " as effect" : " as music") << ": expected "
+                << expected << ", got " << got;
+        }
+    }
+}
+
+namespace
+{
+
+// An 80-bit extended float of the rate (positive, whole).
+std::string Extended80(std::uint64_t rate)
+{
+    if (rate == 0)
+        return std::string(10, '\0');
+    int exponent = 63;
+    while (!(rate >> 63))
+    {
+        rate <<= 1;
+        --exponent;
+    }
+    return BigEndian(static_cast<std::uint32_t>(16383 + exponent), 2) +
+           BigEndian(static_cast<std::uint32_t>(rate >> 32), 4) +
+           BigEndian(static_cast<std::uint32_t>(rate & 0xFFFFFFFF), 4);
+}
+
+std::string AiffChunk(const std::string& id, const std::string& body)
+{
+    return id + BigEndian(static_cast<std::uint32_t>(body.size()), 4) + body +
+           (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+// COMM: channels, frames, bits, the rate as 10 bytes.
+std::string AiffComm(std::uint32_t channels, std::uint32_t frames, std::uint32_t bits,
+                     const std::string& rate)
+{
+    return AiffChunk("COMM", BigEndian(channels, 2) + BigEndian(frames, 4) + BigEndian(bits, 2) + rate);
+}
+
+// A second of the tone at the rate as big-endian samples of `bytes` bytes on each of the channels.
+std::string AiffSamples(double rate, int channels, int bytes)
+{
+    std::string out;
+    for (long n = 0; n < std::lround(rate * kToneSeconds); ++n)
+    {
+        const double value = kToneAmplitude * std::sin(2 * kPi * kToneHz * static_cast<double>(n) / rate);
+        const std::uint32_t sample = static_cast<std::uint32_t>(std::llround(value * 2147483647.0));
+        for (int c = 0; c < channels; ++c)
+            out += BigEndian(sample >> (32 - 8 * bytes), bytes);
+    }
+    return out;
+}
+
+std::string AiffForm(const std::string& chunks)
+{
+    return "FORM" + BigEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "AIFF" + chunks;
+}
+
+} // namespace
+
+// AIFFs of the tone with odd values in COMM and SSND, as effects and as music: each plays the tone at its
+// rate, or is refused with the reason.
+TEST(AiffFiles, OddCommAndSsndPlayOrAreRefusedWithAReason)
+{
+    const int deviceRate = 22050;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string at22050 = Extended80(22050);
+    const std::string mono16 = AiffSamples(22050, 1, 2);
+    const std::string ssnd = AiffChunk("SSND", std::string(8, '\0') + mono16);
+    const auto plain = [&](std::uint32_t channels, std::uint32_t bits, int bytes)
+    {
+        return AiffForm(
+            AiffComm(channels, 22050, bits, at22050) +
+            AiffChunk("SSND", std::string(8, '\0') + AiffSamples(22050, static_cast<int>(channels), bytes)));
+    };
+    const auto atRate = [&](std::uint64_t rate)
+    {
+        return AiffForm(
+            AiffComm(1, static_cast<std::uint32_t>(rate), 16, Extended80(rate)) +
+            AiffChunk("SSND", std::string(8, '\0') + AiffSamples(static_cast<double>(rate), 1, 2)));
+    };
+    const std::string unreadable = "refused: Not a sound file the decoder reads (";
+    const std::string unimplemented = unreadable + "File contains data in an unimplemented format.)";
+    const std::string badChannels = unreadable + "Bad channel count.)";
+    const std::string incomplete = unreadable + "Internal error : SF_INFO struct incomplete.)";
+    const std::string noSamples = unreadable + "no samples)";
+    const auto channels = [](int count)
+    { return "refused: A sound of " + std::to_string(count) + " channels, 1 to 8 are played"; };
+    const auto tooFar = [](long rate)
+    { return "refused: A rate of " + std::to_string(rate) + " Hz, too far from the device's 22050 Hz"; };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string effect; // "tone", or the start of the refusal
+        std::string music;
+    } cases[] = {
+        {"16-bit mono at 22050 Hz", AiffForm(AiffComm(1, 22050, 16, at22050) + ssnd), "tone", "tone"},
+        {"8-bit", plain(1, 8, 1), "tone", "tone"},
+        {"12-bit in 2 bytes", plain(1, 12, 2), "tone", "tone"},
+        {"24-bit", plain(1, 24, 3), "tone", "tone"},
+        {"32-bit", plain(1, 32, 4), "tone", "tone"},
+        {"0 bits", plain(1, 0, 2), unimplemented, unimplemented},
+        {"1 bit", plain(1, 1, 1), unimplemented, unimplemented},
+        {"33 bits", plain(1, 33, 4), unimplemented, unimplemented},
+        {"65535 bits", plain(1, 65535, 2), unimplemented, unimplemented},
+        {"stereo", plain(2, 16, 2), "tone", "tone"},
+        {"3 channels", plain(3, 16, 2), "tone", "tone"},
+        {"8 channels", plain(8, 16, 2), "tone", "tone"},
+        {"9 channels", plain(9, 16, 2), channels(9), channels(9)},
+        {"0 channels", AiffForm(AiffComm(0, 22050, 16, at22050) + ssnd), badChannels, badChannels},
+        {"256 channels",
+         AiffForm(AiffComm(256, 100, 16, at22050) + AiffChunk("SSND", std::string(8 + 51200, '\0'))),
+         channels(256), channels(256)},
+        {"65535 channels", AiffForm(AiffComm(65535, 1, 16, at22050) + ssnd), badChannels, badChannels},
+        {"8000 Hz", atRate(8000), "tone", "tone"},
+        {"96000 Hz", atRate(96000), "tone", "tone"},
+        {"384001 Hz", atRate(384001), "refused: A rate of 384001 Hz, above the highest of 384000 Hz",
+         "refused: A rate of 384001 Hz, above the highest of 384000 Hz"},
+        {"1 Hz", AiffForm(AiffComm(1, 22050, 16, Extended80(1)) + ssnd), tooFar(1), tooFar(1)},
+        {"0 Hz", AiffForm(AiffComm(1, 22050, 16, Extended80(0)) + ssnd), tooFar(1), tooFar(1)},
+        {"a negative rate", AiffForm(AiffComm(1, 22050, 16, "\xc0\x0d" + at22050.substr(2)) + ssnd),
+         incomplete, incomplete},
+        {"a rate of 2^64", AiffForm(AiffComm(1, 22050, 16, "\x40\x3f\x80" + std::string(7, '\0')) + ssnd),
+         tooFar(800000000), tooFar(800000000)},
+        {"a rate of the largest exponent",
+         AiffForm(AiffComm(1, 22050, 16, "\x7f\xff" + at22050.substr(2)) + ssnd), tooFar(67108864),
+         tooFar(67108864)},
+        {"an SSND offset of 2",
+         AiffForm(AiffComm(1, 22050, 16, at22050) +
+                  AiffChunk("SSND", BigEndian(2, 4) + std::string(6, '\0') + mono16)),
+         "tone", "tone"},
+        {"an SSND offset past the end",
+         AiffForm(AiffComm(1, 22050, 16, at22050) +
+                  AiffChunk("SSND", BigEndian(0x7FFFFFFF, 4) + std::string(4, '\0') + mono16)),
+         noSamples, noSamples},
+        {"an SSND block size of 4096",
+         AiffForm(AiffComm(1, 22050, 16, at22050) +
+                  AiffChunk("SSND", std::string(4, '\0') + BigEndian(4096, 4) + mono16)),
+         "tone", "tone"},
+        {"an SSND larger than the file",
+         AiffForm(AiffComm(1, 22050, 16, at22050) + "SSND" + BigEndian(8 + 100000, 4) + std::string(8, '\0') +
+                  mono16),
+         "tone", "tone"},
+        {"an SSND of size 0 first", AiffForm(AiffChunk("SSND", "") + AiffComm(1, 22050, 16, at22050) + ssnd),
+         unreadable + "Channel count is zero.)", "refused: Bad AIFF file (no SSND chunk)"},
+        {"COMM after SSND", AiffForm(ssnd + AiffComm(1, 22050, 16, at22050)), "tone", "tone"},
+        {"two COMMs", AiffForm(AiffComm(2, 11025, 16, at22050) + AiffComm(1, 22050, 16, at22050) + ssnd),
+         "tone", "tone"},
+        {"a COMM cut before its rate",
+         AiffForm(AiffChunk("COMM", BigEndian(1, 2) + BigEndian(22050, 4) + BigEndian(16, 2)) + ssnd),
+         unimplemented, unimplemented},
+        {"a COMM of 40 bytes",
+         AiffForm(AiffChunk("COMM", BigEndian(1, 2) + BigEndian(22050, 4) + BigEndian(16, 2) + at22050 +
+                                        std::string(22, 'x')) +
+                  ssnd),
+         unimplemented, "tone"},
+        {"two SSNDs", AiffForm(AiffComm(1, 22050, 16, at22050) + ssnd + ssnd), incomplete, "tone"},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile("odd.aiff", c.bytes);
+        for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
+        {
+            const std::string& expected = loader == SoundLoader::Effect ? c.effect : c.music;
+            const std::string got = Outcome("odd.aiff", loader, deviceRate);
+            EXPECT_EQ(0u, got.find(expected))
+                << c.what << (loader == SoundLoader::Effect ? " as effect" : " as music") << ": expected "
+                << expected << ", got " << got;
+        }
+    }
 }

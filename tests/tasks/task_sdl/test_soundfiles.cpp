@@ -61,6 +61,22 @@ std::string Form(const std::string& kind, const std::string& chunks)
     return "FORM" + BigEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + kind + chunks;
 }
 
+// A VOC block: its type, 3 bytes of size, its body.
+std::string VocBlock(int type, const std::string& body)
+{
+    return static_cast<char>(type) + LittleEndian(static_cast<std::uint32_t>(body.size()), 3) + body;
+}
+
+// A VOC of version 1.10 with these blocks and the terminator.
+std::string Voc(const std::vector<std::string>& blocks)
+{
+    std::string voc = std::string("Creative Voice File\x1a", 20) + LittleEndian(26, 2) +
+                      LittleEndian(0x10A, 2) + LittleEndian(0x1129, 2);
+    for (const std::string& block : blocks)
+        voc += block;
+    return voc + '\0';
+}
+
 // Ogg's page checksum, as libogg computes it.
 std::uint32_t OggCrc(const std::string& page)
 {
@@ -242,10 +258,18 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         {"IT", Fixture("tone.it"), kAsSdl, kAsSdl},
         {"MIDI", Fixture("tone.mid"), kAsSdl, kAsSdl},
         {"AIFF", Fixture("tone.aiff"), Decoded(), kAsSdl},
-        {"VOC",
-         Fixture("tone.voc"),
-         {"VOC files are not played, SDL_mixer's reader is unsafe: ", Sdl::Finishes},
-         kAsSdl},
+        // SDL_mixer's music reader takes no VOC: the engine decodes it, as every effect of it.
+        {"VOC", Fixture("tone.voc"), Decoded(), Decoded()},
+        // libsndfile reads one block of samples, and would take packed ones for PCM.
+        {"VOC of two blocks with silence between",
+         Voc({VocBlock(1, std::string("\x83\0", 2) + std::string(400, '\x90')), VocBlock(3, "\xe8\x03\x83"),
+              VocBlock(1, std::string("\x83\0", 2) + std::string(400, '\x90'))}),
+         {kUnreadable, Sdl::Either},
+         unreadable},
+        {"VOC of 4-bit ADPCM",
+         Voc({VocBlock(1, "\x83\x01" + std::string(400, '\x90'))}),
+         {"A VOC of packed samples (packing 1), which the decoder does not read: ", Sdl::Either},
+         {"A VOC of packed samples (packing 1), which the decoder does not read: ", Sdl::Finishes}},
         {"empty", "", kAsSdl, kAsSdl},
         {"text", "no sound in here, only words\n", kAsSdl, kAsSdl},
         // Only an OGG of one stream whose last page declares samples streams: the rest is decoded.
@@ -305,9 +329,11 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
          Form("AIFF", Comm(256, 100) + Ssnd(51200)),
          {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck},
          {"A sound of 256 channels, 1 to 8 are played: ", Sdl::Stuck}},
-        // SDL_mixer's effect reader allocates what COMM declares, finds less and fails.
+        // SDL_mixer's effect reader allocates what COMM declares, finds less and fails; its music reader
+        // plays COMM's frames, silence past SSND's end and nothing for 0: the engine decodes SSND's.
         {"AIFF declaring more frames than it holds", Form("AIFF", Comm(1, 101) + Ssnd(200)), Decoded(),
-         kAsSdl},
+         Decoded()},
+        {"AIFF declaring 0 frames", Form("AIFF", Comm(1, 0) + Ssnd(200)), Decoded(), Decoded()},
         {"8SVX",
          Form("8SVX", IffChunk("VHDR", std::string(12, '\0') + BigEndian(11025, 2) + std::string(6, '\0')) +
                           IffChunk("BODY", std::string(100, '\x10'))),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/inotify.h>
@@ -35,6 +36,10 @@ const char* Name(ReadResult result)
         return "TooLarge";
     case ReadResult::ReadFailed:
         return "ReadFailed";
+    case ReadResult::Stopped:
+        return "Stopped";
+    case ReadResult::Refused:
+        return "Refused";
     }
     return "?";
 }
@@ -234,6 +239,58 @@ TEST_F(RegularFileTest, AReadThatFailsPartWayIsAnErrorAndInterruptedOnesAreRetri
             EXPECT_EQ(c.log, log.Text()) << c.what;
         }
     }
+}
+
+// A file of two and a half pieces is read a piece at a time: the stop is asked before each piece and ends
+// the read at once, and the first piece alone (with the whole file's size) decides a refusal. Neither
+// leaves bytes behind; unasked, the file is read whole.
+TEST_F(RegularFileTest, ALargeFileIsReadInPiecesThatTheReaderMayStopOrRefuseByTheFirst)
+{
+    std::string file(2 * kReadPiece + kReadPiece / 2, 'x');
+    file[0] = 'A';
+    file[kReadPiece] = 'B';
+    WriteFile("large.bin", file);
+    struct Case
+    {
+        const char* what;
+        int stopBefore;   // the piece (from 0) before which the stop answers true, -1 never
+        bool refuseFirst; // whether the first piece is refused
+        ReadResult expected;
+        int asked; // the stops asked
+    };
+    const Case cases[] = {
+        {"unasked", -1, false, ReadResult::Ok, 3},
+        {"stopped before the first piece", 0, false, ReadResult::Stopped, 1},
+        {"stopped before the third piece", 2, false, ReadResult::Stopped, 3},
+        {"refused by the first piece", -1, true, ReadResult::Refused, 1},
+    };
+    for (const Case& c : cases)
+    {
+        int asked = 0;
+        std::string first;
+        std::uint64_t size = 0;
+        CReadQuestions questions;
+        questions.stopped = [&] { return asked++ == c.stopBefore; };
+        questions.refused = [&](const std::string& head, std::uint64_t whole)
+        {
+            first = head;
+            size = whole;
+            return c.refuseFirst;
+        };
+        std::string bytes = "stale";
+        const ReadResult got = PosixReadRegularFile("large.bin", bytes, file.size(), questions);
+        EXPECT_EQ(c.expected, got) << c.what << ": expected " << Name(c.expected) << ", got " << Name(got);
+        EXPECT_EQ(c.expected == ReadResult::Ok ? file : std::string(), bytes) << c.what;
+        EXPECT_EQ(c.asked, asked) << c.what << ": expected the stop asked " << c.asked << " times";
+        if (c.stopBefore != 0)
+        {
+            EXPECT_EQ(file.substr(0, kReadPiece), first) << c.what << ": expected the first piece to decide";
+            EXPECT_EQ(file.size(), size) << c.what;
+        }
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadResult::Ok, PosixReadRegularFile("large.bin", bytes, file.size()));
+    EXPECT_EQ(file, bytes);
 }
 
 TEST_F(RegularFileTest, WritesGoOnlyToRegularFilesAndNeverWaitForAReader)
