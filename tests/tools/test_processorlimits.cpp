@@ -1,6 +1,8 @@
-// The limits of processor time that hold on a busy machine: a fuzz target's per-input limit
-// (tests/fuzz/fuzzlimit.h) ends an input that spins, not one that waits.
+// The limits of processor time that hold on a busy machine: tools/processorlimit, which every test runs
+// through, counts the command and the processes it starts and leaves the clock alone; and a fuzz target's
+// per-input limit (tests/fuzz/fuzzlimit.h) ends an input that spins, not one that waits.
 #include "tests/fuzz/fuzzlimit.h"
+#include "tests/tools/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,71 @@
 #include <thread>
 #include <unistd.h>
 
+using tarn::test::Outcome;
+using tarn::test::ReadFile;
+using tarn::test::RunCommand;
+
 namespace
 {
+
+const std::string kLimit = TARN_PROCESSOR_LIMIT;
+
+// A shell command of processorlimit with this limit; its status printed last.
+std::string Limited(int seconds, const std::string& script)
+{
+    return kLimit + " " + std::to_string(seconds) + " sh -c '" + script + "' 2>&1; echo \"status $?\"";
+}
+
+TEST(ProcessorLimit, CountsTheCommandsChildrenButNotTheClockAndEndsAsTheCommandEnds)
+{
+    struct Case
+    {
+        const char* what;
+        int seconds;
+        std::string script;
+        std::string status;
+        bool stopped;
+    } cases[] = {
+        {"a child that spins while the command waits for it", 1, "sh -c \"while :; do :; done\" & wait",
+         "status 124", true},
+        {"two seconds of sleep", 1, "sleep 2", "status 0", false},
+        {"an exit status", 5, "exit 3", "status 3", false},
+        {"a signal", 5, "kill -TERM $$", "status 143", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome out = RunCommand(Limited(c.seconds, c.script));
+        const double clock = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(std::string::npos, out.output.find(c.status + "\n")) << out.output;
+        EXPECT_EQ(c.stopped, out.output.find("processorlimit: stopped after") != std::string::npos)
+            << out.output;
+        if (c.stopped)
+        {
+            EXPECT_GE(clock, 0.9 * c.seconds);
+        }
+    }
+}
+
+TEST(ProcessorLimit, AnOrphanCountsAndDoesNotOutliveTheCommand)
+{
+    // The spinning child's parent ends at once; the command waits on the clock. The orphan's time counts:
+    // the whole is stopped at the limit, long before the command's 60 s.
+    const Outcome stopped =
+        RunCommand(Limited(1, "sh -c \"sh -c \\\"while :; do :; done\\\" & exit 0\"; sleep 60"));
+    EXPECT_NE(std::string::npos, stopped.output.find("status 124\n")) << stopped.output;
+
+    // An orphan still there when the command ends is ended with it.
+    const std::string file = "orphan.pid";
+    unlink(file.c_str());
+    const Outcome ended =
+        RunCommand(Limited(30, "sh -c \"echo \\$\\$ > " + file + "; while :; do :; done\" & sleep 1"));
+    EXPECT_NE(std::string::npos, ended.output.find("status 0\n")) << ended.output;
+    const pid_t orphan = static_cast<pid_t>(std::atoi(ReadFile(file).c_str()));
+    ASSERT_GT(orphan, 0);
+    EXPECT_NE(0, kill(orphan, 0)) << "the orphan " << orphan << " still runs";
+}
 
 // How a forked child that arms a fuzz input's limit of one second and then does the work ends, with what
 // it wrote to stderr.
