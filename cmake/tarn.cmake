@@ -233,13 +233,13 @@ function(tarn_case_timeouts)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
-# tarn_case_limits(<target> <regex> <seconds>): the limit and backstop of every case of the test binary
-# whose name matches, as tarn_case_timeouts gives them one by one (a table's cases under one name).
-function(tarn_case_limits target regex seconds)
-  tarn_case_limit_properties("tarn_case_limits: ${regex}" ${seconds} properties)
+# tarn_matching_cases(<target> <regex> <kind> <properties>): the properties ("PROPERTIES ...") for every
+# case of the test binary whose name matches. Read after the discovered cases, whose list the discovery
+# leaves in <target>_TESTS.
+function(tarn_matching_cases target regex kind properties)
   string(MD5 key "${regex}")
   string(SUBSTRING ${key} 0 8 key)
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_limits_${key}.cmake)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${kind}_${key}.cmake)
   file(WRITE ${file}
        "foreach(case IN LISTS ${target}_TESTS)\n"
        "  if(case MATCHES \"${regex}\")\n"
@@ -249,21 +249,18 @@ function(tarn_case_limits target regex seconds)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
+# tarn_case_limits(<target> <regex> <seconds>): the limit and backstop of every case of the test binary
+# whose name matches, as tarn_case_timeouts gives them one by one (a table's cases under one name).
+function(tarn_case_limits target regex seconds)
+  tarn_case_limit_properties("tarn_case_limits: ${regex}" ${seconds} properties)
+  tarn_matching_cases(${target} "${regex}" limits "${properties}")
+endfunction()
+
 # tarn_case_processors(<target> <regex> <count>): the cases of the test binary whose names match run
 # children side by side and take count of CTest's processors (-j), so that a suite run beside them does
-# not oversubscribe the cores. Read after the discovered cases, whose list the discovery leaves in
-# <target>_TESTS.
+# not oversubscribe the cores.
 function(tarn_case_processors target regex count)
-  string(MD5 key "${regex}")
-  string(SUBSTRING ${key} 0 8 key)
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_processors_${key}.cmake)
-  file(WRITE ${file}
-       "foreach(case IN LISTS ${target}_TESTS)\n"
-       "  if(case MATCHES \"${regex}\")\n"
-       "    set_tests_properties(\"\${case}\" PROPERTIES PROCESSORS ${count})\n"
-       "  endif()\n"
-       "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  tarn_matching_cases(${target} "${regex}" processors "PROPERTIES PROCESSORS ${count}")
 endfunction()
 
 # tarn_probe_cases(<target> <regex>): the matching cases run library probes (tests/support/libraryprobe.h),
