@@ -152,58 +152,115 @@ endfunction()
 
 set(TARN_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C")
 
-# Test time limits guard hangs only: ten times what a case takes on a quiet machine in the Debug build,
-# and no less than 60 s. The sanitizer build runs up to four times slower; its limits are four times
-# longer. tarn_timeout(<seconds> <out>) gives a limit in this build.
+# Test time limits guard hangs only. A test's limit counts processor time, its own and that of every
+# process it starts: each test runs through tools/processorlimit, which kills the test once the limit is
+# used, so that a machine busy with other work does not end a test that is slow but not stuck. In the
+# Debug build a case's limit is at least five times the processor time it takes and six times its time
+# on the clock, both on a quiet machine, and no less than 60 s (TARN_TEST_PROCESSOR_LOG of processorlimit
+# gives the figures); the sanitizer build runs up to four times slower, and its limits are four times
+# longer. CTest's TIMEOUT, which counts the clock, is the far backstop for a test that blocks without
+# running: TARN_BACKSTOP_SCALE times the limit, so at least 30 times the case's quiet time on the clock.
+# tarn_timeout(<seconds> <out>) gives a limit in this build, tarn_backstop(<seconds> <out>) its backstop.
 if(TARN_SANITIZE)
   set(TARN_TIMEOUT_SCALE 4)
 else()
   set(TARN_TIMEOUT_SCALE 1)
 endif()
+set(TARN_BACKSTOP_SCALE 5)
+set(TARN_PROCESSOR_LIMIT ${CMAKE_BINARY_DIR}/processorlimit)
 
 function(tarn_timeout seconds out)
   math(EXPR scaled "${seconds} * ${TARN_TIMEOUT_SCALE}")
   set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
-# tarn_case_timeouts(<case> <seconds> ...): the limits of single cases of this folder's test binary that
-# take longer than the binary's limit allows for. A case's limit only raises the binary's: one below it
-# stops the configuration. CTest reads the file after the lists of discovered cases, so the cases are
-# defined by then (a name not defined is passed over).
-function(tarn_case_timeouts)
+function(tarn_backstop seconds out)
+  math(EXPR scaled "${seconds} * ${TARN_TIMEOUT_SCALE} * ${TARN_BACKSTOP_SCALE}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
+# tarn_limited(<target> <seconds> <command> ...): the tests of <target> run through the limit of <seconds>
+# (in this build) and then the command (env with the test environment, xvfb-run, ...) before the binary.
+# The folder keeps the limit for tarn_case_timeouts; TARN_LIMIT_BACKSTOP gives the backstop for the
+# target's tests.
+function(tarn_limited target seconds)
+  tarn_timeout(${seconds} limit)
+  tarn_backstop(${seconds} backstop)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${TARN_PROCESSOR_LIMIT} ${limit} ${ARGN})
+  add_dependencies(${target} processorlimit)
+  set_property(DIRECTORY PROPERTY TARN_TEST_TIMEOUT ${limit})
+  set(TARN_LIMIT_BACKSTOP ${backstop} PARENT_SCOPE)
+endfunction()
+
+# tarn_limited_command(<name> <seconds> <command> ...): the test <name> runs the command through the
+# limit of <seconds>, with its backstop.
+function(tarn_limited_command name seconds)
+  tarn_timeout(${seconds} limit)
+  tarn_backstop(${seconds} backstop)
+  add_test(NAME ${name} COMMAND ${TARN_PROCESSOR_LIMIT} ${limit} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${backstop})
+endfunction()
+
+# The properties of a case of this folder's test binary with its own limit of <seconds>: the limit and
+# its backstop. A case's limit only raises the binary's: one below it stops the configuration.
+function(tarn_case_limit_properties what seconds out)
   get_property(binary DIRECTORY PROPERTY TARN_TEST_TIMEOUT)
   if(NOT binary)
-    message(FATAL_ERROR "tarn_case_timeouts: no tarn_test before it in ${CMAKE_CURRENT_SOURCE_DIR}")
+    message(FATAL_ERROR "${what}: no tarn_test before it in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  tarn_timeout(${seconds} limit)
+  tarn_backstop(${seconds} backstop)
+  if(limit LESS binary)
+    message(FATAL_ERROR "${what} gets ${limit} s, below its binary's ${binary} s")
+  endif()
+  set(${out} "PROPERTIES TIMEOUT ${backstop} ENVIRONMENT TARN_TEST_PROCESSOR_SECONDS=${limit}" PARENT_SCOPE)
+endfunction()
+
+# tarn_case_timeouts(<case> <seconds> ...): the limits of single cases of this folder's test binary that
+# take longer than the binary's limit allows for, each with its backstop. CTest reads the file after the
+# lists of discovered cases, so the cases are defined by then (a name not defined is passed over).
+function(tarn_case_timeouts)
   set(text "")
   while(ARGN)
     list(POP_FRONT ARGN case seconds)
-    tarn_timeout(${seconds} limit)
-    if(limit LESS binary)
-      message(FATAL_ERROR "tarn_case_timeouts: ${case} gets ${limit} s, below its binary's ${binary} s")
-    endif()
-    string(APPEND text "set_tests_properties(${case} PROPERTIES TIMEOUT ${limit})\n")
+    tarn_case_limit_properties("tarn_case_timeouts: ${case}" ${seconds} properties)
+    string(APPEND text "set_tests_properties([=[${case}]=] ${properties})\n")
   endwhile()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/case_timeouts.cmake)
+  string(MD5 key "${text}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/case_timeouts_${key}.cmake)
   file(WRITE ${file} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
-# tarn_case_processors(<target> <regex> <count>): the cases of the test binary whose names match run
-# children side by side and take count of CTest's processors (-j), so that a suite run beside them does
-# not oversubscribe the cores. Read after the discovered cases, whose list the discovery leaves in
-# <target>_TESTS.
-function(tarn_case_processors target regex count)
+# tarn_matching_cases(<target> <regex> <kind> <properties>): the properties ("PROPERTIES ...") for every
+# case of the test binary whose name matches. Read after the discovered cases, whose list the discovery
+# leaves in <target>_TESTS.
+function(tarn_matching_cases target regex kind properties)
   string(MD5 key "${regex}")
   string(SUBSTRING ${key} 0 8 key)
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_processors_${key}.cmake)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${kind}_${key}.cmake)
   file(WRITE ${file}
        "foreach(case IN LISTS ${target}_TESTS)\n"
        "  if(case MATCHES \"${regex}\")\n"
-       "    set_tests_properties(\"\${case}\" PROPERTIES PROCESSORS ${count})\n"
+       "    set_tests_properties(\"\${case}\" ${properties})\n"
        "  endif()\n"
        "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# tarn_case_limits(<target> <regex> <seconds>): the limit and backstop of every case of the test binary
+# whose name matches, as tarn_case_timeouts gives them one by one (a table's cases under one name).
+function(tarn_case_limits target regex seconds)
+  tarn_case_limit_properties("tarn_case_limits: ${regex}" ${seconds} properties)
+  tarn_matching_cases(${target} "${regex}" limits "${properties}")
+endfunction()
+
+# tarn_case_processors(<target> <regex> <count>): the cases of the test binary whose names match run
+# children side by side and take count of CTest's processors (-j), so that a suite run beside them does
+# not oversubscribe the cores.
+function(tarn_case_processors target regex count)
+  tarn_matching_cases(${target} "${regex}" processors "PROPERTIES PROCESSORS ${count}")
 endfunction()
 
 # tarn_probe_cases(<target> <regex>): the matching cases run library probes (tests/support/libraryprobe.h),
@@ -234,18 +291,15 @@ function(tarn_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
-  tarn_timeout(${T_TIMEOUT} T_TIMEOUT)
-  set_property(DIRECTORY PROPERTY TARN_TEST_TIMEOUT ${T_TIMEOUT})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
   file(MAKE_DIRECTORY ${work})
-  # The environment goes in through env(1) as the test's launcher: a list-valued ENVIRONMENT property
+  # The environment goes in through env(1) in the test's launcher: a list-valued ENVIRONMENT property
   # does not survive the generated test script.
-  set(launcher /usr/bin/env ${TARN_TEST_ENV} ${T_ENV})
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  tarn_limited(${target} ${T_TIMEOUT} /usr/bin/env ${TARN_TEST_ENV} ${T_ENV})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${work}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${TARN_LIMIT_BACKSTOP})
 endfunction()
 
 # tarn_bench(DEPS a/b ... [LIBS x y]): bench/<name>/*.cpp become the executable bench_<name>, linked with
@@ -280,14 +334,12 @@ endfunction()
 # They take turns (RESOURCE_LOCK xvfb), as parallel xvfb-run starts collide.
 function(tarn_xvfb_test target)
   cmake_parse_arguments(X "" "TIMEOUT" "" ${ARGN})
-  tarn_timeout(${X_TIMEOUT} X_TIMEOUT)
-  set_property(DIRECTORY PROPERTY TARN_TEST_TIMEOUT ${X_TIMEOUT})
-  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+  tarn_limited(${target} ${X_TIMEOUT}
     env ${TARN_TEST_ENV} SDL_VIDEODRIVER=x11
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gfx/sdl/window/lsan.supp xvfb-run -a -s "-noreset -screen 0 1024x768x24")
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/work
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${X_TIMEOUT} RESOURCE_LOCK xvfb)
+    PROPERTIES TIMEOUT ${TARN_LIMIT_BACKSTOP} RESOURCE_LOCK xvfb)
 endfunction()

@@ -248,6 +248,18 @@ public:
     // Keys typed into the window, in xdotool's names ("grave").
     bool Keys(const std::string& keys) { return TypeKeys(myId, keys); }
 
+    // The catches the log shows: a trick's line, or "Nothing:" for a catch that is none (the first step's
+    // catch of a flight that never was among them).
+    int Catches() const
+    {
+        int n = 0;
+        for (const std::string& line : myRun.LogNow())
+            if (line.compare(0, 13, "( ) Nothing: ") == 0 || line.compare(0, 11, "(d) To the ") == 0 ||
+                line.compare(0, 11, "(d) Do the ") == 0)
+                ++n;
+        return n;
+    }
+
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -461,34 +473,66 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
         return;
     const size_t before = game.Run().Read("out.raw").size();
 
-    // A short click lets go; the round ends 2 s after the landing and its score becomes the best.
+    // A short click lets go; the round ends 2 s after the landing and its score becomes the best, and
+    // then the next round's performer holds the bar, which a click would send off. So a click goes only
+    // while the performer holds on: at the start of play, after each catch the log shows (a trick's line
+    // or "Nothing:"), and when a click did not let go: the counters have stood still over 3 s of the
+    // program's processor time (no less of the engine clock), where a flight scores every second in the
+    // air and a landing turns into the best score within a second. Whatever the delay between a shot and
+    // the click, the performer it finds still holds the bar it held.
     std::string best;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end)
+    ASSERT_TRUE(WaitUntil([&] { return game.Catches() != 0; })) << "the first step's catch";
+    int catches = game.Catches();
+    std::string current = numbers.Read(game.Shot().get(), 136, 10);
+    double still = game.Run().CpuSeconds();
+    ASSERT_TRUE(game.Click(1));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+    while (game.Run().CpuSeconds() < 120 && std::chrono::steady_clock::now() < end)
     {
         Picture shot = game.Shot();
         ASSERT_TRUE(shot);
         best = numbers.Read(shot.get(), 584, 9);
         if (!best.empty() && best != "0")
             break;
-        ASSERT_TRUE(game.Click(1));
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const std::string now = numbers.Read(shot.get(), 136, 10);
+        if (now != current)
+        {
+            current = now;
+            still = game.Run().CpuSeconds();
+        }
+        const int caught = game.Catches();
+        if (caught > catches || game.Run().CpuSeconds() - still >= 3)
+        {
+            catches = caught;
+            still = game.Run().CpuSeconds();
+            ASSERT_TRUE(game.Click(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    ASSERT_TRUE(!best.empty() && best != "0") << "no round ended within 60 s";
+    ASSERT_TRUE(!best.empty() && best != "0")
+        << "no round ended within 120 s of the program's processor time";
 
     // Quiet: the counters have rolled to their ends, the current one to "0" and the best one to the same
-    // value in two shots in a row.
+    // value in two shots a second of the program's processor time apart (a counter rolls to its end
+    // within half a second of the engine clock).
     Picture shot;
     std::string last;
+    double lastSeconds = 0;
     WaitUntil(
         [&]
         {
             shot = game.Shot();
-            if (!shot)
+            if (!shot || numbers.Read(shot.get(), 136, 10) != "0")
                 return false;
-            const std::string previous = last;
-            last = numbers.Read(shot.get(), 584, 9);
-            return numbers.Read(shot.get(), 136, 10) == "0" && !last.empty() && last == previous;
+            const std::string read = numbers.Read(shot.get(), 584, 9);
+            const double seconds = game.Run().CpuSeconds();
+            if (read.empty() || read != last)
+            {
+                last = read;
+                lastSeconds = seconds;
+                return false;
+            }
+            return seconds - lastSeconds >= 1;
         });
     ASSERT_TRUE(shot);
     best = numbers.Read(shot.get(), 584, 9);

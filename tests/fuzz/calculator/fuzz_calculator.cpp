@@ -2,12 +2,15 @@
 // leaking.
 #include "tarn/utils/calculator/ccalculator.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     tarn::CCalculator<double> calculator;
     const std::string text(reinterpret_cast<const char*>(data), size);
     calculator.Calculate(text);

@@ -2,6 +2,8 @@
 // console with recording commands, a re-entrant command and a few variables.
 #include "tarn/utils/console/cconsole.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,6 +60,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     const std::string input(reinterpret_cast<const char*>(data), size);
 
     int count = 3;

@@ -6,6 +6,7 @@
 #include "tarn/gfx/gfx.h"
 
 #include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzlimit.h"
 #include "tests/fuzz/fuzzvideo.h"
 
 #include <SDL.h>
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
 

@@ -5,6 +5,8 @@
 #include "tarn/physics/world.h"
 #include "tarn/utils/logger/clogger.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,7 @@ struct InputFile
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     static const InputFile input;
     const std::string& file = input.name;
     // The serializer's warnings would fill the log file; they stay out of it.

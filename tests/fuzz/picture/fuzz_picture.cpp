@@ -7,6 +7,7 @@
 #include "tarn/utils/math/crect.h"
 
 #include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzlimit.h"
 #include "tests/fuzz/fuzzvideo.h"
 
 #include <SDL.h>
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     const char* const name = "fuzz_picture_input.png";
     if (!tarn::fuzz::WriteInput(name, data, size))
         return 0;

@@ -8,6 +8,8 @@
 #include "tarn/tasks/task_debug/cplaybackmouse.h"
 #include "tarn/utils/logger/clogger.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +72,7 @@ void Check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     static bool once = []
     {
         // Neither the log file nor the console's kept lines need the replayed moves' error lines.

@@ -6,6 +6,7 @@
 // leaks), its FLAC effect reader 56 bytes of every file (tests/fuzz/lsan.supp).
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzlimit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
     tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 1);

@@ -9,6 +9,8 @@
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
 #include "tarn/gfx/sdl/cscreenpixelSDL.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -61,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     Write("input.xml", std::string(reinterpret_cast<const char*>(data), size));
     tarn::CSprite* sprite = tarn::CSpriteFactory::GetSingletonPtr()->Load("input.xml");
     tarn::CScreenLayer* layer = tarn::CScreenLayer::GetSingletonPtr();

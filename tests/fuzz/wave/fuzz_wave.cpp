@@ -8,6 +8,7 @@
 
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
+#include "tests/fuzz/fuzzlimit.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     if (!tarn::fuzz::WriteInput(InputFile, data, size))
         return 0;
     tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 2);

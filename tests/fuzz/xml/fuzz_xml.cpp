@@ -6,6 +6,8 @@
 #include "tarn/utils/xml/cxmltreebuilder.h"
 #include "tarn/utils/xml/cxmlwriter.h"
 
+#include "tests/fuzz/fuzzlimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -41,6 +43,7 @@ tarn::CXmlNode* Parse(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const tarn::fuzz::InputLimit limit;
     const std::string text(reinterpret_cast<const char*>(data), size);
     tarn::CXmlNode* root = Parse(text);
     if (root)
