@@ -510,8 +510,9 @@ TEST(ProgramAudio, SigtermDuringALoadEndsTheProgramWithinASecond)
         const ProgramResult result = run.Stop();
         const double after = WaitedChildrenSeconds() - before - signalled;
         EXPECT_EQ(0, result.status) << c.what;
-        EXPECT_LT(after, 1.0 * kSanitizerSlowdown) << c.what << ": expected the end within a second of the signal, got "
-                                        << after << " s of processor time";
+        EXPECT_LT(after, 1.0 * kSanitizerSlowdown)
+            << c.what << ": expected the end within a second of the signal, got " << after
+            << " s of processor time";
         const std::string body = LogBody(result);
         const std::string lowered = kind == "Music" ? "music" : "effect";
         if (c.stopped)
@@ -544,6 +545,6 @@ TEST(ProgramAudio, ALoadAfterAQuitStopsAtOnce)
                                            "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n"))
         << body;
     // The decode alone takes seconds.
-    EXPECT_LT(spent, 1.0 * kSanitizerSlowdown) << "expected the run within a second of processor time, got " << spent
-                                    << " s";
+    EXPECT_LT(spent, 1.0 * kSanitizerSlowdown)
+        << "expected the run within a second of processor time, got " << spent << " s";
 }

@@ -58,7 +58,9 @@ private:
     {
         static const timer_t timer = []
         {
-            struct sigaction action{};
+            struct sigaction action
+            {
+            };
             action.sa_handler = Reached;
             sigaction(SIGXCPU, &action, nullptr);
             sigevent event{};

@@ -43,7 +43,7 @@ struct MixCount
     long samples = 0;
     long heard = 0;
     std::vector<Sint16>* kept = nullptr;
-    bool leaksIgnored = false; // asked of the mixing
+    bool leaksIgnored = false;  // asked of the mixing
     bool mixingIgnores = false; // the mixing's leak checking, which only the mixing's own thread turns
 };
 

@@ -1078,8 +1078,8 @@ TEST(ChainedOgg, AChainStreamsWhereTheReaderLosesLittleOfIt)
     FastDevice device(deviceRate);
     ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
     ScratchDir dir;
-    const std::string late = WithGranules(Chain({{44100, 2, 440}}, 1),
-                                          [](std::size_t, std::uint64_t g) { return g * 100; });
+    const std::string late =
+        WithGranules(Chain({{44100, 2, 440}}, 1), [](std::size_t, std::uint64_t g) { return g * 100; });
     struct Case
     {
         const char* what;
