@@ -52,10 +52,12 @@ inline MixSteps& Steps()
     return steps;
 }
 
-// SDL_mixer's post-mix hook, on the audio thread: counts the mix and, once the mixing asked for is done,
-// pauses the device again (SDL 1.2's audio thread calls no mixing while the device is paused).
-inline void StepMixed(void*, Uint8*, int length)
+// SDL_mixer's post-mix hook, on the audio thread: counts the mix (test::CountMix, which also turns the
+// mixing's leak checking) and, once the mixing asked for is done, pauses the device again (SDL 1.2's
+// audio thread calls no mixing while the device is paused).
+inline void StepMixed(void*, Uint8* stream, int length)
 {
+    test::CountMix(nullptr, stream, length);
     MixSteps& steps = Steps();
     {
         std::lock_guard<std::mutex> hold(steps.lock);
@@ -93,6 +95,12 @@ inline bool MusicPlaying()
     return Mix_PlayingMusic() != 0;
 }
 
+// One mix of whatever plays (the leak checker's note of the mixing changes at a mix).
+inline void MixOnce()
+{
+    MixWhile([] { return true; }, 1);
+}
+
 inline void StartAudio()
 {
     test::UseFastMixing();
@@ -117,7 +125,7 @@ inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t s
     test::LeaksIgnored kept(midi);
     const bool chain = size >= 4 && std::memcmp(data, "OggS", 4) == 0 &&
                        ReadOggStreams(std::string(reinterpret_cast<const char*>(data), size)).size() > 1;
-    test::MixingLeaksIgnored lost(chain);
+    test::MixingLeaksIgnored lost(chain, MixOnce);
     CSDLMixerEffectPlayer effects;
     for (int i = 0; i < effectPlays; ++i)
         effects.Play(file);

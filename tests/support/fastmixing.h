@@ -87,11 +87,13 @@ inline void CountMixes()
 }
 
 // From its start, once a mix has passed, to its end the leak checker takes no note of what the mixing
-// allocates (where ignore is set). Wants the mixes counted.
+// allocates (where ignore is set). Wants the mixes counted. Where the device mixes only when asked,
+// mixOnce makes the mix that the change waits for.
 class MixingLeaksIgnored
 {
 public:
-    explicit MixingLeaksIgnored(bool ignore = true) : myIgnore(ignore)
+    explicit MixingLeaksIgnored(bool ignore = true, void (*mixOnce)() = nullptr)
+        : myIgnore(ignore), myMixOnce(mixOnce)
     {
         if (myIgnore)
             Ask(true);
@@ -105,15 +107,26 @@ public:
     MixingLeaksIgnored& operator=(const MixingLeaksIgnored&) = delete;
 
 private:
-    static void Ask(bool ignore)
+    void Ask(bool ignore) const
     {
         MixCount& count = Mixes();
         std::unique_lock<std::mutex> hold(count.lock);
         count.leaksIgnored = ignore;
-        count.changed.wait(hold, [&count, ignore] { return count.mixingIgnores == ignore; });
+        if (!myMixOnce)
+        {
+            count.changed.wait(hold, [&count, ignore] { return count.mixingIgnores == ignore; });
+            return;
+        }
+        while (count.mixingIgnores != ignore)
+        {
+            hold.unlock();
+            myMixOnce();
+            hold.lock();
+        }
     }
 
     bool myIgnore;
+    void (*myMixOnce)();
 };
 
 // Starts the music (start answers whether it did) and waits until it has ended or `longest` samples
