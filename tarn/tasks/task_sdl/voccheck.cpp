@@ -47,6 +47,10 @@ bool VocSamplesReadable(const std::string& bytes, std::string& reason)
                      "), which the decoder does not read";
             return false;
         }
+        // libsndfile reads the first block of samples alone: what lies after it is its own to read or
+        // refuse, and may be samples past a size that falls short.
+        if (type == 1 || type == 9)
+            break;
         at += 4 + Le(bytes, at + 1, 3);
     }
     return true;

@@ -17,8 +17,8 @@ namespace tarn
 bool IsVocContent(const std::string& bytes);
 
 // False with the reason where a block of 8-bit samples (type 1, or an extended block, type 8) is packed.
-// The blocks are walked from the end of the 26-byte header, where libsndfile reads them, to the
-// terminator (type 0) or the end of the bytes.
+// The blocks are walked from the end of the 26-byte header, where libsndfile reads them, to the first
+// block of samples (type 1 or 9), the terminator (type 0) or the end of the bytes.
 bool VocSamplesReadable(const std::string& bytes, std::string& reason);
 
 } // namespace tarn

@@ -1620,6 +1620,12 @@ TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
         return "A VOC of packed samples (packing " + std::to_string(packing) +
                "), which the decoder does not read";
     };
+    // The block with a size that many bytes short of its body.
+    const auto shortBy = [](std::string block, std::uint32_t bytes)
+    {
+        block.replace(1, 3, LittleEndian(static_cast<std::uint32_t>(block.size() - 4 - bytes), 3));
+        return block;
+    };
     struct Case
     {
         const char* what;
@@ -1662,6 +1668,15 @@ TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
         {"silence between two blocks of samples",
          Voc({SoundData(131, 0, tone8), VocBlock(3, "\xe8\x03\x83"), SoundData(131, 0, tone8)}), unreadable},
         {"a continuation block", Voc({SoundData(131, 0, tone8), VocBlock(2, tone8)}), unreadable},
+        {"packed samples after the samples", Voc({SoundData(131, 0, tone8), SoundData(131, 1, tone8)}),
+         unreadable},
+        // As sox writes 16-bit stereo: the size 8 bytes short; libsndfile reads the samples to the end,
+        // whose last 8 bytes would start an extended block of packing 212.
+        {"a size short of the samples",
+         Voc({shortBy(NewSoundData(22050, 16, 2, 4,
+                                   VocSamples(22050, 2, 16) + std::string("\x08\0\x08\0\xd4\xff\xd4\xff", 8)),
+                      8)}),
+         ""},
         // libsndfile plays the samples once.
         {"a repeat", Voc({VocBlock(6, std::string(2, '\x01')), SoundData(131, 0, tone8), VocBlock(7, "")}),
          ""},
