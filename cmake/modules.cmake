@@ -17,6 +17,7 @@ set(TARN_MODULES
     physics
     physics/joints
     selftest
+    sound/check
     tasks
     tasks/task_debug
     tasks/task_sdl

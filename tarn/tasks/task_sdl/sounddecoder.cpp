@@ -1,9 +1,8 @@
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 
-#include "tarn/tasks/task_sdl/aiffcheck.h"
-#include "tarn/tasks/task_sdl/oggpages.h"
-#include "tarn/tasks/task_sdl/stopcheck.h"
-#include "tarn/tasks/task_sdl/voccheck.h"
+#include "tarn/sound/check/oggpages.h"
+#include "tarn/sound/check/stopcheck.h"
+#include "tarn/sound/check/voccheck.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <FLAC/stream_decoder.h>
@@ -787,23 +786,6 @@ bool DeclaredFits(const CSoundSource& source, const CSoundDevice& device, std::s
 }
 
 } // namespace
-
-SoundKind SoundKindOf(const std::string& bytes)
-{
-    // SDL's WAVE readers also take "RIFF" "WAVE" or "WAVE" "WAVE" with the chunks right after.
-    if ((HasText(bytes, 0, "RIFF") && (HasText(bytes, 4, "WAVE") || HasText(bytes, 8, "WAVE"))) ||
-        HasText(bytes, 0, "WAVEWAVE"))
-        return SoundKind::Wave;
-    if (IsAiffContent(bytes))
-        return SoundKind::Aiff;
-    if (HasText(bytes, 0, "OggS"))
-        return SoundKind::Ogg;
-    if (HasText(bytes, 0, "fLaC"))
-        return SoundKind::Flac;
-    if (IsVocContent(bytes))
-        return SoundKind::Voc;
-    return SoundKind::None;
-}
 
 bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
 {

@@ -16,6 +16,8 @@
 //         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
 #pragma once
 
+#include "tarn/sound/check/soundkind.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,22 +26,6 @@
 
 namespace tarn
 {
-
-// The most channels a sound may have.
-const int kMostSoundChannels = 8;
-
-// The kinds of sampled sound the engine tells apart by their first bytes (MP3 and the rest are None).
-enum class SoundKind
-{
-    None,
-    Wave,
-    Aiff, // AIFF, AIFF-C and 8SVX
-    Ogg,
-    Flac,
-    Voc, // by SDL_mixer's first four bytes, "Crea"
-};
-
-SoundKind SoundKindOf(const std::string& bytes);
 
 // What a file's header declares, as the decoder reads it.
 struct CSoundFormat

@@ -1,11 +1,11 @@
 #include "tarn/tasks/task_sdl/soundfile.h"
 
+#include "tarn/sound/check/aiffcheck.h"
+#include "tarn/sound/check/codeccheck.h"
+#include "tarn/sound/check/stopcheck.h"
+#include "tarn/sound/check/wavecheck.h"
 #include "tarn/tasks/ckernel.h"
-#include "tarn/tasks/task_sdl/aiffcheck.h"
-#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tarn/tasks/task_sdl/sounddecoder.h"
-#include "tarn/tasks/task_sdl/stopcheck.h"
-#include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tarn/utils/file/filebytes.h"
 #include "tarn/utils/file/regularfile.h"
 
@@ -33,35 +33,6 @@ const std::size_t kMostStreamedOggStreams = 32;
 const double kMostChainLossAnHour = 1024 * 1024;
 // The bytes SDL_mixer's OGG reader reads at a time, which its conversion buffer holds times the growth.
 const double kOggReadBytes = 4096;
-
-// SDL's converter holds 10 filters: format and channel steps take up to 5, a rate step one per factor
-// of 2 and one more.
-const long long kConverterRateFactor = 16;
-
-} // namespace
-
-bool IsConvertibleFormat(long long channels, long long rate, int deviceRate)
-{
-    if (channels < 1 || channels > kMostSoundChannels || rate <= 0)
-        return false;
-    if (deviceRate <= 0)
-        return true;
-    return rate * kConverterRateFactor > deviceRate && deviceRate * kConverterRateFactor > rate;
-}
-
-bool IsExactlyConvertible(long long channels, long long rate, int deviceRate, int deviceChannels)
-{
-    const bool sameChannels = channels == deviceChannels || (channels == 1 && deviceChannels == 2) ||
-                              (channels == 2 && deviceChannels == 1);
-    if (!sameChannels || !IsConvertibleFormat(channels, rate, deviceRate))
-        return false;
-    const long long low = std::min<long long>(rate, deviceRate);
-    const long long high = std::max<long long>(rate, deviceRate);
-    return high % low == 0 && ((high / low) & (high / low - 1)) == 0;
-}
-
-namespace
-{
 
 bool Fail(const char* format, const std::string& file)
 {

@@ -6,10 +6,10 @@
 // the damaged stream is the second of a chain, and the engine decodes or refuses them. The check, which
 // reads the codebooks itself, answers as libvorbisfile's set-up does on every mutant of several encoder
 // modes and on a book of a single code. Undamaged tones still stream.
+#include "tarn/sound/check/codeccheck.h"
 #include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicstream.h"
-#include "tarn/tasks/task_sdl/codeccheck.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
 #include "tests/support/leaksignored.h"

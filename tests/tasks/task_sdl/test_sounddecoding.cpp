@@ -7,8 +7,8 @@
 // positions start late, go back or lie far out play their sound, and pages of capture patterns are
 // answered at once. OGG pages, AIFF and VOC files with odd values in their headers' fields play or are
 // refused with the reason; a quit stops a load, and a header that declares too much refuses it early.
+#include "tarn/sound/check/oggpages.h"
 #include "tarn/tasks/ckernel.h"
-#include "tarn/tasks/task_sdl/oggpages.h"
 #include "tarn/tasks/task_sdl/sounddecoder.h"
 #include "tarn/tasks/task_sdl/soundfile.h"
 #include "tarn/utils/file/regularfile.h"

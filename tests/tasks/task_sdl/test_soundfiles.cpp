@@ -4,7 +4,7 @@
 // makes of them; other files it loads as SDL_mixer loads them, with SDL_mixer's error where it does not.
 // A refused file's line is named in the table. Music SDL_mixer loads is played to its end and again, as
 // the music player plays it: a reader that spins on a second play is stuck.
-#include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tarn/sound/check/wavecheck.h"
 #include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"

@@ -2,7 +2,8 @@
 // device, and the normalised copy it is given: "fmt " first, then the data, nothing else and no pad
 // bytes; and effects, ADPCM among them, which the engine decodes (tried in child processes under
 // valgrind beside SDL_mixer's own loader).
-#include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tarn/sound/check/wavecheck.h"
+#include "tarn/tasks/task_sdl/soundfile.h"
 #include "tarn/utils/file/filebytes.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/sdloutcome.h"

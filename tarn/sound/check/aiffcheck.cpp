@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/aiffcheck.h"
+#include "tarn/sound/check/aiffcheck.h"
 
 #include "tarn/utils/file/filebytes.h"
 

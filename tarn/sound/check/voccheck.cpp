@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/voccheck.h"
+#include "tarn/sound/check/voccheck.h"
 
 #include "tarn/utils/file/filebytes.h"
 

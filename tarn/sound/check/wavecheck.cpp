@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tarn/sound/check/wavecheck.h"
 
 #include "tarn/utils/file/filebytes.h"
 

@@ -14,7 +14,7 @@
 //         for (const COggStream& s : streams.Streams()) ...   // every page was walked
 #pragma once
 
-#include "tarn/tasks/task_sdl/stopcheck.h"
+#include "tarn/sound/check/stopcheck.h"
 
 #include <ogg/ogg.h>
 

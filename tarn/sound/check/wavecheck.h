@@ -13,7 +13,7 @@
 //         music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())));
 #pragma once
 
-#include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/sound/check/sdlrules.h"
 
 #include <cstddef>
 #include <string>

@@ -14,7 +14,7 @@
 //     if (!OggReaderFinishes(bytes, [](long long channels, long long rate) { return ...; }, 32)) ... decode
 #pragma once
 
-#include "tarn/tasks/task_sdl/stopcheck.h"
+#include "tarn/sound/check/stopcheck.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "tarn/tasks/task_sdl/oggpages.h"
+#include "tarn/sound/check/oggpages.h"
 
 #include "tarn/utils/file/filebytes.h"
 

@@ -1,6 +1,6 @@
-#include "tarn/tasks/task_sdl/codeccheck.h"
+#include "tarn/sound/check/codeccheck.h"
 
-#include "tarn/tasks/task_sdl/oggpages.h"
+#include "tarn/sound/check/oggpages.h"
 #include "tarn/utils/file/filebytes.h"
 
 #include <ogg/ogg.h>
