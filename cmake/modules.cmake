@@ -18,6 +18,7 @@ set(TARN_MODULES
     physics/joints
     selftest
     sound/check
+    sound/decode
     tasks
     tasks/task_debug
     tasks/task_sdl

@@ -5,7 +5,7 @@
 #include "tarn/sound/check/stopcheck.h"
 #include "tarn/sound/check/wavecheck.h"
 #include "tarn/tasks/ckernel.h"
-#include "tarn/tasks/task_sdl/sounddecoder.h"
+#include "tarn/sound/decode/sounddecoder.h"
 #include "tarn/utils/file/filebytes.h"
 #include "tarn/utils/file/regularfile.h"
 

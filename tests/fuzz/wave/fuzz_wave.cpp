@@ -4,7 +4,7 @@
 // when they go. The normalised copy the engine's decoder falls back on is also decoded for the device and
 // played.
 #include "tarn/sound/check/wavecheck.h"
-#include "tarn/tasks/task_sdl/sounddecoder.h"
+#include "tarn/sound/decode/sounddecoder.h"
 
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"

@@ -9,7 +9,7 @@
 // refused with the reason; a quit stops a load, and a header that declares too much refuses it early.
 #include "tarn/sound/check/oggpages.h"
 #include "tarn/tasks/ckernel.h"
-#include "tarn/tasks/task_sdl/sounddecoder.h"
+#include "tarn/sound/decode/sounddecoder.h"
 #include "tarn/tasks/task_sdl/soundfile.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tests/support/childrun.h"

@@ -1,5 +1,5 @@
-// Sampled sound decoded by the engine (a leaf of soundfile.h): libsndfile decodes WAV (PCM of any size,
-// float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, VOC (one block of samples,
+// Sampled sound decoded by the engine (below the route, soundfile.h): libsndfile decodes WAV (PCM of any
+// size, float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, VOC (one block of samples,
 // PCM, A-law or u-law) and MP3, libvorbisfile OGG Vorbis (every chained stream in turn, one set up at a
 // time) and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory;
 // the channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to
@@ -7,7 +7,10 @@
 // rotates channels, has nothing left to do. A decode is bounded in its result, in the samples it reads
 // and by a stop (a quit) asked between blocks and inside the decoder's reads; a length the header
 // declares is checked before anything is decoded, also from a file's first bytes alone (HeaderRefuses).
-// Everything runs on the caller's thread.
+// Everything runs on the caller's thread. The pipeline, in its order: the sources, one per library
+// (soundsource.h: sndfilesource.h, vorbissource.h, flacsource.h, over memoryfile.h), the channel mix
+// (channelmix.h), the sink with the resampler and the WAVE (samplesink.h, wavewriter.h), and the limits
+// and reasons of the decode loop here (decodelimits.h).
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...
@@ -17,12 +20,13 @@
 #pragma once
 
 #include "tarn/sound/check/soundkind.h"
+#include "tarn/sound/decode/channelmix.h"
+#include "tarn/sound/decode/sounddevice.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tarn
 {
@@ -35,14 +39,6 @@ struct CSoundFormat
     int container = 0;     // libsndfile's major format (SF_FORMAT_WAV, SF_FORMAT_OGG, ...)
     double seconds = -1;   // the length the header declares, -1 where it declares none
     long long frames = -1; // likewise, in frames
-};
-
-// A device to decode for: its rate, its channels and its SDL sample format (AUDIO_S16LSB, AUDIO_U8, ...).
-struct CSoundDevice
-{
-    int rate = 0;
-    int channels = 0;
-    unsigned format = 0;
 };
 
 // What bounds a decode: its result, and a question asked once the header has passed, then every 10 ms
@@ -62,14 +58,6 @@ bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format);
 // length on its last pages) and for every other refusal, which the whole file gives.
 bool HeaderRefuses(const std::string& first, std::uint64_t size, const CSoundDevice& device,
                    std::size_t largest, std::string& reason);
-
-// The weights that mix `from` channels into the device's `to` (1, 2, 4 or 6), row by output channel:
-// the same channels are passed as they are, mono goes to the front pair, and more channels are mixed
-// down with the usual weights (centre and surrounds at -3 dB, the low-frequency channel at -6 dB),
-// scaled so that no output can pass full scale. The positions are WAVE's order (front left, front right,
-// centre, low frequency, back left, back right, side left, side right; 7 channels: back centre before
-// the sides) unless `positions` names each channel (libsndfile's SF_CHANNEL_MAP_* values).
-std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions);
 
 // Decodes the bytes whole into a WAVE of 16-bit PCM (8-bit when the device's samples are 8 bits) at the
 // device's rate and channels, at most limits.largest bytes of samples; the chained streams of an OGG one
