@@ -17,6 +17,7 @@ set(TARN_MODULES
     physics
     physics/joints
     selftest
+    sound
     sound/check
     sound/decode
     tasks

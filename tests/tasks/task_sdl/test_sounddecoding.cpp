@@ -10,7 +10,7 @@
 #include "tarn/sound/check/oggpages.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/sound/decode/sounddecoder.h"
-#include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/sound/soundfile.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"

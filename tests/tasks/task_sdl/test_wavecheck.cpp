@@ -3,7 +3,7 @@
 // bytes; and effects, ADPCM among them, which the engine decodes (tried in child processes under
 // valgrind beside SDL_mixer's own loader).
 #include "tarn/sound/check/wavecheck.h"
-#include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/sound/soundfile.h"
 #include "tarn/utils/file/filebytes.h"
 #include "tests/support/libraryprobe.h"
 #include "tests/support/sdloutcome.h"
