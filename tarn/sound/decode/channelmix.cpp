@@ -113,38 +113,36 @@ std::vector<int> DefaultPositions(int channels, bool vorbis)
     return vorbis ? kVorbis[channels - 1] : kWave[channels - 1];
 }
 
-std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions)
+namespace
 {
-    std::vector<std::vector<float>> weights(static_cast<std::size_t>(to), std::vector<float>(from, 0.0f));
-    if (from == to)
+
+typedef std::vector<std::vector<float>> Weights;
+
+// Where input channel c (of `from`, at this position) goes among the device's outputs.
+void PlaceChannel(int c, int from, int position, const std::vector<int>& outputs, Weights& weights)
+{
+    float left = 1;
+    float right = 1;
+    if (from > 1)
+        StereoGains(position, left, right);
+    if (outputs.size() == 1)
     {
-        for (int c = 0; c < to; ++c)
-            weights[c][c] = 1;
-        return weights;
+        weights[0][c] = from == 1 ? 1.0f : (left + right) / 2;
+        return;
     }
-    const std::vector<int> outputs = DevicePositions(to);
-    const std::vector<int> inputs =
-        static_cast<int>(positions.size()) == from ? positions : DefaultPositions(from, false);
-    for (int c = 0; c < from; ++c)
+    const auto same = std::find(outputs.begin(), outputs.end(), position);
+    if (from > 1 && same != outputs.end())
     {
-        float left = 1;
-        float right = 1;
-        if (from > 1)
-            StereoGains(inputs[c], left, right);
-        if (to == 1)
-        {
-            weights[0][c] = from == 1 ? 1.0f : (left + right) / 2;
-            continue;
-        }
-        const auto same = std::find(outputs.begin(), outputs.end(), inputs[c]);
-        if (from > 1 && same != outputs.end())
-        {
-            weights[same - outputs.begin()][c] = 1;
-            continue;
-        }
-        weights[0][c] = left;
-        weights[1][c] = right;
+        weights[same - outputs.begin()][c] = 1;
+        return;
     }
+    weights[0][c] = left;
+    weights[1][c] = right;
+}
+
+// The weights scaled so that no output passes full scale: by the largest sum of a row, where above 1.
+void KeepBelowFullScale(Weights& weights)
+{
     float loudest = 1;
     for (const std::vector<float>& row : weights)
     {
@@ -156,6 +154,25 @@ std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vect
     for (std::vector<float>& row : weights)
         for (float& weight : row)
             weight /= loudest;
+}
+
+} // namespace
+
+std::vector<std::vector<float>> ChannelWeights(int from, int to, const std::vector<int>& positions)
+{
+    Weights weights(static_cast<std::size_t>(to), std::vector<float>(from, 0.0f));
+    if (from == to)
+    {
+        for (int c = 0; c < to; ++c)
+            weights[c][c] = 1;
+        return weights;
+    }
+    const std::vector<int> outputs = DevicePositions(to);
+    const std::vector<int> inputs =
+        static_cast<int>(positions.size()) == from ? positions : DefaultPositions(from, false);
+    for (int c = 0; c < from; ++c)
+        PlaceChannel(c, from, inputs[c], outputs, weights);
+    KeepBelowFullScale(weights);
     return weights;
 }
 
