@@ -17,6 +17,9 @@ set(TARN_MODULES
     physics
     physics/joints
     selftest
+    sound
+    sound/check
+    sound/decode
     tasks
     tasks/task_debug
     tasks/task_sdl

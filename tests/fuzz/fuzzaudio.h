@@ -11,10 +11,10 @@
 // target.
 #pragma once
 
+#include "tarn/sound/check/oggpages.h"
 #include "tarn/tasks/task_sdl/cSDLmixereffectplayer.h"
 #include "tarn/tasks/task_sdl/cSDLmixermusicplayer.h"
 #include "tarn/tasks/task_sdl/ctaskaudioSDLmixer.h"
-#include "tarn/tasks/task_sdl/oggpages.h"
 #include "tests/fuzz/fuzzclock.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/leaksignored.h"

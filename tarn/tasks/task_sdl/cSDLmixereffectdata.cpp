@@ -1,6 +1,6 @@
 #include "tarn/tasks/task_sdl/cSDLmixereffectdata.h"
 
-#include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/sound/soundfile.h"
 
 namespace tarn
 {

@@ -1,6 +1,6 @@
 #include "tarn/tasks/task_sdl/cSDLmixermusicdata.h"
 
-#include "tarn/tasks/task_sdl/soundfile.h"
+#include "tarn/sound/soundfile.h"
 
 #include <memory>
 #include <utility>

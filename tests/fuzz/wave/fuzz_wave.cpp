@@ -3,8 +3,8 @@
 // which play the file twice as an effect and as music to its end and again, and delete what they loaded
 // when they go. The normalised copy the engine's decoder falls back on is also decoded for the device and
 // played.
-#include "tarn/tasks/task_sdl/sounddecoder.h"
-#include "tarn/tasks/task_sdl/wavecheck.h"
+#include "tarn/sound/check/wavecheck.h"
+#include "tarn/sound/decode/sounddecoder.h"
 
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"

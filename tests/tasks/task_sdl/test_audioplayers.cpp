@@ -2,9 +2,9 @@
 // mixer's own state and the sound data that stays loaded.
 #include "tests/tasks/task_sdl/audiotestsupport.h"
 
+#include "tarn/sound/check/wavecheck.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/ctaskfactory.h"
-#include "tarn/tasks/task_sdl/wavecheck.h"
 #include "tarn/utils/console/cconsole.h"
 #include "tests/support/wait.h"
 

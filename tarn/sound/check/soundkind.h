@@ -1,0 +1,28 @@
+// The kinds of sampled sound the engine tells apart by a file's first bytes, which choose its check, its
+// decoder and its route (soundfile.h).
+//
+//     if (SoundKindOf(bytes) == SoundKind::Ogg) ...
+#pragma once
+
+#include <string>
+
+namespace tarn
+{
+
+// The most channels a sound may have.
+const int kMostSoundChannels = 8;
+
+// The kinds of sampled sound the engine tells apart by their first bytes (MP3 and the rest are None).
+enum class SoundKind
+{
+    None,
+    Wave,
+    Aiff, // AIFF, AIFF-C and 8SVX
+    Ogg,
+    Flac,
+    Voc, // by SDL_mixer's first four bytes, "Crea"
+};
+
+SoundKind SoundKindOf(const std::string& bytes);
+
+} // namespace tarn

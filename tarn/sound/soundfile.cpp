@@ -1,0 +1,129 @@
+#include "tarn/sound/soundfile.h"
+
+#include "tarn/sound/check/wavecheck.h"
+#include "tarn/sound/decode/sounddecoder.h"
+#include "tarn/sound/soundroute.h"
+#include "tarn/tasks/ckernel.h"
+#include "tarn/utils/file/regularfile.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace tarn
+{
+
+namespace
+{
+
+const std::size_t kLargestSoundFile = 256u * 1024 * 1024;
+// Decoded samples at the device's format are bounded like the file.
+const std::size_t kLargestDecodedSound = kLargestSoundFile;
+
+bool Fail(const char* format, const std::string& file)
+{
+    SDL_SetError(format, file.c_str());
+    return false;
+}
+
+// Whether a quit was asked for since the program began: a signal (noted, or taken by a pass of the
+// main loop), a window closed (SDL's quit event, left in the queue for the event task, or taken by it),
+// or a script's quit.
+bool QuitAsked()
+{
+    if (CKernel::QuitSignalled() || (CKernel::HasInstance() && CKernel::GetSingletonPtr()->QuitRequested()))
+        return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
+const char* const kStoppedReason = "Decoding stopped by a quit";
+
+// The sound decoded for the device as a WAVE (sounddecoder.h), stopped by a quit; a WAVE libsndfile
+// does not open is decoded from the copy NormalizeWave makes, as SDL's readers took it.
+bool Decode(const std::string& bytes, SoundKind kind, const CSoundDevice& device, const std::string& file,
+            std::string& sound)
+{
+    const CDecodeLimits limits = {kLargestDecodedSound, QuitAsked};
+    std::string reason = kStoppedReason;
+    bool opened = false;
+    if (!QuitAsked() && DecodeToWave(bytes, device, limits, sound, reason, &opened))
+        return true;
+    std::string copy;
+    std::string ignored;
+    if (!opened && kind == SoundKind::Wave && reason != kStoppedReason &&
+        NormalizeWave(bytes, 0, copy, SoundLoader::Effect) &&
+        DecodeToWave(copy, device, limits, sound, ignored))
+        return true;
+    SDL_SetError("%s: %s", reason.c_str(), file.c_str());
+    return false;
+}
+
+// Reads the file a piece at a time, stopped by a quit; one that will be decoded is refused by its
+// header's length before the rest is read. False with SDL's error set.
+bool ReadSound(const std::string& file, const char* missingError, SoundLoader loader,
+               const CSoundDevice& device, std::string& bytes)
+{
+    std::string reason;
+    CReadQuestions questions;
+    questions.stopped = QuitAsked;
+    questions.refused = [&](const std::string& first, std::uint64_t size)
+    {
+        return AlwaysDecoded(first, SoundKindOf(first), loader) &&
+               HeaderRefuses(first, size, device, kLargestDecodedSound, reason);
+    };
+    switch (PosixReadRegularFile(file, bytes, kLargestSoundFile, questions))
+    {
+    case ReadResult::Ok:
+        return true;
+    case ReadResult::Missing:
+        return Fail(missingError, file);
+    case ReadResult::NotRegular:
+        return Fail("Not a regular file: %s", file);
+    case ReadResult::TooLarge:
+        return Fail("Sound file too large: %s", file);
+    case ReadResult::ReadFailed:
+        return Fail("Could not read file: %s", file);
+    case ReadResult::Stopped:
+        reason = kStoppedReason;
+        break;
+    case ReadResult::Refused:
+        break;
+    }
+    SDL_SetError("%s: %s", reason.c_str(), file.c_str());
+    return false;
+}
+
+} // namespace
+
+bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
+{
+    sound.clear();
+    CSoundDevice device;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&device.rate, &format, &device.channels) == 0)
+        return Fail("Audio device hasn't been opened", file);
+    device.format = format;
+    std::string bytes;
+    if (!ReadSound(file, missingError, loader, device, bytes))
+        return false;
+    const SoundKind kind = SoundKindOf(bytes);
+    if (loader == SoundLoader::Effect)
+    {
+        if (kind != SoundKind::None)
+            return Decode(bytes, kind, device, file, sound);
+        sound = std::move(bytes);
+        return true;
+    }
+    // SDL_mixer's FLAC music reader writes past its buffers on damaged frames and hangs on a total of 0.
+    if (MusicStreams(bytes, kind, device, QuitAsked, sound))
+        return true;
+    return Decode(bytes, kind, device, file, sound);
+}
+
+} // namespace tarn
