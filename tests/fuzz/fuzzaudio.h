@@ -5,7 +5,7 @@
 // is halted there, so that the update plays it again too. SDL_mixer's FluidSynth reader keeps the copy of
 // every MIDI file it loads: a play of one is not watched for leaks; nor is the mixing of a chained OGG,
 // whose reader loses a buffer at each change of stream that needs converting (as the engine allows, within
-// a bound: soundfile.cpp's ChainLossFits). Aborts where the device cannot open. An input is mixed the same
+// a bound: soundroute.cpp's ChainLossFits). Aborts where the device cannot open. An input is mixed the same
 // way in every run: the device stays paused but while this thread waits for the mixing of a sound
 // (MixWhile), and the monotonic clock moves by readings (fuzzclock.h). Include it in one source of a
 // target.

@@ -4,7 +4,7 @@
 // mixed, halts it then, and answers the non-silent ones among them; given a vector, it keeps the
 // samples mixed meanwhile. While a MixingLeaksIgnored lives, a sanitizer build's leak checker takes no
 // note of what the mixing allocates (SDL_mixer's OGG reader loses a buffer at each change of a chain's
-// stream that needs converting: soundfile.cpp's ChainLossFits).
+// stream that needs converting: soundroute.cpp's ChainLossFits).
 //
 //     UseFastMixing();                     // before the device opens
 //     Mix_OpenAudio(...); CountMixes();

@@ -9,7 +9,7 @@
 // (libvorbisfile reads those of each chained stream), then that stream's three headers are read with
 // libogg and libvorbis and its codebooks here; where the plays are asked for, the blocks of its audio
 // packets are counted on, for the seconds it plays at the least (the reader loses a little at each change
-// of stream, which soundfile.cpp bounds by them).
+// of stream, which soundroute.cpp bounds by them).
 //
 //     if (!OggReaderFinishes(bytes, [](long long channels, long long rate) { return ...; }, 32)) ... decode
 #pragma once
