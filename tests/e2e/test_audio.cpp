@@ -544,7 +544,8 @@ TEST(ProgramAudio, ALoadAfterAQuitStopsAtOnce)
     EXPECT_NE(std::string::npos, body.find("<!> Could not load music-file  silence.flac\n"
                                            "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n"))
         << body;
-    // The decode alone takes seconds.
-    EXPECT_LT(spent, 1.0 * kSanitizerSlowdown)
-        << "expected the run within a second of processor time, got " << spent << " s";
+    // The whole run takes about 0.3 s here, the hour's decode alone many seconds: the bound leaves room
+    // for a crowded machine, which counts stalls as processor time too.
+    EXPECT_LT(spent, 3.0 * kSanitizerSlowdown)
+        << "expected the run within three seconds of processor time, got " << spent << " s";
 }

@@ -62,8 +62,12 @@ TEST(OggGranules, ALengthIsTheLastLessTheOneTheSoundStartsAt)
 }
 
 // Bytes of capture patterns are no pages: the checks give up past their budget and the decoder refuses
-// them at once, within half a second of processor time for a megabyte; a second of sound before them
-// plays. A hundred thousand streams are read in a moment.
+// them at once; a second of sound before them plays. A hundred thousand streams are read in a moment.
+// Each takes about 0.1 s of processor time here; the bound is twenty times that, since a crowded virtual
+// machine counts stalls as processor time too, and far below what a walk of quadratic cost took (24 s for
+// the megabyte, 2 s for 40,000 streams).
+const double kMomentSeconds = 2.0;
+
 TEST(OggChecks, CapturePatternsAndManyStreamsAreAnsweredAtOnce)
 {
     const int deviceRate = 22050;
@@ -82,7 +86,8 @@ TEST(OggChecks, CapturePatternsAndManyStreamsAreAnsweredAtOnce)
         EXPECT_FALSE(Played("captures.ogg", loader, deviceRate, plays, error));
         EXPECT_NE(std::string::npos, error.find("Not a sound file the decoder reads")) << error;
         const double spent = ThreadSeconds() - start;
-        EXPECT_LT(spent, 0.5 * kSanitizerSlowdown) << "a megabyte of capture patterns: " << spent << " s";
+        EXPECT_LT(spent, kMomentSeconds * kSanitizerSlowdown)
+            << "a megabyte of capture patterns: " << spent << " s";
     }
     WriteFile("tone.ogg", ToneFile(kOgg, 44100) + captures.substr(0, 1 << 18));
     for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
@@ -107,7 +112,7 @@ TEST(OggChecks, CapturePatternsAndManyStreamsAreAnsweredAtOnce)
     const std::vector<COggStream> read = ReadOggStreams(streams);
     const double spent = ThreadSeconds() - start;
     EXPECT_EQ(100000u, read.size());
-    EXPECT_LT(spent, 0.5 * kSanitizerSlowdown) << "100000 streams: " << spent << " s";
+    EXPECT_LT(spent, kMomentSeconds * kSanitizerSlowdown) << "100000 streams: " << spent << " s";
 }
 
 namespace
