@@ -101,14 +101,20 @@ inline void MixOnce()
     MixWhile([] { return true; }, 1);
 }
 
+// Opens the device, which mixes as often as it is let until it is paused, and ends in the same state in
+// every run: what the mixing's hook keeps is made here, on this thread, not by whichever mix comes first;
+// the hook is set once the device is paused, and one mix asked for then ends after any mix under way.
 inline void StartAudio()
 {
     test::UseFastMixing();
+    Steps();
+    test::Mixes();
     static CTaskAudioSDLMixer task;
     if (!task.Start())
         std::abort();
-    Mix_SetPostMix(StepMixed, nullptr);
     SDL_PauseAudio(1);
+    Mix_SetPostMix(StepMixed, nullptr);
+    MixOnce();
 }
 
 // Half a second of sound at the device's 22050 Hz, in 16-bit stereo samples.

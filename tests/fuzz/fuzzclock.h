@@ -1,6 +1,8 @@
 // Helper of the fuzz targets whose code paces itself by the monotonic clock (the sound decoder asks for
-// a quit every 10 ms of it): for the whole process that clock is one that moves on 1 ms at each reading,
-// from a fixed start, so that an input takes the same turns in every run however busy the machine is.
+// a quit every 10 ms of it): for the whole process that clock is one that moves on 1 ms at each reading
+// by the thread that runs the inputs (the process's first), from a fixed start, so that an input takes
+// the same turns in every run however busy the machine is. Other threads read it where it stands: the
+// audio thread reads it at every mix, and mixes as often as it is let before the device is paused.
 // The other clocks (the real time libFuzzer's own limits read, processor time) are the kernel's. Include
 // it in one source of a target: it defines clock_gettime, which every library of the process then calls.
 #pragma once
@@ -16,7 +18,8 @@ extern "C" int clock_gettime(clockid_t clock, timespec* time) noexcept
         clock == CLOCK_BOOTTIME)
     {
         static std::atomic<long long> readings(0);
-        const long long ms = 1000000 + readings.fetch_add(1);
+        const bool moves = syscall(SYS_gettid) == getpid();
+        const long long ms = 1000000 + (moves ? readings.fetch_add(1) : readings.load());
         time->tv_sec = static_cast<time_t>(ms / 1000);
         time->tv_nsec = static_cast<long>(ms % 1000) * 1000000;
         return 0;

@@ -1,6 +1,7 @@
 // The limits of processor time that hold on a busy machine: tools/processorlimit, which every test runs
 // through, counts the command and the processes it starts and leaves the clock alone; and a fuzz target's
-// per-input limit (tests/fuzz/fuzzlimit.h) ends an input that spins, not one that waits.
+// per-input limit (tests/fuzz/fuzzlimit.h) ends an input that spins, not one that waits, even while another
+// thread spins.
 #include "tests/fuzz/fuzzlimit.h"
 #include "tests/tools/toolrun.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -81,15 +83,15 @@ TEST(ProcessorLimit, AnOrphanCountsAndDoesNotOutliveTheCommand)
     EXPECT_NE(0, kill(orphan, 0)) << "the orphan " << orphan << " still runs";
 }
 
-// How a forked child that arms a fuzz input's limit of one second and then does the work ends, with what
-// it wrote to stderr.
+// How a forked child that arms a fuzz input's limit of one second (and a backstop of the clock) and then
+// does the work ends, with what it wrote to stderr.
 struct InputEnd
 {
     int status;
     std::string text;
 };
 
-template <class Work> InputEnd RunInput(Work work)
+template <class Work> InputEnd RunInput(Work work, int clockSeconds = tarn::fuzz::kInputClockSeconds)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -100,7 +102,7 @@ template <class Work> InputEnd RunInput(Work work)
         close(ends[0]);
         dup2(ends[1], STDERR_FILENO);
         {
-            const tarn::fuzz::InputLimit limit(1);
+            const tarn::fuzz::InputLimit limit(1, clockSeconds);
             work();
         }
         _exit(0);
@@ -134,6 +136,35 @@ TEST(FuzzInputLimit, AnInputThatSpinsIsAbortedWithAReportOneThatWaitsIsNot)
     const InputEnd waited = RunInput([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
     EXPECT_TRUE(WIFEXITED(waited.status) && WEXITSTATUS(waited.status) == 0) << waited.status;
     EXPECT_EQ("", waited.text);
+}
+
+// Another thread's work is not the input's: an input that waits while a thread of the process spins for
+// twice the limit (its processor time, so that a busy machine only makes the wait longer) goes on.
+TEST(FuzzInputLimit, AnotherThreadThatSpinsDoesNotEndTheInput)
+{
+    const InputEnd waited = RunInput(
+        []
+        {
+            std::thread spinner(
+                []
+                {
+                    timespec used{};
+                    for (volatile unsigned long n = 0; used.tv_sec < 2; n = n + 1)
+                        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+                });
+            spinner.join();
+        });
+    EXPECT_TRUE(WIFEXITED(waited.status) && WEXITSTATUS(waited.status) == 0) << waited.status;
+    EXPECT_EQ("", waited.text);
+}
+
+// An input that blocks without running ends at the backstop of the clock, with its own report.
+TEST(FuzzInputLimit, AnInputThatBlocksEndsAtTheBackstopOfTheClock)
+{
+    const InputEnd blocked = RunInput([] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, 1);
+    EXPECT_TRUE(WIFSIGNALED(blocked.status) && WTERMSIG(blocked.status) == SIGABRT) << blocked.status;
+    EXPECT_NE(std::string::npos, blocked.text.find("the input blocked past its backstop of the clock"))
+        << blocked.text;
 }
 
 } // namespace

@@ -28,7 +28,6 @@ void CSampleSink::Start(int fromRate)
     soxr_error_t error = nullptr;
     myResampler.reset(soxr_create(fromRate, myDevice.rate, static_cast<unsigned>(myDevice.channels), &error,
                                   &io, &quality, &runtime));
-    myRatio = static_cast<double>(myDevice.rate) / fromRate;
     myFailed = error != nullptr || !myResampler;
 }
 
@@ -61,9 +60,11 @@ void CSampleSink::End()
     FinishWave(myWave);
 }
 
+// The resampler is asked for a block at a time until it has made all it can of what it was given: asked
+// for more at once, it grows its buffers to hold it, a copy at each step (the output is the same).
 void CSampleSink::Resample(const float* frames, std::size_t count)
 {
-    const std::size_t room = static_cast<std::size_t>(count * myRatio) + kBlock;
+    const std::size_t room = kBlock;
     myOut.resize(room * myDevice.channels);
     while (!myTooLarge)
     {
@@ -81,7 +82,7 @@ void CSampleSink::Resample(const float* frames, std::size_t count)
         {
             frames += used * myDevice.channels;
             count -= used;
-            if (count == 0 || (used == 0 && made == 0))
+            if ((count == 0 && made < room) || (used == 0 && made == 0))
                 return;
         }
     }

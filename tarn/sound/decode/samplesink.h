@@ -58,7 +58,6 @@ private:
     const std::size_t myLargest;
     std::string& myWave;
     SoxrPtr myResampler;
-    double myRatio = 1.0;
     std::vector<float> myOut;
     std::vector<std::string> myPieces;
     std::size_t myWritten = 0;

@@ -216,3 +216,28 @@ TEST(DecodeBounds, AHeaderDeclaringTooMuchIsRefusedBeforeTheRestIsRead)
     }
     tarn::test::SetReadCall(previous);
 }
+
+// Resampling costs what its output costs, whatever the ratio: two minutes of a 200 Hz WAV, a hundred and
+// ten samples out for each in, take about as long as two minutes at 11025 Hz (the resampler asked for all
+// the output of a read at once grew its buffers to hold it, copying them at each step: many times as long
+// under the sanitizers).
+TEST(DecodeBounds, AFarRateCostsWhatItsOutputCosts)
+{
+    const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    const std::string low = ToneFile(wav, 200, 120);
+    const std::string near = ToneFile(wav, 11025, 120);
+    const auto seconds = [](const std::string& bytes, std::string& wave)
+    {
+        std::string reason;
+        const double start = ThreadSeconds();
+        EXPECT_TRUE(DecodeToWave(bytes, kDevice, {256u << 20, nullptr}, wave, reason)) << reason;
+        return ThreadSeconds() - start;
+    };
+    std::string lowWave;
+    std::string nearWave;
+    const double nearSeconds = seconds(near, nearWave);
+    const double lowSeconds = seconds(low, lowWave);
+    EXPECT_EQ(nearWave.size(), lowWave.size());
+    EXPECT_LT(lowSeconds, 3 * nearSeconds + 0.05)
+        << "200 Hz took " << lowSeconds << " s, 11025 Hz " << nearSeconds << " s";
+}
