@@ -29,6 +29,7 @@ void CSampleSink::Start(int fromRate)
     myResampler.reset(soxr_create(fromRate, myDevice.rate, static_cast<unsigned>(myDevice.channels), &error,
                                   &io, &quality, &runtime));
     myFailed = error != nullptr || !myResampler;
+    myOut.resize(kBlock * myDevice.channels);
 }
 
 void CSampleSink::Put(const float* frames, std::size_t count)
@@ -65,7 +66,6 @@ void CSampleSink::End()
 void CSampleSink::Resample(const float* frames, std::size_t count)
 {
     const std::size_t room = kBlock;
-    myOut.resize(room * myDevice.channels);
     while (!myTooLarge)
     {
         std::size_t used = 0;

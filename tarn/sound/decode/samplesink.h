@@ -58,7 +58,7 @@ private:
     const std::size_t myLargest;
     std::string& myWave;
     SoxrPtr myResampler;
-    std::vector<float> myOut;
+    std::vector<float> myOut; // a block of the resampler's output, sized once it is made
     std::vector<std::string> myPieces;
     std::size_t myWritten = 0;
     bool myFailed = false;
