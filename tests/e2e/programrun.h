@@ -17,10 +17,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,8 @@ struct ProgramResult
     int status;
     // "log.txt" without line ends.
     std::vector<std::string> log;
+    // The processor time the program used, in seconds.
+    double cpuSeconds = 0.0;
 };
 
 // Start-up lines: every run's "log.txt" starts with the header (LogHeaderPatterns, one pattern a line),
@@ -190,21 +194,27 @@ public:
         if (script)
             WriteFile("autoexec.txt", script);
         myEnded = false;
+        myProgram = 0;
+        myCpuSeconds = 0.0;
         myChild = Spawn();
     }
 
     // The one wait for a sign that the launched program is ready (a log line, a mapped window, a file):
-    // true as soon as the sign shows, false when the program ends or the generous deadline passes first.
+    // true as soon as the sign shows, false when the program ends first, or has used this many seconds
+    // of processor time in the wait (its main loop never sleeps, so a busy machine only makes the wait
+    // longer), or has been blocked for kWaitSeconds of the clock.
     bool WaitUntil(const std::function<bool()>& sign, double seconds = kWaitSeconds)
     {
         bool shown = false;
+        const double start = CpuSeconds();
+        BlockedBackstop blocked{std::chrono::seconds(kWaitSeconds)};
         test::WaitUntil(
             [&]
             {
                 shown = sign();
-                return shown || HasEnded();
+                return shown || HasEnded() || CpuSeconds() - start >= seconds || blocked.Passed(ProgramPid());
             },
-            seconds);
+            kWallPerCpuSecond * std::max(seconds, double(kWaitSeconds)));
         return shown || sign();
     }
 
@@ -229,51 +239,37 @@ public:
     // it: the main loop never sleeps, so its passes take processor time, however busy the machine is.
     double CpuSeconds() const
     {
-        const pid_t program = ProgramPid();
-        if (program <= 0)
-            return 0.0;
-        const std::string stat = ReadFile("/proc/" + std::to_string(program) + "/stat");
-        // utime and stime are the 14th and 15th fields; the 2nd, the name in parentheses, may hold spaces.
-        const std::string::size_type end = stat.rfind(')');
-        if (end == std::string::npos)
-            return 0.0;
-        std::istringstream fields(stat.substr(end + 1));
-        std::string skipped;
-        for (int field = 3; field <= 13; ++field)
-            fields >> skipped;
-        unsigned long long user = 0, system = 0;
-        if (!(fields >> user >> system))
-            return 0.0;
-        return double(user + system) / double(sysconf(_SC_CLK_TCK));
+        return double(ReadProcessState(ProgramPid()).ticks) / double(sysconf(_SC_CLK_TCK));
     }
 
     // Waits until the launched program has used this much processor time (CpuSeconds): false when it
-    // ends first or the deadline (seconds) passes.
+    // ends first or uses the deadline's seconds of processor time in the wait.
     bool WaitForCpuSeconds(double seconds, double deadline = kWaitSeconds)
     {
         return WaitUntil([&] { return CpuSeconds() >= seconds; }, deadline);
     }
 
-    // Ends the launched program with the signal and answers as Wait(): the signal goes again if the
-    // program has not ended after a few seconds, and SIGKILL follows once the timeout has passed.
+    // Whether the launched program has been blocked for this backstop's time (see BlockedBackstop).
+    bool BlockedPast(BlockedBackstop& backstop) const { return backstop.Passed(ProgramPid()); }
+
+    // Ends the launched program with the signal and answers as Wait(): the signal goes again every few
+    // seconds until the program ends.
     ProgramResult Stop(int signal = SIGTERM)
     {
-        for (int attempt = 0; attempt * kResendSeconds < myTimeout && !HasEnded(); ++attempt)
-        {
-            kill(myChild, signal);
-            test::WaitUntil([&] { return HasEnded(); }, kResendSeconds);
-        }
         if (!HasEnded())
-            kill(-myChild, SIGKILL);
+            kill(myChild, signal);
+        AwaitEnd(signal);
         return Wait();
     }
 
+    // Waits for the launched program to end: by itself, at its limit of processor time, or killed once
+    // it has been blocked for kWaitSeconds of the clock (status 124, as at a backstop).
     ProgramResult Wait()
     {
+        AwaitEnd(0);
         ProgramResult result;
-        if (!myEnded)
-            myStatus = Reap(myChild, 0);
         result.status = myStatus;
+        result.cpuSeconds = myCpuSeconds;
         myEnded = false;
         myChild = -1;
         result.log = ReadLines(File("log.txt"));
@@ -325,6 +321,8 @@ private:
         pid_t found = 0;
         if (myChild <= 0 || myEnded)
             return found;
+        if (myProgram > 0)
+            return myProgram;
         DIR* proc = opendir("/proc");
         if (!proc)
             return found;
@@ -347,7 +345,36 @@ private:
             }
         }
         closedir(proc);
+        myProgram = found;
         return found;
+    }
+
+    // Until the launched program has ended (see Wait), giving it the signal again every few seconds
+    // when there is one.
+    void AwaitEnd(int resend)
+    {
+        BlockedBackstop blocked{std::chrono::seconds(kWaitSeconds)};
+        auto again = std::chrono::steady_clock::now() + std::chrono::seconds(kResendSeconds);
+        std::chrono::milliseconds pause(1);
+        while (!HasEnded())
+        {
+            if (blocked.Passed(ProgramPid()))
+            {
+                kill(-myChild, SIGKILL);
+                Reap(myChild, 0);
+                myStatus = kTimedOut;
+                myEnded = true;
+                return;
+            }
+            if (resend && std::chrono::steady_clock::now() >= again)
+            {
+                kill(myChild, resend);
+                again = std::chrono::steady_clock::now() + std::chrono::seconds(kResendSeconds);
+            }
+            std::this_thread::sleep_for(pause);
+            if (pause < std::chrono::milliseconds(100))
+                pause *= 2;
+        }
     }
 
     // The launched program has ended (its status is then kept for Wait).
@@ -355,7 +382,7 @@ private:
     {
         if (myChild <= 0 || myEnded)
             return true;
-        const int status = Reap(myChild, WNOHANG);
+        const int status = Reap(myChild, WNOHANG, &myCpuSeconds);
         if (status == kStillRunning)
             return false;
         myStatus = status;
@@ -365,16 +392,21 @@ private:
 
     static const int kStillRunning = -2;
     // The status of a run ended by either backstop, as "timeout" gives its own.
-    static const int kTimedOut = 124;
+    static constexpr int kTimedOut = 124;
     // Seconds between two signals of Stop.
-    static const int kResendSeconds = 5;
+    static constexpr int kResendSeconds = 5;
 
-    static int Reap(pid_t child, int options)
+    // The status of the launched process once it has ended, with the processor time it and the program
+    // used.
+    static int Reap(pid_t child, int options, double* cpuSeconds = nullptr)
     {
         if (child < 0)
             return -1;
         int status = 0;
-        const pid_t reaped = waitpid(child, &status, options);
+        rusage usage{};
+        const pid_t reaped = wait4(child, &status, options, &usage);
+        if (reaped == child && cpuSeconds)
+            *cpuSeconds = ProcessorSeconds(usage);
         if (reaped == 0)
             return kStillRunning;
         if (reaped != child)
@@ -422,6 +454,10 @@ private:
     // The launched program has been reaped by HasEnded, with this status.
     bool myEnded = false;
     int myStatus = -1;
+    // The processor time of the ended run.
+    double myCpuSeconds = 0.0;
+    // The program's pid once found (mutable: found by a const look).
+    mutable pid_t myProgram = 0;
 };
 
 } // namespace test

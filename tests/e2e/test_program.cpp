@@ -271,16 +271,15 @@ TEST(Program, SIGTERMAndSIGINTQuitWithZeroWhateverTasksRun)
 }
 
 // The run's timeout counts the program's processor time: a script that never quits is ended once the
-// program has used it (status 124), long before the wall-clock backstop.
+// program has used it (status 124), not by a backstop of the clock, however busy the machine.
 TEST(Program, ARunThatNeverQuitsEndsAtItsLimitOfProcessorTime)
 {
-    // A backstop of a minute: the program reaches its limit even with a sixth of a core.
     const unsigned seconds = 6;
     ProgramRun run;
     run.SetTimeout(seconds);
-    const auto started = std::chrono::steady_clock::now();
     const ProgramResult result = run.Run("taskload(sdl_mixer)\nstarttask(audio, Audio)\n");
-    const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(124, result.status);
-    EXPECT_LT(took, WallBackstop(seconds)) << "expected the processor limit to end it, got the backstop";
+    // The kernel's accounting is sampled: a little under the limit still is the limit.
+    EXPECT_GE(result.cpuSeconds, 0.9 * seconds)
+        << "expected the processor limit to end it, got the backstop after " << result.cpuSeconds << " s";
 }

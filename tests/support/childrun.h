@@ -6,7 +6,9 @@
 // wall-clock backstop far beyond (kWallPerCpuSecond times the limit) ends a child that hangs without
 // running; the parent then kills it (SIGKILL), whatever it does with its signals (SDL_Init sets SIGALRM
 // to ignored). The one end reads "timed out", the other "timed out at the backstop". Children run side
-// by side until Finish waits for them; RunChildren runs a list of them a few at a time.
+// by side until Finish waits for them; RunChildren runs a list of them a few at a time. The backstop
+// counts only the time a child spends blocked: one that runs, or waits to run on a busy machine, is
+// left to reach its limit of processor time.
 //
 //     TimedChild child([] { return std::string(Mix_LoadWAV_RW(rw, 1) ? "loads" : "fails"); });
 //     const ChildResult r = child.Finish();
@@ -18,9 +20,12 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,10 +37,10 @@ namespace tarn
 namespace test
 {
 
-// Seconds of wall-clock time a child is given per second of its processor-time limit.
-const unsigned kWallPerCpuSecond = 10;
-// And never less than this: a child under valgrind on a machine at load 30 takes seconds to reach a
-// limit of one.
+// Seconds of the clock a child may spend blocked per second of its processor-time limit: thirty times
+// the time it takes on a quiet machine.
+const unsigned kWallPerCpuSecond = 30;
+// And never less than this.
 const unsigned kLeastWallSeconds = 30;
 
 // How a child killed at its wall-clock backstop ends.
@@ -45,6 +50,71 @@ inline std::chrono::seconds WallBackstop(unsigned cpuSeconds)
 {
     return std::chrono::seconds(std::max(kLeastWallSeconds, std::max(1u, cpuSeconds) * kWallPerCpuSecond));
 }
+
+// What /proc tells of a process: whether it runs or waits to run, and its processor time in clock
+// ticks (user and system, all its threads); found is false once it is gone.
+struct ProcessState
+{
+    bool found = false;
+    bool runnable = false;
+    unsigned long long ticks = 0;
+};
+
+inline ProcessState ReadProcessState(pid_t pid)
+{
+    ProcessState state;
+    if (pid <= 0)
+        return state;
+    std::ifstream in(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The state is the 3rd field, utime and stime the 14th and 15th; the 2nd, the name in parentheses,
+    // may hold spaces.
+    const std::string::size_type end = stat.rfind(')');
+    if (end == std::string::npos)
+        return state;
+    std::istringstream fields(stat.substr(end + 1));
+    std::string letter, skipped;
+    fields >> letter;
+    for (int field = 4; field <= 13; ++field)
+        fields >> skipped;
+    unsigned long long user = 0, system = 0;
+    if (!(fields >> user >> system))
+        return state;
+    state.found = true;
+    state.runnable = letter == "R";
+    state.ticks = user + system;
+    return state;
+}
+
+// A backstop of the clock that counts only the time a process spends blocked: each look at a process
+// that runs, waits to run or has used processor time since the last look starts the count again, so a
+// busy machine that starves a process never ends it so.
+class BlockedBackstop
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit BlockedBackstop(std::chrono::seconds backstop) : myBackstop(backstop), mySince(Clock::now()) {}
+
+    // True once the process has been blocked for the whole backstop; a process /proc does not show
+    // (not started yet, or reaped) counts as running.
+    bool Passed(pid_t pid)
+    {
+        const ProcessState now = ReadProcessState(pid);
+        if (!now.found || now.runnable || now.ticks != myTicks)
+        {
+            myTicks = now.ticks;
+            mySince = Clock::now();
+            return false;
+        }
+        return Clock::now() - mySince >= myBackstop;
+    }
+
+private:
+    std::chrono::seconds myBackstop;
+    Clock::time_point mySince;
+    unsigned long long myTicks = ~0ULL;
+};
 
 // In the child: the kernel ends it once it has used this much processor time, without a core file.
 // Valgrind passes the limit on to the kernel, so it holds for valgrind's forks as well.
@@ -93,8 +163,7 @@ public:
     explicit TimedChild(const std::function<std::string()>& body, unsigned seconds = 10,
                         unsigned backstopSeconds = 0)
         : mySeconds(seconds),
-          myBackstop(Clock::now() +
-                     (backstopSeconds ? std::chrono::seconds(backstopSeconds) : WallBackstop(seconds)))
+          myBackstop(backstopSeconds ? std::chrono::seconds(backstopSeconds) : WallBackstop(seconds))
     {
         int ends[2];
         if (pipe(ends) != 0)
@@ -165,11 +234,16 @@ private:
     {
         if (myPipe < 0)
             return true;
+        auto until = Clock::now() + std::chrono::milliseconds(std::max(0LL, waitMs));
         for (;;)
         {
-            const long long left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(myBackstop - Clock::now()).count();
-            const long long wait = std::max(0LL, waitMs < 0 ? left : std::min(waitMs, left));
+            const bool passed = myBackstop.Passed(myPid);
+            long long wait = passed ? 0 : kLookMs;
+            if (waitMs >= 0)
+                wait = std::min(wait, std::max(0LL, static_cast<long long>(
+                                                        std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            until - Clock::now())
+                                                            .count())));
             pollfd ready{myPipe, POLLIN, 0};
             const int polled = poll(&ready, 1, static_cast<int>(wait));
             if (polled < 0 && errno == EINTR)
@@ -181,24 +255,30 @@ private:
                 if (n > 0)
                 {
                     myText.append(buffer, static_cast<std::size_t>(n));
-                    if (waitMs > 0)
-                        waitMs = 0;
+                    until = std::min(until, Clock::now());
                     continue;
                 }
                 myClosed = true;
             }
-            else if (polled == 0 && left > 0)
-                return false;
+            else if (polled == 0 && !passed)
+            {
+                if (waitMs >= 0 && Clock::now() >= until)
+                    return false;
+                continue;
+            }
             close(myPipe);
             myPipe = -1;
             return true;
         }
     }
 
+    // How often a waiting Read looks at the child's state, in milliseconds.
+    static const int kLookMs = 100;
+
     pid_t myPid = -1;
     int myPipe = -1;
     unsigned mySeconds;
-    Clock::time_point myBackstop;
+    BlockedBackstop myBackstop;
     std::string myText;
     bool myClosed = false;
 };

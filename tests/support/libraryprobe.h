@@ -116,15 +116,16 @@ inline std::string End(const std::string& dir, std::size_t i)
 }
 
 // The probe process: the body on each input in a child, kProbeChildren at once at most, each under
-// its limit of processor time and killed at its wall-clock backstop; the end of each ("exit N",
-// "signal N", "timed out" or "timed out at the backstop", then its pid) in its .end file.
+// its limit of processor time and killed once it has been blocked for its backstop of the clock; the end of
+// each ("exit N", "signal N", "timed out" or "timed out at the backstop", then its pid) in its .end file.
 [[noreturn]] inline void Run(const Probe& probe, const std::string& dir, std::size_t count, unsigned seconds)
 {
     if (probe.setUp)
         probe.setUp();
     using Clock = std::chrono::steady_clock;
     const std::size_t parallel = std::max(1u, kProbeChildren);
-    std::map<pid_t, std::pair<std::size_t, Clock::time_point>> running;
+    std::map<pid_t, std::pair<std::size_t, BlockedBackstop>> running;
+    Clock::time_point look = Clock::now();
     std::size_t next = 0;
     while (next < count || !running.empty())
     {
@@ -142,14 +143,14 @@ inline std::string End(const std::string& dir, std::size_t i)
             }
             if (child < 0)
                 _exit(3);
-            running[child] = {next++, Clock::now() + WallBackstop(seconds)};
+            running.emplace(child, std::make_pair(next++, BlockedBackstop(WallBackstop(seconds))));
         }
         int status = 0;
         rusage usage{};
         const pid_t ended = wait4(-1, &status, WNOHANG, &usage);
         if (ended > 0 && running.count(ended))
         {
-            WriteFile(End(dir, running[ended].first),
+            WriteFile(End(dir, running.at(ended).first),
                       (ReachedProcessorLimit(status, usage, seconds) ? std::string("timed out")
                        : WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
                                            : "signal " + std::to_string(WTERMSIG(status))) +
@@ -157,8 +158,12 @@ inline std::string End(const std::string& dir, std::size_t i)
             running.erase(ended);
             continue;
         }
+        // The children's states, ten times a second.
+        const bool looks = Clock::now() >= look;
+        if (looks)
+            look = Clock::now() + std::chrono::milliseconds(100);
         for (auto& [pid, child] : running)
-            if (Clock::now() > child.second)
+            if (looks && child.second.Passed(pid))
             {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
@@ -186,8 +191,8 @@ inline bool RegisterProbe(const Probe& probe)
 
 // The probe's body on each input, in this test binary started again for the probe (under valgrind
 // where it can be, unless checked is false), each child ended once it has used secondsPerInput of
-// processor time (or after WallBackstop(secondsPerInput) of the clock's). The results in the inputs'
-// order.
+// processor time (or once blocked for WallBackstop(secondsPerInput) of the clock's). The results in the
+// inputs' order.
 inline std::vector<ProbeResult> RunProbe(const char* probeName, const std::vector<std::string>& inputs,
                                          unsigned secondsPerInput = 20, bool checked = true)
 {

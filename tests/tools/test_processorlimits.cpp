@@ -124,10 +124,10 @@ TEST(FuzzInputLimit, AnInputThatSpinsIsAbortedWithAReportOneThatWaitsIsNot)
     const InputEnd spun = RunInput(
         []
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            for (volatile unsigned long n = 0; std::chrono::steady_clock::now() < end; n = n + 1)
-            {
-            }
+            // Thirty times the limit of its own processor time, which a busy machine cannot shorten.
+            timespec used{};
+            for (volatile unsigned long n = 0; used.tv_sec < 30; n = n + 1)
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         });
     EXPECT_TRUE(WIFSIGNALED(spun.status) && WTERMSIG(spun.status) == SIGABRT) << spun.status;
     EXPECT_NE(std::string::npos, spun.text.find("the input used its whole limit of processor time"))

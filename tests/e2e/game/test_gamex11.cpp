@@ -223,18 +223,21 @@ public:
         return Picture(IMG_Load(file.c_str()));
     }
 
-    // A shot that passes the test, taken again and again for up to the deadline; the last one.
+    // A shot that passes the test, taken again and again until the program has used the deadline's
+    // seconds of processor time (see ProgramRun::WaitUntil); the last one.
     template <class Test> Picture WaitForShot(Test test, int seconds = 30)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         Picture shot;
-        do
-        {
-            shot = Shot();
-            if (shot && test(shot.get()))
-                return shot;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        } while (std::chrono::steady_clock::now() < end);
+        myRun.WaitUntil(
+            [&]
+            {
+                shot = Shot();
+                if (shot && test(shot.get()))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return false;
+            },
+            seconds);
         return shot;
     }
 
@@ -397,7 +400,7 @@ TEST_F(GameX11, TitleThenHelpThenPlayWithTheCountersAtZero)
     EXPECT_TRUE(PlayBegan(shot.get()))
         << "current " << numbers.Read(shot.get(), 136, 10) << ", best " << numbers.Read(shot.get(), 584, 9);
     // The first step's catch of a flight that never was.
-    WaitUntil([&] { return game.Count("( ) Nothing: \n") != 0; });
+    game.Run().WaitUntil([&] { return game.Count("( ) Nothing: \n") != 0; });
     EXPECT_EQ(1, game.Count("( ) Nothing: \n"));
     EXPECT_EQ(1, game.Count("( ) FlightRect: "));
 
@@ -481,13 +484,14 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
     // air and a landing turns into the best score within a second. Whatever the delay between a shot and
     // the click, the performer it finds still holds the bar it held.
     std::string best;
-    ASSERT_TRUE(WaitUntil([&] { return game.Catches() != 0; })) << "the first step's catch";
+    ASSERT_TRUE(game.Run().WaitUntil([&] { return game.Catches() != 0; })) << "the first step's catch";
     int catches = game.Catches();
     std::string current = numbers.Read(game.Shot().get(), 136, 10);
     double still = game.Run().CpuSeconds();
     ASSERT_TRUE(game.Click(1));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
-    while (game.Run().CpuSeconds() < 120 && std::chrono::steady_clock::now() < end)
+    const double startSeconds = game.Run().CpuSeconds();
+    BlockedBackstop blocked{std::chrono::seconds(kWaitSeconds)};
+    while (game.Run().CpuSeconds() - startSeconds < 120 && !game.Run().BlockedPast(blocked))
     {
         Picture shot = game.Shot();
         ASSERT_TRUE(shot);
@@ -518,7 +522,7 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
     Picture shot;
     std::string last;
     double lastSeconds = 0;
-    WaitUntil(
+    game.Run().WaitUntil(
         [&]
         {
             shot = game.Shot();

@@ -96,7 +96,7 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
     ASSERT_TRUE(TypeText(id, "window::SetName( Typed )"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
     EXPECT_EQ(id, WaitForWindow(run, "Typed")) << "the typed line ran";
-    EXPECT_TRUE(WaitUntil([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
+    EXPECT_TRUE(run.WaitUntil([&] { return LogHas(run, "( ) window::SetName( Typed )"); })) << "its echo";
     // With the input focused the backquote still closes the console; then "w" reaches its binding.
     ASSERT_TRUE(TypeKeys(id, "grave"));
     ASSERT_TRUE(TypeKeys(id, "w"));
@@ -107,7 +107,7 @@ TEST(ProgramDebugX11, TheBackquoteOpensTheConsoleAndLinesTypedIntoItRun)
     ASSERT_TRUE(TypeKeys(id, "Up"));
     ASSERT_TRUE(TypeText(id, "X"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
-    EXPECT_TRUE(WaitUntil([&] { return LogHas(run, "( ) Xwindow::SetName( Typed )"); }));
+    EXPECT_TRUE(run.WaitUntil([&] { return LogHas(run, "( ) Xwindow::SetName( Typed )"); }));
     // A typed ToggleConsole closes the console from inside its own Return.
     ASSERT_TRUE(TypeText(id, "debug::ToggleConsole"));
     ASSERT_TRUE(TypeKeys(id, "Return"));
@@ -129,7 +129,7 @@ TEST(ProgramDebugX11, StoppingTheDebugOrTheUiTaskFromTheConsoleLeavesTheProgramR
         ASSERT_TRUE(Click(id, 100, 197));
         ASSERT_TRUE(TypeText(id, line));
         ASSERT_TRUE(TypeKeys(id, "Return"));
-        EXPECT_TRUE(WaitUntil([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
+        EXPECT_TRUE(run.WaitUntil([&] { return LogHas(run, std::string("( ) ") + line); })) << line;
         ASSERT_TRUE(TypeKeys(id, "w"));
         EXPECT_EQ(id, WaitForWindow(run, "Closed")) << line << ": alive, the console gone";
         ASSERT_TRUE(TypeKeys(id, "Escape"));
@@ -162,9 +162,10 @@ TEST(ProgramDebugX11, AMoveAndAClickAreRecorded)
     const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 20"));
-    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        run.WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 20\n") != std::string::npos; }));
     ASSERT_TRUE(Shell("xdotool click 1"));
-    EXPECT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mu 1\n") != std::string::npos; }));
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Read("recorded.txt").find(" mu 1\n") != std::string::npos; }));
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
     const std::string recorded = run.Read("recorded.txt");
@@ -178,12 +179,12 @@ TEST(ProgramDebugX11, TheGraphicsDemonstrationPaintsTheGradientAndTurnsItsSprite
         (std::string(kStart) + "starttask(gfxtest)\nkeyboard::bind( \"escape\", \"quit\" )\n").c_str());
     const std::string id = WaitForWindow(run, "Dev");
     ASSERT_NE("", id);
-    EXPECT_TRUE(WaitUntil([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
+    EXPECT_TRUE(run.WaitUntil([&] { return WindowPixel(id, run.Folder(), 300, 100) == "srgb(100,200,144)"; }))
         << "got " << WindowPixel(id, run.Folder(), 300, 100);
     EXPECT_EQ("srgb(200,32,104)", WindowPixel(id, run.Folder(), 600, 400));
     const std::string first = SpriteArea(id, run.Folder());
     ASSERT_NE("", first);
-    EXPECT_TRUE(WaitUntil([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
+    EXPECT_TRUE(run.WaitUntil([&] { return SpriteArea(id, run.Folder()) != first; })) << "the sprite turns";
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
 }
@@ -200,13 +201,15 @@ TEST(ProgramDebugX11, AfterAPlaybackTheClockRunsInRealTime)
     ASSERT_NE("", id);
     // The recorder replaces the player, which hands the engine clock back to real time.
     ASSERT_TRUE(TypeKeys(id, "r"));
-    ASSERT_TRUE(WaitUntil([&] { return !run.Read("recorded.txt").empty(); }));
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Read("recorded.txt").empty(); }));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 10 10"));
-    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        run.WaitUntil([&] { return run.Read("recorded.txt").find(" mm 10 10\n") != std::string::npos; }));
     // Real time passes between the two moves: the recorded times must show it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Shell("xdotool mousemove --window " + id + " 20 20"));
-    ASSERT_TRUE(WaitUntil([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        run.WaitUntil([&] { return run.Read("recorded.txt").find(" mm 20 20\n") != std::string::npos; }));
     ASSERT_TRUE(TypeKeys(id, "Escape"));
     EXPECT_EQ(0, run.Wait().status);
     const std::string recorded = run.Read("recorded.txt");
@@ -285,16 +288,17 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
     // click goes 0.6 s after the program has recorded the first, so that the button never takes the two
     // for a double click (300 ms), however late the program reads its events.
     ASSERT_TRUE(Shell("xdotool mousemove" + w + "470 152" + pause + "click 1"));
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 3; }));
+    ASSERT_TRUE(a.WaitUntil([&] { return CountOf(a.Read("recorded.txt"), " mu 1\n") >= 3; }));
     ASSERT_TRUE(Shell("xdotool sleep 0.6 mousemove" + w + "600 12" + pause + "click 1" + pause + "mousemove" +
                       w + "620 300"));
-    ASSERT_TRUE(WaitUntil([&] { return a.Read("recorded.txt").find(" mm 620 300\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        a.WaitUntil([&] { return a.Read("recorded.txt").find(" mm 620 300\n") != std::string::npos; }));
     // The final rects: the frame-rate text at (555, 450, 75, 20), the log view at (112, 162, 396, 156).
     const std::vector<Box> masks = {{555, 450, 75, 20}, {112, 162, 396, 156}};
     shotA = a.File("a.png");
     // A frame drawn after the last click: the console restored, its title bar at the new place (checked
     // below).
-    WaitUntil(
+    a.WaitUntil(
         [&]
         {
             return MaskedShot(idA, shotA, masks) && FilePixel(shotA, 200, 150) == "srgb(72,96,144)" &&
@@ -318,11 +322,11 @@ TEST(ProgramDebugX11, AReplayOfARecordedRunEndsInTheSamePicture)
     ASSERT_NE("", idB);
     const size_t moves = CountOf(recording, " mm ");
     ASSERT_GT(moves, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
+    EXPECT_TRUE(b.WaitUntil([&] { return CountOf(b.Read("log.txt"), kMoveError) >= moves; }))
         << CountOf(b.Read("log.txt"), kMoveError) << " of " << moves << " moves replayed";
     // The last release and a frame after it come a little later.
     const std::string shotB = b.File("b.png");
-    WaitUntil([&] { return MaskedShot(idB, shotB, masks) && DifferentPixels(shotA, shotB) == "0"; });
+    b.WaitUntil([&] { return MaskedShot(idB, shotB, masks) && DifferentPixels(shotA, shotB) == "0"; });
     EXPECT_EQ("0", DifferentPixels(shotA, shotB)) << recording;
     ASSERT_TRUE(TypeKeys(idB, "Escape"));
     EXPECT_EQ(0, b.Wait().status);

@@ -16,13 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
-
-const char* const InputFile = "fuzz_ogf_input.ogf";
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tarn::fuzz::StartVideo();
@@ -33,7 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (int x = 0; x < glyphs->w; ++x)
             static_cast<Uint32*>(glyphs->pixels)[y * glyphs->pitch / 4 + x] =
                 SDL_MapRGB(glyphs->format, Uint8(x * 6), Uint8(y * 10), Uint8((x + y) % 2 ? 255 : 0));
-    if (SDL_SaveBMP(glyphs, "fuzz_ogf_glyphs.bmp") != 0)
+    // Written under a name of this process's, then renamed: the jobs of a run with -jobs read the
+    // picture while another job makes it again.
+    const tarn::fuzz::InputFile made("fuzz_ogf_glyphs", ".bmp");
+    if (SDL_SaveBMP(glyphs, made.Name()) != 0 || std::rename(made.Name(), "fuzz_ogf_glyphs.bmp") != 0)
         std::abort();
     SDL_FreeSurface(glyphs);
     return 0;
@@ -42,11 +38,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const tarn::fuzz::InputLimit limit;
-    if (!tarn::fuzz::WriteInput(InputFile, data, size))
+    static const tarn::fuzz::InputFile input("fuzz_ogf_input", ".ogf");
+    if (!input.Write(data, size))
         return 0;
 
     tarn::CFont font;
-    tarn::COgfFontLoader(&font, InputFile);
+    tarn::COgfFontLoader(&font, input.Name());
     // Draw every character once, so the rects the file made are used against the picture.
     tarn::IPixel* target = tarn::Gfx::NewBuffer(64, 64);
     for (int c = 0; c < 256; ++c)

@@ -5,6 +5,7 @@
 #include "tarn/physics/world.h"
 #include "tarn/utils/logger/clogger.h"
 
+#include "tests/fuzz/fuzzinput.h"
 #include "tests/fuzz/fuzzlimit.h"
 
 #include <algorithm>
@@ -20,21 +21,13 @@ namespace
 
 const int kMaxIterations = 20;
 
-// The scene file of this process, removed when the process ends.
-struct InputFile
-{
-    InputFile() : name("fuzz_physicsscene_" + std::to_string(getpid()) + ".xml") {}
-    ~InputFile() { std::remove(name.c_str()); }
-    std::string name;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const tarn::fuzz::InputLimit limit;
-    static const InputFile input;
-    const std::string& file = input.name;
+    static const tarn::fuzz::InputFile input("fuzz_physicsscene", ".xml");
+    const std::string file = input.Name();
     // The serializer's warnings would fill the log file; they stay out of it.
     tarn::GetLogger()->SetLogLevel(1000);
     {

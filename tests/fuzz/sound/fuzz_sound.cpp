@@ -11,13 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace
-{
-
-const char* const InputFile = "fuzz_sound_input";
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tarn::fuzz::StartAudio();
@@ -27,8 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const tarn::fuzz::InputLimit limit;
-    if (!tarn::fuzz::WriteInput(InputFile, data, size))
+    static const tarn::fuzz::InputFile input("fuzz_sound_input", "");
+    if (!input.Write(data, size))
         return 0;
-    tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 1);
+    tarn::fuzz::PlayAsEffectAndMusic(input.Name(), data, size, 1);
     return 0;
 }

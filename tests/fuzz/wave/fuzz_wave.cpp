@@ -17,13 +17,6 @@
 #include <cstdint>
 #include <string>
 
-namespace
-{
-
-const char* const InputFile = "fuzz_wave_input.wav";
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tarn::fuzz::StartAudio();
@@ -33,9 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const tarn::fuzz::InputLimit limit;
-    if (!tarn::fuzz::WriteInput(InputFile, data, size))
+    static const tarn::fuzz::InputFile input("fuzz_wave_input", ".wav");
+    if (!input.Write(data, size))
         return 0;
-    tarn::fuzz::PlayAsEffectAndMusic(InputFile, data, size, 2);
+    tarn::fuzz::PlayAsEffectAndMusic(input.Name(), data, size, 2);
 
     std::string copy;
     std::string wave;
