@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 
@@ -31,6 +32,39 @@ inline bool WaitUntil(const std::function<bool()>& condition, double seconds = k
     }
     return true;
 }
+
+// The deadline of a loop that spins in this process while it waits for other processes (a test that
+// passes the engine's loop until the X server's events come): it has passed once this process has used
+// the seconds of processor time since it was made, so that a busy machine only makes the wait longer, or
+// thirty times as many seconds of the clock.
+class ProcessorDeadline
+{
+public:
+    explicit ProcessorDeadline(double seconds)
+        : myStart(Used()), mySeconds(seconds),
+          myBackstop(std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(30 * seconds)))
+    {
+    }
+
+    bool Passed() const
+    {
+        return Used() - myStart >= mySeconds || std::chrono::steady_clock::now() >= myBackstop;
+    }
+
+private:
+    static double Used()
+    {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+    }
+
+    double myStart;
+    double mySeconds;
+    std::chrono::steady_clock::time_point myBackstop;
+};
 
 } // namespace test
 } // namespace tarn

@@ -18,6 +18,7 @@
 #include "tests/support/bmpfile.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wait.h"
 #include "tests/support/windowcapture.h"
 #include "tests/utils/timer/fakeclock.h"
 
@@ -111,15 +112,15 @@ protected:
     }
 
     // Runs xdotool with the arguments on the window, then passes until `done` holds and the counted
-    // key-ups and releases have come; false after 20 s.
+    // key-ups and releases have come; false after 20 s of this process's processor time.
     bool Step(const std::string& xdotool, int keyUps, int buttonUps, std::function<bool()> done)
     {
         const int wantKeys = counter.keyUps + keyUps;
         const int wantButtons = counter.buttonUps + buttonUps;
         if (!xdotool.empty() && std::system(("xdotool " + xdotool).c_str()) != 0)
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline)
+        const test::ProcessorDeadline deadline(20);
+        while (!deadline.Passed())
         {
             if (!CKernel::GetSingletonPtr()->RunOnce())
                 return false;
