@@ -1,7 +1,7 @@
 #include "tarn/gfx/cnullpixel.h"
 #include "tarn/gfx/gridtools.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
-#include "tarn/gfx/sdl/picturecheck.h"
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/files.h"

@@ -1,4 +1,5 @@
-#include "tarn/gfx/sdl/picturecheck.h"
+#include "tarn/gfx/sdl/loadedsurface.h"
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/childrun.h"
