@@ -149,6 +149,92 @@ private:
 // Clear codes the reader may skip at the start from its old bytes before they are sure to repeat.
 const int kStaleClears = 2 * 280 * 8;
 
+// The reader's code table as far as the walk needs it: the code width, the next free entry, and the
+// pixels of each entry's chain.
+class CLzwTable
+{
+public:
+    explicit CLzwTable(int codeSize) : myCodeSize(codeSize), myClear(1 << codeSize) { Reset(); }
+
+    void Reset()
+    {
+        myWidth = myCodeSize + 1;
+        myNextFree = myClear + 2;
+        myWidthEnd = 2 * myClear;
+    }
+
+    int Clear() const { return myClear; }
+    int EndCode() const { return myClear + 1; }
+    int Width() const { return myWidth; }
+    int NextFree() const { return myNextFree; }
+
+    // The pixels a chain from this code gives: a colour one; the clear and end codes and entries not yet
+    // made chain to colour 0.
+    std::uint32_t Length(int code) const
+    {
+        if (code < myClear)
+            return 1;
+        return code > EndCode() && code < myNextFree ? myLengths[code] : 2;
+    }
+
+    // The entry the reader adds after a code: the previous code's chain and one pixel more.
+    void Add(int previous)
+    {
+        if (myNextFree >= int(kLzwTableSize))
+            return;
+        myLengths[myNextFree] = std::uint16_t(Length(previous) + 1);
+        if (++myNextFree >= myWidthEnd && myWidthEnd < int(kLzwTableSize))
+        {
+            myWidthEnd *= 2;
+            ++myWidth;
+        }
+    }
+
+private:
+    const int myCodeSize;
+    const int myClear;
+    // The pixels of each entry's chain, for the entries below myNextFree past the end code.
+    std::array<std::uint16_t, kLzwTableSize> myLengths{};
+    int myWidth = 0;
+    int myNextFree = 0;
+    int myWidthEnd = 0;
+};
+
+// Where the walk stands after a code: the image ends there (finished), the code is refused, or it goes on.
+enum class LzwStep
+{
+    Ended,
+    Refused,
+    Code,
+};
+
+// The next code: the end of the data ends the image, bits the reader did not load are refused.
+LzwStep NextCode(CLzwBits& bits, int width, int& value)
+{
+    const LzwCode code = bits.Next(width);
+    if (code.value < 0 || code.last)
+        return LzwStep::Ended;
+    if (code.unknown)
+        return LzwStep::Refused;
+    value = code.value;
+    return LzwStep::Code;
+}
+
+// The image's first code: a colour, after the clear codes the reader skips.
+LzwStep FirstCode(CLzwBits& bits, const CLzwTable& table, int& value)
+{
+    for (int staleClears = 0;;)
+    {
+        const LzwStep step = NextCode(bits, table.Width(), value);
+        if (step != LzwStep::Code)
+            return step;
+        if (value != table.Clear())
+            return value >= table.NextFree() ? LzwStep::Refused : LzwStep::Code;
+        if (bits.IsStale() && ++staleClears > kStaleClears)
+            return LzwStep::Refused;
+    }
+}
+
 // Whether SDL_image's reader finishes the image's LZW data within its pixels, as it decodes them: it
 // skips clear codes at the start, gives one pixel for the first code after them and after each clear
 // code, the entry's pixels for each code after that, and stops at the end code, at the end of its
@@ -157,88 +243,39 @@ const int kStaleClears = 2 * 280 * 8;
 // no byte was loaded, and clear codes for ever from the old bytes after the end of the file.
 bool IsFinishableLzw(const std::string& bytes, std::size_t at, int codeSize, std::uint64_t pixels)
 {
-    const int clear = 1 << codeSize;
-    const int endCode = clear + 1;
-    // The pixels of each entry's chain, for the entries below nextFree past the end code.
-    std::array<std::uint16_t, kLzwTableSize> lengths;
-    int width = 0;
-    int nextFree = 0;
-    int widthEnd = 0;
-    // The pixels a chain from this code gives: a colour one; the clear and end codes and entries not yet
-    // made chain to colour 0.
-    auto length = [&](int code) -> std::uint32_t
-    {
-        if (code < clear)
-            return 1;
-        return code > endCode && code < nextFree ? lengths[code] : 2;
-    };
-    auto reset = [&]
-    {
-        width = codeSize + 1;
-        nextFree = clear + 2;
-        widthEnd = 2 * clear;
-    };
-    reset();
+    CLzwTable table(codeSize);
     CLzwBits bits(bytes, at);
-    // The first code: a colour, after the clear codes.
-    LzwCode code;
-    for (int staleClears = 0;;)
+    int previous = 0;
+    LzwStep step = FirstCode(bits, table, previous);
+    for (std::uint64_t given = 1; step == LzwStep::Code && given < pixels;)
     {
-        code = bits.Next(width);
-        if (code.value < 0 || code.last)
-            return true;
-        if (code.unknown)
-            return false;
-        if (code.value != clear)
+        int code = 0;
+        if ((step = NextCode(bits, table.Width(), code)) != LzwStep::Code)
             break;
-        if (bits.IsStale() && ++staleClears > kStaleClears)
-            return false;
-    }
-    if (code.value >= nextFree)
-        return false;
-    int previous = code.value;
-    std::uint64_t given = 1;
-    while (given < pixels)
-    {
-        code = bits.Next(width);
-        if (code.value < 0 || code.last)
-            return true;
-        if (code.unknown)
-            return false;
-        if (code.value == clear)
+        if (code == table.Clear())
         {
-            reset();
-            code = bits.Next(width);
-            if (code.value < 0 || code.last)
-                return true;
-            if (code.unknown || code.value >= nextFree)
-                return false;
-            previous = code.value;
+            table.Reset();
+            if ((step = NextCode(bits, table.Width(), previous)) == LzwStep::Code &&
+                previous >= table.NextFree())
+                step = LzwStep::Refused;
             ++given;
             continue;
         }
-        if (code.value == endCode)
+        if (code == table.EndCode())
             return true;
-        if (code.value > nextFree)
+        if (code > table.NextFree())
             return false;
         // A code not yet in the table repeats the previous entry and its first pixel.
-        const int chain = code.value == nextFree ? previous : code.value;
+        const bool fresh = code == table.NextFree();
+        const int chain = fresh ? previous : code;
         // The reader gives up on a chain outside its table.
         if (chain >= int(kLzwTableSize))
             return true;
-        given += length(chain) + (code.value == nextFree ? 1u : 0u);
-        if (nextFree < int(kLzwTableSize))
-        {
-            lengths[nextFree] = std::uint16_t(length(previous) + 1);
-            if (++nextFree >= widthEnd && widthEnd < int(kLzwTableSize))
-            {
-                widthEnd *= 2;
-                ++width;
-            }
-        }
-        previous = code.value;
+        given += table.Length(chain) + (fresh ? 1u : 0u);
+        table.Add(previous);
+        previous = code;
     }
-    return true;
+    return step != LzwStep::Refused;
 }
 
 bool IsGifContent(const std::string& bytes)
@@ -246,22 +283,11 @@ bool IsGifContent(const std::string& bytes)
     return HasText(bytes, 0, "GIF87a") || HasText(bytes, 0, "GIF89a");
 }
 
-// A GIF is read as SDL_image reads it, up to its first image and through that image's pixels: the
-// header, the colour tables and the blocks before the first image lie inside the file (the reader
-// passes over stray bytes between blocks and loops for ever at the end of the file inside an extension,
-// or after a graphic control extension without its block), the first image has a size, and its LZW
-// data reaches its end, its end code or its pixels with no code above the table's next free entry and
-// no bits taken from where the reader loaded nothing. What follows the first image's pixels is never
-// read.
-std::string GifRefusal(const std::string& bytes)
+// The blocks from `at` up to the first image's descriptor, which `at` is left at; the reader passes over
+// any other byte between them. "" when the image is reached.
+std::string GifBlocksRefusal(const std::string& bytes, std::size_t& at)
 {
     const std::string endless = "GIF: SDL_image's reader reads on at the end of the file for ever ";
-    if (bytes.size() < 13 || !IsGifContent(bytes))
-        return "GIF cut in its header";
-    std::size_t at = 13;
-    if (!SkipColourTable(bytes, Byte(bytes, 10), at))
-        return "GIF whose global colour table runs past the end of the file";
-    // The blocks up to the first image; the reader passes over any other byte between them.
     for (;;)
     {
         if (at >= bytes.size())
@@ -269,23 +295,27 @@ std::string GifRefusal(const std::string& bytes)
         const std::uint32_t introducer = Byte(bytes, at++);
         if (introducer == ';')
             return "GIF whose trailer comes before its first image";
-        if (introducer == '!')
-        {
-            // The label, then its sub-blocks. SDL_image reads a graphic control extension's first
-            // sub-block before it looks for the terminator: without one it reads on past the terminator.
-            if (at >= bytes.size())
-                return endless + "(an extension cut after its introducer)";
-            const std::uint32_t label = Byte(bytes, at++);
-            if (label == 0xf9 && at < bytes.size() && Byte(bytes, at) == 0)
-                return endless + "(a graphic control extension without its block at byte " +
-                       std::to_string(at) + ")";
-            if (!SkipSubBlocks(bytes, at))
-                return endless + "(an extension cut by the end of the file)";
-            continue;
-        }
         if (introducer == ',')
-            break;
+            return "";
+        if (introducer != '!')
+            continue;
+        // The label, then its sub-blocks. SDL_image reads a graphic control extension's first sub-block
+        // before it looks for the terminator: without one it reads on past the terminator.
+        if (at >= bytes.size())
+            return endless + "(an extension cut after its introducer)";
+        const std::uint32_t label = Byte(bytes, at++);
+        if (label == 0xf9 && at < bytes.size() && Byte(bytes, at) == 0)
+            return endless + "(a graphic control extension without its block at byte " + std::to_string(at) +
+                   ")";
+        if (!SkipSubBlocks(bytes, at))
+            return endless + "(an extension cut by the end of the file)";
     }
+}
+
+// The first image from its descriptor at `at`: its size, its colour table, and its LZW data up to its
+// pixels. The reader stops after this image.
+std::string GifImageRefusal(const std::string& bytes, std::size_t at)
+{
     if (bytes.size() - at < 9)
         return "GIF cut in its first image's descriptor";
     const std::uint32_t w = std::uint32_t(Le(bytes, at + 4, 2));
@@ -301,7 +331,7 @@ std::string GifRefusal(const std::string& bytes)
         return size;
     if (!SkipColourTable(bytes, flags, at) || at >= bytes.size())
         return "GIF cut before its image data";
-    // The LZW code size, then the image data. The reader stops after this image.
+    // The LZW code size, then the image data.
     const std::uint32_t codeSize = Byte(bytes, at++);
     if (codeSize > kLargestLzwCodeSize)
         return "GIF of LZW code size " + std::to_string(codeSize) + ", past " +
@@ -310,6 +340,24 @@ std::string GifRefusal(const std::string& bytes)
         return "GIF whose LZW data SDL_image's reader cannot finish (a code past its table, bits it did not "
                "load, or clear codes for ever)";
     return "";
+}
+
+// A GIF is read as SDL_image reads it, up to its first image and through that image's pixels: the
+// header, the colour tables and the blocks before the first image lie inside the file (the reader
+// passes over stray bytes between blocks and loops for ever at the end of the file inside an extension,
+// or after a graphic control extension without its block), the first image has a size, and its LZW
+// data reaches its end, its end code or its pixels with no code above the table's next free entry and
+// no bits taken from where the reader loaded nothing. What follows the first image's pixels is never
+// read.
+std::string GifRefusal(const std::string& bytes)
+{
+    if (bytes.size() < 13 || !IsGifContent(bytes))
+        return "GIF cut in its header";
+    std::size_t at = 13;
+    if (!SkipColourTable(bytes, Byte(bytes, 10), at))
+        return "GIF whose global colour table runs past the end of the file";
+    const std::string blocks = GifBlocksRefusal(bytes, at);
+    return blocks.empty() ? GifImageRefusal(bytes, at) : blocks;
 }
 
 } // namespace

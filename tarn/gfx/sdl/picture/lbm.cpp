@@ -27,6 +27,44 @@ struct LbmHeader
     std::string refusal; // a walk the reader cannot finish
 };
 
+// The fields the reader keeps from the chunk of `size` bytes whose data starts at `at`, which is left
+// past what it read of them (`loaded`, as the reader counts it); false where the file ends before them.
+bool ReadLbmChunkFields(const std::string& bytes, std::uint64_t& at, std::uint32_t size, LbmHeader& lbm,
+                        std::uint32_t& loaded)
+{
+    if (HasText(bytes, at - 8, "BMHD"))
+    {
+        if (!Has(bytes, at, 20))
+            return false;
+        lbm.bmhd = true;
+        lbm.w = std::uint32_t(Be(bytes, at, 2));
+        lbm.h = std::uint32_t(Be(bytes, at + 2, 2));
+        lbm.planes = Byte(bytes, at + 8);
+        lbm.mask = Byte(bytes, at + 9);
+        at += 20;
+        loaded = 20;
+    }
+    else if (HasText(bytes, at - 8, "CMAP"))
+    {
+        if (size == 0 || !Has(bytes, at, size))
+            return false;
+        lbm.cmap = size;
+        at += size;
+        loaded = size;
+    }
+    else if (HasText(bytes, at - 8, "CAMG"))
+    {
+        if (!Has(bytes, at, 4))
+            return false;
+        const std::uint64_t modes = Be(bytes, at, 4);
+        lbm.ham = (modes & 0x800) != 0;
+        lbm.ehb = (modes & 0x80) != 0;
+        at += 4;
+        loaded = size;
+    }
+    return true;
+}
+
 LbmHeader ReadLbmHeader(const std::string& bytes)
 {
     LbmHeader lbm;
@@ -35,64 +73,29 @@ LbmHeader ReadLbmHeader(const std::string& bytes)
     lbm.pbm = HasText(bytes, 8, "PBM ");
     std::uint64_t at = 12;
     std::set<std::uint64_t> seen;
-    for (;;)
+    while (seen.insert(at).second)
     {
-        if (!seen.insert(at).second)
-        {
-            lbm.refusal = "LBM whose chunk sizes lead back to the chunk at byte " + std::to_string(at) +
-                          ": SDL_image's reader walks them for ever";
-            return lbm;
-        }
         if (!Has(bytes, at, 8))
             return lbm;
-        const bool body = HasText(bytes, at, "BODY");
-        const bool bmhd = HasText(bytes, at, "BMHD");
-        const bool cmap = HasText(bytes, at, "CMAP");
-        const bool camg = HasText(bytes, at, "CAMG");
-        std::uint32_t size = std::uint32_t(Be(bytes, at + 4, 4));
-        at += 8;
-        std::uint32_t loaded = 0;
-        if (bmhd)
-        {
-            if (!Has(bytes, at, 20))
-                return lbm;
-            lbm.bmhd = true;
-            lbm.w = std::uint32_t(Be(bytes, at, 2));
-            lbm.h = std::uint32_t(Be(bytes, at + 2, 2));
-            lbm.planes = Byte(bytes, at + 8);
-            lbm.mask = Byte(bytes, at + 9);
-            at += 20;
-            loaded = 20;
-        }
-        if (cmap)
-        {
-            if (size == 0 || !Has(bytes, at, size))
-                return lbm;
-            lbm.cmap = size;
-            at += size;
-            loaded = size;
-        }
-        if (camg)
-        {
-            if (!Has(bytes, at, 4))
-                return lbm;
-            const std::uint64_t modes = Be(bytes, at, 4);
-            lbm.ham = (modes & 0x800) != 0;
-            lbm.ehb = (modes & 0x80) != 0;
-            at += 4;
-            loaded = size;
-        }
-        if (body)
+        if (HasText(bytes, at, "BODY"))
         {
             lbm.body = true;
             return lbm;
         }
+        std::uint32_t size = std::uint32_t(Be(bytes, at + 4, 4));
+        at += 8;
+        std::uint32_t loaded = 0;
+        if (!ReadLbmChunkFields(bytes, at, size, lbm, loaded))
+            return lbm;
         if (size & 1)
             ++size;
         size -= loaded;
         at = std::uint64_t(std::clamp<std::int64_t>(std::int64_t(at) + static_cast<std::int32_t>(size), 0,
                                                     std::int64_t(bytes.size())));
     }
+    lbm.refusal = "LBM whose chunk sizes lead back to the chunk at byte " + std::to_string(at) +
+                  ": SDL_image's reader walks them for ever";
+    return lbm;
 }
 
 // The reader makes its surface from the last BMHD it reads before the BODY: the width, rounded up to

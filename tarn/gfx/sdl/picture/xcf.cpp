@@ -91,47 +91,48 @@ private:
         for (;;)
         {
             std::uint32_t id = 0, length = 0;
-            if (!Be32(id, "a property") || !Be32(length, "a property"))
+            if (!Be32(id, "a property") || !Be32(length, "a property") || !Property(id, length, header))
                 return false;
-            if (id == 1)
-            {
-                std::uint32_t count = 0;
-                if (!Be32(count, "a colour map") || !Read(std::uint64_t(count) * 3, "a colour map"))
-                    return false;
-                if (header)
-                    myColours = count;
-            }
-            else if (id == 15)
-            {
-                if (!Read(8, "an offsets property"))
-                    return false;
-            }
-            else if (id == 6 || id == 8)
-            {
-                if (!Read(4, "a property"))
-                    return false;
-            }
-            else if (id == 16 || id == 17)
-            {
-                if (length == 0 && id == 17 && header)
-                    return Fail("compression property of no bytes: SDL_image's reader takes a value it "
-                                "did not read");
-                // Read into the reader's property union of 24 bytes; the bytes past it are read as the
-                // next property.
-                const std::uint32_t read = std::min<std::uint32_t>(length, 24);
-                if (!Read(read, "a property"))
-                    return false;
-                if (id == 17 && header)
-                    myCompression = Byte(myBytes, myAt - read);
-            }
-            else
-            {
-                Seek(std::int64_t(myAt) + static_cast<std::int32_t>(length));
-                myWork += 8;
-            }
             if (id == 0)
                 return true;
         }
+    }
+
+    // One property's data as the reader reads it: the ones it keeps by their fields, the rest skipped by
+    // their length.
+    bool Property(std::uint32_t id, std::uint32_t length, bool header)
+    {
+        if (id == 1)
+        {
+            std::uint32_t count = 0;
+            if (!Be32(count, "a colour map") || !Read(std::uint64_t(count) * 3, "a colour map"))
+                return false;
+            if (header)
+                myColours = count;
+        }
+        else if (id == 15)
+            return Read(8, "an offsets property");
+        else if (id == 6 || id == 8)
+            return Read(4, "a property");
+        else if (id == 16 || id == 17)
+        {
+            if (length == 0 && id == 17 && header)
+                return Fail("compression property of no bytes: SDL_image's reader takes a value it "
+                            "did not read");
+            // Read into the reader's property union of 24 bytes; the bytes past it are read as the
+            // next property.
+            const std::uint32_t read = std::min<std::uint32_t>(length, 24);
+            if (!Read(read, "a property"))
+                return false;
+            if (id == 17 && header)
+                myCompression = Byte(myBytes, myAt - read);
+        }
+        else
+        {
+            Seek(std::int64_t(myAt) + static_cast<std::int32_t>(length));
+            myWork += 8;
+        }
+        return true;
     }
 
     bool String()
@@ -147,59 +148,69 @@ private:
         const std::uint64_t loaded = std::min<std::uint64_t>(length, myBytes.size() - myAt);
         const std::uint64_t start = myAt;
         first.clear();
-        if (myCompression == 0)
-        {
-            const std::int64_t used = bpp >= 1 && bpp <= 4 ? pixels * bpp : 0;
-            if (std::uint64_t(used) > length)
-                return Fail("tile of " + std::to_string(length) + " bytes where its pixels take " +
-                            std::to_string(used) + ": SDL_image's reader reads past its buffer");
-            if (!Read(std::uint64_t(used), "tile data"))
-                return false;
-            for (std::int64_t i = 0; i < used; i += bpp)
-                first.push_back(std::uint8_t(Byte(myBytes, start + std::uint64_t(i))));
+        const bool read = myCompression == 0 ? RawTile(length, bpp, pixels, first)
+                                             : RunLengthTile(start, loaded, bpp, pixels, first);
+        if (read)
             Seek(std::int64_t(start + loaded));
-            return true;
-        }
-        // Run-length: per channel, runs of one value and literal runs up to the tile's pixels.
+        return read;
+    }
+
+    // An uncompressed tile: each pixel's bytes in turn.
+    bool RawTile(std::uint32_t length, std::int64_t bpp, std::int64_t pixels,
+                 std::vector<std::uint8_t>& first)
+    {
+        const std::uint64_t start = myAt;
+        const std::int64_t used = bpp >= 1 && bpp <= 4 ? pixels * bpp : 0;
+        if (std::uint64_t(used) > length)
+            return Fail("tile of " + std::to_string(length) + " bytes where its pixels take " +
+                        std::to_string(used) + ": SDL_image's reader reads past its buffer");
+        if (!Read(std::uint64_t(used), "tile data"))
+            return false;
+        for (std::int64_t i = 0; i < used; i += bpp)
+            first.push_back(std::uint8_t(Byte(myBytes, start + std::uint64_t(i))));
+        return true;
+    }
+
+    // n more of a run-length tile's `loaded` bytes from `start`, of which `taken` are read.
+    bool TakeRunBytes(std::uint64_t start, std::uint64_t loaded, std::uint64_t& taken, std::uint64_t n)
+    {
+        myWork += n;
+        if (myWork > kLargestWork)
+            return Fail("SDL_image's reader would take more than " + std::to_string(kLargestWork) +
+                        " steps (its offsets lead back over the same data)");
+        if (taken + n > loaded)
+            return Fail("run-length tile at byte " + std::to_string(start) + " of " + std::to_string(loaded) +
+                        " bytes in the file ends before its pixels: "
+                        "SDL_image's reader reads past it");
+        taken += n;
+        return true;
+    }
+
+    // A run-length tile: per channel, runs of one value and literal runs up to the tile's pixels.
+    bool RunLengthTile(std::uint64_t start, std::uint64_t loaded, std::int64_t bpp, std::int64_t pixels,
+                       std::vector<std::uint8_t>& first)
+    {
         std::uint64_t t = 0;
-        auto take = [&](std::uint64_t n) -> bool
-        {
-            myWork += n;
-            if (myWork > kLargestWork)
-                return Fail("SDL_image's reader would take more than " + std::to_string(kLargestWork) +
-                            " steps (its offsets lead back over the same data)");
-            if (t + n > loaded)
-                return Fail("run-length tile at byte " + std::to_string(start) + " of " +
-                            std::to_string(loaded) +
-                            " bytes in the file ends before its pixels: "
-                            "SDL_image's reader reads past it");
-            t += n;
-            return true;
-        };
         for (std::int64_t channel = 0; channel < bpp; ++channel)
         {
-            std::int64_t left = pixels;
-            while (left > 0)
+            for (std::int64_t left = pixels; left > 0;)
             {
-                if (!take(1))
+                if (!TakeRunBytes(start, loaded, t, 1))
                     return false;
                 std::int64_t n = Byte(myBytes, start + t - 1);
                 const bool literal = n >= 128;
                 n = literal ? 256 - n : n + 1;
                 if (n == 128)
                 {
-                    if (!take(2))
+                    if (!TakeRunBytes(start, loaded, t, 2))
                         return false;
                     n = std::int64_t(Be(myBytes, start + t - 2, 2));
                 }
                 // Debian's reader ends the tile at a run past its pixels.
                 if (n > left)
-                {
-                    Seek(std::int64_t(start + loaded));
                     return true;
-                }
                 const std::uint64_t from = t;
-                if (!take(literal ? std::uint64_t(n) : 1))
+                if (!TakeRunBytes(start, loaded, t, literal ? std::uint64_t(n) : 1))
                     return false;
                 if (channel == 0)
                     for (std::int64_t i = 0; i < n; ++i)
@@ -207,10 +218,59 @@ private:
                 left -= n;
             }
         }
-        Seek(std::int64_t(start + loaded));
         return true;
     }
 
+    // The tiles of a level of w x h, from the offsets given; false where the walk stops.
+    bool Tiles(const std::vector<std::uint32_t>& tiles, std::uint32_t w, std::uint32_t h, std::int64_t bpp,
+               bool& drawn)
+    {
+        std::uint32_t tx = 0, ty = 0;
+        std::vector<std::uint8_t> first;
+        for (std::size_t j = 0; j < tiles.size(); ++j)
+        {
+            SeekSet(tiles[j]);
+            const std::uint32_t ox = tx + 64 > w ? w % 64 : 64;
+            const std::uint32_t oy = ty + 64 > h ? h % 64 : 64;
+            const std::uint32_t length = j + 1 < tiles.size() ? tiles[j + 1] - tiles[j] : ox * oy * 6;
+            if (j + 1 < tiles.size() && length > myBytes.size())
+                return Fail("tile of " + std::to_string(length) + " bytes (from its offsets) in a file of " +
+                            std::to_string(myBytes.size()));
+            if (!Tile(length, bpp, std::int64_t(ox) * oy, first))
+                return false;
+            myWork += std::uint64_t(ox) * oy;
+            if (!IndicesInColourMap(bpp, first))
+                return false;
+            if ((bpp == 1 || bpp == 2) && myImageType > 2)
+            {
+                drawn = true;
+                return true;
+            }
+            tx += 64;
+            if (tx >= w)
+            {
+                tx = 0;
+                ty += 64;
+            }
+            if (ty >= h)
+                break;
+        }
+        return true;
+    }
+
+    // An indexed picture's pixels of 1 or 2 bytes must name colours of its map.
+    bool IndicesInColourMap(std::int64_t bpp, const std::vector<std::uint8_t>& first)
+    {
+        if (myImageType == 2 && (bpp == 1 || bpp == 2))
+            for (std::uint8_t index : first)
+                if (index >= myColours)
+                    return Fail("pixel of colour " + std::to_string(index) + " in an indexed picture of " +
+                                std::to_string(myColours) +
+                                " colours: SDL_image's reader reads past its colour map");
+        return true;
+    }
+
+    // A layer: its header, name and properties, then its hierarchy's levels.
     bool Layer(std::uint32_t offset)
     {
         SeekSet(offset);
@@ -240,39 +300,28 @@ private:
             // bytes.
             if (w > myW || h > myH || bpp < 1 || bpp > 4)
                 return true;
-            std::uint32_t tx = 0, ty = 0;
-            std::vector<std::uint8_t> first;
-            for (std::size_t j = 0; j < tiles.size(); ++j)
-            {
-                SeekSet(tiles[j]);
-                const std::uint32_t ox = tx + 64 > w ? w % 64 : 64;
-                const std::uint32_t oy = ty + 64 > h ? h % 64 : 64;
-                const std::uint32_t length = j + 1 < tiles.size() ? tiles[j + 1] - tiles[j] : ox * oy * 6;
-                if (j + 1 < tiles.size() && length > myBytes.size())
-                    return Fail("tile of " + std::to_string(length) +
-                                " bytes (from its offsets) in a file of " + std::to_string(myBytes.size()));
-                if (!Tile(length, bpp, std::int64_t(ox) * oy, first))
-                    return false;
-                myWork += std::uint64_t(ox) * oy;
-                if (myImageType == 2 && (bpp == 1 || bpp == 2))
-                    for (std::uint8_t index : first)
-                        if (index >= myColours)
-                            return Fail("pixel of colour " + std::to_string(index) +
-                                        " in an indexed picture of " + std::to_string(myColours) +
-                                        " colours: SDL_image's reader reads past its colour map");
-                if ((bpp == 1 || bpp == 2) && myImageType > 2)
-                    return true;
-                tx += 64;
-                if (tx >= w)
-                {
-                    tx = 0;
-                    ty += 64;
-                }
-                if (ty >= h)
-                    break;
-            }
+            bool drawn = false;
+            if (!Tiles(tiles, w, h, bpp, drawn))
+                return false;
+            if (drawn)
+                return true;
         }
         return true;
+    }
+
+    // The channels after the layers: each one's header, name and properties.
+    void Channels()
+    {
+        for (std::uint32_t offset = 0;;)
+        {
+            if (!Be32(offset, "a channel offset") || offset == 0)
+                return;
+            const std::uint64_t back = myAt;
+            SeekSet(offset);
+            if (!Read(8, "a channel") || !String() || !Properties(false) || !Read(4, "a channel"))
+                return;
+            myAt = back;
+        }
     }
 
     void Walk()
@@ -293,19 +342,7 @@ private:
             if (!Layer(layers[i - 1]))
                 return;
         myAt = channelsAt;
-        std::vector<std::uint32_t> channels;
-        for (std::uint32_t offset = 0;;)
-        {
-            if (!Be32(offset, "a channel offset"))
-                return;
-            if (offset == 0)
-                break;
-            const std::uint64_t back = myAt;
-            SeekSet(offset);
-            if (!Read(8, "a channel") || !String() || !Properties(false) || !Read(4, "a channel"))
-                return;
-            myAt = back;
-        }
+        Channels();
     }
 
     const std::string& myBytes;

@@ -57,24 +57,29 @@ bool XpmLineHasColour(const std::string& line, std::size_t from)
 // XPM: SDL_image's reader takes each string from the byte after a '"' to the next '"', wherever they
 // stand (comments and commas are not looked at): the values line, a line for each colour, then each
 // row as the width times the characters a pixel, and the 3 bytes after it, read in one piece.
-std::string XpmRefusal(const std::string& bytes)
+
+// The next string from `at` whose end is a '"'; false at the end of the file (the reader then fails).
+bool NextXpmString(const std::string& bytes, std::size_t& at, std::string& text)
 {
-    std::size_t at = 0;
-    // The next string whose end is a '"'; false at the end of the file (the reader then fails).
-    auto nextString = [&](std::string& text)
-    {
-        const std::size_t open = bytes.find('"', at);
-        const std::size_t close = open == std::string::npos ? open : bytes.find('"', open + 1);
-        if (close == std::string::npos)
-            return false;
-        text = bytes.substr(open + 1, close - open - 1);
-        at = close + 1;
-        return true;
-    };
-    std::string values;
-    if (!nextString(values))
-        return "";
-    // sscanf's "%d %d %d %d": each number is held to an int, so a larger one wraps.
+    const std::size_t open = bytes.find('"', at);
+    const std::size_t close = open == std::string::npos ? open : bytes.find('"', open + 1);
+    if (close == std::string::npos)
+        return false;
+    text = bytes.substr(open + 1, close - open - 1);
+    at = close + 1;
+    return true;
+}
+
+// The values line: width, height, colour count and characters a pixel.
+struct XpmValues
+{
+    long long w = 0, h = 0, colours = 0, cpp = 0;
+    bool read = false; // false: the reader fails on them
+};
+
+// sscanf's "%d %d %d %d": each number is held to an int, so a larger one wraps.
+std::string XpmValuesRefusal(const std::string& values, XpmValues& xpm)
+{
     long long v[4] = {0, 0, 0, 0};
     const char* p = values.c_str();
     for (long long& value : v)
@@ -94,54 +99,95 @@ std::string XpmRefusal(const std::string& bytes)
         if (v[i] <= 0)
             return "";
     }
-    const long long w = v[0], h = v[1], colours = v[2], cpp = v[3];
-    const std::string size = SizeRefusal("XPM", w, h, colours <= 256 ? 1 : 4);
-    if (!size.empty())
-        return size;
-    // The reader parses a colour line from its characters a pixel plus one on.
-    std::vector<bool> keys(256, false);
-    for (long long i = 0; i < colours; ++i)
+    xpm = {v[0], v[1], v[2], v[3], true};
+    return "";
+}
+
+// The colour lines: the reader parses each from its characters a pixel plus one on. keys marks the
+// first character of each; read is cleared where the reader fails.
+std::string XpmColoursRefusal(const std::string& bytes, std::size_t& at, XpmValues& xpm,
+                              std::vector<bool>& keys)
+{
+    for (long long i = 0; i < xpm.colours; ++i)
     {
         std::string line;
-        if (!nextString(line))
-            return "";
-        if (static_cast<long long>(line.size()) <= cpp)
+        if (!NextXpmString(bytes, at, line))
+            break;
+        if (static_cast<long long>(line.size()) <= xpm.cpp)
             return "XPM colour line " + std::to_string(i + 1) + " of " + std::to_string(line.size()) +
-                   " characters, not more than the " + std::to_string(cpp) +
+                   " characters, not more than the " + std::to_string(xpm.cpp) +
                    " characters a pixel: SDL_image's reader reads past its end";
         // The reader fails on a line without a colour, before any row.
-        if (!XpmLineHasColour(line, std::size_t(cpp) + 1))
-            return "";
+        if (!XpmLineHasColour(line, std::size_t(xpm.cpp) + 1))
+            break;
         keys[std::uint8_t(line[0])] = true;
+        if (i + 1 == xpm.colours)
+            return "";
     }
-    // A row missing or cut makes the reader take the pixels through null. With one character a
-    // pixel and a palette, a character that is no colour does the same.
-    const std::uint64_t rowBytes = std::uint64_t(w) * std::uint64_t(cpp) + 3;
-    for (long long y = 0; y < h; ++y)
+    xpm.read = false;
+    return "";
+}
+
+// A character of a row that is no colour's, as it stands, or its code where it would not show in a log
+// line; "" when every character of the row's width is a colour's.
+std::string XpmUnknownCharacter(const std::string& bytes, std::size_t row, long long w,
+                                const std::vector<bool>& keys)
+{
+    for (std::uint64_t x = 0; x < std::uint64_t(w); ++x)
+        if (!keys[Byte(bytes, row + x)])
+        {
+            const std::uint32_t c = Byte(bytes, row + x);
+            return c > ' ' && c < 127 ? "'" + std::string(1, char(c)) + "'"
+                                      : "character " + std::to_string(c);
+        }
+    return "";
+}
+
+// The rows: a row missing or cut makes the reader take the pixels through null. With one character a
+// pixel and a palette, a character that is no colour does the same.
+std::string XpmRowsRefusal(const std::string& bytes, std::size_t at, const XpmValues& xpm,
+                           const std::vector<bool>& keys)
+{
+    const std::uint64_t rowBytes = std::uint64_t(xpm.w) * std::uint64_t(xpm.cpp) + 3;
+    for (long long y = 0; y < xpm.h; ++y)
     {
         const std::size_t open = bytes.find('"', at);
         if (open == std::string::npos)
-            return "XPM declaring " + std::to_string(h) + " rows holds " + std::to_string(y) +
+            return "XPM declaring " + std::to_string(xpm.h) + " rows holds " + std::to_string(y) +
                    ": SDL_image's reader takes the missing rows through null";
         if (!Has(bytes, open + 1, rowBytes))
             return "XPM row " + std::to_string(y + 1) + " is cut by the end of the file (" +
                    std::to_string(rowBytes - 3) +
                    " characters and 3 more read): SDL_image's reader "
                    "takes it through null";
-        if (cpp == 1 && colours <= 256)
-            for (std::uint64_t x = 0; x < std::uint64_t(w); ++x)
-                if (!keys[Byte(bytes, open + 1 + x)])
-                {
-                    // The character as it stands, or its code where it would not show in a log line.
-                    const std::uint32_t c = Byte(bytes, open + 1 + x);
-                    const std::string shown = c > ' ' && c < 127 ? "'" + std::string(1, char(c)) + "'"
-                                                                 : "character " + std::to_string(c);
-                    return "XPM row " + std::to_string(y + 1) + " holds " + shown +
-                           ", no colour's character: SDL_image's reader looks it up through null";
-                }
+        const std::string shown =
+            xpm.cpp == 1 && xpm.colours <= 256 ? XpmUnknownCharacter(bytes, open + 1, xpm.w, keys) : "";
+        if (!shown.empty())
+            return "XPM row " + std::to_string(y + 1) + " holds " + shown +
+                   ", no colour's character: SDL_image's reader looks it up through null";
         at = open + 1 + rowBytes;
     }
     return "";
+}
+
+std::string XpmRefusal(const std::string& bytes)
+{
+    std::size_t at = 0;
+    std::string values;
+    if (!NextXpmString(bytes, at, values))
+        return "";
+    XpmValues xpm;
+    std::string why = XpmValuesRefusal(values, xpm);
+    if (!why.empty() || !xpm.read)
+        return why;
+    why = SizeRefusal("XPM", xpm.w, xpm.h, xpm.colours <= 256 ? 1 : 4);
+    if (!why.empty())
+        return why;
+    std::vector<bool> keys(256, false);
+    why = XpmColoursRefusal(bytes, at, xpm, keys);
+    if (!why.empty() || !xpm.read)
+        return why;
+    return XpmRowsRefusal(bytes, at, xpm, keys);
 }
 
 } // namespace
