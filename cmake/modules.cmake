@@ -12,6 +12,7 @@ set(TARN_MODULES
     gfx
     gfx/font
     gfx/sdl
+    gfx/sdl/picture
     inputdevice
     io
     physics

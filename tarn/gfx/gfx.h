@@ -37,7 +37,7 @@ bool AreImageLoadErrorsLogged();
 // The largest surface the engine asks for: X11 ends the program on a window side past its 15-bit limits,
 // and the dummy driver spends minutes on a huge surface. The window refuses such modes and the sprites
 // such buffers before SDL is asked. Pictures loaded from files have a bound of their own, on what their
-// load takes (tarn/gfx/sdl/picturesize.h).
+// load takes (tarn/gfx/sdl/picture/picturebound.h).
 const int kLargestSurfaceSide = 16383;
 const long long kLargestSurfaceBytes = 512LL * 1024 * 1024;
 // Whether a w x h surface of the given bytes per pixel lies within those bounds. A side of 0 or less

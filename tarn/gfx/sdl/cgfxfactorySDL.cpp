@@ -6,8 +6,8 @@
 #include "tarn/gfx/sdl/csdlsurfacecreator.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
-#include "tarn/gfx/sdl/picturecheck.h"
-#include "tarn/gfx/sdl/picturesize.h"
+#include "tarn/gfx/sdl/loadedsurface.h"
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
@@ -51,9 +51,7 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
     }
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    why = PictureContentRefusal(bytes);
-    if (why.empty())
-        why = DeclaredSizeRefusal(bytes, type);
+    why = PictureRefusal(bytes, type);
     if (!why.empty())
         return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -1,7 +1,6 @@
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
-#include "tarn/gfx/sdl/picturecheck.h"
-#include "tarn/gfx/sdl/picturesize.h"
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/bmpfile.h"

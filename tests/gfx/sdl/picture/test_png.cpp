@@ -1,0 +1,208 @@
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tests/gfx/gfxsupport.h"
+#include "tests/gfx/pngfile.h"
+#include "tests/support/childrun.h"
+#include "tests/support/files.h"
+#include "tests/support/libraryprobe.h"
+#include "tests/support/logrecorder.h"
+#include "tests/support/scratch.h"
+#include "tests/support/sdloutcome.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace
+{
+
+std::string Chunk(const char* kind, const std::string& data)
+{
+    std::string out;
+    png::Chunk(out, kind, data);
+    return out;
+}
+
+std::string Be32(std::uint32_t value)
+{
+    std::string out;
+    png::Put32(out, value);
+    return out;
+}
+
+// A 3 x 2 RGBA picture: the signature and IHDR (33 bytes), one IDAT, IEND (the last 12 bytes).
+const std::string kPlain = PngBytes(3, 2,
+                                    [](int x, int y) {
+                                        return Rgba{std::uint8_t(80 * x), std::uint8_t(120 * y), 200, 255};
+                                    });
+const std::size_t kIhdrEnd = 33;
+
+// The chunks an image editor writes before the image data: gamma, chromaticities, background, time.
+const std::string kGama = Chunk("gAMA", Be32(45455));
+const std::string kChrm = Chunk("cHRM", Be32(31270) + Be32(32900) + Be32(64000) + Be32(33000) + Be32(30000) +
+                                            Be32(60000) + Be32(15000) + Be32(6000));
+const std::string kBkgd = Chunk("bKGD", std::string("\0\xff\0\xff\0\xff", 6));
+const std::string kTime = Chunk("tIME", std::string("\x07\xe4\x01\x02\x03\x04\x05", 7));
+const std::string kEditorChunks = kGama + kChrm + kBkgd + kTime;
+// And after it: text.
+const std::string kText = Chunk("tEXt", std::string("date:create\0002020-01-02T03:04:05+00:00", 37));
+
+// kPlain with chunks between IHDR and IDAT and between IDAT and IEND.
+std::string Png(const std::string& before, const std::string& after = "")
+{
+    return kPlain.substr(0, kIhdrEnd) + before + kPlain.substr(kIhdrEnd, kPlain.size() - 12 - kIhdrEnd) +
+           after + kPlain.substr(kPlain.size() - 12);
+}
+
+// Where the chunk of that type starts (its length field).
+std::size_t ChunkAt(const std::string& png, const char* kind)
+{
+    return png.find(kind) - 4;
+}
+
+// The file up to `offset` bytes past the start of its chunk of that type.
+std::string CutInChunk(const std::string& png, const char* kind, std::size_t offset)
+{
+    return png.substr(0, ChunkAt(png, kind) + offset);
+}
+
+// A palette picture of 3 x 2: a PLTE of 4 colours and their transparency (tRNS) before the image data.
+std::string PalettePng()
+{
+    const std::string rows("\0\0\1\2\0\1\2\3", 8);
+    return kPlain.substr(0, 8) + Chunk("IHDR", Be32(3) + Be32(2) + std::string("\x08\x03\0\0\0", 5)) +
+           Chunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff", 12)) +
+           Chunk("tRNS", std::string("\xff\x80", 2)) + Chunk("IDAT", png::StoredZlib(rows)) +
+           Chunk("IEND", "");
+}
+
+// Where the chunk of that type ends (after its CRC).
+std::size_t ChunkEnd(const std::string& png, const char* kind)
+{
+    const std::size_t at = ChunkAt(png, kind);
+    std::size_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length = length << 8 | std::uint8_t(png[at + i]);
+    return at + 12 + length;
+}
+
+// A load ends within this much processor time; one that has not ended hangs (it reads the same bytes
+// for ever).
+const unsigned kLoadSeconds = 5;
+
+} // namespace
+
+TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
+{
+    const std::string editor = Png(kEditorChunks, kText + kText);
+    const std::string split = []
+    {
+        // The image data in three IDAT chunks, the zlib stream's check value alone in the last.
+        const std::size_t idat = kIhdrEnd;
+        const std::string z = kPlain.substr(idat + 8, kPlain.size() - 12 - idat - 12);
+        return kPlain.substr(0, idat) + Chunk("IDAT", z.substr(0, 10)) +
+               Chunk("IDAT", z.substr(10, z.size() - 14)) + Chunk("IDAT", z.substr(z.size() - 4)) +
+               kPlain.substr(kPlain.size() - 12);
+    }();
+    const std::string textBefore = Png(kText + kText);
+    const std::string palette = PalettePng();
+    const std::string privateBefore = Png(Chunk("prVt", std::string(40, 'x')));
+    const std::string iccp =
+        Png(Chunk("iCCP", std::string("profile\0\0", 9) + png::StoredZlib(std::string(200, '\0'))));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool loadable;
+        Sdl sdl;
+    } cases[] = {
+        // Whole files, and cuts after the image data, which libpng never reads.
+        {"IHDR, IDAT, IEND", kPlain, true, Sdl::Loads},
+        {"an editor's chunks before and after the image data", editor, true, Sdl::Loads},
+        {"the same cut in the text after the image data", CutInChunk(editor, "tEXt", 20), true, Sdl::Loads},
+        {"the same cut in a chunk's length after the image data", CutInChunk(editor, "tEXt", 2), true,
+         Sdl::Loads},
+        {"the same cut in IEND", editor.substr(0, editor.size() - 3), true, Sdl::Loads},
+        {"no IEND", editor.substr(0, editor.size() - 12), true, Sdl::Loads},
+        {"text before the image data", textBefore, true, Sdl::Loads},
+        {"a palette and its transparency", palette, true, Sdl::Loads},
+        {"a private chunk before the image data", privateBefore, true, Sdl::Loads},
+        {"an ICC profile before the image data", iccp, true, Sdl::Loads},
+        {"the image data in three IDAT chunks", split, true, Sdl::Loads},
+
+        // What SDL_image fails on: a cut signature, IHDR or image data, and cuts before the image data
+        // that end in a failure (refused all the same: with no image data, nothing can load).
+        {"a signature alone", kPlain.substr(0, 8), false, Sdl::Fails},
+        {"a cut signature", kPlain.substr(0, 6), false, Sdl::Fails},
+        {"a cut IHDR", kPlain.substr(0, 20), false, Sdl::Fails},
+        {"a cut in the IDAT's type", CutInChunk(editor, "IDAT", 6), false, Sdl::Fails},
+        {"a cut in the image data", CutInChunk(editor, "IDAT", 30), true, Sdl::Fails},
+        {"a cut in the IDAT's CRC", editor.substr(0, ChunkEnd(editor, "IDAT") - 2), true, Sdl::Fails},
+        {"a cut in the second of three IDAT chunks", CutInChunk(split, "IDAT", 22 + 8 + 3), true, Sdl::Fails},
+        {"a cut in the last IDAT's CRC", split.substr(0, split.size() - 12 - 2), true, Sdl::Fails},
+        {"gAMA cut after a byte of its data", CutInChunk(editor, "gAMA", 9), false, Sdl::Fails},
+        {"gAMA cut in its length", CutInChunk(editor, "gAMA", 2), false, Sdl::Fails},
+        {"a cut palette", CutInChunk(palette, "PLTE", 12), false, Sdl::Fails},
+        {"a private chunk cut in its data", CutInChunk(privateBefore, "prVt", 20), false, Sdl::Fails},
+        {"an ICC profile cut in its data", CutInChunk(iccp, "iCCP", 14), false, Sdl::Fails},
+        {"a length that runs past the file", Png(Be32(100000) + "prVt" + std::string(10, 'x')), false,
+         Sdl::Fails},
+
+        // What hangs SDL_image: an ancillary chunk before the image data cut by the end of the file.
+        {"gAMA cut after its type", CutInChunk(editor, "gAMA", 8), false, Sdl::Stuck},
+        {"cHRM cut in its data", CutInChunk(editor, "cHRM", 20), false, Sdl::Stuck},
+        {"cHRM cut in its CRC", CutInChunk(editor, "cHRM", 8 + 32 + 2), false, Sdl::Stuck},
+        {"bKGD cut in its length, after a whole cHRM", CutInChunk(editor, "bKGD", 2), false, Sdl::Stuck},
+        {"tIME cut in its data", CutInChunk(editor, "tIME", 10), false, Sdl::Stuck},
+        {"text before the image data cut in its data", CutInChunk(textBefore, "tEXt", 30), false, Sdl::Stuck},
+        {"a transparency chunk cut in its data", CutInChunk(palette, "tRNS", 9), false, Sdl::Stuck},
+    };
+    std::vector<std::function<std::string()>> bodies;
+    for (const Case& c : cases)
+        bodies.emplace_back(
+            [&c]
+            {
+                SDL_Surface* loaded = IMG_LoadTyped_RW(
+                    SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size())), 1, const_cast<char*>("PNG"));
+                return std::string(loaded ? "loads" : "fails");
+            });
+    const std::vector<ChildResult> loads = RunChildren(bodies, kProbeChildren, kLoadSeconds);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
+            << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
+            << (c.loadable ? "refused" : "loadable");
+        const ChildResult& load = loads[i];
+        EXPECT_TRUE(Agrees(c.sdl, Seen(load))) << c.what << ": expected SDL_image " << Name(c.sdl) << ", got "
+                                               << Name(Seen(load)) << " " << load.text;
+    }
+}
+
+TEST_F(GfxTest, APngCutBeforeItsImageDataLoadsAsAMissingPictureAndOneCutAfterItLoads)
+{
+    ScratchDir dir;
+    const std::string editor = Png(kEditorChunks, kText);
+    WriteFile("cut.png", CutInChunk(editor, "cHRM", 20));
+    WriteFile("whole-pixels.png", CutInChunk(editor, "tEXt", 20));
+    CLogRecorder log;
+    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("cut.png", kDefaultColorKey));
+    EXPECT_EQ(
+        "CGfxFactorySDL::LoadImage() - Couldn't load image file: cut.png|"
+        "CGfxFactorySDL::LoadImage() - Why: PNG chunk at byte 49 of 32 bytes runs past the end of the file "
+        "before the image data|",
+        log.Text());
+    IPixel* picture = Gfx::LoadImage("whole-pixels.png", kDefaultColorKey);
+    ASSERT_EQ(3, picture->GetWidth());
+    EXPECT_EQ(2, picture->GetHeight());
+    EXPECT_EQ(ColorText(Color(160, 120, 200, 255)), ColorText(picture->GetPixel(2, 1)));
+    Gfx::FreeImage(picture);
+}
