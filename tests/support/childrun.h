@@ -20,9 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <poll.h>
 #include <sstream>
@@ -65,8 +63,16 @@ inline ProcessState ReadProcessState(pid_t pid)
     ProcessState state;
     if (pid <= 0)
         return state;
-    std::ifstream in(("/proc/" + std::to_string(pid) + "/stat").c_str());
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read with read(2): a stream throws where the process ends between the open and the read (ESRCH).
+    const int file = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return state;
+    char text[1024];
+    const ssize_t got = read(file, text, sizeof(text) - 1);
+    close(file);
+    if (got <= 0)
+        return state;
+    const std::string stat(text, static_cast<std::size_t>(got));
     // The state is the 3rd field, utime and stime the 14th and 15th; the 2nd, the name in parentheses,
     // may hold spaces.
     const std::string::size_type end = stat.rfind(')');
