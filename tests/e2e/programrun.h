@@ -254,6 +254,38 @@ public:
         return WaitUntil([&] { return CpuSeconds() >= seconds; }, deadline);
     }
 
+    // The launched program has ended (its status is then kept for Wait).
+    bool HasEnded()
+    {
+        if (myChild <= 0 || myEnded)
+            return true;
+        const int status = Reap(myChild, WNOHANG);
+        if (status == kStillRunning)
+            return false;
+        myStatus = status;
+        myEnded = true;
+        return true;
+    }
+
+    // Stops the launched program where it is (SIGSTOP) and waits until it is stopped: what the window
+    // system sends meanwhile waits for it, as during a library call that runs long. False when it has
+    // ended or is not stopped by the deadline.
+    bool Pause()
+    {
+        const pid_t program = ProgramPid();
+        if (program <= 0 || kill(program, SIGSTOP) != 0)
+            return false;
+        return test::WaitUntil([&] { return State(program) == 'T'; }) || State(program) == 'T';
+    }
+
+    // Lets the program that Pause stopped go on (SIGCONT).
+    void Resume()
+    {
+        const pid_t program = ProgramPid();
+        if (program > 0)
+            kill(program, SIGCONT);
+    }
+
     // Ends the launched program with the signal and answers as Wait(): the signal goes again if the
     // program has not ended after a few seconds, and SIGKILL follows once the timeout has passed.
     ProgramResult Stop(int signal = SIGTERM)
@@ -350,17 +382,12 @@ private:
         return found;
     }
 
-    // The launched program has ended (its status is then kept for Wait).
-    bool HasEnded()
+    // The state letter of /proc/<pid>/stat ('R', 'S', 'T' stopped, ...); 0 when it cannot be read.
+    static char State(pid_t pid)
     {
-        if (myChild <= 0 || myEnded)
-            return true;
-        const int status = Reap(myChild, WNOHANG);
-        if (status == kStillRunning)
-            return false;
-        myStatus = status;
-        myEnded = true;
-        return true;
+        const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::string::size_type end = stat.rfind(')');
+        return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
     }
 
     static const int kStillRunning = -2;
