@@ -4,6 +4,7 @@
 #include "tests/support/processortime.h"
 #include "tests/support/silentflac.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -145,15 +146,17 @@ TEST(ProgramInputX11, InputDuringALongLoadIsKeptInOrderAndAnsweredAfterIt)
             const std::string body = LogBody(result);
             const bool stopped =
                 body.find("<!> Could not load music-file  silence.flac\n"
-                          "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n") != std::string::npos;
-            EXPECT_EQ(c.close, stopped) << c.what << ": expected the load " << (c.close ? "" : "not ")
-                                        << "stopped by a quit\n"
-                                        << body;
+                          "<!> SDL_Mixer says: Decoding stopped by a quit: silence.flac\n") !=
+                std::string::npos;
+            EXPECT_EQ(c.close, stopped)
+                << c.what << ": expected the load " << (c.close ? "" : "not ") << "stopped by a quit\n"
+                << body;
             std::vector<std::pair<int, int>> recorded = RecordedMoves(run.Read("recorded.txt"));
             while (!recorded.empty() && recorded.front() == kParked)
                 recorded.erase(recorded.begin());
-            EXPECT_EQ(Moves(), recorded) << c.what << ": expected " << Describe(Moves()) << ", got "
-                                         << Describe(recorded);
+            EXPECT_EQ(Moves(), recorded)
+                << c.what << ": expected " << Describe(Moves()) << ", got " << Describe(recorded);
+            std::printf("%s: the input came during the load of %g minutes of silence\n", c.what, minutes);
             break;
         }
     }
