@@ -1,5 +1,6 @@
 #include "tarn/sound/soundfile.h"
 
+#include "tarn/gfx/sdl/heldevents.h"
 #include "tarn/sound/check/wavecheck.h"
 #include "tarn/sound/decode/sounddecoder.h"
 #include "tarn/sound/soundroute.h"
@@ -29,17 +30,13 @@ bool Fail(const char* format, const std::string& file)
 }
 
 // Whether a quit was asked for since the program began: a signal (noted, or taken by a pass of the
-// main loop), a window closed (SDL's quit event, left in the queue for the event task, or taken by it),
-// or a script's quit.
+// main loop), a window closed (SDL's quit event, held for the event task, or taken by it), or a
+// script's quit. Every load asks here, which holds the events that came meanwhile (heldevents.h).
 bool QuitAsked()
 {
     if (CKernel::QuitSignalled() || (CKernel::HasInstance() && CKernel::GetSingletonPtr()->QuitRequested()))
         return true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return false;
-    SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+    return HoldEvents();
 }
 
 const char* const kStoppedReason = "Decoding stopped by a quit";

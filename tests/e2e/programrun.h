@@ -252,6 +252,39 @@ public:
     // Whether the launched program has been blocked for this backstop's time (see BlockedBackstop).
     bool BlockedPast(BlockedBackstop& backstop) const { return backstop.Passed(ProgramPid()); }
 
+    // The launched program has ended (its status is then kept for Wait).
+    bool HasEnded()
+    {
+        if (myChild <= 0 || myEnded)
+            return true;
+        const int status = Reap(myChild, WNOHANG, &myCpuSeconds);
+        if (status == kStillRunning)
+            return false;
+        myStatus = status;
+        myEnded = true;
+        return true;
+    }
+
+    // Stops the launched program where it is (SIGSTOP) and waits until it is stopped: what the window
+    // system sends meanwhile waits for it, as during a library call that runs long. False when it has
+    // ended or is not stopped by the deadline.
+    bool Pause()
+    {
+        const pid_t program = ProgramPid();
+        if (program <= 0 || kill(program, SIGSTOP) != 0)
+            return false;
+        return test::WaitUntil([&] { return ReadProcessState(program).letter == 'T'; }) ||
+               ReadProcessState(program).letter == 'T';
+    }
+
+    // Lets the program that Pause stopped go on (SIGCONT).
+    void Resume()
+    {
+        const pid_t program = ProgramPid();
+        if (program > 0)
+            kill(program, SIGCONT);
+    }
+
     // Ends the launched program with the signal and answers as Wait(): the signal goes again every few
     // seconds until the program ends.
     ProgramResult Stop(int signal = SIGTERM)
@@ -375,19 +408,6 @@ private:
             if (pause < std::chrono::milliseconds(100))
                 pause *= 2;
         }
-    }
-
-    // The launched program has ended (its status is then kept for Wait).
-    bool HasEnded()
-    {
-        if (myChild <= 0 || myEnded)
-            return true;
-        const int status = Reap(myChild, WNOHANG, &myCpuSeconds);
-        if (status == kStillRunning)
-            return false;
-        myStatus = status;
-        myEnded = true;
-        return true;
     }
 
     static const int kStillRunning = -2;

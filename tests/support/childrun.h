@@ -55,6 +55,7 @@ struct ProcessState
 {
     bool found = false;
     bool runnable = false;
+    char letter = 0; // the state: 'R' runs or waits to run, 'S' sleeps, 'T' is stopped, ...
     unsigned long long ticks = 0;
 };
 
@@ -88,6 +89,7 @@ inline ProcessState ReadProcessState(pid_t pid)
         return state;
     state.found = true;
     state.runnable = letter == "R";
+    state.letter = letter.empty() ? 0 : letter[0];
     state.ticks = user + system;
     return state;
 }

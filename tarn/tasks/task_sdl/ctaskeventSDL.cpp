@@ -1,5 +1,6 @@
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
 
+#include "tarn/gfx/sdl/heldevents.h"
 #include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ckernel.h"
@@ -40,7 +41,9 @@ void CTaskEventSDL::Update()
         SDL_EnableUNICODE(1);
     myVideoWasUp = videoUp;
 
-    while (SDL_PollEvent(&myEvent))
+    // The events a load held (heldevents.h) came before those in SDL's queue; a load that a listener
+    // starts holds the rest, which come next.
+    while (TakeEvent(myEvent))
         Dispatch(myEvent);
 }
 

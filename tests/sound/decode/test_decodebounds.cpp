@@ -1,5 +1,6 @@
 // A decode is bounded by its header, the samples it reads, its result, the rate and the stop; a quit
 // stops it, and a header that declares too much refuses it before the rest is read.
+#include "tarn/gfx/sdl/heldevents.h"
 #include "tests/sound/soundtestsupport.h"
 
 // A decode is bounded before it starts where the header declares a length (the stop is never asked),
@@ -122,8 +123,8 @@ TEST(DecodeBounds, SoundsOfNoSampleAreRefusedAsMusicAndAsEffects)
 }
 
 // A quit asked for while a sound decodes stops the decode: SIGTERM or SIGINT (once the program takes
-// them), a closed window, whose quit event stays in the queue for the event task, or a quit the kernel
-// holds already.
+// them), a closed window, whose quit event is held for the event task, or a quit the kernel holds
+// already.
 TEST(DecodeBounds, AQuitStopsADecode)
 {
     FastDevice device(22050);
@@ -141,8 +142,8 @@ TEST(DecodeBounds, AQuitStopsADecode)
     EXPECT_FALSE(CSDLMixerMusicData::Load("tone.flac")) << "expected a closed window to stop the decode";
     EXPECT_EQ("Decoding stopped by a quit: tone.flac", std::string(SDL_GetError()));
     SDL_Event event;
-    EXPECT_EQ(1, SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK))
-        << "expected the quit event left queued";
+    EXPECT_TRUE(TakeEvent(event) && event.type == SDL_QUIT)
+        << "expected the quit event held for the event task";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     // The signal stays noted for the process until a kernel pass takes it: in a child.

@@ -1,4 +1,5 @@
 // The SDL event task in-process: SDL's queue filled with SDL_PushEvent on the dummy video driver.
+#include "tarn/gfx/sdl/heldevents.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctaskfactory.h"
@@ -202,6 +203,57 @@ TEST_F(EventTask, OneUpdateHandlesEveryQueuedEventInOrder)
     Push(KeyEvent(SDL_KEYUP, 97, 'a'));
     task.Update();
     EXPECT_EQ("down97/97 bdown1 lost up97/97", TakeCalls());
+    task.Update();
+    EXPECT_EQ("", TakeCalls());
+}
+
+// A load holds the events that came meanwhile (heldevents.h): those of two loads, more than SDL's queue
+// keeps, reach the listeners in one update before those queued after the loads; and when a listener's
+// key starts a load in the middle of an update, the events that load holds still come next.
+TEST_F(EventTask, EventsALoadHeldComeFirstInOrderAlsoWhenAListenerLoads)
+{
+    // Starts a load, which asks for a quit, on the key "l".
+    struct Loader : IRawKeyListener
+    {
+        Loader() { CInputDispatcher::GetSingletonPtr()->AddKeyListener(this); }
+        void OnKeyDown(int key) override
+        {
+            if (key == 'l')
+                HoldEvents();
+        }
+        void OnKeyUp(int) override {}
+    } loader;
+    auto moves = [](int first, int last)
+    {
+        std::string out;
+        for (int x = first; x <= last; ++x)
+            out += (out.empty() ? "" : " ") + std::string("move") + std::to_string(x) + ",0 motion0,0";
+        return out;
+    };
+    SDL_Event move = SDL_Event();
+    move.type = SDL_MOUSEMOTION;
+    move.motion.type = SDL_MOUSEMOTION;
+    for (int load = 0; load < 2; ++load)
+    {
+        for (int i = 1; i <= 100; ++i)
+        {
+            move.motion.x = static_cast<Uint16>(load * 100 + i);
+            Push(move);
+        }
+        EXPECT_FALSE(HoldEvents());
+    }
+    Push(KeyEvent(SDL_KEYDOWN, 97, 'a'));
+    task.Update();
+    EXPECT_EQ(moves(1, 200) + " down97/97", TakeCalls());
+
+    Push(KeyEvent(SDL_KEYDOWN, 'l', 'l'));
+    for (int x = 1; x <= 100; ++x)
+    {
+        move.motion.x = static_cast<Uint16>(x);
+        Push(move);
+    }
+    task.Update();
+    EXPECT_EQ("down108/108 " + moves(1, 100), TakeCalls());
     task.Update();
     EXPECT_EQ("", TakeCalls());
 }
