@@ -260,12 +260,11 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         {"AIFF", Fixture("tone.aiff"), Decoded(), kAsSdl},
         // SDL_mixer's music reader takes no VOC: the engine decodes it, as every effect of it.
         {"VOC", Fixture("tone.voc"), Decoded(), Decoded()},
-        // libsndfile reads one block of samples, and would take packed ones for PCM.
+        // The engine reads every block itself: it would take packed samples for PCM.
         {"VOC of two blocks with silence between",
          Voc({VocBlock(1, std::string("\x83\0", 2) + std::string(400, '\x90')), VocBlock(3, "\xe8\x03\x83"),
               VocBlock(1, std::string("\x83\0", 2) + std::string(400, '\x90'))}),
-         {kUnreadable, Sdl::Either},
-         unreadable},
+         Decoded(Sdl::Either), Decoded()},
         {"VOC of 4-bit ADPCM",
          Voc({VocBlock(1, "\x83\x01" + std::string(400, '\x90'))}),
          {"A VOC of packed samples (packing 1), which the decoder does not read: ", Sdl::Either},

@@ -1,14 +1,23 @@
-// The check a VOC file passes before libsndfile decodes it (a leaf of sounddecoder.h). libsndfile reads
-// the samples of a sound data block (types 1 and 9, after an extended block, type 8) and of a text block
-// before them, but takes the 8-bit samples of types 1 and 8 as PCM whatever their packing: Creative's
-// 4-, 2.6- and 2-bit ADPCM would play as noise of the wrong length. Type 9's codecs it checks itself.
-// SDL_mixer's own VOC reader is not given any file: it divides by zero, allocates 4 GiB or writes past
-// its buffer on ordinary blocks.
+// A VOC file's blocks as the engine reads them (a leaf of sounddecoder.h). From the end of the 26-byte
+// header (whatever its data offset says): blocks of samples (type 1, 8-bit, at the rate and channels of
+// an extended block, type 8, just before it where there is one; type 9, 8- or 16-bit PCM, A-law or
+// u-law) and continuations of them (type 2), silence (type 3, its length at its own rate), repeats (type
+// 6 to type 7, the blocks between played once and then as often again as the count says; endless ones
+// once), and text, markers and blocks of other types skipped, up to the terminator (type 0) or the end of
+// the file. A block the file's end cuts gives the whole frames it holds and ends the walk. Every block of
+// samples has the file's rate, channels and samples, those of the first. SDL_mixer's own VOC reader is
+// not given any file: it divides by zero, allocates 4 GiB or writes past its buffer on ordinary blocks.
 //
-//     if (IsVocContent(bytes) && !VocSamplesReadable(bytes, reason)) ... refused
+//     CVocLayout layout;
+//     if (ReadVocLayout(bytes, bytes.size(), layout, reason) == VocVerdict::Plays)
+//         for (CVocWalk walk(bytes, layout); walk.Next(piece, nullptr);) ...   // samples or silence
 #pragma once
 
+#include "tarn/sound/check/stopcheck.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarn
 {
@@ -16,9 +25,72 @@ namespace tarn
 // A file SDL_mixer's effect loader takes for a VOC, by its first four bytes ("Crea").
 bool IsVocContent(const std::string& bytes);
 
-// False with the reason where a block of 8-bit samples (type 1, or an extended block, type 8) is packed.
-// The blocks are walked from the end of the 26-byte header, where libsndfile reads them, to the first
-// block of samples (type 1 or 9), the terminator (type 0) or the end of the bytes.
-bool VocSamplesReadable(const std::string& bytes, std::string& reason);
+enum class VocSamples
+{
+    Unsigned8,
+    Signed16,
+    ALaw,
+    MuLaw,
+};
+
+// What a VOC plays: where its blocks start, the bytes the file has (more than it holds where only its
+// first bytes are read), its format, and all the frames it plays, silence and repeats counted.
+struct CVocLayout
+{
+    std::uint64_t first = 0;
+    std::uint64_t length = 0;
+    long long rate = 0;
+    int channels = 0;
+    VocSamples samples = VocSamples::Unsigned8;
+    long long frames = 0;
+};
+
+// The bytes of one frame.
+int FrameBytes(const CVocLayout& layout);
+
+enum class VocVerdict
+{
+    Plays,
+    Unreadable, // no VOC the decoder reads; the reason says what it lacks
+    Refused,    // the reason is the line that says why
+};
+
+// Walks the blocks of a file of `length` bytes, of which `bytes` holds the first, and checks every one
+// of them: the layout where it plays.
+VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLayout& layout,
+                         std::string& reason);
+
+// Frames of samples from byte `at`, or of silence.
+struct CVocPiece
+{
+    std::uint64_t at = 0;
+    long long frames = 0;
+    bool silent = false;
+};
+
+// The pieces of a VOC that ReadVocLayout passed, in the order they play.
+class CVocWalk
+{
+public:
+    CVocWalk(const std::string& bytes, const CVocLayout& layout);
+
+    // The next piece of at least one frame; false at the end, or once the stop (where given) answered
+    // true, which it asks as it walks long runs of blocks without frames.
+    bool Next(CVocPiece& piece, CStopCheck* stop);
+
+private:
+    struct CRepeat
+    {
+        std::uint64_t body; // the block after the repeat's start
+        std::uint32_t left; // plays still to come
+        long long framesAt; // the frames given when the body began
+    };
+
+    const std::string& myBytes;
+    CVocLayout myLayout;
+    std::uint64_t myAt;
+    long long myGiven = 0;
+    std::vector<CRepeat> myRepeats;
+};
 
 } // namespace tarn

@@ -1,16 +1,17 @@
 // Sampled sound decoded by the engine (below the route, soundfile.h): libsndfile decodes WAV (PCM of any
-// size, float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX, VOC (one block of samples,
-// PCM, A-law or u-law) and MP3, libvorbisfile OGG Vorbis (every chained stream in turn, one set up at a
-// time) and libFLAC FLAC (a damaged frame skipped, frames past the declared length kept), from memory;
-// the channels are mixed down (or up) to the device's with the usual weights, and libsoxr resamples to
-// the device's rate, so that SDL's converter, which changes a rate only by factors of 2 and drops or
-// rotates channels, has nothing left to do. A decode is bounded in its result, in the samples it reads
-// and by a stop (a quit) asked between blocks and inside the decoder's reads; a length the header
-// declares is checked before anything is decoded, also from a file's first bytes alone (HeaderRefuses).
-// Everything runs on the caller's thread. The pipeline, in its order: the sources, one per library
-// (soundsource.h: sndfilesource.h, vorbissource.h, flacsource.h, over memoryfile.h), the channel mix
-// (channelmix.h), the sink with the resampler and the WAVE (samplesink.h, wavewriter.h), and the limits
-// and reasons of the decode loop here (decodelimits.h).
+// size, float, A-law, u-law, IMA and MS ADPCM, extensible), AIFF and AIFF-C, 8SVX and MP3, the engine's
+// own reader VOC (every block: PCM, A-law or u-law, silence, repeats), libvorbisfile OGG Vorbis (every
+// chained stream in turn, one set up at a time) and libFLAC FLAC (a damaged frame skipped, frames past
+// the declared length kept), from memory; the channels are mixed down (or up) to the device's with the
+// usual weights, and libsoxr resamples to the device's rate, so that SDL's converter, which changes a
+// rate only by factors of 2 and drops or rotates channels, has nothing left to do. A decode is bounded
+// in its result, in the samples it reads and by a stop (a quit) asked between blocks and inside the
+// decoder's reads; a length the header declares is checked before anything is decoded, also from a
+// file's first bytes alone (HeaderRefuses). Everything runs on the caller's thread. The pipeline, in its
+// order: the sources, one per library and the VOC reader (soundsource.h: sndfilesource.h,
+// vorbissource.h, flacsource.h, vocsource.h, over memoryfile.h), the channel mix (channelmix.h), the
+// sink with the resampler and the WAVE (samplesink.h, wavewriter.h), and the limits and reasons of the
+// decode loop here (decodelimits.h).
 //
 //     CSoundFormat format;
 //     if (ReadSoundFormat(bytes, format) && format.rate != deviceRate) ...

@@ -1,8 +1,8 @@
 #include "tarn/sound/decode/soundsource.h"
 
-#include "tarn/sound/check/voccheck.h"
 #include "tarn/sound/decode/flacsource.h"
 #include "tarn/sound/decode/sndfilesource.h"
+#include "tarn/sound/decode/vocsource.h"
 #include "tarn/sound/decode/vorbissource.h"
 
 namespace tarn
@@ -12,9 +12,13 @@ std::unique_ptr<CSoundSource> OpenSource(const CMemoryFile& file, std::string& r
 {
     std::unique_ptr<CSoundSource> source;
     const SoundKind kind = SoundKindOf(*file.bytes);
-    if (kind == SoundKind::Voc && !VocSamplesReadable(*file.bytes, reason))
-        return nullptr;
-    if (kind == SoundKind::Ogg)
+    if (kind == SoundKind::Voc)
+    {
+        // A VOC whose blocks are refused has a line of its own.
+        if (!(source = MakeVocSource(file, reason)))
+            return nullptr;
+    }
+    else if (kind == SoundKind::Ogg)
         source = MakeVorbisSource(file);
     else if (kind == SoundKind::Flac)
         source = MakeFlacSource(file);

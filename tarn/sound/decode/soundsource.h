@@ -1,6 +1,6 @@
-// A decoder behind one interface: each library (libsndfile, libvorbisfile, libFLAC) is a source of
-// frames over the bytes in memory (memoryfile.h), chosen by the file's kind; a VOC of packed samples is
-// refused before any opens it (voccheck.h).
+// A decoder behind one interface: each library (libsndfile, libvorbisfile, libFLAC) and the engine's VOC
+// reader (vocsource.h) is a source of frames over the bytes in memory (memoryfile.h), chosen by the
+// file's kind.
 //
 //     std::unique_ptr<CSoundSource> source = OpenSource(MemoryOver(bytes, nullptr), reason);
 //     while (source && source->Read(frames, 4096) > 0) ...   // at source->rate, source->channels

@@ -1,66 +1,5 @@
-// VOC files with odd blocks play at their pitch or are refused with the reason.
-#include "tests/sound/soundtestsupport.h"
-
-namespace
-{
-
-// A VOC block: its type, 3 bytes of size, its body.
-std::string VocBlock(int type, const std::string& body)
-{
-    return static_cast<char>(type) + LittleEndian(static_cast<std::uint32_t>(body.size()), 3) + body;
-}
-
-// A VOC of version 1.20 with these blocks and, unless told not to, the terminator; the header's data
-// offset and checksum as given.
-std::string Voc(const std::vector<std::string>& blocks, bool terminated = true, std::uint32_t offset = 26,
-                std::uint32_t checksum = 0x111F)
-{
-    std::string voc = std::string("Creative Voice File\x1a", 20) + LittleEndian(offset, 2) +
-                      LittleEndian(0x114, 2) + LittleEndian(checksum, 2);
-    for (const std::string& block : blocks)
-        voc += block;
-    return terminated ? voc + '\0' : voc;
-}
-
-// A second of the tone at the rate as unsigned 8-bit or signed 16-bit samples, interleaved.
-std::string VocSamples(double rate, int channels, int bits)
-{
-    std::string out;
-    for (long n = 0; n < std::lround(rate * kToneSeconds); ++n)
-    {
-        const double value = kToneAmplitude * std::sin(2 * kPi * kToneHz * static_cast<double>(n) / rate);
-        for (int c = 0; c < channels; ++c)
-            out += bits == 8
-                       ? std::string(1, static_cast<char>(std::lround(128 + 127 * value)))
-                       : LittleEndian(static_cast<std::uint32_t>(std::lround(32767 * value)) & 0xFFFF, 2);
-    }
-    return out;
-}
-
-// Sound data of 1.10: the rate's time constant, the packing, 8-bit samples.
-std::string SoundData(int constant, int packing, const std::string& samples)
-{
-    return VocBlock(1, std::string{static_cast<char>(constant), static_cast<char>(packing)} + samples);
-}
-
-// Sound data of 1.20: the rate whole, bits, channels, the codec and 4 bytes kept for later.
-std::string NewSoundData(std::uint32_t rate, int bits, int channels, int codec, const std::string& samples)
-{
-    return VocBlock(9, LittleEndian(rate, 4) + static_cast<char>(bits) + static_cast<char>(channels) +
-                           LittleEndian(static_cast<std::uint32_t>(codec), 2) + std::string(4, '\0') +
-                           samples);
-}
-
-// An extended block: a 16-bit time constant for the rate times the channels, the packing, the mode.
-std::string Extended(double rate, int channels, int packing)
-{
-    const std::uint32_t constant =
-        65536 - static_cast<std::uint32_t>(std::lround(256000000.0 / (channels * rate)));
-    return VocBlock(8,
-                    LittleEndian(constant, 2) + static_cast<char>(packing) + static_cast<char>(channels - 1));
-}
-
-} // namespace
+// VOC files with odd blocks play at their pitch and length or are refused with the reason.
+#include "tests/sound/vocblocks.h"
 
 // VOC files with odd values in their header, their blocks' types, rates, channels, bits and codecs, as
 // effects and as music: each plays its second of the tone at its own rate, or is refused with the reason.
@@ -90,7 +29,7 @@ TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
     {
         const char* what;
         std::string bytes;
-        std::string refusal; // "" where it plays
+        std::string outcome; // the refusal; "" where it plays the tone alone, else what it plays ("sound: ")
     } cases[] = {
         {"8-bit at 8000 Hz", Voc({SoundData(131, 0, tone8)}), ""},
         {"8-bit at the slowest rate", Voc({SoundData(0, 0, VocSamples(rateOf(0), 1, 8))}), ""},
@@ -123,13 +62,29 @@ TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
         {"codec 1", Voc({NewSoundData(8000, 4, 1, 1, tone8)}), unreadable},
         {"codec 8", Voc({NewSoundData(8000, 8, 1, 8, tone8)}), unreadable},
         {"a text block first", Voc({VocBlock(5, std::string("hello", 6)), SoundData(131, 0, tone8)}), ""},
-        {"a block of an unknown type first", Voc({VocBlock(77, "abc"), SoundData(131, 0, tone8)}),
-         unreadable},
+        // Skipped, as SDL_mixer skips it.
+        {"a block of an unknown type first", Voc({VocBlock(77, "abc"), SoundData(131, 0, tone8)}), ""},
+        // The tone, 0.125 s of silence, the tone again: the pitch counts the cycles the silence lacks.
         {"silence between two blocks of samples",
-         Voc({SoundData(131, 0, tone8), VocBlock(3, "\xe8\x03\x83"), SoundData(131, 0, tone8)}), unreadable},
-        {"a continuation block", Voc({SoundData(131, 0, tone8), VocBlock(2, tone8)}), unreadable},
+         Voc({SoundData(131, 0, tone8), VocBlock(3, "\xe8\x03\x83"), SoundData(131, 0, tone8)}),
+         "sound: 414.06 Hz for 2.1249 s"},
+        {"silence between two blocks of 16-bit samples",
+         Voc({NewSoundData(8000, 16, 1, 4, tone16), Silence(1000, 131),
+              NewSoundData(8000, 16, 1, 4, tone16)}),
+         "sound: 414.06 Hz for 2.1249 s"},
+        {"a continuation block", Voc({SoundData(131, 0, tone8), VocBlock(2, tone8)}),
+         "sound: 440.00 Hz for 1.9999 s"},
+        {"a continuation of 16-bit samples", Voc({NewSoundData(8000, 16, 1, 4, tone16), VocBlock(2, tone16)}),
+         "sound: 440.00 Hz for 1.9999 s"},
+        {"a continuation first", Voc({VocBlock(2, tone8), SoundData(131, 0, tone8)}),
+         "A VOC continuation block at byte 26 without a block of samples before it"},
         {"packed samples after the samples", Voc({SoundData(131, 0, tone8), SoundData(131, 1, tone8)}),
-         unreadable},
+         packed(1)},
+        {"blocks of two rates", Voc({SoundData(131, 0, tone8), SoundData(156, 0, tone8)}),
+         "A VOC whose block at byte 8032 changes the rate, channels or samples"},
+        {"blocks of 8 and 16 bits",
+         Voc({NewSoundData(8000, 16, 1, 4, tone16), NewSoundData(8000, 8, 1, 0, tone8)}),
+         "A VOC whose block at byte 16042 changes the rate, channels or samples"},
         // As sox writes 16-bit stereo: the size 8 bytes short; libsndfile reads the samples to the end,
         // whose last 8 bytes would start an extended block of packing 212.
         {"a size short of the samples",
@@ -137,23 +92,28 @@ TEST(VocFiles, OddBlocksPlayAtTheirPitchOrAreRefusedWithTheReason)
                                    VocSamples(22050, 2, 16) + std::string("\x08\0\x08\0\xd4\xff\xd4\xff", 8)),
                       8)}),
          ""},
-        // libsndfile plays the samples once.
-        {"a repeat", Voc({VocBlock(6, std::string(2, '\x01')), SoundData(131, 0, tone8), VocBlock(7, "")}),
-         ""},
-        {"no terminator", Voc({SoundData(131, 0, tone8)}, false), unreadable},
+        {"a repeat", Voc({Repeat(1), SoundData(131, 0, tone8), RepeatEnd()}),
+         "sound: 440.00 Hz for 1.9999 s"},
+        {"an endless repeat", Voc({Repeat(0xFFFF), SoundData(131, 0, tone8), RepeatEnd()}), ""},
+        // 65535 s of the tone: refused before anything is decoded.
+        {"a repeat of hours", Voc({Repeat(65534), SoundData(131, 0, tone8), RepeatEnd()}),
+         "Decoded sound larger than 256 MiB"},
+        {"no terminator", Voc({SoundData(131, 0, tone8)}, false), ""},
         {"a data offset past the end", Voc({SoundData(131, 0, tone8)}, true, 5000), ""},
         {"a data offset of 0", Voc({SoundData(131, 0, tone8)}, true, 0), ""},
         {"a wrong checksum", Voc({SoundData(131, 0, tone8)}, true, 26, 0), ""},
         {"no samples", Voc({SoundData(131, 0, "")}), "Not a sound file the decoder reads (no samples)"},
         {"the header alone", Voc({}, false), unreadable},
         {"a block larger than the file",
-         Voc({}, false) + "\x01\xff\xff\xff\x83" + std::string(1, '\0') + tone8, unreadable},
+         Voc({}, false) + "\x01\xff\xff\xff\x83" + std::string(1, '\0') + tone8, ""},
         {"not a VOC after Crea", "Creative writing, no sound", unreadable},
     };
     for (const Case& c : cases)
     {
         WriteFile("odd.voc", c.bytes);
-        const std::string expected = c.refusal.empty() ? "tone" : "refused: " + c.refusal;
+        const std::string expected = c.outcome.empty()                         ? std::string("tone")
+                                     : c.outcome.compare(0, 7, "sound: ") == 0 ? c.outcome
+                                                                               : "refused: " + c.outcome;
         for (SoundLoader loader : {SoundLoader::Effect, SoundLoader::Music})
         {
             const std::string got = Outcome("odd.voc", loader, deviceRate);
