@@ -127,12 +127,11 @@ bool Mp3Streams(std::string& bytes, const CSoundDevice& device)
     int growth = 1;
     if (!WalkMp3Frames(bytes, frames, reason) || frames.rate != device.rate ||
         BuildConversion(frames.channels, frames.rate, device, growth) < 0 ||
-        frames.samples * frames.channels * 2 * growth > kMadOutputBytes)
+        frames.samples * frames.channels * 2 * growth > kMadOutputBytes ||
+        !SdlTakesForMp3(bytes.substr(frames.begin, kMp3KindBytes)))
         return false;
-    std::string whole = bytes.substr(frames.begin, frames.end - frames.begin);
-    if (!SdlTakesForMp3(whole))
-        return false;
-    bytes = std::move(whole);
+    bytes.erase(frames.end);
+    bytes.erase(0, frames.begin);
     return true;
 }
 

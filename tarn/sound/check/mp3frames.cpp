@@ -170,8 +170,7 @@ bool HasSync(const std::string& bytes, std::size_t from, std::size_t to)
 
 bool SdlTakesForMp3(const std::string& bytes)
 {
-    // The loader reads 12 bytes to tell the kind.
-    if (bytes.size() < 12)
+    if (bytes.size() < kMp3KindBytes)
         return false;
     if (HasText(bytes, 0, "ID3"))
         return true;

@@ -32,8 +32,12 @@ struct CMp3Frames
     int samples = 0; // per channel, in each frame
 };
 
-// Whether SDL_mixer's music loader takes the bytes for MP3, by their first bytes (of at least 12 it reads):
-// "ID3", or the header of a frame of MPEG-1 or 2 (not 2.5) with a bitrate of the tables and a rate.
+// The bytes SDL_mixer's music loader reads to tell a file's kind.
+const std::size_t kMp3KindBytes = 12;
+
+// Whether SDL_mixer's music loader takes the bytes for MP3, by their first kMp3KindBytes (fewer it takes
+// for nothing): "ID3", or the header of a frame of MPEG-1 or 2 (not 2.5) with a bitrate of the tables and
+// a rate.
 bool SdlTakesForMp3(const std::string& bytes);
 
 // Walks the frames from the end of the ID3v2 tags at the start. True with the frames where they are
