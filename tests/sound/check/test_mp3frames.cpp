@@ -310,6 +310,28 @@ TEST(Mp3Music, WhatSdlMixersReaderCannotFinishIsDecoded)
     }
 }
 
+// SDL_mixer's loader takes frames of MPEG-2.5 for a module, and its MP3 reader is given them only behind an
+// ID3v2 tag: on a device of their rate they play decoded, tag or not.
+TEST(Mp3Music, MpegTwoAndAHalfAtTheDevicesRatePlaysDecoded)
+{
+    const int deviceRate = 11025;
+    FastDevice device(deviceRate);
+    ASSERT_TRUE(device.IsOpen()) << Mix_GetError();
+    ScratchDir dir;
+    const std::string tone = ToneFile(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, deviceRate);
+    CMp3Frames frames;
+    std::string reason;
+    ASSERT_TRUE(WalkMp3Frames(tone, frames, reason) && frames.version == 25)
+        << "expected libsndfile to write MPEG-2.5 frames, got " << reason;
+    for (const std::string& bytes : {tone, Id3v2("TXXX title") + tone})
+    {
+        WriteFile("music.mp3", bytes);
+        const char* what = bytes == tone ? "untagged" : "behind an ID3v2 tag";
+        EXPECT_FALSE(MusicStreams("music.mp3")) << what << ": expected decoded";
+        EXPECT_EQ("tone", Outcome("music.mp3", SoundLoader::Music, deviceRate)) << what;
+    }
+}
+
 // SDL_mixer's reader converts a frame to the device's channels in its buffer of 8192 bytes: the 1152
 // samples of an MPEG-1 frame at 44100 Hz outgrow it on 4 channels (mono 4 times, stereo twice) and on 6
 // (stereo 3 times), and are decoded; the frames that fit stream, and both play to their end.
