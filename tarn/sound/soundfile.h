@@ -4,14 +4,16 @@
 // Vorbis, FLAC) is decoded by the engine and resampled to the device's rate and channels
 // (sounddecoder.h) and reaches SDL_mixer as a WAVE at the device's format: every effect of those kinds,
 // every FLAC and VOC, AIFF-C and 8SVX, and music whose format SDL's converter cannot change exactly or
-// that declares no sample (MP3 music too where its rate is not the device's, an OGG chain of many
-// streams, or of streams too short for what SDL_mixer's reader loses at each change of stream). Other
-// music SDL_mixer streams from the file as it is, once the check of its kind passed (soundroute.h;
-// wavecheck.h, aiffcheck.h, codeccheck.h); tracker modules and MIDI, which SDL_mixer renders at the device's
-// rate, go to it unchanged. The file is read a megabyte at a time: one the engine decodes is refused by the
-// length its header declares before the rest is read, and a quit asked for (a signal, the window closed, a
-// quit the kernel holds) stops the read, the checks and the decode. ReadSoundFile reads a file and hands back
-// the bytes a loader is given, or refuses it with SDL's error naming the reason.
+// that declares no sample (MP3 music too where its rate is not the device's or its frames are not whole
+// frames of one format that SDL_mixer's reader converts within its buffer, an OGG chain of many streams,
+// or of streams too short for what SDL_mixer's reader loses at each change of stream). Other music
+// SDL_mixer streams from the file as it is (an MP3 as its frames alone), once the check of its kind passed
+// (soundroute.h; wavecheck.h, aiffcheck.h, codeccheck.h, mp3frames.h); tracker modules and MIDI, which
+// SDL_mixer renders at the device's rate, go to it unchanged. The file is read a megabyte at a time: one
+// the engine decodes is refused by the length its header declares before the rest is read, and a quit
+// asked for (a signal, the window closed, a quit the kernel holds) stops the read, the checks and the
+// decode. ReadSoundFile reads a file and hands back the bytes a loader is given, or refuses it with SDL's
+// error naming the reason.
 //
 //     std::string sound;
 //     if (ReadSoundFile(file, "Couldn't open %s", SoundLoader::Effect, sound))   // else SDL's error says why

@@ -2,6 +2,7 @@
 
 #include "tarn/sound/check/aiffcheck.h"
 #include "tarn/sound/check/codeccheck.h"
+#include "tarn/sound/check/mp3frames.h"
 #include "tarn/sound/check/stopcheck.h"
 #include "tarn/sound/check/wavecheck.h"
 #include "tarn/sound/decode/sounddecoder.h"
@@ -26,16 +27,28 @@ const std::size_t kMostStreamedOggStreams = 32;
 const double kMostChainLossAnHour = 1024 * 1024;
 // The bytes SDL_mixer's OGG reader reads at a time, which its conversion buffer holds times the growth.
 const double kOggReadBytes = 4096;
+// The buffer SDL_mixer's MP3 reader decodes a frame into and converts it in, in place.
+const int kMadOutputBytes = 8192;
+
+// SDL's conversion of 16-bit samples of these channels and rate to the device's format: 1 where it builds
+// one, growing a buffer `growth` times (its len_mult), 0 where none is needed, -1 where it builds none.
+int BuildConversion(int channels, int rate, const CSoundDevice& device, int& growth)
+{
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(channels), rate,
+                                        static_cast<Uint16>(device.format),
+                                        static_cast<Uint8>(device.channels), device.rate);
+    growth = cvt.len_mult;
+    return built;
+}
 
 // The buffer SDL's converter needs for a read of the stream on the device: kOggReadBytes times the growth
 // of its conversion; 0 where it needs no conversion, -1 where SDL builds none.
 double ConversionBuffer(const CVorbisPlay& stream, const CSoundDevice& device)
 {
-    SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(stream.channels), stream.rate,
-                                        static_cast<Uint16>(device.format),
-                                        static_cast<Uint8>(device.channels), device.rate);
-    return built < 0 ? -1 : built == 0 ? 0 : kOggReadBytes * cvt.len_mult;
+    int growth = 1;
+    const int built = BuildConversion(stream.channels, stream.rate, device, growth);
+    return built < 0 ? -1 : built == 0 ? 0 : kOggReadBytes * growth;
 }
 
 // Whether SDL_mixer loses little enough of the chain as it plays it. Its OGG reader builds a conversion
@@ -103,16 +116,36 @@ bool OggStreams(const std::string& bytes, const CSoundDevice& device, const std:
            ChainLossFits(streams, device);
 }
 
-// MP3: its reader converts the rate on its own, and badly. Any other file goes as it is.
-bool OtherStreams(const std::string& bytes, const CSoundDevice& device)
+// MP3 that SDL_mixer's reader finishes (mp3frames.h), the bytes replaced by its whole frames alone: frames
+// of one format at the device's rate (the reader converts a rate on its own, and badly) whose conversion
+// to the device's format fits the reader's buffer, the first of MPEG-1 or 2, which its loader takes for
+// MP3 without a tag. Where it does not, the bytes are left for the decoder.
+bool Mp3Streams(std::string& bytes, const CSoundDevice& device)
 {
-    CSoundFormat format;
-    return !(ReadSoundFormat(bytes, format) && format.container == SF_FORMAT_MPEG &&
-             (format.rate != device.rate || format.seconds == 0));
+    CMp3Frames frames;
+    std::string reason;
+    int growth = 1;
+    if (!WalkMp3Frames(bytes, frames, reason) || frames.rate != device.rate ||
+        BuildConversion(frames.channels, frames.rate, device, growth) < 0 ||
+        frames.samples * frames.channels * 2 * growth > kMadOutputBytes ||
+        !SdlTakesForMp3(bytes.substr(frames.begin, kMp3KindBytes)))
+        return false;
+    bytes.erase(frames.end);
+    bytes.erase(0, frames.begin);
+    return true;
 }
 
-// Whether music of the kind streams as it is (a WAVE streams as its copy, WaveStreams).
-bool KindStreams(const std::string& bytes, SoundKind kind, const CSoundDevice& device,
+// Any other file goes as it is, for SDL_mixer to detect, but for MPEG audio its MP3 loader does not take,
+// which the decoder plays.
+bool OtherStreams(const std::string& bytes)
+{
+    CSoundFormat format;
+    return !(ReadSoundFormat(bytes, format) && format.container == SF_FORMAT_MPEG);
+}
+
+// Whether music of the kind streams as it is (a WAVE streams as its copy, WaveStreams; an MP3 as its
+// frames alone, Mp3Streams).
+bool KindStreams(std::string& bytes, SoundKind kind, const CSoundDevice& device,
                  const std::function<bool()>& quit)
 {
     switch (kind)
@@ -122,7 +155,7 @@ bool KindStreams(const std::string& bytes, SoundKind kind, const CSoundDevice& d
     case SoundKind::Ogg:
         return OggStreams(bytes, device, quit);
     case SoundKind::None:
-        return OtherStreams(bytes, device);
+        return SdlTakesForMp3(bytes) ? Mp3Streams(bytes, device) : OtherStreams(bytes);
     case SoundKind::Wave:
     case SoundKind::Flac:
     case SoundKind::Voc: // SDL_mixer's music reader takes no VOC

@@ -1,6 +1,6 @@
 // The route of a sound file (soundfile.h): which music SDL_mixer streams from the file as it is, once
 // SDL's converter takes its format exactly and the check of its kind passed (wavecheck.h, aiffcheck.h,
-// codeccheck.h), and which sound the engine decodes instead, whatever the file holds.
+// codeccheck.h, mp3frames.h), and which sound the engine decodes instead, whatever the file holds.
 //
 //     if (AlwaysDecoded(bytes, kind, loader) || !MusicStreams(bytes, kind, device, QuitAsked, sound)) ...
 //     decode
