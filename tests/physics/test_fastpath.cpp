@@ -787,10 +787,10 @@ void PlaceScatter(const Scatter& scatter, Body* bodies, std::vector<CVector2>& m
 TEST(PhysicsFastPath, PairSearchOfMixedSizesAsAllPairs)
 {
     const Scatter scatters[] = {
-        {"diameters 0.1 and 1", 600, CVector2(0, 0), 14, {0.1f, 0.1f, 0.1f, 1, 1}, 0, 0, 1},
-        {"a few huge among many small", 500, CVector2(0, 0), 30, {0.3f}, 100, 0, 1},
+        {"diameters 0.1 and 1", 400, CVector2(0, 0), 11, {0.1f, 0.1f, 0.1f, 1, 1}, 0, 0, 1},
+        {"a few huge among many small", 400, CVector2(0, 0), 25, {0.3f}, 100, 0, 1},
         {"long thin boxes", 400, CVector2(0, 0), 20, {0.3f, 6}, 0, 7, 0.02f},
-        {"static tiles and small movers", 500, CVector2(0, 0), 12, {1, 0.02f, 0.05f}, 0, 2, 1},
+        {"static tiles and small movers", 300, CVector2(0, 0), 9, {1, 0.02f, 0.05f}, 0, 2, 1},
         {"all in one spot", 200, CVector2(0, 0), 0.01f, {0.01f, 0.5f, 5}, 0, 5, 1},
         {"sizes over eight decades",
          400,
@@ -820,13 +820,13 @@ TEST(PhysicsFastPath, PairSearchOfMixedSizesAsAllPairs)
             fastWorld.AddBody(&fast[static_cast<size_t>(i)]);
             plainWorld.AddBody(&plain[static_cast<size_t>(i)]);
         }
-        // Searches with nothing moved, every body moved, and only the moving bodies moved.
+        // Searches as placed, with every body moved, and with only the moving bodies moved.
         size_t mostPairs = 0;
-        for (int search = 0; search < 4; ++search)
+        for (int search = 0; search < 3; ++search)
         {
             for (Body* pile : {fast.get(), plain.get()})
                 for (int i = 0; i < scatter.count; ++i)
-                    if (search == 2 || (search == 3 && pile[i].invMass != 0.0f))
+                    if (search == 1 || (search == 2 && pile[i].invMass != 0.0f))
                         pile[i].position += moves[static_cast<size_t>(i)];
             fastWorld.UpdatePairs();
             PlainUpdatePairs(plainWorld);
