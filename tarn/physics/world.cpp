@@ -235,6 +235,12 @@ int BucketOf(int level, long long x, long long y, int bits)
 
 } // namespace
 
+void World::Note(size_t a, size_t b)
+{
+    if (Qualify(std::min(a, b), std::max(a, b)))
+        myGrid.found.push_back(static_cast<unsigned long long>(std::min(a, b)) << 32 | std::max(a, b));
+}
+
 void World::BuildTable(Table& table, const std::vector<int>& members)
 {
     Grid& g = myGrid;
@@ -281,7 +287,7 @@ void World::BuildTable(Table& table, const std::vector<int>& members)
             }
 }
 
-void World::SearchTable(const Table& table, size_t a, bool above, bool later)
+void World::SearchTable(const Table& table, size_t a, bool above)
 {
     Grid& g = myGrid;
     const int own = g.level[a];
@@ -292,7 +298,6 @@ void World::SearchTable(const Table& table, size_t a, bool above, bool later)
         const int up = l - own;
         const long long x0 = Up(g.x0[a], up), x1 = Up(g.x1[a], up);
         const long long y0 = Up(g.y0[a], up), y1 = Up(g.y1[a], up);
-        const bool sameLevel = l == own;
         for (long long y = y0; y <= y1; ++y)
             for (long long x = x0; x <= x1; ++x)
             {
@@ -307,12 +312,7 @@ void World::SearchTable(const Table& table, size_t a, bool above, bool later)
                     // and the first row of one of them or both.
                     if ((x != x0 && !(other.edges & kFirstColumn)) || (y != y0 && !(other.edges & kFirstRow)))
                         continue;
-                    const size_t b = static_cast<size_t>(other.body);
-                    if (later && sameLevel && b <= a)
-                        continue; // found from the earlier body of the two
-                    if (Qualify(std::min(a, b), std::max(a, b)))
-                        g.found.push_back(static_cast<unsigned long long>(std::min(a, b)) << 32 |
-                                          std::max(a, b));
+                    Note(a, static_cast<size_t>(other.body));
                 }
             }
     }
@@ -322,8 +322,10 @@ void World::SearchTable(const Table& table, size_t a, bool above, bool later)
 // it is, in hashed tables, so that neither the cost nor the tables' size hangs on where the bodies are or
 // how their sizes are mixed. A body's cell range covers its bounding circle widened by a margin that
 // outgrows the rounding of the exact test, so every pair that passes it shares a cell at the level of the
-// larger body; the smaller body looks for it there, in the first of the two ranges' common cells. The
-// static bodies have a table of their own, which only the moving bodies search.
+// larger body: bodies of one level meet in their cells, a smaller body looks for a larger one in the
+// cells it covers at the larger one's level, and each pair is taken in the first of its two ranges'
+// common cells. The static bodies have a table of their own, which only the moving bodies search, kept
+// while the static bodies stay where they are.
 bool World::SearchGrid()
 {
     const Candidates& c = myCandidates;
@@ -383,15 +385,34 @@ bool World::SearchGrid()
         }
         g.fixedKept = true;
     }
-    // Each moving body against the moving and static bodies of its own level and above, each static
-    // body against the moving bodies above its level.
+    // Moving bodies of one level that share a cell, taken in the first of their common cells.
+    const Table& moving = g.movingTable;
+    for (size_t bucket = 0; bucket + 1 < moving.bucketStart.size(); ++bucket)
+    {
+        const size_t end = static_cast<size_t>(moving.bucketStart[bucket + 1]);
+        for (size_t p = static_cast<size_t>(moving.bucketStart[bucket]); p < end; ++p)
+        {
+            const Entry& first = moving.placed[p];
+            for (size_t q = p + 1; q < end; ++q)
+            {
+                const Entry& second = moving.placed[q];
+                if ((first.edges | second.edges) != (kFirstColumn | kFirstRow))
+                    continue;
+                if (first.x != second.x || first.y != second.y || first.level != second.level)
+                    continue; // another cell in the same bucket
+                Note(static_cast<size_t>(first.body), static_cast<size_t>(second.body));
+            }
+        }
+    }
+    // Each moving body against the moving bodies above its level and the static bodies of its level
+    // and above, each static body against the moving bodies above its level.
     for (int i : g.moving)
     {
-        SearchTable(g.movingTable, static_cast<size_t>(i), false, true);
-        SearchTable(g.fixedTable, static_cast<size_t>(i), false, false);
+        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.fixedTable, static_cast<size_t>(i), false);
     }
     for (int i : g.fixed)
-        SearchTable(g.movingTable, static_cast<size_t>(i), true, false);
+        SearchTable(moving, static_cast<size_t>(i), true);
 
     // In the order of the loop over i < j: by first index (counted, then placed), then by second.
     g.pairStart.assign(n + 1, 0);

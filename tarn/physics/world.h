@@ -127,9 +127,10 @@ private:
         std::vector<unsigned long long> found;
     };
     void BuildTable(Table& table, const std::vector<int>& members);
-    // The pairs of body a with the table's bodies at its level (later: only bodies after it in the list)
-    // and above, or only above.
-    void SearchTable(const Table& table, size_t a, bool above, bool later);
+    // The pairs of body a with the table's bodies at its level and above, or only above.
+    void SearchTable(const Table& table, size_t a, bool above);
+    // Takes the pair of bodies a and b when it qualifies.
+    void Note(size_t a, size_t b);
 
     Candidates myCandidates;
     Grid myGrid;
