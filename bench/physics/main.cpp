@@ -4,10 +4,11 @@
 // chipmunk, tarn, ...), each round a fresh world stepped from the start, so that a busy machine slows
 // both alike. A line gives the median over the rounds of each round's median microseconds per step, the
 // 95th percentile over every timed step, their ratios, the share of this engine's step spent in the pair
-// search, and the hash of this engine's state at the end of a run. A scene that adds a far body to
-// another is also timed against that one in this engine, in the same rounds (the "base" ratio). The hash
-// comes from a fresh process per scene (`bench_physics --hash NAME`), where the bodies lie in the order they
-// were made, which the pair order follows.
+// search, and the hash of this engine's state at the end of a run. A scene with a base scene (the bin
+// that it adds a far body to, or the bin as large as the tiles) is also timed against that one in this
+// engine, in the same rounds (the "base" ratio). The hash comes from a fresh process per scene
+// (`bench_physics --hash NAME`), where the bodies lie in the order they were made, which the pair order
+// follows.
 #include "engines.h"
 
 #include <algorithm>
@@ -253,8 +254,8 @@ int main(int argc, char** argv)
             sanity.push_back(line);
         }
     }
-    std::printf("(microseconds per step; ratio = tarn / chipmunk; base r = tarn / tarn on the scene without "
-                "the far body; search = the pair search's share of a tarn step)\n");
+    std::printf("(microseconds per step; ratio = tarn / chipmunk; base r = tarn / tarn on the base scene; "
+                "search = the pair search's share of a tarn step)\n");
     for (const std::string& line : sanity)
         std::printf("sanity: %s\n", line.c_str());
     return 0;

@@ -49,6 +49,81 @@ Scene BinFarStatic(int rows, int columns)
     return s;
 }
 
+Scene MixedBin(int rows, int columns)
+{
+    Scene s = Bin(rows, columns);
+    s.name = "mixed " + s.name;
+    for (size_t i = 3; i < s.bodies.size(); ++i)
+        s.bodies[i].w = s.bodies[i].h = (i - 3) % 5 < 2 ? 1.0f : 0.1f;
+    return s;
+}
+
+Scene BinHuge(int rows, int columns, int huge)
+{
+    Scene s = Bin(rows, columns);
+    s.name += " + " + std::to_string(huge) + " huge";
+    s.sanity = Sanity::kNone;
+    for (size_t i = 3; i < s.bodies.size(); ++i)
+        s.bodies[i].w = s.bodies[i].h = 0.3f;
+    for (int k = 0; k < huge; ++k)
+        s.bodies.push_back(
+            {true, 10, 10, 50, (k + 0.5f) * columns / huge - columns / 2.0f, -1.1f * rows - 6});
+    return s;
+}
+
+Scene Tiles(int rows, int columns)
+{
+    Scene s;
+    s.name = "tiles " + std::to_string(rows * columns);
+    s.base = Bin(rows, columns).name;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            s.bodies.push_back({false, 1, 1, 0, c - (columns - 1) / 2.0f, 0.5f + r});
+    for (int k = 0; k < 4; ++k)
+        s.bodies.push_back({true, 0.02f, 0.02f, 0.01f, 3.3f * k - 5, -0.5f - k});
+    return s;
+}
+
+Scene Planks(int rows)
+{
+    Scene s;
+    const int planks = 20, circles = 130;
+    s.name = "planks " + std::to_string(rows / 2 * planks) + " + circles";
+    s.bodies.push_back({false, 160, 2, 0, 0, 1});
+    s.bodies.push_back({false, 2, 60, 0, -70, -29});
+    s.bodies.push_back({false, 2, 60, 0, 70, -29});
+    for (int r = 0; r < rows; ++r)
+    {
+        const float y = -0.5f - 0.6f * r;
+        if (r % 2 == 0)
+            for (int c = 0; c < planks; ++c)
+                s.bodies.push_back({false, 6, 0.15f, 1, -61.75f + 6.5f * c + (r % 4 == 0 ? 0 : 1.5f), y});
+        else
+            for (int c = 0; c < circles; ++c)
+                s.bodies.push_back({true, 0.5f, 0.5f, 0.2f, -64.5f + c, y});
+    }
+    return s;
+}
+
+Scene OneSpot(int count)
+{
+    Scene s;
+    s.name = std::to_string(count) + " in one spot";
+    s.bodies.push_back({false, 40, 2, 0, 0, 1});
+    unsigned seed = 12345;
+    auto next = [&seed]
+    {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>(seed >> 8 & 0xffff) / 65536.0f - 0.5f;
+    };
+    for (int k = 0; k < count; ++k)
+    {
+        const float dx = 0.01f * next();
+        s.bodies.push_back({true, 1, 1, 1, dx, -5 + 0.01f * next()});
+    }
+    return s;
+}
+
 Scene Chain(int links)
 {
     Scene s;
@@ -139,9 +214,24 @@ Scene Trapeze()
 
 std::vector<Scene> AllScenes()
 {
-    return {
-        Pyramid(10),          Pyramid(20), Bin(8),     Bin(25),           Bin(40, 80),       BinFlung(40, 80),
-        BinFarStatic(40, 80), Chain(40),   Chain(100), RagdollRain(5, 5), RagdollRain(1, 1), Trapeze()};
+    return {Pyramid(10),
+            Pyramid(20),
+            Bin(8),
+            Bin(25),
+            Bin(40, 80),
+            BinFlung(40, 80),
+            BinFarStatic(40, 80),
+            Chain(40),
+            Chain(100),
+            RagdollRain(5, 5),
+            RagdollRain(1, 1),
+            Trapeze(),
+            MixedBin(40, 80),
+            Tiles(40, 80),
+            BinHuge(40, 80, 4),
+            Planks(40),
+            OneSpot(150),
+            Pyramid(40)};
 }
 
 } // namespace bench

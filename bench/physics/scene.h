@@ -37,7 +37,7 @@ struct Scene
     std::vector<BodySpec> bodies;
     std::vector<JointSpec> joints;
     Sanity sanity = Sanity::kNone;
-    std::string base; // the scene this one adds a far body to, timed beside it; empty: none
+    std::string base; // the scene this one is timed beside in this engine; empty: none
 };
 
 Scene Pyramid(int n);
@@ -47,6 +47,16 @@ Scene Bin(int rows, int columns = 16);
 Scene BinFlung(int rows, int columns);
 // The bin with a small static box at x = 10^5.
 Scene BinFarStatic(int rows, int columns);
+// The bin with two of every five circles of diameter 1, the rest of diameter 0.1.
+Scene MixedBin(int rows, int columns);
+// The bin's circles of diameter 0.3, with a few circles of diameter 10 dropped on them.
+Scene BinHuge(int rows, int columns, int huge);
+// Static 1 x 1 tiles in rows and columns, with four moving circles of diameter 0.02 above them.
+Scene Tiles(int rows, int columns);
+// Rows of moving planks 6 x 0.15 between rows of circles, in a wide bin.
+Scene Planks(int rows);
+// Circles of diameter 1 all within 0.01 of one spot.
+Scene OneSpot(int count);
 Scene Chain(int links);
 // Rag-dolls of the game's performer (mass 0.4) in the game's frame, on a grid of columns x rows.
 Scene RagdollRain(int columns, int rows);

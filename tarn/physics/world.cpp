@@ -6,8 +6,8 @@
 #include "tarn/physics/joint.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -22,9 +22,6 @@ namespace
 
 // From this many bodies on, the pair search goes through a grid.
 const size_t kGridFrom = 48;
-
-// A body's first cell column when it is not in the grid.
-const long long kOutside = LLONG_MAX;
 
 // Deletes each element once, in list order, however often it stands in the list, and empties the list.
 template <class T> void DeleteEach(std::vector<T*>& list)
@@ -185,141 +182,238 @@ bool World::Qualify(size_t i, size_t j) const
     return d.LengthSquared() <= reach * reach;
 }
 
-// Square cells twice the median radius of the moving bodies wide, in a hashed table, so that neither the
-// cost nor the table's size hangs on where the bodies are. A body's cell range covers its bounding circle
-// widened by a margin that outgrows the rounding of the exact test, so every pair that passes it shares a
-// cell; a pair is taken in one cell only, the first of the two ranges' common cells.
+namespace
+{
+
+// Cell sizes are powers of two from 2^kLeastLevel on; a body's level is the least whose cells are as
+// wide as the body's widened bounding circle.
+const int kLeastLevel = -100;
+const int kLevels = 256;
+
+int LevelOf(double reach)
+{
+    // The exponent e of 2 * reach = m * 2^e, 1/2 <= m < 1: 2 * reach < 2^e.
+    const double width = 2.0 * reach;
+    unsigned long long bits;
+    std::memcpy(&bits, &width, sizeof bits);
+    const int exponent = static_cast<int>(bits >> 52 & 0x7ff) - 1022;
+    return std::min(std::max(exponent, kLeastLevel), kLeastLevel + kLevels - 1);
+}
+
+// 2^-level, exactly.
+double CellsPerUnit(int level)
+{
+    const unsigned long long bits = static_cast<unsigned long long>(1023 - level) << 52;
+    double scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return scale;
+}
+
+// The floor of v, which lies far inside the range of the type.
+long long Floor(double v)
+{
+    const long long t = static_cast<long long>(v);
+    return v < static_cast<double>(t) ? t - 1 : t;
+}
+
+// A cell number at a level that many levels up: the floor of a division by a power of two.
+long long Up(long long cell, int levels)
+{
+    return cell >> std::min(levels, 63);
+}
+
+// Blocks of 8 x 8 cells keep their cells side by side, so that bodies near each other are near in the
+// table too; the blocks are scattered over it.
+int BucketOf(int level, long long x, long long y, int bits)
+{
+    const unsigned long long block = static_cast<unsigned long long>(x >> 3) * 0x9e3779b97f4a7c15ull +
+                                     static_cast<unsigned long long>(y >> 3) * 0xc2b2ae3d27d4eb4full +
+                                     static_cast<unsigned long long>(level) * 0x165667b19e3779f9ull;
+    return static_cast<int>(block >> (70 - bits) << 6 |
+                            static_cast<unsigned long long>((x & 7) << 3 | (y & 7)));
+}
+
+} // namespace
+
+void World::Note(size_t a, size_t b)
+{
+    if (Qualify(std::min(a, b), std::max(a, b)))
+        myGrid.found.push_back(static_cast<unsigned long long>(std::min(a, b)) << 32 | std::max(a, b));
+}
+
+void World::BuildTable(Table& table, const std::vector<int>& members)
+{
+    Grid& g = myGrid;
+    bool occupied[kLevels] = {};
+    size_t entries = 0;
+    for (int i : members)
+    {
+        occupied[static_cast<size_t>(g.level[i] - kLeastLevel)] = 1;
+        entries += static_cast<size_t>((g.x1[i] - g.x0[i] + 1) * (g.y1[i] - g.y0[i] + 1));
+    }
+    table.levels.clear();
+    for (int k = 0; k < kLevels; ++k)
+        if (occupied[k])
+            table.levels.push_back(k + kLeastLevel);
+
+    // Each body in the bucket of each of its cells, counted, then placed from each bucket's end, which
+    // leaves the bucket's start in its count.
+    table.bits = 8;
+    while ((size_t(1) << table.bits) < entries)
+        ++table.bits;
+    const size_t buckets = size_t(1) << table.bits;
+    table.bucketStart.assign(buckets + 1, 0);
+    table.entryBucket.resize(entries);
+    size_t e = 0;
+    for (int i : members)
+        for (long long y = g.y0[i]; y <= g.y1[i]; ++y)
+            for (long long x = g.x0[i]; x <= g.x1[i]; ++x)
+            {
+                table.entryBucket[e] = BucketOf(g.level[i], x, y, table.bits);
+                ++table.bucketStart[static_cast<size_t>(table.entryBucket[e++])];
+            }
+    for (size_t k = 1; k <= buckets; ++k)
+        table.bucketStart[k] += table.bucketStart[k - 1];
+    table.placed.resize(entries);
+    e = 0;
+    for (int i : members)
+        for (long long y = g.y0[i]; y <= g.y1[i]; ++y)
+            for (long long x = g.x0[i]; x <= g.x1[i]; ++x)
+            {
+                const int edges = (x == g.x0[i] ? kFirstColumn : 0) | (y == g.y0[i] ? kFirstRow : 0);
+                table.placed[static_cast<size_t>(
+                    --table.bucketStart[static_cast<size_t>(table.entryBucket[e++])])] = {
+                    x, y, i, static_cast<short>(g.level[i]), static_cast<unsigned char>(edges)};
+            }
+}
+
+void World::SearchTable(const Table& table, size_t a, bool above)
+{
+    Grid& g = myGrid;
+    const int own = g.level[a];
+    auto level = std::lower_bound(table.levels.begin(), table.levels.end(), above ? own + 1 : own);
+    for (; level != table.levels.end(); ++level)
+    {
+        const int l = *level;
+        const int up = l - own;
+        const long long x0 = Up(g.x0[a], up), x1 = Up(g.x1[a], up);
+        const long long y0 = Up(g.y0[a], up), y1 = Up(g.y1[a], up);
+        for (long long y = y0; y <= y1; ++y)
+            for (long long x = x0; x <= x1; ++x)
+            {
+                const size_t bucket = static_cast<size_t>(BucketOf(l, x, y, table.bits));
+                const size_t end = static_cast<size_t>(table.bucketStart[bucket + 1]);
+                for (size_t p = static_cast<size_t>(table.bucketStart[bucket]); p < end; ++p)
+                {
+                    const Entry& other = table.placed[p];
+                    if (other.x != x || other.y != y || other.level != l)
+                        continue; // another cell in the same bucket
+                    // The pair is taken in the first of the two ranges' common cells: the first column
+                    // and the first row of one of them or both.
+                    if ((x != x0 && !(other.edges & kFirstColumn)) || (y != y0 && !(other.edges & kFirstRow)))
+                        continue;
+                    Note(a, static_cast<size_t>(other.body));
+                }
+            }
+    }
+}
+
+// Square cells in levels of sizes that are powers of two, each body in the cells of the level as wide as
+// it is, in hashed tables, so that neither the cost nor the tables' size hangs on where the bodies are or
+// how their sizes are mixed. A body's cell range covers its bounding circle widened by a margin that
+// outgrows the rounding of the exact test, so every pair that passes it shares a cell at the level of the
+// larger body: bodies of one level meet in their cells, a smaller body looks for a larger one in the
+// cells it covers at the larger one's level, and each pair is taken in the first of its two ranges'
+// common cells. The static bodies have a table of their own, which only the moving bodies search, kept
+// while the static bodies stay where they are.
 bool World::SearchGrid()
 {
     const Candidates& c = myCandidates;
     Grid& g = myGrid;
     const size_t n = c.x.size();
-    g.radii.clear();
-    bool moving = false;
+    g.moving.clear();
+    g.fixed.clear();
     for (size_t i = 0; i < n; ++i)
     {
         if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]) || !std::isfinite(c.radius[i]) ||
             c.radius[i] < 0.0f)
             return false;
-        if (!c.fixed[i])
-        {
-            moving = true;
-            if (c.radius[i] > 0.0f)
-                g.radii.push_back(c.radius[i]);
-        }
+        (c.fixed[i] ? g.fixed : g.moving).push_back(static_cast<int>(i));
     }
     g.found.clear();
-    if (!moving)
+    if (g.moving.empty())
         return true; // no pair qualifies
-    // Any width finds the same pairs; points get cells of 1.
-    double cell = 1.0;
-    if (!g.radii.empty())
+    // The static bodies' table stays while they stay where they were.
+    bool keepFixed = g.fixedKept && g.fixed.size() == g.keptAt.size();
+    for (size_t k = 0; keepFixed && k < g.fixed.size(); ++k)
     {
-        const auto middle = g.radii.begin() + static_cast<std::ptrdiff_t>(g.radii.size() / 2);
-        std::nth_element(g.radii.begin(), middle, g.radii.end());
-        cell = 2.0 * static_cast<double>(*middle);
+        const size_t i = static_cast<size_t>(g.fixed[k]);
+        const KeptAt& at = g.keptAt[k];
+        keepFixed = at.body == g.fixed[k] && at.x == c.x[i] && at.y == c.y[i] && at.radius == c.radius[i];
     }
-    // Bodies that reach further than this many cells are tried against all the others.
-    const double kMostCells = 4.0;
+    g.level.resize(n);
     g.x0.resize(n);
     g.y0.resize(n);
     g.x1.resize(n);
     g.y1.resize(n);
-    g.large.clear();
-    size_t entries = 0;
     for (size_t i = 0; i < n; ++i)
     {
+        if (keepFixed && c.fixed[i])
+            continue;
         const double x = c.x[i], y = c.y[i];
         // The margin: a part of the radius beyond the rounding of the single-precision test, the least
         // distance whose square does not vanish in it, and a part of the distance from the origin that
-        // sends bodies more than 4 * 10^12 cells out round the grid, keeping cell numbers far inside
-        // their type.
+        // keeps cell numbers far inside their type (at most 5 * 10^11 cells from the origin).
         const double reach = c.radius[i] * (1.0 + 1e-4) + 1e-12 * (std::fabs(x) + std::fabs(y)) + 1e-22;
-        if (reach > kMostCells * cell)
-        {
-            g.large.push_back(static_cast<int>(i));
-            g.x0[i] = kOutside;
-            continue;
-        }
-        g.x0[i] = static_cast<long long>(std::floor((x - reach) / cell));
-        g.x1[i] = static_cast<long long>(std::floor((x + reach) / cell));
-        g.y0[i] = static_cast<long long>(std::floor((y - reach) / cell));
-        g.y1[i] = static_cast<long long>(std::floor((y + reach) / cell));
-        entries += static_cast<size_t>((g.x1[i] - g.x0[i] + 1) * (g.y1[i] - g.y0[i] + 1));
+        const int level = LevelOf(reach);
+        const double scale = CellsPerUnit(level);
+        g.level[i] = level;
+        g.x0[i] = Floor((x - reach) * scale);
+        g.x1[i] = Floor((x + reach) * scale);
+        g.y0[i] = Floor((y - reach) * scale);
+        g.y1[i] = Floor((y + reach) * scale);
     }
-    auto note = [&g](size_t i, size_t j)
-    { g.found.push_back(static_cast<unsigned long long>(std::min(i, j)) << 32 | std::max(i, j)); };
-
-    // Each body in the bucket of each of its cells, counted, then placed from each bucket's end, which
-    // leaves the bucket's start in its count.
-    int bits = 8;
-    while ((size_t(1) << bits) < entries)
-        ++bits;
-    const size_t buckets = size_t(1) << bits;
-    // Blocks of 8 x 8 cells keep their cells side by side, so that bodies near each other are near in
-    // the table too; the blocks are scattered over it.
-    auto bucketOf = [bits](long long x, long long y)
+    BuildTable(g.movingTable, g.moving);
+    if (!keepFixed)
     {
-        const unsigned long long block = static_cast<unsigned long long>(x >> 3) * 0x9e3779b97f4a7c15ull +
-                                         static_cast<unsigned long long>(y >> 3) * 0xc2b2ae3d27d4eb4full;
-        return static_cast<int>(block >> (70 - bits) << 6 |
-                                static_cast<unsigned long long>((x & 7) << 3 | (y & 7)));
-    };
-    g.bucketStart.assign(buckets + 1, 0);
-    g.entryBucket.resize(entries);
-    size_t e = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (g.x0[i] != kOutside)
-            for (long long y = g.y0[i]; y <= g.y1[i]; ++y)
-                for (long long x = g.x0[i]; x <= g.x1[i]; ++x)
-                {
-                    g.entryBucket[e] = bucketOf(x, y);
-                    ++g.bucketStart[static_cast<size_t>(g.entryBucket[e++])];
-                }
-    for (size_t k = 1; k <= buckets; ++k)
-        g.bucketStart[k] += g.bucketStart[k - 1];
-    g.placed.resize(entries);
-    e = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (g.x0[i] != kOutside)
-            for (unsigned char row = 0; row <= g.y1[i] - g.y0[i]; ++row)
-                for (unsigned char column = 0; column <= g.x1[i] - g.x0[i]; ++column)
-                    g.placed[static_cast<size_t>(--g.bucketStart[static_cast<size_t>(g.entryBucket[e++])])] =
-                        {static_cast<int>(i), column, row};
-    for (size_t bucket = 0; bucket < buckets; ++bucket)
-    {
-        const size_t end = static_cast<size_t>(g.bucketStart[bucket + 1]);
-        for (size_t p = static_cast<size_t>(g.bucketStart[bucket]); p < end; ++p)
+        BuildTable(g.fixedTable, g.fixed);
+        g.keptAt.resize(g.fixed.size());
+        for (size_t k = 0; k < g.fixed.size(); ++k)
         {
-            const Entry& first = g.placed[p];
-            const size_t a = static_cast<size_t>(first.body);
+            const size_t i = static_cast<size_t>(g.fixed[k]);
+            g.keptAt[k] = {g.fixed[k], c.x[i], c.y[i], c.radius[i]};
+        }
+        g.fixedKept = true;
+    }
+    // Moving bodies of one level that share a cell, taken in the first of their common cells.
+    const Table& moving = g.movingTable;
+    for (size_t bucket = 0; bucket + 1 < moving.bucketStart.size(); ++bucket)
+    {
+        const size_t end = static_cast<size_t>(moving.bucketStart[bucket + 1]);
+        for (size_t p = static_cast<size_t>(moving.bucketStart[bucket]); p < end; ++p)
+        {
+            const Entry& first = moving.placed[p];
             for (size_t q = p + 1; q < end; ++q)
             {
-                // Both in the same cell, the first column and the first row of one of them or both.
-                const Entry& second = g.placed[q];
-                if ((first.column != 0 && second.column != 0) || (first.row != 0 && second.row != 0))
+                const Entry& second = moving.placed[q];
+                if ((first.edges | second.edges) != (kFirstColumn | kFirstRow))
                     continue;
-                const size_t b = static_cast<size_t>(second.body);
-                if (g.x0[a] + first.column != g.x0[b] + second.column ||
-                    g.y0[a] + first.row != g.y0[b] + second.row)
+                if (first.x != second.x || first.y != second.y || first.level != second.level)
                     continue; // another cell in the same bucket
-                if (Qualify(std::min(a, b), std::max(a, b)))
-                    note(a, b);
+                Note(static_cast<size_t>(first.body), static_cast<size_t>(second.body));
             }
         }
     }
-    // The large bodies against every other body, each pair once.
-    for (size_t k = 0; k < g.large.size(); ++k)
+    // Each moving body against the moving bodies above its level and the static bodies of its level
+    // and above, each static body against the moving bodies above its level.
+    for (int i : g.moving)
     {
-        const size_t a = static_cast<size_t>(g.large[k]);
-        for (size_t b = 0; b < n; ++b)
-        {
-            if (b == a || (g.x0[b] == kOutside && b < a))
-                continue;
-            if (Qualify(std::min(a, b), std::max(a, b)))
-                note(a, b);
-        }
+        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.fixedTable, static_cast<size_t>(i), false);
     }
+    for (int i : g.fixed)
+        SearchTable(moving, static_cast<size_t>(i), true);
+
     // In the order of the loop over i < j: by first index (counted, then placed), then by second.
     g.pairStart.assign(n + 1, 0);
     for (unsigned long long pair : g.found)
@@ -335,7 +429,7 @@ bool World::SearchGrid()
     {
         int* first = g.pairOther.data() + g.pairStart[i];
         int* last = g.pairOther.data() + g.pairStart[i + 1];
-        // Insertion sort, quick on the short lists and on a large body's, which come in order.
+        // Insertion sort, quick on the short lists; std::sort on long ones.
         if (last - first > 16 && !std::is_sorted(first, last))
             std::sort(first, last);
         else

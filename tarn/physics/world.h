@@ -6,11 +6,11 @@
 //     world.Simulate(1.0f / 60.0f);
 //
 // A step: the pair search (every pair of bodies, not both static, whose groups collide, in the order
-// of the loop over i < j; from 48 bodies on the candidates come from a hashed grid, whose cost does not
-// hang on where the bodies are), forces and accumulated force on the dynamic bodies, preparation of
-// pairs then joints, the solver iterations (pairs in set order, then joints in list order;
-// ContactSolver), integration of every body's position with its velocity plus bias velocity, and each
-// listener's OnMove.
+// of the loop over i < j; from 48 bodies on the candidates come from hashed grids of cells in levels of
+// size, whose cost does not hang on where the bodies are or how their sizes are mixed), forces and
+// accumulated force on the dynamic bodies, preparation of pairs then joints, the solver iterations (pairs in
+// set order, then joints in list order; ContactSolver), integration of every body's position with its
+// velocity plus bias velocity, and each listener's OnMove.
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
 // when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
@@ -85,24 +85,52 @@ private:
     bool SearchGrid();
     void RefreshPair(Body* a, Body* b);
 
-    // A body in one of its cells: the cell's place in the body's range.
+    // A body in one of its cells; edges says whether the cell is in the first column or row of the body's
+    // range.
+    enum
+    {
+        kFirstColumn = 1,
+        kFirstRow = 2
+    };
     struct Entry
     {
+        long long x, y;
         int body;
-        unsigned char column, row;
+        short level;
+        unsigned char edges;
     };
-    // The grid: each small body's cell range; bodies too large for the cells are tried against all.
+    // Cells of bodies in a hashed table: the entries by bucket, and the levels that hold any.
+    struct Table
+    {
+        std::vector<Entry> placed;
+        std::vector<int> bucketStart;
+        std::vector<int> entryBucket; // of each entry, in the order of the members
+        std::vector<int> levels;      // ascending
+        int bits = 8;                 // of a bucket number
+    };
+    // A static body as its table holds it.
+    struct KeptAt
+    {
+        int body;
+        float x, y, radius;
+    };
+    // The grid: each body's level and its cell range there; the moving and the static bodies' tables.
     struct Grid
     {
-        std::vector<float> radii;              // of the moving bodies
+        std::vector<KeptAt> keptAt; // the static bodies of the static table, in list order
+        bool fixedKept = false;
+        std::vector<int> level;
         std::vector<long long> x0, y0, x1, y1; // cell ranges, inclusive
-        std::vector<int> large;                // body indices
-        std::vector<Entry> placed;             // by bucket
-        std::vector<int> entryBucket;          // of each entry, in body order
-        std::vector<int> bucketStart, fill;
-        std::vector<int> pairStart, pairOther; // qualifying pairs, by first index
+        std::vector<int> moving, fixed;        // body indices
+        Table movingTable, fixedTable;
+        std::vector<int> pairStart, pairOther, fill; // qualifying pairs, by first index
         std::vector<unsigned long long> found;
     };
+    void BuildTable(Table& table, const std::vector<int>& members);
+    // The pairs of body a with the table's bodies at its level and above, or only above.
+    void SearchTable(const Table& table, size_t a, bool above);
+    // Takes the pair of bodies a and b when it qualifies.
+    void Note(size_t a, size_t b);
 
     Candidates myCandidates;
     Grid myGrid;

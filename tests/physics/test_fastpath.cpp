@@ -573,6 +573,29 @@ void ExpectSameAsThePlainStep(const ListenedScene& scene)
     }
 }
 
+// Bodies of sizes over four levels of the grid: a floor, a shelf of static tiles with grains on it, a
+// large box with planks dropped on it and balls beside it.
+void BuildMixedSizes(World& world, Body* bodies)
+{
+    int i = 0;
+    Place(bodies[i++], Body::kBox, CVector2(40, 1), FLT_MAX, CVector2(0, 0.5f));
+    for (int k = 0; k < 10; ++k)
+        Place(bodies[i++], Body::kBox, CVector2(1, 1), FLT_MAX, CVector2(-12.0f + k, -3));
+    for (int k = 0; k < 30; ++k)
+        Place(bodies[i++], Body::kCircle, CVector2(0.05f, 0.05f), 0.01f,
+              CVector2(-11.5f + 0.3f * k, -3.6f - 0.1f * (k % 3)));
+    Place(bodies[i++], Body::kBox, CVector2(8, 8), 20.0f, CVector2(5, -4.5f));
+    for (int k = 0; k < 6; ++k)
+        Place(bodies[i++], Body::kBox, CVector2(6, 0.1f), 1.0f, CVector2(4.0f + 0.4f * k, -9.0f - 0.5f * k),
+              0.1f * k);
+    for (int k = 0; k < 12; ++k)
+        Place(bodies[i++], Body::kCircle, CVector2(0.6f, 0.6f), 0.5f,
+              CVector2(-2.5f + 0.6f * (k % 6), -0.5f - 0.65f * (k / 6)));
+    for (int k = 0; k < i; ++k)
+        world.AddBody(&bodies[k]);
+    world.AddForce(new tarn::ForceConstant(CVector2(0, 10)));
+}
+
 TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
 {
     const ListenedScene scenes[] = {
@@ -581,6 +604,12 @@ TEST(PhysicsFastPath, SameListenerCallsAsThePlainStep)
         {"chain", 49, 240, BuildChain, NoChange},
         {"rag-dolls", 13, 300, BuildRagdolls, LetGoAt40},
         {"a ball in a ring", 50, 240, BuildBallInARing, NoChange},
+        {"mixed sizes",
+         60,
+         240,
+         BuildMixedSizes,
+         NoChange,
+         {"12: contact 2 12", "0: contact 0 41", "42: contact 41 42", "48: contact 0 48"}},
     };
     for (const ListenedScene& scene : scenes)
         ExpectSameAsThePlainStep(scene);
@@ -703,6 +732,121 @@ TEST(PhysicsFastPath, PairSearchCostDoesNotHangOnAFarBody)
             << cases[k].name << ": " << least[k] << " s against " << least[0] << " s for the lattice alone";
     for (auto& world : worlds)
         world->bodies.clear();
+}
+
+// Bodies scattered by a generator: sizes drawn from a list, some of them static, boxes of an aspect.
+struct Scatter
+{
+    const char* name;
+    int count;
+    CVector2 centre;
+    float side;                   // of the square the bodies' centres lie in
+    std::vector<float> diameters; // drawn evenly
+    int hugeEvery;                // every so many bodies has diameter 20 instead; 0: none
+    int staticEvery;              // every so many bodies is static; 0: none
+    float boxAspect;              // height / width of the boxes, every other body
+};
+
+// A small linear congruential generator, the same on every machine.
+class CScatterRandom
+{
+public:
+    explicit CScatterRandom(unsigned seed) : myState(seed) {}
+    float Unit() // in [0, 1)
+    {
+        myState = myState * 1103515245u + 12345u;
+        return static_cast<float>(myState >> 8 & 0xffffff) / 16777216.0f;
+    }
+
+private:
+    unsigned myState;
+};
+
+void PlaceScatter(const Scatter& scatter, Body* bodies, std::vector<CVector2>& moves)
+{
+    CScatterRandom random(7);
+    moves.clear();
+    for (int i = 0; i < scatter.count; ++i)
+    {
+        const size_t pick = static_cast<size_t>(random.Unit() * static_cast<float>(scatter.diameters.size()));
+        const bool huge = scatter.hugeEvery > 0 && i % scatter.hugeEvery == scatter.hugeEvery - 1;
+        const float d = huge ? 20.0f : scatter.diameters[std::min(pick, scatter.diameters.size() - 1)];
+        const bool fixed = scatter.staticEvery > 0 && i % scatter.staticEvery == 0;
+        const CVector2 at(scatter.centre.x + scatter.side * (random.Unit() - 0.5f),
+                          scatter.centre.y + scatter.side * (random.Unit() - 0.5f));
+        const float rotation = 6.2831853f * random.Unit();
+        if (i % 2 == 0)
+            Place(bodies[i], Body::kCircle, CVector2(d, d), fixed ? FLT_MAX : 1.0f, at);
+        else
+            Place(bodies[i], Body::kBox, CVector2(d, d * scatter.boxAspect), fixed ? FLT_MAX : 1.0f, at,
+                  rotation);
+        moves.push_back((0.05f * scatter.side) * CVector2(random.Unit() - 0.5f, random.Unit() - 0.5f));
+    }
+}
+
+TEST(PhysicsFastPath, PairSearchOfMixedSizesAsAllPairs)
+{
+    const Scatter scatters[] = {
+        {"diameters 0.1 and 1", 400, CVector2(0, 0), 11, {0.1f, 0.1f, 0.1f, 1, 1}, 0, 0, 1},
+        {"a few huge among many small", 400, CVector2(0, 0), 25, {0.3f}, 100, 0, 1},
+        {"long thin boxes", 400, CVector2(0, 0), 20, {0.3f, 6}, 0, 7, 0.02f},
+        {"static tiles and small movers", 300, CVector2(0, 0), 9, {1, 0.02f, 0.05f}, 0, 2, 1},
+        {"all in one spot", 200, CVector2(0, 0), 0.01f, {0.01f, 0.5f, 5}, 0, 5, 1},
+        {"sizes over eight decades",
+         400,
+         CVector2(0, 0),
+         1000,
+         {1e-4f, 1e-3f, 0.01f, 0.1f, 1, 10, 100, 1e3f, 1e4f},
+         0,
+         3,
+         0.5f},
+        {"away from the origin", 400, CVector2(1e5f, -3e4f), 16, {0.05f, 0.4f, 3}, 0, 4, 0.3f},
+    };
+    for (const Scatter& scatter : scatters)
+    {
+        SCOPED_TRACE(scatter.name);
+        std::unique_ptr<Body[]> fast(new Body[static_cast<size_t>(scatter.count)]);
+        std::unique_ptr<Body[]> plain(new Body[static_cast<size_t>(scatter.count)]);
+        std::vector<CVector2> moves;
+        std::vector<std::string> fastJournal, plainJournal;
+        World fastWorld(10);
+        World plainWorld(10);
+        PlaceScatter(scatter, fast.get(), moves);
+        PlaceScatter(scatter, plain.get(), moves);
+        for (int i = 0; i < scatter.count; ++i)
+        {
+            fast[static_cast<size_t>(i)].listener = new CBitsListener(i, fast.get(), &fastJournal);
+            plain[static_cast<size_t>(i)].listener = new CBitsListener(i, plain.get(), &plainJournal);
+            fastWorld.AddBody(&fast[static_cast<size_t>(i)]);
+            plainWorld.AddBody(&plain[static_cast<size_t>(i)]);
+        }
+        // Searches as placed, with every body moved, and with only the moving bodies moved.
+        size_t mostPairs = 0;
+        for (int search = 0; search < 3; ++search)
+        {
+            for (Body* pile : {fast.get(), plain.get()})
+                for (int i = 0; i < scatter.count; ++i)
+                    if (search == 1 || (search == 2 && pile[i].invMass != 0.0f))
+                        pile[i].position += moves[static_cast<size_t>(i)];
+            fastWorld.UpdatePairs();
+            PlainUpdatePairs(plainWorld);
+            ExpectSamePairs(plainWorld, plain.get(), fastWorld, fast.get(), search);
+            ASSERT_EQ(plainJournal, fastJournal) << "search " << search;
+            mostPairs = std::max(mostPairs, fastWorld.pairs.size());
+            fastJournal.clear();
+            plainJournal.clear();
+        }
+        EXPECT_GT(mostPairs, static_cast<size_t>(scatter.count) / 10) << "the bodies touch";
+        for (auto* w : {&fastWorld, &plainWorld})
+        {
+            for (Body* b : w->bodies)
+            {
+                delete b->listener;
+                b->listener = nullptr;
+            }
+            w->bodies.clear();
+        }
+    }
 }
 
 } // namespace
