@@ -345,10 +345,17 @@ public:
         ++peels;
         return CSprite::RestoreIfOverlapping(target);
     }
+    int GetZ() const override
+    {
+        ++depthReads;
+        return CSprite::GetZ();
+    }
     static int peels;
+    static int depthReads;
 };
 
 int CountedSprite::peels = 0;
+int CountedSprite::depthReads = 0;
 
 } // namespace
 
@@ -386,6 +393,63 @@ TEST_F(Layers, AFrameInWhichEverySpriteMovesPeelsEachAboutOnce)
         layer.Redraw(&canvas);
     }
     sprites.clear();
+}
+
+TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
+{
+    // A whole sort for each depth change reads the depths n log n times, and a walk from the front for
+    // each change peels about n / 2 times: n * n in a frame either way.
+    const int n = 600;
+    struct Case
+    {
+        const char* name;
+        int perSprite; // the bound on peels and on depth reads, each per sprite
+        std::function<void(CSprite*, bool&, std::mt19937&)> change;
+    };
+    const Case cases[] = {
+        {"new depths", 8, [](CSprite* s, bool&, std::mt19937& random) { s->SetZ(int(random() % 60)); }},
+        {"a tenth toggled", 8,
+         [](CSprite* s, bool& hidden, std::mt19937& random)
+         {
+             if (random() % 10 != 0)
+                 return;
+             hidden = !hidden;
+             s->SetVisible(!hidden);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        CSprite canvas(Picture(200, 200, grey));
+        CSpriteLayer layer;
+        layer.SetTarget(&canvas);
+        std::mt19937 random(9);
+        std::vector<CSprite*> movers;
+        std::vector<char> hidden(size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+        {
+            CSprite* s = new CountedSprite(Picture(8, 8, i % 2 ? red : green));
+            sprites.emplace_back(s);
+            s->SetZ(int(random() % 60));
+            s->MoveTo(int(random() % 190), int(random() % 190));
+            s->SetLayer(&layer);
+            movers.push_back(s);
+        }
+        layer.Redraw(&canvas);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            CountedSprite::peels = CountedSprite::depthReads = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                bool h = hidden[size_t(i)] != 0;
+                c.change(movers[size_t(i)], h, random);
+                hidden[size_t(i)] = h;
+            }
+            EXPECT_LE(CountedSprite::peels, c.perSprite * n) << c.name << ", frame " << frame;
+            EXPECT_LE(CountedSprite::depthReads, c.perSprite * n) << c.name << ", frame " << frame;
+            layer.Redraw(&canvas);
+        }
+        sprites.clear();
+    }
 }
 
 TEST_F(Layers, APlainLayerDrawsOntoItsTarget)
