@@ -5,7 +5,8 @@
 // sprites (8 to 23 pixels a side), all moving in an order unrelated to their depths, with the cost per
 // sprite and how it grows from 1,000 to 5,000; then 1,000 and 5,000 small sprites that all take a new
 // depth each frame (0 to 599, as a game that sorts by y), beside a full redraw that sorts them too, and
-// that have a tenth of them hidden or shown each frame.
+// that have a tenth of them hidden or shown each frame; last, 5,000 all at one depth, all to the front,
+// all to the back, and all hidden and then all shown in one frame.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
@@ -126,17 +127,23 @@ bench::Medians Run(const char* name, int frameCount, Scene& scene, SDL_Surface* 
         [&] { FullRedraw(scene, background, video); });
 }
 
-// Every sprite takes a new depth; the full redraw sorts the sprites by depth first.
+// Every sprite, in an order unrelated to the depths, takes the depth depthOf(frame) gives it; the full
+// redraw sorts the sprites by depth first.
+template <typename DepthOf>
 void RunNewDepths(const char* name, int frameCount, Scene& scene, SDL_Surface* background, SDL_Surface* video,
-                  std::mt19937& random)
+                  std::mt19937& random, DepthOf depthOf)
 {
     RedrawAllOnce(background, video);
+    std::vector<CSprite*> order;
+    for (const std::unique_ptr<CSprite>& s : scene.sprites)
+        order.push_back(s.get());
+    std::shuffle(order.begin(), order.end(), random);
     bench::CompareFrames(
         name, "layer", frameCount,
-        [&](int)
+        [&](int frame)
         {
-            for (const std::unique_ptr<CSprite>& s : scene.sprites)
-                s->SetZ(int(random() % 600));
+            for (CSprite* s : order)
+                s->SetZ(depthOf(frame));
         },
         [&]
         {
@@ -165,6 +172,28 @@ void RunToggles(const char* name, int frameCount, Scene& scene, SDL_Surface* bac
                 const size_t i = places[k];
                 scene.hidden[i] = !scene.hidden[i];
                 scene.sprites[i]->SetVisible(!scene.hidden[i]);
+            }
+        },
+        [&] { FullRedraw(scene, background, video); });
+}
+
+// Each frame every sprite is hidden and then every sprite shown, each time in an order of its own.
+void RunHideShowAll(const char* name, int frameCount, Scene& scene, SDL_Surface* background,
+                    SDL_Surface* video, std::mt19937& random)
+{
+    RedrawAllOnce(background, video);
+    std::vector<CSprite*> order;
+    for (const std::unique_ptr<CSprite>& s : scene.sprites)
+        order.push_back(s.get());
+    bench::CompareFrames(
+        name, "layer", frameCount,
+        [&](int)
+        {
+            for (bool visible : {false, true})
+            {
+                std::shuffle(order.begin(), order.end(), random);
+                for (CSprite* s : order)
+                    s->SetVisible(visible);
             }
         },
         [&] { FullRedraw(scene, background, video); });
@@ -232,10 +261,28 @@ int main()
         Build(scene, count, 8, 23, random);
         const std::string depths = std::to_string(count) + " small, new depths";
         RunNewDepths(depths.c_str(), count > 1000 ? depthFrames : smallFrames, scene, background, video,
-                     random);
+                     random, [&](int) { return int(random() % 600); });
         const std::string toggled = std::to_string(count) + " small, 10% toggled";
         RunToggles(toggled.c_str(), smallFrames, scene, background, video, random);
     }
+    // The same 5,000 in shapes of their own: all at one depth, each frame another; all to the front, or to
+    // the back, each frame; each frame all hidden and then all shown.
+    for (size_t i = 0; i < scene.sprites.size(); ++i)
+        if (scene.hidden[i])
+        {
+            scene.sprites[i]->SetVisible(true);
+            scene.hidden[i] = 0;
+        }
+    struct Shape
+    {
+        const char* name;
+        int (*depthOf)(int frame);
+    };
+    for (const Shape& shape : {Shape{"5000 small, one depth", [](int f) { return f % 2; }},
+                               Shape{"5000 small, to the front", [](int f) { return -1 - f; }},
+                               Shape{"5000 small, to the back", [](int f) { return 1000 + f; }}})
+        RunNewDepths(shape.name, depthFrames, scene, background, video, random, shape.depthOf);
+    RunHideShowAll("5000 small, hidden, shown", smallFrames, scene, background, video, random);
     scene.sprites.clear();
     CScreenLayer::Delete();
     Gfx::SetScreen(nullptr);
