@@ -275,6 +275,38 @@ TEST_F(Layers, DepthChangesHidesAndShowsKeepTheOrderOfAStableSort)
     }
 }
 
+TEST_F(Layers, ASpriteListedTwiceMovesAsAWholeSortMovesItAndLeavesFromTheFront)
+{
+    CSprite* a = Add("a", 100, red);
+    CSprite* b = Add("b", 90, green, 15, 15);
+    CSprite* c = Add("c", 80, blue, 20, 20);
+    Layer()->AddSprite(a);
+    struct Case
+    {
+        std::function<void()> change;
+        std::string order;
+    };
+    const Case cases[] = {
+        {[] {}, "c b a a "},
+        {[&] { b->SetZ(110); }, "c a a b "},
+        {[&] { a->SetZ(50); }, "a a c b "},
+        {[&] { Layer()->RemoveSprite(a); }, "a c b "},
+        {[&] { c->SetZ(40); }, "c a b "},
+        {[&] { a->SetZ(120); }, "c b a "},
+        {[&] { a->SetVisible(false); }, "c b "},
+        {[&] { a->SetVisible(true); }, "c b a "},
+    };
+    for (const Case& k : cases)
+    {
+        k.change();
+        EXPECT_EQ(k.order, Names(Layer()->GetVisibleSprites()));
+        Frame();
+    }
+    EXPECT_EQ(ColorText(blue), ColorText(ScreenPixel(21, 21)));
+    EXPECT_EQ(ColorText(green), ColorText(ScreenPixel(16, 16)));
+    EXPECT_EQ(ColorText(red), ColorText(ScreenPixel(11, 11)));
+}
+
 TEST_F(Layers, RedrawAllDrawsEverySpriteAndLogsIt)
 {
     Add("a", 100, red);
