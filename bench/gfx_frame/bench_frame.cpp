@@ -3,7 +3,10 @@
 // SDL blits (background, then every sprite back to front). 200 sprites of 32 x 32 to 128 x 128, with 10
 // movers in front of the rest, 10 at random depths, and all moving; then 1,000, 3,000 and 5,000 small
 // sprites (8 to 23 pixels a side), all moving in an order unrelated to their depths, with the cost per
-// sprite and how it grows from 1,000 to 5,000.
+// sprite and how it grows from 1,000 to 5,000; then 1,000 and 5,000 small sprites that all take a new
+// depth each frame (0 to 599, as a game that sorts by y), beside a full redraw that sorts them too, and
+// that have a tenth of them hidden or shown each frame; last, 5,000 all at one depth, all to the front,
+// all to the back, and all hidden and then all shown in one frame.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
@@ -31,6 +34,8 @@ namespace
 
 const int frames = 300;
 const int smallFrames = 40;
+// Fewer for 5,000 new depths: a whole re-sort for each change takes seconds a frame.
+const int depthFrames = 12;
 
 // A w x h picture: 0 keyed, 1 per-pixel alpha, 2 opaque.
 IPixel* Picture(int kind, int w, int h, std::mt19937& random)
@@ -57,6 +62,7 @@ struct Scene
 {
     std::vector<std::unique_ptr<CSprite>> sprites; // ascending Z: front-most first
     std::vector<CSprite*> movers;
+    std::vector<char> hidden; // by place in sprites
 };
 
 // count sprites of minSize to maxSize pixels a side, at distinct random depths.
@@ -76,6 +82,7 @@ void Build(Scene& scene, int count, int minSize, int maxSize, std::mt19937& rand
         s->SetLayer(CScreenLayer::GetSingletonPtr());
         scene.sprites.emplace_back(s);
     }
+    scene.hidden.assign(size_t(count), 0);
     std::sort(scene.sprites.begin(), scene.sprites.end(),
               [](const std::unique_ptr<CSprite>& a, const std::unique_ptr<CSprite>& b)
               { return a->GetZ() < b->GetZ(); });
@@ -96,20 +103,99 @@ void FullRedraw(const Scene& scene, SDL_Surface* background, SDL_Surface* target
     SDL_BlitSurface(background, nullptr, target, nullptr);
     for (size_t i = scene.sprites.size(); i-- > 0;)
     {
+        if (scene.hidden[i])
+            continue;
         CSprite* s = scene.sprites[i].get();
         SDL_Rect to = {Sint16(s->GetX()), Sint16(s->GetY()), 0, 0};
         SDL_BlitSurface(CastToPixelSDL(s->GetImage(s))->GetRawSurface(), nullptr, target, &to);
     }
 }
 
-bench::Medians Run(const char* name, int frameCount, Scene& scene, SDL_Surface* background,
-                   SDL_Surface* video, std::mt19937& random)
+void RedrawAllOnce(SDL_Surface* background, SDL_Surface* video)
 {
     SDL_BlitSurface(background, nullptr, video, nullptr);
     CScreenLayer::GetSingletonPtr()->RedrawAll();
     CScreenLayer::GetSingletonPtr()->Update();
+}
+
+bench::Medians Run(const char* name, int frameCount, Scene& scene, SDL_Surface* background,
+                   SDL_Surface* video, std::mt19937& random)
+{
+    RedrawAllOnce(background, video);
     return bench::CompareFrames(
         name, "layer", frameCount, [&](int) { Move(scene.movers, random); },
+        [&] { FullRedraw(scene, background, video); });
+}
+
+// Every sprite, in an order unrelated to the depths, takes the depth depthOf(frame) gives it; the full
+// redraw sorts the sprites by depth first.
+template <typename DepthOf>
+void RunNewDepths(const char* name, int frameCount, Scene& scene, SDL_Surface* background, SDL_Surface* video,
+                  std::mt19937& random, DepthOf depthOf)
+{
+    RedrawAllOnce(background, video);
+    std::vector<CSprite*> order;
+    for (const std::unique_ptr<CSprite>& s : scene.sprites)
+        order.push_back(s.get());
+    std::shuffle(order.begin(), order.end(), random);
+    bench::CompareFrames(
+        name, "layer", frameCount,
+        [&](int frame)
+        {
+            for (CSprite* s : order)
+                s->SetZ(depthOf(frame));
+        },
+        [&]
+        {
+            std::stable_sort(scene.sprites.begin(), scene.sprites.end(),
+                             [](const std::unique_ptr<CSprite>& a, const std::unique_ptr<CSprite>& b)
+                             { return a->GetZ() < b->GetZ(); });
+            FullRedraw(scene, background, video);
+        });
+}
+
+// A tenth of the sprites, chosen afresh each frame, hidden when shown and shown when hidden.
+void RunToggles(const char* name, int frameCount, Scene& scene, SDL_Surface* background, SDL_Surface* video,
+                std::mt19937& random)
+{
+    RedrawAllOnce(background, video);
+    std::vector<size_t> places(scene.sprites.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i] = i;
+    bench::CompareFrames(
+        name, "layer", frameCount,
+        [&](int)
+        {
+            std::shuffle(places.begin(), places.end(), random);
+            for (size_t k = 0; k < places.size() / 10; ++k)
+            {
+                const size_t i = places[k];
+                scene.hidden[i] = !scene.hidden[i];
+                scene.sprites[i]->SetVisible(!scene.hidden[i]);
+            }
+        },
+        [&] { FullRedraw(scene, background, video); });
+}
+
+// Each frame every sprite is hidden and then every sprite shown, each time in an order of its own.
+void RunHideShowAll(const char* name, int frameCount, Scene& scene, SDL_Surface* background,
+                    SDL_Surface* video, std::mt19937& random)
+{
+    RedrawAllOnce(background, video);
+    std::vector<CSprite*> order;
+    for (const std::unique_ptr<CSprite>& s : scene.sprites)
+        order.push_back(s.get());
+    bench::CompareFrames(
+        name, "layer", frameCount,
+        [&](int)
+        {
+            for (bool visible : {false, true})
+            {
+                std::shuffle(order.begin(), order.end(), random);
+                for (CSprite* s : order)
+                    s->SetVisible(visible);
+            }
+        },
         [&] { FullRedraw(scene, background, video); });
 }
 
@@ -168,6 +254,35 @@ int main()
     std::printf("%-26s layer %.2f | full SDL redraw %.2f\n", "a sprite, 5000 / 1000",
                 perSprite.back().engine / perSprite.front().engine,
                 perSprite.back().comparator / perSprite.front().comparator);
+
+    for (int count : {1000, 5000})
+    {
+        scene.sprites.clear();
+        Build(scene, count, 8, 23, random);
+        const std::string depths = std::to_string(count) + " small, new depths";
+        RunNewDepths(depths.c_str(), count > 1000 ? depthFrames : smallFrames, scene, background, video,
+                     random, [&](int) { return int(random() % 600); });
+        const std::string toggled = std::to_string(count) + " small, 10% toggled";
+        RunToggles(toggled.c_str(), smallFrames, scene, background, video, random);
+    }
+    // The same 5,000 in shapes of their own: all at one depth, each frame another; all to the front, or to
+    // the back, each frame; each frame all hidden and then all shown.
+    for (size_t i = 0; i < scene.sprites.size(); ++i)
+        if (scene.hidden[i])
+        {
+            scene.sprites[i]->SetVisible(true);
+            scene.hidden[i] = 0;
+        }
+    struct Shape
+    {
+        const char* name;
+        int (*depthOf)(int frame);
+    };
+    for (const Shape& shape : {Shape{"5000 small, one depth", [](int f) { return f % 2; }},
+                               Shape{"5000 small, to the front", [](int f) { return -1 - f; }},
+                               Shape{"5000 small, to the back", [](int f) { return 1000 + f; }}})
+        RunNewDepths(shape.name, depthFrames, scene, background, video, random, shape.depthOf);
+    RunHideShowAll("5000 small, hidden, shown", smallFrames, scene, background, video, random);
     scene.sprites.clear();
     CScreenLayer::Delete();
     Gfx::SetScreen(nullptr);

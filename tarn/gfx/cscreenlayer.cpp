@@ -45,6 +45,7 @@ CScreenLayer::~CScreenLayer()
     for (CSprite* s : visible)
         s->SetLayer(nullptr);
     myVisible.clear();
+    Reindex();
 }
 
 void CScreenLayer::MarkScreenDirty()

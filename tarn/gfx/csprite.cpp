@@ -339,7 +339,7 @@ void CSprite::SetZ(int z)
     Invalidate();
     myLayer->InvalidateFromZ(deepest);
     myZ = z;
-    myLayer->SortByZ();
+    myLayer->SortOneByZ(this);
     myLayer->InvalidateFromZ(deepest);
 }
 

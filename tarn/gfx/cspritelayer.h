@@ -17,13 +17,20 @@
 // for a peeled sprite). The layer keeps where that run ends and marks its sprites with the run's
 // number: a change of a sprite in the run needs no walk, and a change of one behind it walks on from the
 // run's end, so a frame in which n sprites move walks the list about once, not n times. A drawn sprite
-// ends the run (CSprite::Redraw); so does a re-sort, and the walks that insert or remove count it again
-// from the front as they go.
+// ends the run (CSprite::Redraw); a re-sort of the whole list does too.
+//
+// The layer also keeps where each depth begins and ends in the visible list, and where each sprite is
+// listed, so a sprite that changes depth moves straight to the place a stable sort gives it (SortOneByZ),
+// and a sprite that is added, shown, hidden or removed finds its place without a walk. The depths are
+// those the sprites had when they were listed: a sprite changes depth through CSprite::SetZ. A sprite
+// listed twice makes the walks start at the front again until one of its entries leaves.
 #pragma once
 
 #include "tarn/gfx/csprite.h"
 
 #include <list>
+#include <map>
+#include <unordered_map>
 
 namespace tarn
 {
@@ -52,6 +59,8 @@ public:
     virtual void HideSprite(CSprite* sprite);
     virtual void ShowSprite(CSprite* sprite);
 
+    // The sprite, whose depth has just changed, moves to where a stable sort by depth puts it.
+    void SortOneByZ(CSprite* sprite);
     // A hidden sprite that is destroyed leaves the hidden list.
     void ForgetHiddenSprite(CSprite* sprite);
     // Starts a new, empty run of peeled sprites at the front.
@@ -62,18 +71,52 @@ public:
 
 protected:
     typedef std::list<CSprite*>::iterator Place;
+    // The front-most and the back-most place of one depth in the visible list.
+    struct Depth
+    {
+        Place front;
+        Place back;
+    };
+    // One entry of the visible list: its place and the depth it is listed at.
+    struct Listing
+    {
+        Place place;
+        int z;
+    };
+    typedef std::unordered_multimap<const CSprite*, Listing>::iterator ListingPlace;
+    typedef std::unordered_multimap<const CSprite*, Place>::iterator HiddenPlace;
 
     void Peel(CSprite* sprite) { sprite->RestoreIfOverlapping(myTarget); }
     // Peels the sprite at the place; one that is now peeled and stands at the run's end joins the run.
     void PeelAt(Place place);
+    // Peels every sprite in front of the place that the run has not reached.
+    void PeelBefore(Place place);
+    // Whether the sprite stands in the run (never trusted while a sprite is listed twice).
+    bool InRun(const CSprite* sprite) const { return myRepeats == 0 && sprite->myPeeledRun == myRun; }
     void Raise(int z) { myThreshold = std::max(myThreshold, z); }
     // Inserts in front of the first sprite of equal or greater Z, peeling those passed.
     void InsertByZ(CSprite* sprite);
     // Peels from the front up to and including the sprite, which is to leave the list; answers its place
-    // (end when not listed) and the sprite just in front of it (null when it is the front-most).
-    Place PeelTo(CSprite* sprite, CSprite*& inFront);
-    // Takes the sprite at the place out of the list.
-    void Erase(Place place);
+    // (end when not listed), its listing and the sprite just in front of it (null when it is the front-most).
+    Place PeelTo(CSprite* sprite, ListingPlace& listing, CSprite*& inFront);
+    // The place of the front-most entry of the sprite and its listing; end when it is not listed.
+    Place Find(const CSprite* sprite, ListingPlace& listing);
+    // The place of the first sprite listed at depth z or deeper, and of the first listed deeper than z.
+    Place FrontOf(int z);
+    Place BehindDepth(int z);
+    // The place joins, or leaves, the front or the back of its depth.
+    void EnterDepth(Place place, int z);
+    void LeaveDepth(Place place, int z);
+    // The sprite just placed joins the run when the run reaches past it and it is peeled.
+    void JoinRun(Place place);
+    // The place is about to leave or move: the run's end moves off it, and its sprite's mark goes.
+    void LeaveRun(Place place);
+    // Lists the sprite at depth z in front of the place, at the front or the back of its depth.
+    Place List(Place before, CSprite* sprite, int z);
+    // Takes the entry out of the list.
+    void Erase(Place place, ListingPlace listing);
+    // Makes the depths and the listings anew from the visible list.
+    void Reindex();
 
     std::list<CSprite*> myHidden;
     std::list<CSprite*> myVisible;
@@ -82,6 +125,11 @@ protected:
     // The run of peeled sprites: from the front up to (not including) myRunEnd, each marked with myRun.
     Place myRunEnd;
     unsigned long long myRun;
+    std::map<int, Depth> myDepths;
+    std::unordered_multimap<const CSprite*, Listing> myListings;
+    // Entries of sprites listed more than once, beyond the first of each.
+    size_t myRepeats;
+    std::unordered_multimap<const CSprite*, Place> myHiddenPlaces;
 };
 
 } // namespace tarn

@@ -119,6 +119,194 @@ TEST_F(Layers, EqualDepthsPutTheNewestInFrontAndSetZKeepsTheirOrder)
     EXPECT_EQ(ColorText(red), ColorText(ScreenPixel(15, 15)));
 }
 
+namespace
+{
+
+// A change of the order test: 'z' gives sprite `who` the depth `z`, 'h' hides it, 's' shows it.
+struct Step
+{
+    char op;
+    int who;
+    int z;
+};
+
+// The layer's order as the rules give it: a whole stable sort by depth after each depth change, a shown
+// sprite in front of those of its depth, the hidden in the order they were hidden.
+struct OrderModel
+{
+    std::vector<int> z, visible, hidden;
+    void Apply(const Step& step)
+    {
+        std::vector<int>::iterator v = std::find(visible.begin(), visible.end(), step.who);
+        std::vector<int>::iterator h = std::find(hidden.begin(), hidden.end(), step.who);
+        if (step.op == 'z')
+        {
+            z[size_t(step.who)] = step.z;
+            std::stable_sort(visible.begin(), visible.end(),
+                             [&](int a, int b) { return z[size_t(a)] < z[size_t(b)]; });
+        }
+        else if (step.op == 'h' && v != visible.end())
+        {
+            visible.erase(v);
+            hidden.push_back(step.who);
+        }
+        else if (step.op == 's' && h != hidden.end())
+        {
+            hidden.erase(h);
+            visible.insert(std::find_if(visible.begin(), visible.end(),
+                                        [&](int a) { return z[size_t(a)] >= z[size_t(step.who)]; }),
+                           step.who);
+        }
+    }
+};
+
+std::string Names(const std::vector<int>& ids)
+{
+    std::string out;
+    for (int id : ids)
+        out += std::to_string(id) + " ";
+    return out;
+}
+
+std::string Names(const std::list<CSprite*>& sprites)
+{
+    std::string out;
+    for (CSprite* s : sprites)
+        out += s->GetName() + " ";
+    return out;
+}
+
+} // namespace
+
+TEST_F(Layers, DepthChangesHidesAndShowsKeepTheOrderOfAStableSort)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        std::function<int(int)> depth; // of sprite i at the start
+        std::function<std::vector<Step>(std::mt19937&)> steps;
+    };
+    auto each = [](int count, std::function<Step(int)> step)
+    {
+        std::vector<Step> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(step(i));
+        return out;
+    };
+    const Case cases[] = {
+        {"one depth", 12, [](int) { return 100; },
+         [&](std::mt19937& random)
+         {
+             std::vector<Step> out = each(12, [](int i) { return Step{'z', i, 100}; });
+             for (int k = 0; k < 60; ++k)
+                 out.push_back(Step{"zzhs"[random() % 4], int(random() % 12), 90 + 10 * int(random() % 3)});
+             return out;
+         }},
+        {"all to the front, one by one", 10, [](int i) { return 10 * i; },
+         [&](std::mt19937&)
+         {
+             std::vector<Step> out = each(10, [](int i) { return Step{'z', i, -1}; });
+             for (const Step& s : each(10, [](int i) { return Step{'z', 9 - i, -10 - i}; }))
+                 out.push_back(s);
+             return out;
+         }},
+        {"all to the back, one by one", 10, [](int i) { return 10 * i; },
+         [&](std::mt19937&)
+         {
+             std::vector<Step> out = each(10, [](int i) { return Step{'z', i, 1000}; });
+             for (const Step& s : each(10, [](int i) { return Step{'z', i, 1000 + i % 3}; }))
+                 out.push_back(s);
+             return out;
+         }},
+        {"everything hidden, then shown", 15, [](int i) { return 10 * (i % 4); },
+         [&](std::mt19937& random)
+         {
+             std::vector<int> order(15);
+             for (int i = 0; i < 15; ++i)
+                 order[size_t(i)] = i;
+             std::vector<Step> out;
+             for (char op : {'h', 's', 'h', 's'})
+             {
+                 std::shuffle(order.begin(), order.end(), random);
+                 for (int i : order)
+                     out.push_back(Step{op, i, 0});
+             }
+             return out;
+         }},
+        {"a mix over few depths", 60, [](int i) { return 10 * (i % 5); },
+         [&](std::mt19937& random)
+         {
+             std::vector<Step> out;
+             for (int k = 0; k < 800; ++k)
+                 out.push_back(Step{"zzzhs"[random() % 5], int(random() % 60), 10 * int(random() % 6) - 5});
+             return out;
+         }},
+    };
+    std::mt19937 random(17);
+    for (const Case& c : cases)
+    {
+        sprites.clear();
+        OrderModel model;
+        std::vector<CSprite*> byId;
+        for (int i = 0; i < c.count; ++i)
+        {
+            byId.push_back(
+                Add(std::to_string(i), c.depth(i), i % 2 ? red : green, 10 + 7 * (i % 9), 10 + 5 * i));
+            model.z.push_back(c.depth(i));
+            model.hidden.push_back(i); // joins as a shown sprite does
+            model.Apply(Step{'s', i, 0});
+        }
+        const std::vector<Step> steps = c.steps(random);
+        for (size_t k = 0; k < steps.size(); ++k)
+        {
+            const Step& step = steps[k];
+            CSprite* s = byId[size_t(step.who)];
+            if (step.op == 'z')
+                s->SetZ(step.z);
+            else
+                s->SetVisible(step.op == 's');
+            model.Apply(step);
+            ASSERT_EQ(Names(model.visible), Names(Layer()->GetVisibleSprites())) << c.name << ", step " << k;
+            ASSERT_EQ(Names(model.hidden), Names(Layer()->GetHiddenSprites())) << c.name << ", step " << k;
+            if (k % 7 == 6)
+                Frame();
+        }
+    }
+}
+
+TEST_F(Layers, ASpriteListedTwiceMovesAsAWholeSortMovesItAndLeavesFromTheFront)
+{
+    CSprite* a = Add("a", 100, red);
+    CSprite* b = Add("b", 90, green, 15, 15);
+    CSprite* c = Add("c", 80, blue, 20, 20);
+    Layer()->AddSprite(a);
+    struct Case
+    {
+        std::function<void()> change;
+        std::string order;
+    };
+    const Case cases[] = {
+        {[] {}, "c b a a "},
+        {[&] { b->SetZ(110); }, "c a a b "},
+        {[&] { a->SetZ(50); }, "a a c b "},
+        {[&] { Layer()->RemoveSprite(a); }, "a c b "},
+        {[&] { c->SetZ(40); }, "c a b "},
+        {[&] { a->SetZ(120); }, "c b a "},
+        {[&] { a->SetVisible(false); }, "c b "},
+        {[&] { a->SetVisible(true); }, "c b a "},
+    };
+    for (const Case& k : cases)
+    {
+        k.change();
+        EXPECT_EQ(k.order, Names(Layer()->GetVisibleSprites()));
+        Frame();
+    }
+    EXPECT_EQ(ColorText(blue), ColorText(ScreenPixel(21, 21)));
+    EXPECT_EQ(ColorText(green), ColorText(ScreenPixel(16, 16)));
+    EXPECT_EQ(ColorText(red), ColorText(ScreenPixel(11, 11)));
+}
+
 TEST_F(Layers, RedrawAllDrawsEverySpriteAndLogsIt)
 {
     Add("a", 100, red);
@@ -189,10 +377,17 @@ public:
         ++peels;
         return CSprite::RestoreIfOverlapping(target);
     }
+    int GetZ() const override
+    {
+        ++depthReads;
+        return CSprite::GetZ();
+    }
     static int peels;
+    static int depthReads;
 };
 
 int CountedSprite::peels = 0;
+int CountedSprite::depthReads = 0;
 
 } // namespace
 
@@ -230,6 +425,63 @@ TEST_F(Layers, AFrameInWhichEverySpriteMovesPeelsEachAboutOnce)
         layer.Redraw(&canvas);
     }
     sprites.clear();
+}
+
+TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
+{
+    // A whole sort for each depth change reads the depths n log n times, and a walk from the front for
+    // each change peels about n / 2 times: n * n in a frame either way.
+    const int n = 600;
+    struct Case
+    {
+        const char* name;
+        int perSprite; // the bound on peels and on depth reads, each per sprite
+        std::function<void(CSprite*, bool&, std::mt19937&)> change;
+    };
+    const Case cases[] = {
+        {"new depths", 8, [](CSprite* s, bool&, std::mt19937& random) { s->SetZ(int(random() % 60)); }},
+        {"a tenth toggled", 8,
+         [](CSprite* s, bool& hidden, std::mt19937& random)
+         {
+             if (random() % 10 != 0)
+                 return;
+             hidden = !hidden;
+             s->SetVisible(!hidden);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        CSprite canvas(Picture(200, 200, grey));
+        CSpriteLayer layer;
+        layer.SetTarget(&canvas);
+        std::mt19937 random(9);
+        std::vector<CSprite*> movers;
+        std::vector<char> hidden(size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+        {
+            CSprite* s = new CountedSprite(Picture(8, 8, i % 2 ? red : green));
+            sprites.emplace_back(s);
+            s->SetZ(int(random() % 60));
+            s->MoveTo(int(random() % 190), int(random() % 190));
+            s->SetLayer(&layer);
+            movers.push_back(s);
+        }
+        layer.Redraw(&canvas);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            CountedSprite::peels = CountedSprite::depthReads = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                bool h = hidden[size_t(i)] != 0;
+                c.change(movers[size_t(i)], h, random);
+                hidden[size_t(i)] = h;
+            }
+            EXPECT_LE(CountedSprite::peels, c.perSprite * n) << c.name << ", frame " << frame;
+            EXPECT_LE(CountedSprite::depthReads, c.perSprite * n) << c.name << ", frame " << frame;
+            layer.Redraw(&canvas);
+        }
+        sprites.clear();
+    }
 }
 
 TEST_F(Layers, APlainLayerDrawsOntoItsTarget)
@@ -397,6 +649,30 @@ protected:
         }
         screenImage->Flip();
     }
+    // The screen's frame: it must equal a repaint from scratch over the background, and every pixel changed
+    // since `before` must lie in a reported rectangle (whole-screen ones aside) or in `unreported`. Its
+    // pixels, reported rectangles and calls go into the digest; `before` becomes this frame.
+    void CheckFrame(const std::string& where, SDL_Surface* background, SDL_Surface*& before,
+                    const std::vector<CRect>& unreported, std::uint64_t& digest)
+    {
+        reporting->reported.clear();
+        Frame();
+        SDL_Surface* expected = Repaint(*Layer(), background, 0, 0);
+        EXPECT_EQ("", FirstDifference(expected, screen)) << where << ", screen";
+        SDL_FreeSurface(expected);
+        std::vector<CRect> changed = unreported;
+        for (const CRect& r : reporting->reported)
+            if (r != CRect(0, 0, 320, 240))
+                changed.push_back(r);
+        EXPECT_EQ("", OutsideReported(before, screen, changed)) << where;
+        SDL_FreeSurface(before);
+        before = CopyOf(screen);
+        HashPixels(digest, screen);
+        for (const CRect& r : reporting->reported)
+            HashText(digest, std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) +
+                                 "," + std::to_string(r.h) + " ");
+        HashText(digest, CallText());
+    }
     ReportingScreen* reporting = nullptr;
 };
 
@@ -542,23 +818,7 @@ TEST_F(SpriteScene, EveryFrameEqualsARepaintAndIsPinned)
             SDL_FreeSurface(expected);
             HashPixels(digest, drawn);
         }
-        reporting->reported.clear();
-        Frame();
-        SDL_Surface* expected = Repaint(*Layer(), background, 0, 0);
-        EXPECT_EQ("", FirstDifference(expected, screen)) << "frame " << f << ", screen";
-        SDL_FreeSurface(expected);
-        std::vector<CRect> changed = unreported;
-        for (const CRect& r : reporting->reported)
-            if (r != CRect(0, 0, 320, 240))
-                changed.push_back(r);
-        EXPECT_EQ("", OutsideReported(before, screen, changed)) << "frame " << f;
-        SDL_FreeSurface(before);
-        before = CopyOf(screen);
-        HashPixels(digest, screen);
-        for (const CRect& r : reporting->reported)
-            HashText(digest, std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) +
-                                 "," + std::to_string(r.h) + " ");
-        HashText(digest, CallText());
+        CheckFrame("frame " + std::to_string(f), background, before, unreported, digest);
         EXPECT_EQ(pinned[f], digest) << "frame " << f;
     }
     SDL_FreeSurface(before);
@@ -570,4 +830,103 @@ TEST_F(SpriteScene, EveryFrameEqualsARepaintAndIsPinned)
         c.sprite.reset();
         SDL_FreeSurface(c.pattern);
     }
+}
+
+// Overlapping sprites through the shapes of depth change and visibility: all at one depth, all to the front
+// and to the back one by one, new depths for all, a tenth hidden or shown, everything hidden and then
+// shown. Each frame equals a repaint, every changed pixel lies in a reported rectangle, and each frame's
+// pixels, reported rectangles, peels and redraws are pinned.
+TEST_F(SpriteScene, DepthAndVisibilityShapesEqualARepaintAndArePinned)
+{
+    std::mt19937 random(23);
+    struct Actor
+    {
+        CSprite* sprite;
+        bool hidden;
+    };
+    std::vector<std::unique_ptr<CSprite>> owned;
+    std::vector<Actor> actors;
+    for (int i = 0; i < 40; ++i)
+    {
+        RecordingSprite* s = new RecordingSprite("s" + std::to_string(i), ScenePicture(random, i % 3 != 0));
+        owned.emplace_back(s);
+        s->SetZ(10 * int(random() % 8));
+        s->MoveTo(40 + int(random() % 100), 30 + int(random() % 80));
+        s->SetLayer(Layer());
+        actors.push_back(Actor{s, false});
+    }
+    SDL_Surface* background = CopyOf(screen);
+    Frame();
+    std::vector<CRect> unreported;
+    auto hide = [&](Actor& a, bool hidden)
+    {
+        if (hidden && !a.hidden)
+            unreported.push_back(a.sprite->GetDrawRect(1));
+        a.sprite->SetVisible(!hidden);
+        a.hidden = hidden;
+    };
+    int step = 0; // counts the frames of a shape
+    struct Shape
+    {
+        const char* name;
+        int frames;
+        std::function<void(Actor&)> change;
+    };
+    const Shape shapes[] = {
+        {"one depth", 2, [&](Actor& a) { a.sprite->SetZ(50); }},
+        {"one depth, a few leave it", 2,
+         [&](Actor& a) { a.sprite->SetZ(random() % 4 ? 50 : 40 + 20 * step); }},
+        {"all to the front", 3, [&](Actor& a) { a.sprite->SetZ(-step); }},
+        {"all to the back", 3, [&](Actor& a) { a.sprite->SetZ(1000 + step); }},
+        {"new depths", 4, [&](Actor& a) { a.sprite->SetZ(10 * int(random() % 6)); }},
+        {"new depths, hidden ones too", 2,
+         [&](Actor& a)
+         {
+             if (random() % 5 == 0)
+                 hide(a, !a.hidden);
+             a.sprite->SetZ(10 * int(random() % 6));
+         }},
+        {"a tenth toggled", 4,
+         [&](Actor& a)
+         {
+             if (random() % 10 == 0)
+                 hide(a, !a.hidden);
+         }},
+        {"everything hidden", 1, [&](Actor& a) { hide(a, true); }},
+        {"everything shown", 1, [&](Actor& a) { hide(a, false); }},
+        {"moves among toggles", 2,
+         [&](Actor& a)
+         {
+             if (random() % 4 == 0)
+                 hide(a, !a.hidden);
+             else
+                 a.sprite->MoveTo(a.sprite->GetX() + int(random() % 7) - 3, a.sprite->GetY());
+         }},
+    };
+    const std::uint64_t pinned[] = {
+        0x480aa8bbb78c00ceull, 0xa9d78e999d7ce488ull, 0xc42e46c36c75d80bull, 0x84f053bb4ca1d63full,
+        0xaaa9b41009ae022bull, 0x0ce4f15706f50eb5ull, 0xa325072a889d55b8ull, 0x5d11c7c838c0b90aull,
+        0xad7edd10cb761ff7ull, 0x4820556d94452e62ull, 0x0f0c0248a8579199ull, 0xd3607f020b3e5d96ull,
+        0x321f8604bfdfcd71ull, 0x6db23e66d1fe5402ull, 0x594292c5f146c76full, 0x272358e4ed238c62ull,
+        0x42307ec416b1ab47ull, 0x04f4e9efdf078266ull, 0x063ff1c58e0e4301ull, 0x79cfd4f7a56f7214ull,
+        0xbae6ec091fb8b984ull, 0xb4c2ed188aa24382ull, 0x3a136a5bc830d52full, 0xb55e592c2c05f1e1ull,
+    };
+    SDL_Surface* before = CopyOf(screen);
+    int f = 0;
+    for (const Shape& shape : shapes)
+        for (step = 0; step < shape.frames; ++step, ++f)
+        {
+            Calls().clear();
+            unreported.clear();
+            std::shuffle(actors.begin(), actors.end(), random);
+            for (Actor& a : actors)
+                shape.change(a);
+            std::uint64_t digest = 14695981039346656037ull;
+            const std::string where = std::string(shape.name) + ", frame " + std::to_string(step);
+            CheckFrame(where, background, before, unreported, digest);
+            ASSERT_LT(size_t(f), sizeof pinned / sizeof pinned[0]);
+            EXPECT_EQ(pinned[f], digest) << where << ": 0x" << std::hex << digest;
+        }
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(background);
 }
