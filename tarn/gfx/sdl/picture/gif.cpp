@@ -326,7 +326,7 @@ std::string GifImageRefusal(const std::string& bytes, std::size_t at)
     if (w == 0 || h == 0)
         return "GIF image of " + std::to_string(w) + " x " + std::to_string(h) +
                ": SDL_image's reader writes its first pixel to a surface of no size";
-    const std::string size = SizeRefusal("GIF", w, h, 1);
+    const std::string size = SizeRefusal("GIF", w, h, 1, HeldBytes(bytes));
     if (!size.empty())
         return size;
     if (!SkipColourTable(bytes, flags, at) || at >= bytes.size())
