@@ -14,6 +14,8 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace tarn
 {
 
@@ -79,6 +81,37 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
     return loaded;
 }
 
+// A buffer of w x h as SDL_DisplayFormat makes of the creator's surface of that size, made straight in
+// the display format, so that no second surface of its size lives beside it: a sprite's background
+// then takes as much as its picture, not twice. Its format, flags, key, alpha and pixel are those of the
+// creator's 1 x 1 surface converted. Null where the display has a palette or a surface is not made.
+SDL_Surface* NewDisplayBuffer(CSDLSurfaceCreator& creator, int w, int h)
+{
+    SDL_Surface* one = creator.CreateSurface(1, 1);
+    if (!one)
+        return nullptr;
+    SDL_Surface* model = ToDisplayFormat(one, false);
+    SDL_FreeSurface(one);
+    if (!model)
+        return nullptr;
+    const SDL_PixelFormat* format = model->format;
+    SDL_Surface* buffer = nullptr;
+    if (!format->palette && !(model->flags & SDL_HWSURFACE))
+        buffer = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, format->BitsPerPixel, format->Rmask, format->Gmask,
+                                      format->Bmask, format->Amask);
+    if (buffer)
+    {
+        SDL_SetColorKey(buffer, model->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), format->colorkey);
+        SDL_SetAlpha(buffer, model->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), format->alpha);
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, model->pixels, format->BytesPerPixel);
+        if (pixel != 0)
+            SDL_FillRect(buffer, nullptr, pixel);
+    }
+    SDL_FreeSurface(model);
+    return buffer;
+}
+
 } // namespace
 
 CGfxFactorySDL::CGfxFactorySDL() : myCreator(new CSDLSurfaceCreator) {}
@@ -90,6 +123,8 @@ IPixel* CGfxFactorySDL::NewBufferKeyed(int w, int h, const CColor<unsigned char>
     // A buffer of no pixels is not made: the image is empty, as when the conversion fails.
     SDL_Surface* converted = nullptr;
     if (w > 0 && h > 0)
+        converted = NewDisplayBuffer(*myCreator, w, h);
+    if (w > 0 && h > 0 && !converted)
     {
         SDL_Surface* surface = myCreator->CreateSurface(w, h);
         if (!surface)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -178,6 +179,44 @@ TEST_F(GfxTest, BuffersAndCopies)
     Gfx::FreeImage(alpha);
     Gfx::FreeImage(keyed);
     Gfx::FreeImage(copy);
+}
+
+// A keyed buffer is made straight in the display format: at each screen depth it is what SDL_DisplayFormat
+// makes of a new surface of the screen's format, in its format, flags, per-surface alpha and pixels.
+TEST(GfxFactory, AKeyedBufferIsWhatTheDisplayFormatMakesOfANewSurfaceAtEachDepth)
+{
+    for (int depth : {8, 16, 24, 32})
+    {
+        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        SDL_Surface* screen = SDL_SetVideoMode(64, 48, depth, SDL_SWSURFACE);
+        ASSERT_NE(nullptr, screen) << depth;
+        Gfx::SetBitsPerPixel(depth);
+        Gfx::SetFactory(new CGfxFactorySDL);
+        const SDL_PixelFormat* f = screen->format;
+        SDL_Surface* fresh =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 5, 3, depth, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+        SDL_Surface* expected = SDL_DisplayFormat(fresh);
+        IPixel* keyed = Gfx::NewBuffer(5, 3, kDefaultColorKey);
+        SDL_Surface* got = static_cast<CPixelSDL*>(keyed)->GetRawSurface();
+        ASSERT_NE(nullptr, got) << depth;
+        const SDL_PixelFormat* g = got->format;
+        const SDL_PixelFormat* e = expected->format;
+        const Uint32 kept = SDL_HWSURFACE | SDL_SRCALPHA | SDL_PREALLOC;
+        EXPECT_EQ(std::vector<Uint32>({e->BitsPerPixel, e->Rmask, e->Gmask, e->Bmask, e->Amask, e->alpha,
+                                       expected->flags & kept, Uint32(expected->w), Uint32(expected->h)}),
+                  std::vector<Uint32>({g->BitsPerPixel, g->Rmask, g->Gmask, g->Bmask, g->Amask, g->alpha,
+                                       got->flags & kept, Uint32(got->w), Uint32(got->h)}))
+            << depth << " bits";
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(0, std::memcmp(static_cast<Uint8*>(expected->pixels) + y * expected->pitch,
+                                     static_cast<Uint8*>(got->pixels) + y * got->pitch, 5 * e->BytesPerPixel))
+                << depth << " bits, row " << y;
+        Gfx::FreeImage(keyed);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(fresh);
+        Gfx::ReleaseFactory();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 // A buffer of width or height 0 (or less) is not made: an empty SDL image, as when the conversion fails,

@@ -48,9 +48,9 @@ std::string BmpFits(const std::string& b)
         return CutRefusal("BMP", "info header's size");
     const std::uint64_t infoSize = Le(b, 14, 4);
     if (infoSize == 12)
-        return !Has(b, 14, 12)
-                   ? CutRefusal("BMP", "size and bit count")
-                   : SizeRefusal("BMP", Le(b, 18, 2), Le(b, 20, 2), BmpBytesPerPixel(Le(b, 24, 2)));
+        return !Has(b, 14, 12) ? CutRefusal("BMP", "size and bit count")
+                               : SizeRefusal("BMP", Le(b, 18, 2), Le(b, 20, 2),
+                                             BmpBytesPerPixel(Le(b, 24, 2)), HeldBytes(b));
     if (!Has(b, 14, 20))
         return CutRefusal("BMP", "size, bit count and compression");
     const std::uint64_t depth = Le(b, 28, 2);
@@ -61,7 +61,7 @@ std::string BmpFits(const std::string& b)
         return CutRefusal("BMP", masks ? "colour masks" : "colour count");
     const std::int64_t h = static_cast<std::int32_t>(Le(b, 22, 4));
     return SizeRefusal("BMP", static_cast<std::int32_t>(Le(b, 18, 4)), h < 0 ? -h : h,
-                       BmpBytesPerPixel(depth));
+                       BmpBytesPerPixel(depth), HeldBytes(b));
 }
 
 // An icon or cursor: the reader reads the whole directory, takes the first entry with the most colours
@@ -87,8 +87,9 @@ std::string IconFits(const std::string& b)
         }
         if (Has(b, info, 12) && Le(b, info, 4) == 40)
         {
-            const std::string why = SizeRefusal("ICO", static_cast<std::int32_t>(Le(b, info + 4, 4)),
-                                                static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2, 4);
+            const std::string why =
+                SizeRefusal("ICO", static_cast<std::int32_t>(Le(b, info + 4, 4)),
+                            static_cast<std::int32_t>(Le(b, info + 8, 4)) / 2, 4, HeldBytes(b));
             if (!why.empty())
                 return why;
         }

@@ -105,7 +105,8 @@ std::string LbmFits(const std::string& b)
     const LbmHeader header = ReadLbmHeader(b);
     if (!header.bmhd)
         return "";
-    return SizeRefusal("LBM", (header.w + 15) / 16 * 16, header.h, header.planes == 24 || header.ham ? 3 : 1);
+    return SizeRefusal("LBM", (header.w + 15) / 16 * 16, header.h, header.planes == 24 || header.ham ? 3 : 1,
+                       HeldBytes(b));
 }
 
 // Debian's LBM reader refuses a colour map past 256 colours and ILBM planes other than 1 to 8 and 24,

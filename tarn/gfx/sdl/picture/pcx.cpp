@@ -25,7 +25,7 @@ std::string PcxRefusal(const std::string& bytes)
     if (w <= 0 || h <= 0)
         return "PCX of " + std::to_string(w) + " x " + std::to_string(h) +
                ": SDL_image's reader makes a surface of that size";
-    const std::string size = SizeRefusal("PCX", w, h, bits == 8 && planes == 3 ? 3 : 1);
+    const std::string size = SizeRefusal("PCX", w, h, bits == 8 && planes == 3 ? 3 : 1, HeldBytes(bytes));
     if (!size.empty())
         return size;
     if ((bits != 1 && bits != 8) || planes < 1 || planes > 4)

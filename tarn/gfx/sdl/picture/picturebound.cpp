@@ -1,5 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturebound.h"
 
+#include <algorithm>
+
 namespace tarn
 {
 
@@ -13,7 +15,8 @@ std::string Number(std::int64_t n)
 
 } // namespace
 
-std::string PictureSizeRefusal(std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel)
+std::string PictureSizeRefusal(std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel,
+                               std::int64_t heldBytes)
 {
     if (w <= 0 || h <= 0)
         return "";
@@ -22,18 +25,23 @@ std::string PictureSizeRefusal(std::int64_t w, std::int64_t h, std::int64_t read
                " of an SDL 1.2 surface (its pitch is 16-bit)";
     if (h > kTallestPicture)
         return "a height of " + Number(h) + ", past the " + Number(kTallestPicture) +
-               " of an SDL 1.2 surface (its rectangles' sizes are 16-bit)";
-    const std::int64_t bytes = w * h * (readBytesPerPixel + 4);
-    if (bytes > kLargestPictureLoadBytes)
-        return Number(w) + " x " + Number(h) + " takes " + Number(bytes) + " bytes to load (" +
-               Number(readBytesPerPixel) + " a pixel read, 4 converted), past the bound of " +
-               Number(kLargestPictureLoadBytes);
-    return "";
+               " rows an SDL 1.2 blit reaches (its rectangles' y is a Sint16)";
+    // Read beside the held bytes, then read beside converted, then converted beside the background.
+    const std::int64_t pixels = w * h;
+    const std::int64_t converted = std::max(pixels * (readBytesPerPixel + 4), pixels * 8);
+    const std::int64_t bytes = std::max(pixels * readBytesPerPixel + heldBytes, converted);
+    if (bytes <= kLargestPictureLoadBytes)
+        return "";
+    return Number(w) + " x " + Number(h) + " takes " + Number(bytes) + " bytes at its peak (" +
+           Number(readBytesPerPixel) + " a pixel read" +
+           (bytes > converted ? " beside " + Number(heldBytes) + " bytes held" : std::string()) +
+           ", 4 converted, 4 the sprite's background), past the bound of " + Number(kLargestPictureLoadBytes);
 }
 
-std::string SizeRefusal(const char* format, std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel)
+std::string SizeRefusal(const char* format, std::int64_t w, std::int64_t h, std::int64_t readBytesPerPixel,
+                        std::int64_t heldBytes)
 {
-    const std::string why = PictureSizeRefusal(w, h, readBytesPerPixel);
+    const std::string why = PictureSizeRefusal(w, h, readBytesPerPixel, heldBytes);
     return why.empty() ? why : std::string(format) + ": " + why;
 }
 

@@ -17,7 +17,7 @@ std::string PngFits(const std::string& b)
     if (!Has(b, 16, 8))
         return "";
     const bool oneByte = Has(b, 25, 1) && (Byte(b, 25) == 0 || Byte(b, 25) == 3);
-    return SizeRefusal("PNG", Be(b, 16, 4), Be(b, 20, 4), oneByte ? 1 : 4);
+    return SizeRefusal("PNG", Be(b, 16, 4), Be(b, 20, 4), oneByte ? 1 : 4, HeldBytes(b));
 }
 
 std::string PngRefusal(const std::string& bytes)

@@ -52,7 +52,9 @@ std::string PnmFits(const std::string& b)
     std::int64_t w = 0;
     std::int64_t h = 0;
     const bool colour = Byte(b, 1) == '3' || Byte(b, 1) == '6';
-    return !PnmNumber(b, at, w) || !PnmNumber(b, at, h) ? "" : SizeRefusal("PNM", w, h, colour ? 3 : 1);
+    return !PnmNumber(b, at, w) || !PnmNumber(b, at, h)
+               ? ""
+               : SizeRefusal("PNM", w, h, colour ? 3 : 1, HeldBytes(b));
 }
 
 } // namespace

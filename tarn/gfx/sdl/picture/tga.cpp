@@ -26,7 +26,8 @@ std::string TgaFits(const std::string& b)
         (!Has(b, packet, 1) || ((Byte(b, packet) & 0x80) && !Has(b, packet + 1, (Byte(b, 16) + 7) / 8))))
         return CutRefusal("TGA", "first run-length packet");
     const std::int64_t bits = Has(b, 16, 1) ? Byte(b, 16) : 32;
-    return SizeRefusal("TGA", Le(b, 12, 2), Le(b, 14, 2), std::clamp<std::int64_t>((bits + 7) / 8, 1, 4));
+    return SizeRefusal("TGA", Le(b, 12, 2), Le(b, 14, 2), std::clamp<std::int64_t>((bits + 7) / 8, 1, 4),
+                       HeldBytes(b));
 }
 
 } // namespace

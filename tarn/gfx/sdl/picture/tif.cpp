@@ -3,8 +3,11 @@
 #include "tarn/gfx/sdl/picture/picturebound.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace tarn
 {
@@ -34,34 +37,66 @@ int TiffIntegerBytes(std::uint64_t type)
     }
 }
 
-// libtiff reads the first directory, whose offset follows the byte order and 42. The width (tag 256)
-// and the length (257) are one number each, of any integer type. libtiff keeps the first of two entries
-// of one tag; every entry is checked.
-std::string TiffFits(const std::string& b)
+// The tags the bound reads from the first directory: the width and the length, the bits a sample (the
+// first of its values), the samples a pixel, the rows a strip, and the width and the length of a tile.
+const std::uint64_t kTiffTags[] = {256, 257, 258, 277, 278, 322, 323};
+const std::size_t kTiffTagCount = std::size(kTiffTags);
+
+// libtiff reads the first directory, whose offset follows the byte order and 42. Each tag above is one
+// number, of any integer type (the bits a sample may have more). libtiff keeps the first of two entries
+// of one tag; every entry is checked, and the largest value kept. All 0 without a directory.
+std::array<std::uint64_t, kTiffTagCount> TiffValues(const std::string& b)
 {
+    std::array<std::uint64_t, kTiffTagCount> values{};
     const bool big = b[0] == 'M';
     auto number = [&](std::uint64_t at, int n) { return big ? Be(b, at, n) : Le(b, at, n); };
     if (!Has(b, 4, 4))
-        return "";
+        return values;
     const std::uint64_t directory = number(4, 4);
     if (!Has(b, directory, 2))
-        return "";
+        return values;
     const std::uint64_t count = number(directory, 2);
-    std::uint64_t sides[2] = {0, 0};
     for (std::uint64_t i = 0, entry = directory + 2; i < count && Has(b, entry, 12); ++i, entry += 12)
     {
         const std::uint64_t tag = number(entry, 2);
-        if ((tag != 256 && tag != 257) || number(entry + 4, 4) != 1)
+        const std::uint64_t* found = std::find(std::begin(kTiffTags), std::end(kTiffTags), tag);
+        const std::uint64_t n = number(entry + 4, 4);
+        if (found == std::end(kTiffTags) || n == 0 || (tag != 258 && n != 1))
             continue;
-        // A value of more than 4 bytes stands at the offset the entry holds.
+        // Values of more than 4 bytes stand at the offset the entry holds.
         const int size = TiffIntegerBytes(number(entry + 2, 2));
-        const std::uint64_t at = size > 4 ? number(entry + 8, 4) : entry + 8;
+        const std::uint64_t at = n * std::uint64_t(size) > 4 ? number(entry + 8, 4) : entry + 8;
         if (size == 0 || !Has(b, at, size))
             continue;
-        const std::uint64_t value = number(at, size);
-        sides[tag - 256] = std::max(sides[tag - 256], std::min<std::uint64_t>(value, INT_MAX));
+        std::uint64_t& value = values[std::size_t(found - std::begin(kTiffTags))];
+        value = std::max(value, std::min<std::uint64_t>(number(at, size), INT_MAX));
     }
-    return SizeRefusal("TIFF", sides[0], sides[1], 4);
+    return values;
+}
+
+// Beside SDL_image's surface libtiff holds one strip (its rows, the whole picture by default) or one
+// tile, decoded at the file's bits a sample and samples a pixel.
+std::int64_t TiffBufferBytes(const std::array<std::uint64_t, kTiffTagCount>& values)
+{
+    const std::int64_t w = std::int64_t(values[0]);
+    const std::int64_t h = std::int64_t(values[1]);
+    if (w > kWidestPicture || h > kTallestPicture)
+        return 0;
+    const std::int64_t bits = std::clamp<std::int64_t>(std::int64_t(values[2]), 1, 64);
+    const std::int64_t samples = std::clamp<std::int64_t>(std::int64_t(values[3]), 1, 1024);
+    const bool tiled = values[5] > 0 && values[6] > 0;
+    const std::int64_t across = tiled ? std::min<std::int64_t>(std::int64_t(values[5]), 1 << 20) : w;
+    const std::int64_t rows = tiled           ? std::min<std::int64_t>(std::int64_t(values[6]), 1 << 20)
+                              : values[4] > 0 ? std::min<std::int64_t>(std::int64_t(values[4]), h)
+                                              : h;
+    return rows * ((across * samples * bits + 7) / 8);
+}
+
+std::string TiffFits(const std::string& b)
+{
+    const std::array<std::uint64_t, kTiffTagCount> values = TiffValues(b);
+    return SizeRefusal("TIFF", std::int64_t(values[0]), std::int64_t(values[1]), 4,
+                       HeldBytes(b) + TiffBufferBytes(values));
 }
 
 } // namespace

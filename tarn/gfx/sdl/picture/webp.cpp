@@ -9,10 +9,13 @@ namespace
 {
 
 // The lossy form, the only one SDL_image takes: the VP8 key frame's header follows its 3-byte tag and
-// start code, with a 14-bit width and height (the two bits above scale, which the decoder ignores).
+// start code, with a 14-bit width and height (the two bits above scale, which the decoder ignores). The
+// reader decodes from a copy of the whole file of its own.
 std::string WebpFits(const std::string& b)
 {
-    return !Has(b, 26, 4) ? "" : SizeRefusal("WEBP", Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff, 4);
+    return !Has(b, 26, 4)
+               ? ""
+               : SizeRefusal("WEBP", Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff, 4, 2 * HeldBytes(b));
 }
 
 } // namespace

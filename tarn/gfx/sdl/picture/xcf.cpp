@@ -13,10 +13,15 @@ namespace
 {
 
 // The canvas after the 14-byte signature, 32 bits each. The reader reads into a second surface of the
-// canvas's size beside its result, freed before the conversion: 8 bytes a pixel either way.
+// canvas's size beside its result, freed before the conversion.
 std::string XcfFits(const std::string& b)
 {
-    return !Has(b, 14, 8) ? "" : SizeRefusal("XCF", Be(b, 14, 4), Be(b, 18, 4), 4);
+    if (!Has(b, 14, 8))
+        return "";
+    const std::int64_t w = std::int64_t(Be(b, 14, 4));
+    const std::int64_t h = std::int64_t(Be(b, 18, 4));
+    const bool sized = w <= kWidestPicture && h <= kTallestPicture;
+    return SizeRefusal("XCF", w, h, 4, HeldBytes(b) + (sized ? w * h * 4 : 0));
 }
 
 // XCF: SDL_image's reader walks the file by its offsets without a check: every read must lie in the

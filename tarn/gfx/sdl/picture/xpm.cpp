@@ -180,7 +180,7 @@ std::string XpmRefusal(const std::string& bytes)
     std::string why = XpmValuesRefusal(values, xpm);
     if (!why.empty() || !xpm.read)
         return why;
-    why = SizeRefusal("XPM", xpm.w, xpm.h, xpm.colours <= 256 ? 1 : 4);
+    why = SizeRefusal("XPM", xpm.w, xpm.h, xpm.colours <= 256 ? 1 : 4, HeldBytes(bytes));
     if (!why.empty())
         return why;
     std::vector<bool> keys(256, false);

@@ -50,7 +50,7 @@ std::string XvFits(const std::string& b)
                 return "";
             std::uint64_t at = line + 1;
             const std::int64_t w = StrtolAsInt(b, at, end);
-            return SizeRefusal("XV", w, StrtolAsInt(b, at, end), 4);
+            return SizeRefusal("XV", w, StrtolAsInt(b, at, end), 4, HeldBytes(b));
         }
     }
     return "";

@@ -194,3 +194,75 @@ TEST_F(GfxTest, AGifWhoseCodesFillTheTableLoadsPixelForPixel)
     EXPECT_EQ(0, wrong);
     Gfx::FreeImage(gif);
 }
+
+namespace
+{
+
+// A GIF of w x h in 4-bit codes whose one sub-block holds a clear code and colour 1 in each byte, then
+// the file ends: the reader goes round its buffer's bytes, emptying its table for each pixel.
+std::string ClearForEachPixelGif(int w, int h)
+{
+    const std::string image = "," + GifNumber(0) + GifNumber(0) + GifNumber(w) + GifNumber(h) +
+                              std::string("\0\x03\xff", 3) + std::string(255, '\x18');
+    const std::string gif = Gif(w, h, 3, image);
+    return gif.substr(0, gif.size() - 1);
+}
+
+} // namespace
+
+TEST(PictureCheck, AGifRefusalNamesWhatTheReaderCannotFinishAndWhere)
+{
+    // Code size 2: the data's first byte is byte 37 (header 13, colour table 12, descriptor 10, code
+    // size 1, sub-block size 1).
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"a code above the next free entry", CodedGif(3, 1, 2, {4, 0, 7, 5}),
+         "GIF whose LZW data SDL_image's reader cannot finish: a code of 7 at byte 37, past its table's next "
+         "free entry 6"},
+        {"a first code above the table after a clear code", CodedGif(3, 1, 2, {4, 0, 4, 6, 5}),
+         "GIF whose LZW data SDL_image's reader cannot finish: a code of 6 at byte 38, past its table's next "
+         "free entry 6"},
+        // 9-bit codes in sub-blocks of 1 byte: the first code, at byte 793, takes a bit from where the
+        // reader loaded none.
+        {"sub-blocks of 1 byte", NoisyGif(1),
+         "GIF whose LZW data SDL_image's reader cannot finish: a code at byte 793 takes bits it did not "
+         "load"},
+        {"clear codes up to the end of the file", WithoutItsEnd(CodedGif(1, 1, 2, Repeated(4, 680 * 2))),
+         "GIF whose LZW data SDL_image's reader cannot finish: clear codes for ever from its buffer after "
+         "the "
+         "end of the file at byte 548"},
+        // 16383 x 4096 pixels, each after a clear code: 64 steps each.
+        {"a clear code for each pixel of 16383 x 4096", ClearForEachPixelGif(16383, 4096),
+         "GIF: SDL_image's reader would take more than 268435456 steps on its LZW data (4129778 pixels and "
+         "4129777 clear codes of 64 steps each, by byte 101)"},
+        // Each of the 16383 x 6553 pixels of a file of no data takes a byte read, 4 converted and 4 behind
+        // it.
+        {"a GIF of 16383 x 6553 and no data", CodedGif(16383, 6553, 2, {}),
+         "GIF: 16383 x 6553 takes 858862392 bytes at its peak (1 a pixel read, 4 converted, 4 the sprite's "
+         "background), past the bound of 536870912"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        EXPECT_EQ(0u, why.find(c.reason))
+            << c.what << ": expected \"" << c.reason << "\", got \"" << why << "\"";
+    }
+    for (const std::string& loadable : {ClearForEachPixelGif(1000, 1000), CodedGif(16383, 4096, 2, {})})
+        EXPECT_EQ("", PictureContentRefusal(loadable));
+}
+
+// A clear code for each of a million pixels lies within the bound: SDL_image reads all of them.
+TEST_F(GfxTest, AGifThatClearsItsTableForEachPixelLoadsWithinTheBoundOfItsWork)
+{
+    ScratchDir dir;
+    WriteFile("cleared.gif", ClearForEachPixelGif(1000, 1000));
+    IPixel* gif = Gfx::LoadImage("cleared.gif", kDefaultColorKey);
+    ASSERT_EQ(1000, gif->GetHeight());
+    for (const auto& at : {std::make_pair(0, 0), std::make_pair(999, 999), std::make_pair(500, 700)})
+        EXPECT_EQ(ColorText(GifColor(1)), ColorText(gif->GetPixel(at.first, at.second)));
+    Gfx::FreeImage(gif);
+}

@@ -1,3 +1,4 @@
+#include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
@@ -14,11 +15,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -64,10 +68,17 @@ std::string Segment(int marker, const std::string& data)
     return std::string{'\xff', static_cast<char>(marker)} + Be(data.size() + 2, 2) + data;
 }
 
-// A baseline frame header of one grey component.
-std::string Sof(std::uint32_t w, std::uint32_t h)
+// A baseline frame header of one grey component, or a frame header of another kind.
+std::string Sof(std::uint32_t w, std::uint32_t h, int marker = 0xc0)
 {
-    return Segment(0xc0, "\x08" + Be(h, 2) + Be(w, 2) + std::string("\x01\x01\x11\x00", 4));
+    return Segment(marker, "\x08" + Be(h, 2) + Be(w, 2) + std::string("\x01\x01\x11\x00", 4));
+}
+
+// A frame header of three components, each sampled in full.
+std::string ProgressiveSof(std::uint32_t w, std::uint32_t h, int marker = 0xc2)
+{
+    return Segment(marker,
+                   "\x08" + Be(h, 2) + Be(w, 2) + std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10));
 }
 
 // A grey baseline JPEG: SOI, `head` (the frame header among other segments), a quantisation table,
@@ -95,6 +106,28 @@ std::string Bmp(int infoSize, std::int64_t w, std::int64_t h)
     const std::string pixels(2 * 12, '\x60'); // two rows of 3 pixels, each padded to 12 bytes
     return "BM" + Le(14 + info.size() + pixels.size(), 4) + Le(0, 4) + Le(14 + info.size(), 4) + info +
            pixels;
+}
+
+// An 8-bit run-length BMP of w x h and two colours whose bottom row, its first in the file, is colour 1
+// (200, 100, 50); the end of the bitmap follows it, which leaves the rest colour 0 (10, 20, 30).
+std::string BottomRowBmp(std::int64_t w, std::int64_t h)
+{
+    std::string rows;
+    for (std::int64_t left = w; left > 0; left -= 255)
+        rows += std::string{static_cast<char>(std::min<std::int64_t>(left, 255)), 1};
+    rows += std::string("\0\0\0\x01", 4);
+    const std::string palette("\x1e\x14\x0a\0\x32\x64\xc8\0", 8);
+    const std::string info = Le(40, 4) + Le(w, 4) + Le(h, 4) + Le(1, 2) + Le(8, 2) + Le(1, 4) +
+                             Le(rows.size(), 4) + std::string(8, '\0') + Le(2, 4) + Le(0, 4);
+    const std::size_t offset = 14 + info.size() + palette.size();
+    return "BM" + Le(offset + rows.size(), 4) + Le(0, 4) + Le(offset, 4) + info + palette + rows;
+}
+
+// A colour-mapped TGA of w x h (two colours, 8-bit indices), whose pixels the reader leaves as they are.
+std::string Tga8(std::uint32_t w, std::uint32_t h)
+{
+    return std::string("\0\x01\x01", 3) + Le(0, 2) + Le(2, 2) + "\x18" + Le(0, 4) + Le(w, 2) + Le(h, 2) +
+           "\x08\x20" + std::string(6, '\x40') + std::string(6, '\x01');
 }
 
 // A 32-bit BMP whose red, green, blue and alpha masks follow its 40-byte info header.
@@ -509,7 +542,8 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
     } cases[] = {
         {"PNG of 16383 x 1, the longest side", Png(16383, 1), "png", true},
         {"PNG of 16384 x 1", Png(16384, 1), "png", false},
-        {"PNG of 1 x 65535, the tallest", Png(1, 65535), "png", true},
+        {"PNG of 1 x 32768, the tallest a blit reaches", Png(1, 32768), "png", true},
+        {"PNG of 1 x 32769", Png(1, 32769), "png", false},
         {"PNG of 1 x 65536", Png(1, 65536), "png", false},
         // RGBA: 4 bytes a pixel read and 4 converted.
         {"PNG of 16383 x 4096, within the load bound", Png(16383, 4096), "png", true},
@@ -522,9 +556,26 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
         {"ICO whose second entry has more colours and declares 16383 x 16383",
          Ico({{16, 3, 2}, {0, 16383, 16383}}), "ico", false},
         {"BMP top-down of 3 x 65536", Bmp(40, 3, -65536), "bmp", false},
-        // 24 bits: 3 bytes a pixel read and 4 converted.
-        {"BMP of 8192 x 9362, within the load bound", Bmp(40, 8192, 9362), "bmp", true},
-        {"BMP of 8192 x 9363", Bmp(40, 8192, 9363), "bmp", false},
+        // Read to 1 byte a pixel, then 4 converted and 4 behind the sprite: 8 at the peak.
+        {"RLE8 BMP of 16383 x 4096", BottomRowBmp(16383, 4096), "bmp", true},
+        {"RLE8 BMP of 16383 x 4097", BottomRowBmp(16383, 4097), "bmp", false},
+        {"RLE8 BMP of 16383 x 6553, within 5 bytes a pixel", BottomRowBmp(16383, 6553), "bmp", false},
+        {"8-bit TGA of 16383 x 4096", Tga8(16383, 4096), "tga", true},
+        {"8-bit TGA of 16383 x 6553", Tga8(16383, 6553), "tga", false},
+        // libjpeg keeps the coefficients, 2 bytes each, beside its surface of a progressive picture and
+        // of one whose first scan holds fewer components than its frame.
+        {"progressive JPEG of 16383 x 4096 in three components", Jpeg(ProgressiveSof(16383, 4096)), "jpg",
+         false},
+        {"the same in one component", Jpeg(Sof(16383, 4096, 0xc2)), "jpg", true},
+        {"the same baseline, its first scan of one component", Jpeg(ProgressiveSof(16383, 4096, 0xc0)), "jpg",
+         false},
+        {"the same baseline, its first scan of all three",
+         std::string("\xff\xd8", 2) + ProgressiveSof(16383, 4096, 0xc0) +
+             Segment(0xda, std::string("\x03\x01\0\x02\0\x03\0\0\x3f\0", 10)),
+         "jpg", true},
+        // 24 bits: 3 bytes a pixel read and 4 converted, then 4 shown and 4 behind it.
+        {"BMP of 8192 x 8192, on the load bound", Bmp(40, 8192, 8192), "bmp", true},
+        {"BMP of 8192 x 8193", Bmp(40, 8192, 8193), "bmp", false},
         {"JPEG whose frame header follows a TEM and stray bytes", Jpeg(tem + Sof(16383, 16383)), "jpg",
          false},
         {"JPEG with fill bytes before its frame header", Jpeg(std::string(3, '\xff') + Sof(16383, 16383)),
@@ -537,6 +588,22 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
         {"TIFF whose second width entry gives 16384",
          Tiff(false, {{256, 3, 3}, {256, 3, 16384}, {257, 3, 2}}), "tif", false},
         {"TIFF of a LONG8 width of 16384", Tiff(false, {{256, 16, 16384}, {257, 3, 2}}), "tif", false},
+        // libtiff holds a strip or a tile beside the surface, at 8 bytes a pixel for 16-bit RGBA.
+        {"TIFF of 16383 x 4096 in 16-bit RGBA in one strip",
+         Tiff(false, {{256, 3, 16383}, {257, 3, 4096}, {258, 3, 16}, {277, 3, 4}, {278, 4, 4096}}), "tif",
+         false},
+        {"the same in strips of 64 rows",
+         Tiff(false, {{256, 3, 16383}, {257, 3, 4096}, {258, 3, 16}, {277, 3, 4}, {278, 4, 64}}), "tif",
+         true},
+        {"the same in tiles of 256 x 256",
+         Tiff(false, {{256, 3, 16383},
+                      {257, 3, 4096},
+                      {258, 3, 16},
+                      {277, 3, 4},
+                      {278, 4, 4096},
+                      {322, 3, 256},
+                      {323, 3, 256}}),
+         "tif", true},
         {"XV whose sizes follow a comment line of other sizes",
          Xv("3 2 255\n#END_OF_COMMENTS\n16383 16383 255\n"), "xv", false},
         // TGA by the type hint alone, whatever the bytes are.
@@ -572,12 +639,14 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
     ScratchDir dir;
     const auto grey = [](int, int) { return Rgba{90, 90, 90, 255}; };
     // 1 x 65536 and 16384 x 1: small surfaces, past the tallest and the widest SDL makes (SDL_image fails on
-    // them; the XPM reader would go on through null); 1 x 65535 lies on the bound.
+    // them; the XPM reader would go on through null); 1 x 32769 SDL makes, but no blit reaches its last
+    // row; 1 x 32768 lies on the bound.
     WriteFile("tall.png", PngBytes(1, 65536, grey));
     WriteFile("tall.bmp", BmpFile(1, 65536, 90, 90, 90));
     WriteFile("wide.png", PngBytes(16384, 1, grey));
-    WriteFile("edge.png", PngBytes(1, 65535, grey));
-    WriteFile("edge.bmp", BmpFile(1, 65535, 90, 90, 90));
+    WriteFile("taller.png", PngBytes(1, 32769, grey));
+    WriteFile("edge.png", PngBytes(1, 32768, grey));
+    WriteFile("edge.bmp", BmpFile(1, 32768, 90, 90, 90));
     WriteFile("huge.png", Png(16383, 16383));
     WriteFile("huge.jpg", Jpeg(16383, 16383));
     for (const char* file : {"tall.png", "tall.bmp", "wide.png"})
@@ -588,18 +657,21 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
         const char* reason;
     } refused[] = {
         {"tall.png",
-         "PNG: a height of 65536, past the 65535 of an SDL 1.2 surface (its rectangles' sizes are "
-         "16-bit)"},
+         "PNG: a height of 65536, past the 32768 rows an SDL 1.2 blit reaches (its rectangles' y is a "
+         "Sint16)"},
         {"tall.bmp",
-         "BMP: a height of 65536, past the 65535 of an SDL 1.2 surface (its rectangles' sizes are "
-         "16-bit)"},
+         "BMP: a height of 65536, past the 32768 rows an SDL 1.2 blit reaches (its rectangles' y is a "
+         "Sint16)"},
+        {"taller.png",
+         "PNG: a height of 32769, past the 32768 rows an SDL 1.2 blit reaches (its rectangles' y "
+         "is a Sint16)"},
         {"wide.png", "PNG: a width of 16384, past the 16383 of an SDL 1.2 surface (its pitch is 16-bit)"},
         {"huge.png",
-         "PNG: 16383 x 16383 takes 2147221512 bytes to load (4 a pixel read, 4 converted), past the "
-         "bound of 536870912"},
+         "PNG: 16383 x 16383 takes 2147221512 bytes at its peak (4 a pixel read, 4 converted, 4 the "
+         "sprite's background), past the bound of 536870912"},
         {"huge.jpg",
-         "JPEG: 16383 x 16383 takes 2147221512 bytes to load (4 a pixel read, 4 converted), past the "
-         "bound of 536870912"},
+         "JPEG: 16383 x 16383 takes 2147221512 bytes at its peak (4 a pixel read, 4 converted, 4 the "
+         "sprite's background), past the bound of 536870912"},
     };
     for (const auto& r : refused)
     {
@@ -613,10 +685,65 @@ TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
     for (const char* file : {"edge.png", "edge.bmp"})
     {
         IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
-        EXPECT_EQ(65535, picture->GetHeight()) << file;
-        EXPECT_EQ(ColorText(Color(90, 90, 90, 255)), ColorText(picture->GetPixel(0, 65534))) << file;
+        EXPECT_EQ(32768, picture->GetHeight()) << file;
+        EXPECT_EQ(ColorText(Color(90, 90, 90, 255)), ColorText(picture->GetPixel(0, 32767))) << file;
         Gfx::FreeImage(picture);
     }
+}
+
+// SDL_Rect's y is a Sint16: a picture of 32768 rows shows its last, one of 40000 is refused, since its
+// rows past 32767 could never be drawn.
+TEST_F(GfxTest, ThePictureOfTheMostRowsABlitReachesShowsItsLastRowAndATallerOneIsRefused)
+{
+    ScratchDir dir;
+    WriteFile("tallest.bmp", BottomRowBmp(2048, 32768));
+    WriteFile("taller.bmp", BottomRowBmp(16, 40000));
+    IPixel* picture = Gfx::LoadImage("tallest.bmp", kDefaultColorKey);
+    ASSERT_EQ(32768, picture->GetHeight());
+    IPixel* rows = Gfx::NewBuffer(8, 2);
+    for (int row : {32766, 32767})
+        ASSERT_TRUE(picture->BlitRect(rows, CRect(2040, row, 8, 1), CRect(0, row - 32766, 8, 1))) << row;
+    for (int x : {0, 7})
+    {
+        EXPECT_EQ(ColorText(Color(10, 20, 30, 255)), ColorText(rows->GetPixel(x, 0))) << x;
+        EXPECT_EQ(ColorText(Color(200, 100, 50, 255)), ColorText(rows->GetPixel(x, 1))) << x;
+    }
+    Gfx::FreeImage(rows);
+    Gfx::FreeImage(picture);
+    CLogRecorder log;
+    EXPECT_EQ(GetNullPixel(), Gfx::LoadImage("taller.bmp", kDefaultColorKey));
+    EXPECT_EQ(
+        "CGfxFactorySDL::LoadImage() - Couldn't load image file: taller.bmp|CGfxFactorySDL::LoadImage() - "
+        "Why: BMP: a height of 40000, past the 32768 rows an SDL 1.2 blit reaches (its rectangles' y is a "
+        "Sint16)|",
+        log.Text());
+}
+
+// The peak resident size of this process so far, in bytes.
+long long PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024LL;
+}
+
+// A sprite's background buffer is made without a second surface of its size: made through one (the
+// creator's surface, then its copy in the display format), it raised the process's peak by the whole
+// copy (64 MiB here) beyond the peak of reading and converting the picture; made straight, by nothing
+// until it is drawn into.
+TEST_F(GfxTest, ASpritesBackgroundBufferIsMadeWithoutASecondSurfaceOfItsSize)
+{
+    ScratchDir dir;
+    const long long converted = 2048LL * 8192 * 4;
+    WriteFile("picture.bmp", BottomRowBmp(2048, 8192));
+    IPixel* picture = Gfx::LoadImage("picture.bmp", kDefaultColorKey);
+    ASSERT_EQ(8192, picture->GetHeight());
+    // Read (2048 x 8192 bytes) beside converted: the peak so far.
+    const long long before = PeakResidentBytes();
+    CSprite* sprite = new CSprite(picture);
+    const long long grown = PeakResidentBytes() - before;
+    EXPECT_LT(grown, converted / 2) << "the peak grew by " << grown << " bytes for a buffer of " << converted;
+    delete sprite;
 }
 
 // Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
