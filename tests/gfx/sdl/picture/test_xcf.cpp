@@ -1,5 +1,6 @@
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/sdl/picture/picturecases.h"
+#include "tests/gfx/sdl/picture/xcflayout.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"
 #include "tests/support/oddpictures.h"
@@ -8,79 +9,23 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 using namespace tarn;
 using namespace tarn::test;
 
-namespace
-{
-
-// An XCF of w x h of one layer of one level of one tile, with the header's image type, compression
-// and colour map (a count, or none when negative), the hierarchy's bytes a pixel, the level's size and
-// the tile's bytes as given (by default w x h pixels of bpp bytes, or one run a channel).
-struct XcfLayout
-{
-    std::uint32_t w = 3, h = 2;
-    std::uint32_t type = 0;
-    std::uint8_t compression = 0;
-    int colours = -1;
-    std::uint32_t bpp = 3;
-    std::uint32_t levelW = 3, levelH = 2;
-    std::string tile;
-    std::string props; // more header properties
-    bool defaultTile = true;
-};
-
-std::string Xcf(const XcfLayout& x)
-{
-    std::string props = Be(17, 4) + Be(1, 4) + std::string(1, char(x.compression));
-    if (x.colours >= 0)
-        props += Be(1, 4) + Be(4 + 3 * x.colours, 4) + Be(x.colours, 4) + std::string(3 * x.colours, '\x70');
-    props += x.props + Be(0, 4) + Be(0, 4);
-    const std::string header =
-        std::string("gimp xcf file\0", 14) + Be(x.w, 4) + Be(x.h, 4) + Be(x.type, 4) + props;
-    const std::uint32_t layer = std::uint32_t(header.size() + 12);
-    const std::string layerBytes = Be(x.w, 4) + Be(x.h, 4) + Be(0, 4) + Be(2, 4) + std::string("L\0", 2) +
-                                   Be(8, 4) + Be(4, 4) + Be(1, 4) + Be(15, 4) + Be(8, 4) + Be(0, 4) +
-                                   Be(0, 4) + Be(0, 4) + Be(0, 4);
-    const std::uint32_t hierarchy = layer + std::uint32_t(layerBytes.size()) + 8;
-    const std::uint32_t level = hierarchy + 20;
-    const std::uint32_t tileAt = level + 16;
-    std::string tile = x.tile;
-    if (x.defaultTile)
-    {
-        const std::uint32_t pixels = x.levelW * x.levelH;
-        for (std::uint32_t c = 0; c < x.bpp; ++c)
-            tile += x.compression == 1 ? std::string(1, char(pixels - 1)) + char(0x20 + c)
-                                       : std::string(pixels, char(0x20 + c));
-        if (x.compression == 0)
-        {
-            // Pixel-interleaved: channel c of each pixel.
-            tile.clear();
-            for (std::uint32_t p = 0; p < pixels; ++p)
-                for (std::uint32_t c = 0; c < x.bpp; ++c)
-                    tile += char(0x20 + c);
-        }
-    }
-    return header + Be(layer, 4) + Be(0, 4) + Be(0, 4) + layerBytes + Be(hierarchy, 4) + Be(0, 4) +
-           Be(x.levelW, 4) + Be(x.levelH, 4) + Be(x.bpp, 4) + Be(level, 4) + Be(0, 4) + Be(x.levelW, 4) +
-           Be(x.levelH, 4) + Be(tileAt, 4) + Be(0, 4) + tile;
-}
-
-XcfLayout With(std::function<void(XcfLayout&)> change)
-{
-    XcfLayout x;
-    change(x);
-    return x;
-}
-
-} // namespace
-
 TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
 {
+    // An indexed picture of 16 colours whose level of 3 x 3 is a row taller than the canvas.
+    const auto tallIndexed = [](const std::string& tile)
+    {
+        return Xcf(With(
+            [&](XcfLayout& x)
+            {
+                x.type = 2, x.bpp = 1, x.colours = 16, x.levelH = 3, x.defaultTile = false;
+                x.tile = tile;
+            }));
+    };
     const LayoutCase cases[] = {
         {"3 x 2 RGB", Xcf(XcfLayout()), ""},
         {"RGBA", Xcf(With([](XcfLayout& x) { x.bpp = 4; })), ""},
@@ -126,6 +71,26 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
          "a property at byte"},
         {"a property whose length leads back to itself",
          Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
+        // The reader loads each tile into a buffer as long as the next tile's offset less its own, in
+        // levels of any size and of no bytes a pixel: an offset that goes back asks for about 4 GiB.
+        {"a level wider than the canvas, its second tile's offset before its first",
+         Xcf(With([](XcfLayout& x) { x.levelW = 200, x.secondTile = -20; })), "bytes (from its offsets)"},
+        {"a level taller than the canvas, its second tile's offset before its first",
+         Xcf(With([](XcfLayout& x) { x.levelH = 200, x.levelW = 3, x.secondTile = -20; })),
+         "bytes (from its offsets)"},
+        {"no bytes a pixel, the second tile's offset before the first",
+         Xcf(With([](XcfLayout& x) { x.bpp = 0, x.levelW = 100, x.secondTile = -20; })),
+         "bytes (from its offsets)"},
+        {"a second level wider than the canvas, its tiles' offsets going back",
+         Xcf(With([](XcfLayout& x) { x.secondLevelW = 200, x.secondLevelH = 2; })),
+         "bytes (from its offsets)"},
+        {"a level wider than the canvas, its second tile after its first",
+         Xcf(With([](XcfLayout& x) { x.levelW = 100, x.secondTile = 20; })), ""},
+        // Rows below the picture are not drawn, so their colours are not looked up.
+        {"indexed, a level taller than the canvas, a pixel past the colour map below the picture",
+         tallIndexed(std::string(6, '\x01') + std::string(3, '\x50')), ""},
+        {"indexed, a level taller than the canvas, a pixel past the colour map in the picture",
+         tallIndexed(std::string(3, '\x01') + std::string(6, '\x50')), "pixel of colour 80"},
     };
     ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xcf");
 }
