@@ -7,6 +7,8 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/loadedsurface.h"
+#include "tarn/gfx/sdl/loadedsurfacemend.h"
+#include "tarn/gfx/sdl/picture/picturemend.h"
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/utils/file/regularfile.h"
@@ -39,6 +41,22 @@ std::string ReadFailure(ReadResult result)
     }
 }
 
+// The surface SDL_image made of the bytes checked before any SDL call on it, then corrected where the
+// reader shows other colours than the file's; null with the reason in `why` where either fails.
+SDL_Surface* CheckedSurface(const std::string& bytes, SDL_Surface* loaded, std::string& why)
+{
+    why = LoadedSurfaceRefusal(loaded);
+    if (!why.empty())
+    {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    loaded = CorrectedPictureSurface(bytes, loaded);
+    if (!loaded)
+        why = std::string("SDL: ") + SDL_GetError();
+    return loaded;
+}
+
 // IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
 // SDL_image needs only for TGA), and the surface checked before any SDL call on it; null when the file
 // is no regular file, fails a check or SDL_image fails, with the reason in `why`.
@@ -53,6 +71,7 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
     }
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    bytes = PictureWithUnsetValuesDefined(bytes);
     why = PictureRefusal(bytes, type);
     if (!why.empty())
         return nullptr;
@@ -72,13 +91,7 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
         why = "SDL_image: " + (error.empty() ? std::string("failed without a reason") : error);
         return nullptr;
     }
-    why = LoadedSurfaceRefusal(loaded);
-    if (!why.empty())
-    {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    return loaded;
+    return CheckedSurface(bytes, loaded, why);
 }
 
 // A buffer of w x h as SDL_DisplayFormat makes of the creator's surface of that size, made straight in

@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerfields.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -74,17 +75,10 @@ std::string IconFits(const std::string& b)
     const std::uint64_t count = Le(b, 4, 2);
     if (!Has(b, 0, 6) || !Has(b, 6, 16 * count))
         return CutRefusal("ICO", "directory's entries");
-    std::uint64_t chosen = 0;
-    std::uint64_t most = 0;
+    const std::uint64_t chosen = ChosenIconBitmap(b);
     for (std::uint64_t entry = 6; entry < 6 + 16 * count; entry += 16)
     {
-        const std::uint64_t colours = Byte(b, entry + 2) == 0 ? 256 : Byte(b, entry + 2);
         const std::uint64_t info = Le(b, entry + 12, 4);
-        if (colours > most)
-        {
-            most = colours;
-            chosen = info;
-        }
         if (Has(b, info, 12) && Le(b, info, 4) == 40)
         {
             const std::string why =
@@ -101,6 +95,23 @@ std::string IconFits(const std::string& b)
 }
 
 } // namespace
+
+std::uint64_t ChosenIconBitmap(const std::string& bytes)
+{
+    std::uint64_t chosen = 0;
+    std::uint64_t most = 0;
+    const std::uint64_t count = Has(bytes, 4, 2) ? Le(bytes, 4, 2) : 0;
+    for (std::uint64_t entry = 6; entry < 6 + 16 * count && Has(bytes, entry, 16); entry += 16)
+    {
+        const std::uint64_t colours = Byte(bytes, entry + 2) == 0 ? 256 : Byte(bytes, entry + 2);
+        if (colours > most)
+        {
+            most = colours;
+            chosen = Le(bytes, entry + 12, 4);
+        }
+    }
+    return chosen;
+}
 
 const PictureReader kCurReader = {"CUR", [](const std::string& b) { return IsIcon(b, 2); }, IconFits,
                                   nullptr};

@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerfields.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,21 +12,6 @@ namespace tarn
 
 namespace
 {
-
-// An LBM's chunks as SDL_image's reader walks them up to the BODY: each chunk's size padded to an even
-// count, less what it read of it (a BMHD's 20 bytes, a colour map whole, a CAMG's 4 bytes, even from a
-// chunk that says it is smaller), skipped with an int offset, so that a size of 2 GiB or more goes back.
-// The last BMHD, colour map and CAMG count.
-struct LbmHeader
-{
-    bool bmhd = false;
-    bool body = false;
-    bool pbm = false;
-    std::uint32_t w = 0, h = 0, planes = 0, mask = 0;
-    std::uint32_t cmap = 0; // the colour map's bytes
-    bool ham = false, ehb = false;
-    std::string refusal; // a walk the reader cannot finish
-};
 
 // The fields the reader keeps from the chunk of `size` bytes whose data starts at `at`, which is left
 // past what it read of them (`loaded`, as the reader counts it); false where the file ends before them.
@@ -65,6 +51,43 @@ bool ReadLbmChunkFields(const std::string& bytes, std::uint64_t& at, std::uint32
     return true;
 }
 
+// The reader makes its surface from the last BMHD it reads before the BODY: the width, rounded up to
+// rows of 16 pixels, and the height, 16 bits each; at 3 bytes a pixel for 24 planes or HAM, else 1.
+std::string LbmFits(const std::string& b)
+{
+    const LbmHeader header = ReadLbmHeader(b);
+    if (!header.bmhd)
+        return "";
+    return SizeRefusal("LBM", (header.w + 15) / 16 * 16, header.h, header.planes == 24 || header.ham ? 3 : 1,
+                       HeldBytes(b));
+}
+
+// Debian's LBM reader refuses a colour map past 256 colours and ILBM planes other than 1 to 8 and 24,
+// and makes an 8-bit PBM whatever its planes. An ILBM of 24 planes with a colour map (no HAM) still
+// writes the map into the palette its 24-bit surface has not, and a HAM one of 24 planes takes colours
+// from far past its map.
+std::string LbmRefusal(const std::string& bytes)
+{
+    const LbmHeader lbm = ReadLbmHeader(bytes);
+    if (!lbm.refusal.empty())
+        return lbm.refusal;
+    if (!lbm.body || lbm.pbm)
+        return "";
+    if (lbm.planes == 24 && lbm.cmap / 3 > 0 && !lbm.ham)
+        return "ILBM of 24 planes with a colour map: SDL_image's reader writes the map into the palette a "
+               "24-bit surface has not";
+    if (lbm.ham)
+    {
+        const std::uint64_t largest = HamLargestColour(lbm.planes);
+        if (largest > 255)
+            return "HAM ILBM of " + std::to_string(lbm.planes) + " planes: SDL_image's reader takes colour " +
+                   std::to_string(largest) + " from its map of 256";
+    }
+    return "";
+}
+
+} // namespace
+
 LbmHeader ReadLbmHeader(const std::string& bytes)
 {
     LbmHeader lbm;
@@ -98,46 +121,14 @@ LbmHeader ReadLbmHeader(const std::string& bytes)
     return lbm;
 }
 
-// The reader makes its surface from the last BMHD it reads before the BODY: the width, rounded up to
-// rows of 16 pixels, and the height, 16 bits each; at 3 bytes a pixel for 24 planes or HAM, else 1.
-std::string LbmFits(const std::string& b)
+std::uint64_t HamLargestColour(std::uint32_t planes)
 {
-    const LbmHeader header = ReadLbmHeader(b);
-    if (!header.bmhd)
-        return "";
-    return SizeRefusal("LBM", (header.w + 15) / 16 * 16, header.h, header.planes == 24 || header.ham ? 3 : 1,
-                       HeldBytes(b));
+    // A HAM pixel whose top two bits are 0 takes its colour from the map, with the shifts of this machine
+    // (a count past 31 bits wraps).
+    const std::uint32_t shift = (planes - 2) & 31;
+    const std::uint64_t held = std::uint64_t(1) << std::min<std::uint32_t>(planes, 32);
+    return std::min<std::uint64_t>(std::uint64_t(1) << shift, held) - 1;
 }
-
-// Debian's LBM reader refuses a colour map past 256 colours and ILBM planes other than 1 to 8 and 24,
-// and makes an 8-bit PBM whatever its planes. An ILBM of 24 planes with a colour map (no HAM) still
-// writes the map into the palette its 24-bit surface has not, and a HAM one of 24 planes takes colours
-// from far past its map.
-std::string LbmRefusal(const std::string& bytes)
-{
-    const LbmHeader lbm = ReadLbmHeader(bytes);
-    if (!lbm.refusal.empty())
-        return lbm.refusal;
-    if (!lbm.body || lbm.pbm)
-        return "";
-    if (lbm.planes == 24 && lbm.cmap / 3 > 0 && !lbm.ham)
-        return "ILBM of 24 planes with a colour map: SDL_image's reader writes the map into the palette a "
-               "24-bit surface has not";
-    if (lbm.ham)
-    {
-        // A HAM pixel whose top two bits are 0 takes its colour from the map of 256, with the shifts of
-        // this machine (a count past 31 bits wraps).
-        const std::uint32_t shift = (lbm.planes - 2) & 31;
-        const std::uint64_t held = std::uint64_t(1) << std::min<std::uint32_t>(lbm.planes, 32);
-        const std::uint64_t largest = std::min<std::uint64_t>(std::uint64_t(1) << shift, held) - 1;
-        if (largest > 255)
-            return "HAM ILBM of " + std::to_string(lbm.planes) + " planes: SDL_image's reader takes colour " +
-                   std::to_string(largest) + " from its map of 256";
-    }
-    return "";
-}
-
-} // namespace
 
 const PictureReader kLbmReader = {"LBM",
                                   [](const std::string& b) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tarn
 {
@@ -65,6 +66,30 @@ inline void ExpectLoadsAsSdlImageLoadsIt(const std::string& what, const std::str
         }
     Gfx::FreeImage(picture);
     SDL_FreeSurface(own);
+}
+
+// The engine loads the bytes as that file without a log line, its pixels those given row by row (of a
+// pixel of no alpha only that).
+inline void ExpectLoadsWithPixels(const std::string& what, const std::string& file, const std::string& bytes,
+                                  int w, const std::vector<Color>& pixels)
+{
+    ScratchDir dir;
+    WriteFile(file, bytes);
+    CLogRecorder log;
+    IPixel* picture = Gfx::LoadImage(file, kDefaultColorKey);
+    EXPECT_EQ("", log.Text()) << what;
+    EXPECT_EQ(w, picture->GetWidth()) << what;
+    EXPECT_EQ(int(pixels.size()) / w, picture->GetHeight()) << what;
+    for (int i = 0; i < int(pixels.size()) && i / w < picture->GetHeight() && w <= picture->GetWidth(); ++i)
+    {
+        const Color got = picture->GetPixel(i % w, i / w);
+        const Color& expected = pixels[std::size_t(i)];
+        if (expected.a)
+            EXPECT_EQ(ColorText(expected), ColorText(got)) << what << " at " << i % w << ", " << i / w;
+        else
+            EXPECT_EQ(0, got.a) << what << " at " << i % w << ", " << i / w;
+    }
+    Gfx::FreeImage(picture);
 }
 
 // A layout the check refuses with its reason, or one that loads as SDL_image loads it.

@@ -1,11 +1,15 @@
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/pngfile.h"
+#include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/gfx/sdl/picture/picturetestfiles.h"
+#include "tests/support/oddpictures.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -46,4 +50,54 @@ TEST(PictureCheck, APcxMustSpanASaneSizeWithTheLinesItsWidthNeedsOtherPicturesPa
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes)) << c.what;
+}
+
+// SDL_image takes the green and blue planes of a 24-bit PCX line from where the width, not the bytes per
+// line, puts them: a picture of odd width (its lines are even) shows them slid. Pixel (x, y) is red
+// 10 + x + 10 y, green 100 + x and blue 200 + y, its lines padded with a byte of 7.
+TEST_F(GfxTest, ATwentyFourBitPcxOfOddWidthShowsItsPlanesInPlace)
+{
+    const auto pcx = [](int w, int bytesPerLine, bool encoded)
+    {
+        std::string data;
+        for (int y = 0; y < 2; ++y)
+            for (int plane = 0; plane < 3; ++plane)
+            {
+                std::string line(std::size_t(bytesPerLine), '\x07');
+                for (int x = 0; x < w; ++x)
+                    line[std::size_t(x)] = char(plane == 0   ? 10 + x + 10 * y
+                                                : plane == 1 ? 100 + x
+                                                             : 200 + y);
+                // Encoded: the blue plane as one run of its first byte (its padding takes that value),
+                // every other byte alone (all are below 0xc0).
+                if (encoded && plane == 2)
+                    data += std::string{char(0xc0 + bytesPerLine), line[0]};
+                else
+                    data += line;
+            }
+        std::string bytes = odd::Pcx(w, 2, bytesPerLine, data);
+        bytes[2] = encoded ? 1 : 0;
+        bytes[65] = 3;
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int w;
+    } cases[] = {
+        {"3 wide in lines of 4, run-length", pcx(3, 4, true), 3},
+        {"3 wide in lines of 4, stored", pcx(3, 4, false), 3},
+        {"5 wide in lines of 8, stored", pcx(5, 8, false), 5},
+        {"4 wide in lines of 4, run-length", pcx(4, 4, true), 4},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Color> pixels;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels.push_back(
+                    Color(std::uint8_t(10 + x + 10 * y), std::uint8_t(100 + x), std::uint8_t(200 + y), 255));
+        ExpectLoadsWithPixels(c.what, "planes.pcx", c.bytes, c.w, pixels);
+    }
 }

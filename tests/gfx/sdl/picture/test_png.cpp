@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
+#include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/libraryprobe.h"
@@ -205,4 +206,61 @@ TEST_F(GfxTest, APngCutBeforeItsImageDataLoadsAsAMissingPictureAndOneCutAfterItL
     EXPECT_EQ(2, picture->GetHeight());
     EXPECT_EQ(ColorText(Color(160, 120, 200, 255)), ColorText(picture->GetPixel(2, 1)));
     Gfx::FreeImage(picture);
+}
+
+namespace
+{
+
+// A PNG of one row of grey (colour type 0) or grey and alpha (4) of the depth given, its samples packed
+// from the left, with a tRNS chunk of the transparent grey where it is 0 or more.
+std::string GreyPng(int type, int depth, const std::vector<int>& samples, int transparent)
+{
+    const int channels = type == 4 ? 2 : 1;
+    const int w = int(samples.size()) / channels;
+    std::string row(1 + (samples.size() * depth + 7) / 8, '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        if (depth == 16)
+            row.replace(1 + 2 * i, 2, Be(std::uint32_t(samples[i]), 2));
+        else
+            row[1 + i * depth / 8] = char(row[1 + i * depth / 8] | samples[i] << (8 - depth - i * depth % 8));
+    }
+    return kPlain.substr(0, 8) +
+           Chunk("IHDR", Be32(std::uint32_t(w)) + Be32(1) + std::string{char(depth), char(type), 0, 0, 0}) +
+           (transparent >= 0 ? Chunk("tRNS", Be(std::uint32_t(transparent), 2)) : "") +
+           Chunk("IDAT", png::StoredZlib(row)) + Chunk("IEND", "");
+}
+
+} // namespace
+
+// SDL_image makes a grey PNG with a transparent grey two bytes of grey and alpha a pixel, in a surface
+// that reads them as red and green: the engine shows its greys, and the transparent one transparent.
+TEST_F(GfxTest, AGreyPngShowsItsGreysAndItsTransparentGreyTransparent)
+{
+    const auto grey = [](int v, int a)
+    { return Color(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)); };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<Color> pixels;
+    } cases[] = {
+        {"8 bits, grey 40 transparent",
+         GreyPng(0, 8, {161, 40, 200}, 40),
+         {grey(161, 255), grey(40, 0), grey(200, 255)}},
+        {"16 bits, grey 0x2829 transparent",
+         GreyPng(0, 16, {0xa1a1, 0x2829, 0x2828}, 0x2829),
+         {grey(161, 255), grey(40, 0), grey(40, 255)}},
+        {"2 bits, grey 1 transparent",
+         GreyPng(0, 2, {3, 1, 0}, 1),
+         {grey(255, 255), grey(85, 0), grey(0, 255)}},
+        {"8 bits, none transparent",
+         GreyPng(0, 8, {161, 40, 200}, -1),
+         {grey(161, 255), grey(40, 255), grey(200, 255)}},
+        {"8 bits of grey and alpha",
+         GreyPng(4, 8, {161, 255, 40, 0, 200, 128}, -1),
+         {grey(161, 255), grey(40, 0), grey(200, 128)}},
+    };
+    for (const Case& c : cases)
+        ExpectLoadsWithPixels(c.what, "grey.png", c.bytes, int(c.pixels.size()), c.pixels);
 }

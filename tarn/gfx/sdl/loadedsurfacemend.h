@@ -1,0 +1,19 @@
+// What the factory corrects in the surface SDL_image hands back where a reader shows other colours than
+// the file's: a grey PNG with a transparent grey is made RGBA (SDL_image makes 16 bits of grey and alpha
+// that SDL reads as red and green), and a 32-bit icon or cursor takes the alpha of its pixels, where
+// they have one, not only its mask's. The bytes are those the reader read (picture/picturemend.h).
+//
+//     surface = IMG_LoadTyped_RW(...);
+//     surface = CorrectedPictureSurface(bytes, surface); // frees what it replaces; null when it fails
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace tarn
+{
+
+SDL_Surface* CorrectedPictureSurface(const std::string& bytes, SDL_Surface* loaded);
+
+} // namespace tarn
