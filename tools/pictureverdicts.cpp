@@ -1,13 +1,19 @@
 // Prints the checks' verdict on each picture file named on the command line (or one a line on stdin):
 // the file, the content refusal, the declared size refusal with the file's extension and with "TGA" as
-// the type hint, and the refusal the factory logs, each "" when it passes. Built against a tree's
-// picture checks by tools/picture-verdicts, to compare two trees' verdicts line by line.
+// the type hint, and the refusal the factory logs (of the bytes as it mends them, where the tree mends
+// them), each "" when it passes. Built against a tree's picture checks by tools/picture-verdicts, to
+// compare two trees' verdicts line by line.
 #if __has_include("tarn/gfx/sdl/picture/picturerefusal.h")
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
 #define TARN_ONE_REFUSAL 1
 #else
 #include "tarn/gfx/sdl/picturecheck.h"
 #include "tarn/gfx/sdl/picturesize.h"
+#endif
+
+#if __has_include("tarn/gfx/sdl/picture/picturemend.h")
+#include "tarn/gfx/sdl/picture/picturemend.h"
+#define TARN_MENDED 1
 #endif
 
 #include <fstream>
@@ -42,7 +48,11 @@ void Print(const std::string& file)
         dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : file.substr(dot + 1);
     const std::string content = tarn::PictureContentRefusal(bytes);
 #ifdef TARN_ONE_REFUSAL
+#ifdef TARN_MENDED
+    const std::string refusal = tarn::PictureRefusal(tarn::PictureWithUnsetValuesDefined(bytes), type);
+#else
     const std::string refusal = tarn::PictureRefusal(bytes, type);
+#endif
 #else
     const std::string refusal = content.empty() ? tarn::DeclaredSizeRefusal(bytes, type) : content;
 #endif
