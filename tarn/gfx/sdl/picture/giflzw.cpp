@@ -213,9 +213,9 @@ LzwStep NextCode(CLzwBits& bits, int width, LzwCode& code, std::string& why)
 
 std::string PastTable(const LzwCode& code, int nextFree)
 {
-    return kCannotFinish + ("a code of " + std::to_string(code.value) + " at byte " +
-                            std::to_string(code.byte) + ", past its table's next free entry " +
-                            std::to_string(nextFree));
+    return kCannotFinish +
+           ("a code of " + std::to_string(code.value) + " at byte " + std::to_string(code.byte) +
+            ", past its table's next free entry " + std::to_string(nextFree));
 }
 
 // A code that must be in the table (the first, and the first after a clear code) at its next free entry
