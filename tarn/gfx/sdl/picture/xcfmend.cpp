@@ -38,8 +38,11 @@ std::string XcfWithUnsetFieldsDefined(const std::string& bytes)
 {
     if (!HasText(bytes, 0, "gimp xcf "))
         return bytes;
+    // Only a file the check passes is given its defaults: the copies go past the end, where a cut
+    // file's reads would find them in place of what the file does not hold.
     CXcfWalk walk(bytes);
-    walk.Refusal();
+    if (!walk.Refusal().empty())
+        return bytes;
     std::string out = bytes;
     for (const CXcfWalk::Record& r : walk.Records())
     {
