@@ -1,6 +1,6 @@
 // Prints the checks' verdict on each picture file named on the command line (or one a line on stdin):
 // the file, the content refusal, the declared size refusal with the file's extension and with "TGA" as
-// the type hint, and the refusal the factory logs (of the bytes as it mends them, where the tree mends
+// the type hint, and the refusal the factory logs (of the bytes as it repairs them, where the tree repairs
 // them), each "" when it passes. Built against a tree's picture checks by tools/picture-verdicts, to
 // compare two trees' verdicts line by line.
 #if __has_include("tarn/gfx/sdl/picture/picturerefusal.h")

@@ -1,4 +1,4 @@
-// Fields of a picture read as one of SDL_image's readers reads them, shared by its check and its mend
+// Fields of a picture read as one of SDL_image's readers reads them, shared by its check and its repair
 // (picturemend.h), and the bytes of a value written back.
 //
 //     const LbmHeader lbm = ReadLbmHeader(bytes);

@@ -1,4 +1,4 @@
-// Test helper: small XCF files of one layer, for the XCF checks' and mends' tests.
+// Test helper: small XCF files of one layer, for the XCF checks' and repairs' tests.
 //
 //     const std::string bytes = Xcf(With([](XcfLayout& x) { x.bpp = 4; }));
 #pragma once
