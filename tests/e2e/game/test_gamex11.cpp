@@ -562,7 +562,11 @@ TEST_F(GameX11, ShortClicksPlayARoundWhoseScoreBecomesTheBestWithSound)
 
     const ProgramResult result = game.Quit();
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("", Complaints(result));
+    // A complaint shows with the lines it came among, the end of the log.
+    std::string ending;
+    for (size_t i = result.log.size() > 60 ? result.log.size() - 60 : 0; i < result.log.size(); ++i)
+        ending += result.log[i] + "\n";
+    EXPECT_EQ("", Complaints(result)) << "the log's last lines:\n" << ending;
     EXPECT_EQ("", game.SanitizerReports());
     EXPECT_NE(std::string::npos, LogBody(result).find("Using audiodriver: disk"));
 }
