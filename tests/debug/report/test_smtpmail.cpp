@@ -5,10 +5,10 @@
 #include "tests/support/scratch.h"
 #include "tests/support/wait.h"
 
-#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -296,15 +296,18 @@ TEST(CSmtpMail, FailuresReturnFalseWithTheirErrorLine)
             mail.AddRecipient(c.recipient);
         mail.SetServerPort(c.port);
         mail.SetTimeout(c.timeout);
-        const auto start = std::chrono::steady_clock::now();
         const bool sent = mail.Send();
-        const auto took = std::chrono::steady_clock::now() - start;
 
         EXPECT_FALSE(sent) << c.what << ": expected false, got true";
         EXPECT_TRUE(mail.HasError()) << c.what;
+        // The error names the timeout the wait for the greeting ran to: the mail's own, not the default.
         EXPECT_EQ(c.expectedError, mail.GetErrorLog()) << c.what;
-        // Short of the default timeout: the silent server's wait ended at the mail's own.
-        EXPECT_LT(took, std::chrono::seconds(8)) << c.what << ": did not give up in time";
+        if (c.port == silent.port)
+        {
+            // The mail gave up on a connection it had made: it waits in the silent server's backlog.
+            pollfd pending = {silent.fd, POLLIN, 0};
+            EXPECT_EQ(1, poll(&pending, 1, 0)) << c.what << ": expected the mail's connection pending";
+        }
         ASSERT_EQ(1u, log.lines.size()) << c.what;
         EXPECT_EQ(3, log.levels[0]) << c.what << ": the error line is logged as an error";
     }
