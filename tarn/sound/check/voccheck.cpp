@@ -13,6 +13,7 @@ namespace
 
 const char kSignature[] = "Creative Voice File\x1a";
 const std::uint64_t kHeaderBytes = 26;
+const std::uint64_t kDataOffsetAt = 20;
 // Repeats inside repeats, and the blocks a play walks, repeats counted: a file of the largest size
 // walks fewer without repeats.
 const std::size_t kMostRepeatDepth = 16;
@@ -99,10 +100,10 @@ std::uint32_t RepeatsOf(const std::string& bytes, const CBlock& block)
     return count == kEndlessRepeat ? 0 : count;
 }
 
-// Silence is as long as its length at its own rate.
+// Silence is as long as its length at its own rate; the block holds the length less one.
 long long SilenceFrames(const std::string& bytes, const CBlock& block, long long rate)
 {
-    const long long length = static_cast<long long>(Le(bytes, block.fields, 2));
+    const long long length = static_cast<long long>(Le(bytes, block.fields, 2)) + 1;
     const long long constant = Byte(bytes, block.fields + 2);
     if (1000000 / (256 - constant) == rate)
         return length;
@@ -263,9 +264,17 @@ VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLay
         reason = "no VOC header";
         return VocVerdict::Unreadable;
     }
-    // The blocks start after the header, whatever its data offset says.
-    layout.first = kHeaderBytes;
+    // The blocks start at the data offset, past the header and not past the file's end.
+    layout.first = Le(bytes, kDataOffsetAt, 2);
     layout.length = length;
+    const std::string offset = "A VOC whose data offset " + std::to_string(layout.first);
+    if (layout.first < kHeaderBytes || layout.first > length)
+    {
+        reason = offset + (layout.first < kHeaderBytes
+                               ? " lies inside its header"
+                               : " lies past its end (" + std::to_string(length) + " bytes)");
+        return VocVerdict::Refused;
+    }
     CFormat file;
     const VocVerdict first = FirstFormat(bytes, layout, file, reason);
     if (first != VocVerdict::Plays)
@@ -275,14 +284,18 @@ VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLay
     layout.samples = file.samples;
     const int frameBytes = FrameBytes(layout);
 
+    // The bytes of the one stream of samples, the frames of silence and the blocks walked, repeats
+    // counted.
     struct COpenRepeat
     {
-        long long frames; // the frames before the body
-        long long blocks; // and the blocks
+        long long sampleBytes; // before the body
+        long long silence;
+        long long blocks;
         std::uint32_t repeats;
     };
     std::vector<COpenRepeat> repeats;
-    long long frames = 0;
+    long long sampleBytes = 0;
+    long long silence = 0;
     long long blocks = 0;
     CExtended extended;
     CBlock block;
@@ -306,13 +319,13 @@ VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLay
                          " changes the rate, channels or samples";
                 verdict = VocVerdict::Refused;
             }
-            frames = Sum(frames, static_cast<long long>(block.sampleBytes / frameBytes));
+            sampleBytes = Sum(sampleBytes, static_cast<long long>(block.sampleBytes));
             break;
         case kContinuation:
-            frames = Sum(frames, static_cast<long long>(block.sampleBytes / frameBytes));
+            sampleBytes = Sum(sampleBytes, static_cast<long long>(block.sampleBytes));
             break;
         case kSilence:
-            frames = Sum(frames, SilenceFrames(bytes, block, file.rate));
+            silence = Sum(silence, SilenceFrames(bytes, block, file.rate));
             break;
         case kExtended:
             verdict = ReadExtended(bytes, block, extended, reason);
@@ -323,18 +336,20 @@ VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLay
                 reason = "A VOC of repeats nested more than " + std::to_string(kMostRepeatDepth) + " deep";
                 return VocVerdict::Refused;
             }
-            repeats.push_back({frames, blocks, RepeatsOf(bytes, block)});
+            repeats.push_back({sampleBytes, silence, blocks, RepeatsOf(bytes, block)});
             break;
         case kRepeatEnd:
-            // A body without frames plays once, however often it is to be repeated.
+            // A body that plays nothing plays once, however often it is to be repeated.
             if (!repeats.empty())
             {
                 const COpenRepeat open = repeats.back();
                 repeats.pop_back();
-                if (frames > open.frames)
+                if (sampleBytes > open.sampleBytes || silence > open.silence)
                 {
-                    frames = Sum(open.frames, Times(frames - open.frames, 1LL + open.repeats));
-                    blocks = Sum(open.blocks, Times(blocks - open.blocks, 1LL + open.repeats));
+                    const long long plays = 1LL + open.repeats;
+                    sampleBytes = Sum(open.sampleBytes, Times(sampleBytes - open.sampleBytes, plays));
+                    silence = Sum(open.silence, Times(silence - open.silence, plays));
+                    blocks = Sum(open.blocks, Times(blocks - open.blocks, plays));
                 }
             }
             break;
@@ -349,7 +364,8 @@ VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLay
         reason = "A VOC whose repeats walk more than " + std::to_string(kMostBlocksWalked) + " blocks";
         return VocVerdict::Refused;
     }
-    layout.frames = frames;
+    // A part of a frame left at the stream's end plays nothing.
+    layout.frames = Sum(sampleBytes / frameBytes, silence);
     return VocVerdict::Plays;
 }
 
@@ -360,7 +376,6 @@ CVocWalk::CVocWalk(const std::string& bytes, const CVocLayout& layout)
 
 bool CVocWalk::Next(CVocPiece& piece, CStopCheck* stop)
 {
-    const int frameBytes = FrameBytes(myLayout);
     std::uint32_t walked = 0;
     for (CBlock block; ReadBlock(myBytes, myLayout.length, myAt, block);)
     {
@@ -374,7 +389,7 @@ bool CVocWalk::Next(CVocPiece& piece, CStopCheck* stop)
         case kContinuation:
         case kNewSamples:
             piece.at = block.samples;
-            piece.frames = static_cast<long long>(block.sampleBytes / frameBytes);
+            piece.bytes = block.sampleBytes;
             break;
         case kSilence:
             piece.silent = true;
@@ -384,10 +399,11 @@ bool CVocWalk::Next(CVocPiece& piece, CStopCheck* stop)
             myRepeats.push_back({block.next, RepeatsOf(myBytes, block), myGiven});
             break;
         case kRepeatEnd:
+            // A body that played nothing plays once, as ReadVocLayout counts it.
             if (!myRepeats.empty())
             {
                 CRepeat& repeat = myRepeats.back();
-                if (repeat.left > 0 && myGiven > repeat.framesAt)
+                if (repeat.left > 0 && myGiven > repeat.givenAt)
                 {
                     --repeat.left;
                     myAt = repeat.body;
@@ -399,9 +415,9 @@ bool CVocWalk::Next(CVocPiece& piece, CStopCheck* stop)
         default:
             break;
         }
-        if (piece.frames > 0)
+        if (piece.bytes > 0 || piece.frames > 0)
         {
-            myGiven += piece.frames;
+            myGiven += static_cast<long long>(piece.bytes) + piece.frames;
             return true;
         }
     }
