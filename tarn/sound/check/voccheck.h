@@ -8,18 +8,17 @@
 // frames may cross from one block to the next; a block the file's end cuts gives what it holds and ends
 // the walk, and a part of a frame left at the end is dropped. Every block of samples has the file's
 // rate, channels and samples, those of the first. SDL_mixer's own VOC reader is not given any file: it
-// divides by zero, allocates 4 GiB or writes past its buffer on ordinary blocks.
+// divides by zero, allocates 4 GiB or writes past its buffer on ordinary blocks. The blocks one at a time
+// (ReadVocBlock) serve the play walk too (tarn/sound/decode/vocwalk.h).
 //
 //     CVocLayout layout;
-//     if (ReadVocLayout(bytes, bytes.size(), layout, reason) == VocVerdict::Plays)
-//         for (CVocWalk walk(bytes, layout); walk.Next(piece, nullptr);) ...   // sample bytes or silence
+//     if (ReadVocLayout(bytes, bytes.size(), layout, reason) == VocVerdict::Plays)   // layout.frames
+//         for (std::uint64_t at = layout.first; ReadVocBlock(bytes, length, at, block); at = block.next)
+//             ...   // block.type, block.samples, block.sampleBytes
 #pragma once
-
-#include "tarn/sound/check/stopcheck.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tarn
 {
@@ -62,39 +61,42 @@ enum class VocVerdict
 VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLayout& layout,
                          std::string& reason);
 
-// Sample bytes from byte `at`, a run of the one stream whose frames may cross from one run to the next,
-// or frames of silence.
-struct CVocPiece
+// The block types the reader tells apart; it skips the others.
+enum VocBlockType : std::uint32_t
 {
+    kVocTerminator = 0,
+    kVocSamples = 1,
+    kVocContinuation = 2,
+    kVocSilence = 3,
+    kVocMarker = 4,
+    kVocRepeat = 6,
+    kVocRepeatEnd = 7,
+    kVocExtended = 8,
+    kVocNewSamples = 9,
+};
+
+// One block: where it and its fields start, the size it declares, and its samples (those the file
+// holds, for the types that have samples), up to the next block.
+struct CVocBlock
+{
+    std::uint32_t type = kVocTerminator;
     std::uint64_t at = 0;
-    std::uint64_t bytes = 0;
-    long long frames = 0;
-    bool silent = false;
+    std::uint64_t size = 0;
+    std::uint64_t fields = 0;
+    std::uint64_t samples = 0;
+    std::uint64_t sampleBytes = 0;
+    std::uint64_t next = 0;
 };
 
-// The pieces of a VOC that ReadVocLayout passed, in the order they play.
-class CVocWalk
-{
-public:
-    CVocWalk(const std::string& bytes, const CVocLayout& layout);
+// The block at `at` of a file of `length` bytes, false where the blocks end: at the terminator, or where
+// the file's end (or that of the bytes held) cuts a header, the fields or a block without samples. A
+// block of samples the end cuts holds what is left of them, and the end comes next.
+bool ReadVocBlock(const std::string& bytes, std::uint64_t length, std::uint64_t at, CVocBlock& block);
 
-    // The next piece of at least one byte or frame; false at the end, or once the stop (where given)
-    // answered true, which it asks as it walks long runs of blocks that play nothing.
-    bool Next(CVocPiece& piece, CStopCheck* stop);
+// The plays of a repeat's body after the first (0 for an endless repeat, which plays once).
+std::uint32_t VocRepeats(const std::string& bytes, const CVocBlock& block);
 
-private:
-    struct CRepeat
-    {
-        std::uint64_t body; // the block after the repeat's start
-        std::uint32_t left; // plays still to come
-        long long givenAt;  // what had been given when the body began
-    };
-
-    const std::string& myBytes;
-    CVocLayout myLayout;
-    std::uint64_t myAt;
-    long long myGiven = 0; // the bytes and frames of silence given
-    std::vector<CRepeat> myRepeats;
-};
+// The frames of a silence block at the file's rate: its length less one is stored, at its own rate.
+long long VocSilenceFrames(const std::string& bytes, const CVocBlock& block, long long rate);
 
 } // namespace tarn

@@ -1,6 +1,6 @@
 #include "tarn/sound/decode/vocsource.h"
 
-#include "tarn/sound/check/voccheck.h"
+#include "tarn/sound/decode/vocwalk.h"
 
 #include <algorithm>
 #include <cstddef>
