@@ -60,10 +60,11 @@ inline std::string Extended(double rate, int channels, int packing)
                     LittleEndian(constant, 2) + static_cast<char>(packing) + static_cast<char>(channels - 1));
 }
 
-// Silence: its length in samples and the time constant of its rate.
+// Silence of that many samples (1 to 65536; the block holds the length less one) at the time constant
+// of its rate.
 inline std::string Silence(std::uint32_t length, int constant)
 {
-    return VocBlock(3, LittleEndian(length, 2) + static_cast<char>(constant));
+    return VocBlock(3, LittleEndian(length - 1, 2) + static_cast<char>(constant));
 }
 
 // The start of a repeat (0xFFFF: endless) and its end.

@@ -1,23 +1,24 @@
-// A VOC file's blocks as the engine reads them (a leaf of sounddecoder.h). From the end of the 26-byte
-// header (whatever its data offset says): blocks of samples (type 1, 8-bit, at the rate and channels of
-// an extended block, type 8, just before it where there is one; type 9, 8- or 16-bit PCM, A-law or
-// u-law) and continuations of them (type 2), silence (type 3, its length at its own rate), repeats (type
-// 6 to type 7, the blocks between played once and then as often again as the count says; endless ones
-// once), and text, markers and blocks of other types skipped, up to the terminator (type 0) or the end of
-// the file. A block the file's end cuts gives the whole frames it holds and ends the walk. Every block of
-// samples has the file's rate, channels and samples, those of the first. SDL_mixer's own VOC reader is
-// not given any file: it divides by zero, allocates 4 GiB or writes past its buffer on ordinary blocks.
+// A VOC file's blocks as the engine reads them (a leaf of sounddecoder.h). From the header's data offset
+// (refused where it lies inside the 26-byte header or past the file's end): blocks of samples (type 1,
+// 8-bit, at the rate and channels of an extended block, type 8, just before it where there is one; type
+// 9, 8- or 16-bit PCM, A-law or u-law) and continuations of them (type 2), silence (type 3, its length
+// less one at its own rate), repeats (type 6 to type 7, the blocks between played once and then as often
+// again as the count says; endless ones once), and text, markers and blocks of other types skipped, up
+// to the terminator (type 0) or the end of the file. The samples of every block are one stream, whose
+// frames may cross from one block to the next; a block the file's end cuts gives what it holds and ends
+// the walk, and a part of a frame left at the end is dropped. Every block of samples has the file's
+// rate, channels and samples, those of the first. SDL_mixer's own VOC reader is not given any file: it
+// divides by zero, allocates 4 GiB or writes past its buffer on ordinary blocks. The blocks one at a time
+// (ReadVocBlock) serve the play walk too (tarn/sound/decode/vocwalk.h).
 //
 //     CVocLayout layout;
-//     if (ReadVocLayout(bytes, bytes.size(), layout, reason) == VocVerdict::Plays)
-//         for (CVocWalk walk(bytes, layout); walk.Next(piece, nullptr);) ...   // samples or silence
+//     if (ReadVocLayout(bytes, bytes.size(), layout, reason) == VocVerdict::Plays)   // layout.frames
+//         for (std::uint64_t at = layout.first; ReadVocBlock(bytes, length, at, block); at = block.next)
+//             ...   // block.type, block.samples, block.sampleBytes
 #pragma once
-
-#include "tarn/sound/check/stopcheck.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tarn
 {
@@ -60,37 +61,42 @@ enum class VocVerdict
 VocVerdict ReadVocLayout(const std::string& bytes, std::uint64_t length, CVocLayout& layout,
                          std::string& reason);
 
-// Frames of samples from byte `at`, or of silence.
-struct CVocPiece
+// The block types the reader tells apart; it skips the others.
+enum VocBlockType : std::uint32_t
 {
+    kVocTerminator = 0,
+    kVocSamples = 1,
+    kVocContinuation = 2,
+    kVocSilence = 3,
+    kVocMarker = 4,
+    kVocRepeat = 6,
+    kVocRepeatEnd = 7,
+    kVocExtended = 8,
+    kVocNewSamples = 9,
+};
+
+// One block: where it and its fields start, the size it declares, and its samples (those the file
+// holds, for the types that have samples), up to the next block.
+struct CVocBlock
+{
+    std::uint32_t type = kVocTerminator;
     std::uint64_t at = 0;
-    long long frames = 0;
-    bool silent = false;
+    std::uint64_t size = 0;
+    std::uint64_t fields = 0;
+    std::uint64_t samples = 0;
+    std::uint64_t sampleBytes = 0;
+    std::uint64_t next = 0;
 };
 
-// The pieces of a VOC that ReadVocLayout passed, in the order they play.
-class CVocWalk
-{
-public:
-    CVocWalk(const std::string& bytes, const CVocLayout& layout);
+// The block at `at` of a file of `length` bytes, false where the blocks end: at the terminator, or where
+// the file's end (or that of the bytes held) cuts a header, the fields or a block without samples. A
+// block of samples the end cuts holds what is left of them, and the end comes next.
+bool ReadVocBlock(const std::string& bytes, std::uint64_t length, std::uint64_t at, CVocBlock& block);
 
-    // The next piece of at least one frame; false at the end, or once the stop (where given) answered
-    // true, which it asks as it walks long runs of blocks without frames.
-    bool Next(CVocPiece& piece, CStopCheck* stop);
+// The plays of a repeat's body after the first (0 for an endless repeat, which plays once).
+std::uint32_t VocRepeats(const std::string& bytes, const CVocBlock& block);
 
-private:
-    struct CRepeat
-    {
-        std::uint64_t body; // the block after the repeat's start
-        std::uint32_t left; // plays still to come
-        long long framesAt; // the frames given when the body began
-    };
-
-    const std::string& myBytes;
-    CVocLayout myLayout;
-    std::uint64_t myAt;
-    long long myGiven = 0;
-    std::vector<CRepeat> myRepeats;
-};
+// The frames of a silence block at the file's rate: its length less one is stored, at its own rate.
+long long VocSilenceFrames(const std::string& bytes, const CVocBlock& block, long long rate);
 
 } // namespace tarn

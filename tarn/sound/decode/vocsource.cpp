@@ -1,8 +1,9 @@
 #include "tarn/sound/decode/vocsource.h"
 
-#include "tarn/sound/check/voccheck.h"
+#include "tarn/sound/decode/vocwalk.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,41 +47,54 @@ public:
 
     long Read(float* frames, long count) override
     {
-        const std::size_t frameBytes = static_cast<std::size_t>(FrameBytes(myLayout));
         long given = 0;
         while (given < count)
         {
-            if (myLeft == 0)
-            {
-                if (!myWalk.Next(myPiece, memory.stop))
-                    break;
-                myLeft = myPiece.frames;
-            }
-            long n = static_cast<long>(std::min<long long>(count - given, myLeft));
+            if (myPiece.bytes == 0 && myPiece.frames == 0 && !myWalk.Next(myPiece, memory.stop))
+                break;
             float* out = frames + given * channels;
             if (myPiece.silent)
+            {
+                const long n = static_cast<long>(std::min<long long>(count - given, myPiece.frames));
                 std::fill(out, out + n * channels, 0.0f);
+                myPiece.frames -= n;
+                given += n;
+            }
             else
             {
-                myRaw.resize(static_cast<std::size_t>(n) * frameBytes);
-                if (MemorySeek(static_cast<sf_count_t>(myPiece.at), SEEK_SET, &memory) < 0)
+                long n = 0;
+                const bool whole = ReadSamples(count - given, out, n);
+                given += n;
+                if (!whole)
                     break;
-                n = static_cast<long>(
-                    MemoryRead(myRaw.data(), static_cast<sf_count_t>(myRaw.size()), &memory) /
-                    static_cast<sf_count_t>(frameBytes));
-                if (n == 0)
-                    break;
-                Convert(myRaw.data(), static_cast<std::size_t>(n) * channels, out);
-                myPiece.at += static_cast<std::uint64_t>(n) * frameBytes;
             }
-            myLeft -= n;
-            given += n;
         }
         return given;
     }
     std::string Error() const override { return std::string(); }
 
 private:
+    // Up to `count` whole frames of the stream into `n`: the part of a frame the last piece left, then the
+    // bytes of this one; false where the memory file gave fewer bytes than asked (a stop).
+    bool ReadSamples(long count, float* out, long& n)
+    {
+        const std::size_t frameBytes = static_cast<std::size_t>(FrameBytes(myLayout));
+        const std::size_t held = myRaw.size();
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(myPiece.bytes, static_cast<std::uint64_t>(count) * frameBytes - held));
+        myRaw.resize(held + want);
+        sf_count_t got = 0;
+        if (MemorySeek(static_cast<sf_count_t>(myPiece.at), SEEK_SET, &memory) >= 0)
+            got = MemoryRead(myRaw.data() + held, static_cast<sf_count_t>(want), &memory);
+        myRaw.resize(held + static_cast<std::size_t>(got));
+        myPiece.at += static_cast<std::uint64_t>(got);
+        myPiece.bytes -= static_cast<std::uint64_t>(got);
+        n = static_cast<long>(myRaw.size() / frameBytes);
+        Convert(myRaw.data(), static_cast<std::size_t>(n) * channels, out);
+        myRaw.erase(myRaw.begin(), myRaw.begin() + static_cast<std::ptrdiff_t>(n * frameBytes));
+        return static_cast<std::size_t>(got) == want;
+    }
+
     void Convert(const std::uint8_t* raw, std::size_t samples, float* out) const
     {
         const float scale = 1.0f / 32768;
@@ -105,9 +119,8 @@ private:
 
     CVocLayout myLayout;
     CVocWalk myWalk;
-    CVocPiece myPiece;
-    long long myLeft = 0; // frames of the piece still to give
-    std::vector<std::uint8_t> myRaw;
+    CVocPiece myPiece;               // what is left of the piece
+    std::vector<std::uint8_t> myRaw; // the part of a frame the last piece left
 };
 
 // The source of a file that is no VOC the decoder reads.

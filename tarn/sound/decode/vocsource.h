@@ -1,5 +1,6 @@
-// The VOC source (soundsource.h): the engine's own reader of a VOC's blocks (voccheck.h), samples of
-// every block in order, silence as silence, repeats played out, at the file's rate and channels.
+// The VOC source (soundsource.h): the engine's own reader of a VOC's blocks (voccheck.h, walked by
+// vocwalk.h), the one stream of samples of every block in order, silence as silence, repeats played out,
+// at the file's rate and channels.
 #pragma once
 
 #include "tarn/sound/decode/soundsource.h"

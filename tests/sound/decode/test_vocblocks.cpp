@@ -190,6 +190,106 @@ TEST(VocBlocks, EveryBlockPlaysInOrderAsItsTypeSays)
     }
 }
 
+// The samples of every block are one stream: a block may end anywhere inside a frame, and the frame goes on
+// in the next block of samples, after any silence, text or marker between; a cut at the file's end plays
+// the whole frames it holds. Layouts made here split a stream of each format at every byte, with the
+// frames it plays: a continuation starting mid-frame, a second type 9 block, silence in the middle of a
+// frame, three blocks. Silence plays the length its block holds plus one, and the blocks start at the
+// header's data offset.
+TEST(VocBlocks, TheBlocksHoldOneStreamFromTheDataOffset)
+{
+    struct Format
+    {
+        const char* what;
+        int bits;
+        int channels;
+        int codec;
+        Samples stream;
+    };
+    // Left and right of opposite signs, so that a swap of channels shows.
+    const Format formats[] = {
+        {"16-bit stereo", 16, 2, 4,
+         Sixteen({1000, -1000, 2000, -2000, 3000, -3000, 4000, -4000, 5000, -5000})},
+        {"16-bit mono", 16, 1, 4, Sixteen({-32768, 1, 32767, -2, 300})},
+        {"16-bit of 3 channels", 16, 3, 4, Sixteen({1, 2, 3, -1, -2, -3, 4, 5, 6})},
+        {"8-bit stereo", 8, 2, 0, Eight({0xF0, 0x10, 0xE0, 0x20, 0xD0, 0x30})},
+    };
+    struct Case
+    {
+        std::string what;
+        std::string bytes;
+        int channels;
+        std::vector<float> frames;
+    };
+    const Samples a = Eight({0x10, 0x80, 0xF0, 0x7F});
+    const std::string eightA = SoundData(131, 0, a.bytes);
+    // The block of silence as the file holds it: the length less one, the time constant.
+    const auto silence = [](std::uint32_t field, int constant)
+    { return VocBlock(3, LittleEndian(field, 2) + static_cast<char>(constant)); };
+    std::vector<Case> cases = {
+        {"silence of 0", Voc({eightA, silence(0, 131)}), 1, Join({a.frames, Zeros(1)})},
+        {"silence of 1", Voc({eightA, silence(1, 131)}), 1, Join({a.frames, Zeros(2)})},
+        {"silence of 65535", Voc({eightA, silence(65535, 131)}), 1, Join({a.frames, Zeros(65536)})},
+        // At 4000 Hz, twice as long.
+        {"silence of 0 at half the rate", Voc({eightA, silence(0, 6)}), 1, Join({a.frames, Zeros(2)})},
+        {"silence of 65535 at half the rate", Voc({eightA, silence(65535, 6)}), 1,
+         Join({a.frames, Zeros(131072)})},
+        {"silence of 0 first", Voc({silence(0, 131), eightA}), 1, Join({Zeros(1), a.frames})},
+        {"a data offset of 26", Voc({eightA}, true, 26), 1, a.frames},
+        // Six bytes between the header and the blocks, which read as a block would change the rate.
+        {"a data offset of 32", Voc({std::string("\x01\x02\0\0\x9c\0", 6), eightA}, true, 32), 1, a.frames},
+        {"a data offset of 32 past zeros", Voc({std::string(6, '\0'), eightA}, true, 32), 1, a.frames},
+    };
+    for (const Format& f : formats)
+    {
+        const std::string& s = f.stream.bytes;
+        const std::size_t frameBytes = static_cast<std::size_t>(f.bits / 8 * f.channels);
+        const auto samples = [&](std::size_t from, std::size_t to) { return s.substr(from, to - from); };
+        // The stream's frames with n frames of silence after the first `frames`.
+        const auto withSilence = [&](std::size_t frames, std::size_t n)
+        {
+            std::vector<float> out = f.stream.frames;
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(frames * f.channels), n * f.channels, 0.0f);
+            return out;
+        };
+        const auto first = [&](const std::string& bytes)
+        { return NewSoundData(8000, f.bits, f.channels, f.codec, bytes); };
+        for (std::size_t at = 1; at < s.size(); ++at)
+        {
+            const std::string where = std::string(f.what) + " split at byte " + std::to_string(at);
+            cases.push_back({where + " by a continuation",
+                             Voc({first(samples(0, at)), VocBlock(2, samples(at, s.size()))}), f.channels,
+                             f.stream.frames});
+            cases.push_back({where + " by a second block",
+                             Voc({first(samples(0, at)), first(samples(at, s.size()))}), f.channels,
+                             f.stream.frames});
+            cases.push_back({where + " with silence and text between",
+                             Voc({first(samples(0, at)), Silence(3, 131), VocBlock(5, "x"),
+                                  VocBlock(2, samples(at, s.size()))}),
+                             f.channels, withSilence(at / frameBytes, 3)});
+            if (at + 1 < s.size())
+                cases.push_back({where + " and the next",
+                                 Voc({first(samples(0, at)), VocBlock(2, samples(at, at + 1)),
+                                      VocBlock(2, samples(at + 1, s.size()))}),
+                                 f.channels, f.stream.frames});
+            const std::string split = Voc({first(samples(0, at)), VocBlock(2, samples(at, s.size()))}, false);
+            cases.push_back(
+                {where + ", cut a byte short", split.substr(0, split.size() - 1), f.channels,
+                 std::vector<float>(f.stream.frames.begin(), f.stream.frames.end() - f.channels)});
+        }
+    }
+    for (const Case& k : cases)
+    {
+        int rate = 0;
+        int channels = 0;
+        std::vector<float> frames;
+        EXPECT_EQ("", ReadAll(k.bytes, rate, channels, frames)) << k.what;
+        EXPECT_EQ(8000, rate) << k.what;
+        EXPECT_EQ(k.channels, channels) << k.what;
+        EXPECT_EQ("", Difference(k.frames, frames)) << k.what;
+    }
+}
+
 // A VOC of one block of samples gives libsndfile's rate, channels and frames, sample for sample.
 TEST(VocBlocks, OneBlockReadsAsLibsndfileReadsIt)
 {
@@ -238,7 +338,8 @@ TEST(VocBlocks, OneBlockReadsAsLibsndfileReadsIt)
 
 // What the reader cannot decode is refused with the reason, before any sample is read: packed samples,
 // blocks that change the rate, channels or samples, a continuation with nothing before it, a block too
-// short for its fields, a codec it does not read, repeats nested too deep or that walk too many blocks.
+// short for its fields, a codec it does not read, repeats nested too deep or that walk too many blocks, a
+// data offset inside the header or past the file's end.
 TEST(VocBlocks, WhatTheReaderCannotDecodeIsRefusedWithTheReason)
 {
     const std::string eight = SoundData(131, 0, "\x10\x20");
@@ -286,6 +387,14 @@ TEST(VocBlocks, WhatTheReaderCannotDecodeIsRefusedWithTheReason)
          "Not a sound file the decoder reads (a VOC without samples)"},
         {"no VOC after Crea", "Creative Voice File, not quite",
          "Not a sound file the decoder reads (no VOC header)"},
+        {"a data offset of 20", Voc({eight}, true, 20), "A VOC whose data offset 20 lies inside its header"},
+        {"a data offset of 25", Voc({eight}, true, 25), "A VOC whose data offset 25 lies inside its header"},
+        {"a data offset at the end", Voc({eight}, true, 35),
+         "Not a sound file the decoder reads (a VOC without samples)"},
+        {"a data offset past the end", Voc({eight}, true, 36),
+         "A VOC whose data offset 36 lies past its end (35 bytes)"},
+        {"the largest data offset", Voc({eight}, true, 0xFFFF),
+         "A VOC whose data offset 65535 lies past its end (35 bytes)"},
     };
     for (const Case& k : cases)
     {
