@@ -112,6 +112,8 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
     const SoundKind kind = SoundKindOf(bytes);
     if (loader == SoundLoader::Effect)
     {
+        if (kind == SoundKind::Mp3)
+            return Fail("MP3 plays as music only, not as an effect: %s", file);
         if (kind != SoundKind::None)
             return Decode(bytes, kind, device, file, sound);
         sound = std::move(bytes);

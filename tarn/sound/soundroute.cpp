@@ -119,7 +119,8 @@ bool OggStreams(const std::string& bytes, const CSoundDevice& device, const std:
 // MP3 that SDL_mixer's reader finishes (mp3frames.h), the bytes replaced by its whole frames alone: frames
 // of one format at the device's rate (the reader converts a rate on its own, and badly) whose conversion
 // to the device's format fits the reader's buffer, the first of MPEG-1 or 2, which its loader takes for
-// MP3 without a tag. Where it does not, the bytes are left for the decoder.
+// MP3 without a tag. Where it does not (junk before the frames, a tag whose size is wrong, frames of
+// another format after them), the bytes are left for the decoder, which reads the whole stream.
 bool Mp3Streams(std::string& bytes, const CSoundDevice& device)
 {
     CMp3Frames frames;
@@ -135,8 +136,8 @@ bool Mp3Streams(std::string& bytes, const CSoundDevice& device)
     return true;
 }
 
-// Any other file goes as it is, for SDL_mixer to detect, but for MPEG audio its MP3 loader does not take,
-// which the decoder plays.
+// Any other file goes as it is, for SDL_mixer to detect, but for what libsndfile reads as MPEG audio (an
+// ID3v2 tag before another kind's bytes among them), which the decoder plays.
 bool OtherStreams(const std::string& bytes)
 {
     CSoundFormat format;
@@ -154,6 +155,8 @@ bool KindStreams(std::string& bytes, SoundKind kind, const CSoundDevice& device,
         return AiffStreams(bytes, device);
     case SoundKind::Ogg:
         return OggStreams(bytes, device, quit);
+    case SoundKind::Mp3:
+        return Mp3Streams(bytes, device);
     case SoundKind::None:
         return SdlTakesForMp3(bytes) ? Mp3Streams(bytes, device) : OtherStreams(bytes);
     case SoundKind::Wave:
@@ -180,7 +183,7 @@ bool MusicStreams(std::string& bytes, SoundKind kind, const CSoundDevice& device
 bool AlwaysDecoded(const std::string& bytes, SoundKind kind, SoundLoader loader)
 {
     if (loader == SoundLoader::Effect)
-        return kind != SoundKind::None;
+        return kind != SoundKind::None && kind != SoundKind::Mp3;
     return kind == SoundKind::Flac || kind == SoundKind::Voc ||
            (kind == SoundKind::Aiff && !HasText(bytes, 8, "AIFF"));
 }

@@ -22,8 +22,8 @@ namespace tarn
 bool MusicStreams(std::string& bytes, SoundKind kind, const CSoundDevice& device,
                   const std::function<bool()>& quit, std::string& sound);
 
-// Whether the loader decodes the kind whatever the file holds: every sampled effect; FLAC, VOC, AIFF-C
-// and 8SVX music.
+// Whether the loader decodes the kind whatever the file holds: every sampled effect but MP3 (which plays
+// as music only); FLAC, VOC, AIFF-C and 8SVX music.
 bool AlwaysDecoded(const std::string& bytes, SoundKind kind, SoundLoader loader);
 
 } // namespace tarn

@@ -5,10 +5,11 @@
 // is halted there, so that the update plays it again too. SDL_mixer's FluidSynth reader keeps the copy of
 // every MIDI file it loads: a play of one is not watched for leaks; nor is the mixing of a chained OGG,
 // whose reader loses a buffer at each change of stream that needs converting (as the engine allows, within
-// a bound: soundroute.cpp's ChainLossFits). Aborts where the device cannot open. An input is mixed the same
-// way in every run: the device stays paused but while this thread waits for the mixing of a sound
-// (MixWhile), and the monotonic clock moves by readings (fuzzclock.h). Include it in one source of a
-// target.
+// a bound: soundroute.cpp's ChainLossFits), nor the music load of a chain with a stream of no Vorbis
+// identification header, whose open by SDL_mixer's reader (libvorbisfile's, with a seek) keeps 8 bytes.
+// Aborts where the device cannot open. An input is mixed the same way in every run: the device stays paused
+// but while this thread waits for the mixing of a sound (MixWhile), and the monotonic clock moves by readings
+// (fuzzclock.h). Include it in one source of a target.
 #pragma once
 
 #include "tarn/sound/check/oggpages.h"
@@ -129,8 +130,18 @@ inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t s
         (size >= 4 && std::memcmp(data, "MThd", 4) == 0) ||
         (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "RMID", 4) == 0);
     test::LeaksIgnored kept(midi);
-    const bool chain = size >= 4 && std::memcmp(data, "OggS", 4) == 0 &&
-                       ReadOggStreams(std::string(reinterpret_cast<const char*>(data), size)).size() > 1;
+    // The Vorbis streams of an OGG, and the streams its pages begin: more of those are streams of no
+    // identification header.
+    std::size_t streams = 0;
+    std::size_t begun = 0;
+    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0)
+    {
+        const std::string bytes(reinterpret_cast<const char*>(data), size);
+        streams = ReadOggStreams(bytes).size();
+        WalkOggPages(bytes, [&begun](const COggPage& page) { return begun += page.first, true; });
+    }
+    const bool chain = streams > 1;
+    const bool headless = begun > 1 && begun > streams;
     test::MixingLeaksIgnored lost(chain, MixOnce);
     CSDLMixerEffectPlayer effects;
     for (int i = 0; i < effectPlays; ++i)
@@ -139,7 +150,10 @@ inline void PlayAsEffectAndMusic(const char* file, const uint8_t* data, size_t s
     Mix_HaltChannel(-1);
     CSDLMixerMusicPlayer music;
     music.SetFade(false);
-    music.Play(file);
+    {
+        test::LeaksIgnored opened(headless);
+        music.Play(file);
+    }
     MixWhile(MusicPlaying, kLongestPlay);
     Mix_HaltMusic();
     music.Update();

@@ -251,7 +251,8 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
         // Music SDL converts exactly streams as SDL_mixer reads it.
         {"OGG Vorbis", ogg, Decoded(), kAsSdl},
         {"FLAC", flac, Decoded(), Decoded()},
-        {"MP3", Fixture("tone.mp3"), kAsSdl, kAsSdl},
+        // SDL_mixer's effect loader takes no MP3; its music reader streams one at the device's rate.
+        {"MP3", Fixture("tone.mp3"), {"MP3 plays as music only, not as an effect: ", Sdl::Finishes}, kAsSdl},
         {"MOD", mod, kAsSdl, kAsSdl},
         {"S3M", Fixture("tone.s3m"), kAsSdl, kAsSdl},
         {"XM", Fixture("tone.xm"), kAsSdl, kAsSdl},

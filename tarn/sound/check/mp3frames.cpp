@@ -2,6 +2,7 @@
 
 #include "tarn/utils/file/filebytes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarn
@@ -25,6 +26,13 @@ const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 
 const std::size_t kId3v2Header = 10;
 const std::size_t kId3v1Size = 128;
 const std::size_t kApeFooter = 32;
+// libmpg123 skips this much junk before the first frame (after the ID3v2 tags at the start).
+const std::size_t kMostLeadingJunk = 65536;
+// Frame headers in a row that tell MPEG audio after junk: two (a frame the next confirms, as libmpg123
+// asks) turn up in about one in 600 runs of 64 KiB of noise, three in none of 20,000.
+const int kFramesAfterJunk = 3;
+// Where the header after a free-format frame is looked for: past the longest frame libmpg123 reads.
+const std::size_t kMostFreeFormatFrame = 4096;
 
 // Eleven bits set: the sync word every frame header begins with, which libmad hunts for.
 bool IsSync(const std::string& bytes, std::size_t at)
@@ -42,8 +50,9 @@ struct CHeader
     std::size_t length = 0;
 };
 
-// The frame header at `at`: null with the header, else what is wrong with it.
-const char* ReadHeader(const std::string& bytes, std::size_t at, CHeader& header)
+// The frame header at `at`: null with the header, else what is wrong with it. With `free` set, a header
+// of free format (no bitrate) is taken too, its length 0.
+const char* ReadHeader(const std::string& bytes, std::size_t at, CHeader& header, bool free = false)
 {
     if (!Has(bytes, at, 4) || !IsSync(bytes, at))
         return "no frame header";
@@ -61,7 +70,7 @@ const char* ReadHeader(const std::string& bytes, std::size_t at, CHeader& header
         return "a bitrate index of 15";
     if (rateIndex == 3)
         return "a rate index of 3";
-    if (bitrateIndex == 0)
+    if (bitrateIndex == 0 && !free)
         return "free format";
     const int table = versionBits == 3 ? 0 : 1;
     header.version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
@@ -83,6 +92,8 @@ const char* ReadHeader(const std::string& bytes, std::size_t at, CHeader& header
         header.samples = half ? 576 : 1152;
         header.length = (half ? 72 : 144) * bitrate / rate + padding;
     }
+    if (bitrateIndex == 0)
+        header.length = 0;
     return nullptr;
 }
 
@@ -158,6 +169,36 @@ std::size_t BeforeEndTags(const std::string& bytes, std::size_t begin)
     return end;
 }
 
+// Whether `count` frame headers of one version, layer and rate follow each other from `at`, each where
+// the one before ends; after a header of free format, the next is the first like it within the longest
+// free-format frame.
+bool FramesInARow(const std::string& bytes, std::size_t at, int count)
+{
+    CHeader first;
+    if (ReadHeader(bytes, at, first, true))
+        return false;
+    CHeader header = first;
+    for (int n = 1; n < count; ++n)
+    {
+        std::size_t next = at + header.length;
+        if (header.length == 0)
+        {
+            const std::size_t last = std::min(bytes.size(), at + kMostFreeFormatFrame);
+            for (next = at + 4; next + 3 <= last; ++next)
+                if (Byte(bytes, next) == 0xFF && Byte(bytes, next + 1) == Byte(bytes, at + 1) &&
+                    (Byte(bytes, next + 2) & 0xFC) == (Byte(bytes, at + 2) & 0xFC))
+                    break;
+            if (next + 3 > last)
+                return false;
+        }
+        if (ReadHeader(bytes, next, header, true) || header.version != first.version ||
+            header.layer != first.layer || header.rate != first.rate)
+            return false;
+        at = next;
+    }
+    return true;
+}
+
 bool HasSync(const std::string& bytes, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i + 1 < to; ++i)
@@ -180,6 +221,25 @@ bool SdlTakesForMp3(const std::string& bytes)
     const unsigned b2 = Byte(bytes, 2);
     return (b1 & 0xF0) == 0xF0 && (b2 & 0xF0) != 0 && (b2 & 0xF0) != 0xF0 && (b2 & 0x0C) != 0x0C &&
            (b1 & 0x06) != 0;
+}
+
+bool IsMp3Content(const std::string& bytes)
+{
+    CHeader header;
+    if (HasText(bytes, 0, "ID3") || SdlTakesForMp3(bytes) || !ReadHeader(bytes, 0, header, true))
+        return true;
+    const std::size_t last = std::min(bytes.size(), kMostLeadingJunk);
+    for (std::size_t at = 1; at < last; ++at)
+        if (IsSync(bytes, at) && FramesInARow(bytes, at, kFramesAfterJunk))
+            return true;
+    return false;
+}
+
+std::size_t Id3v2End(const std::string& bytes)
+{
+    std::size_t at = 0;
+    std::string ignored;
+    return SkipId3v2(bytes, at, ignored) ? at : 0;
 }
 
 bool WalkMp3Frames(const std::string& bytes, CMp3Frames& frames, std::string& reason)

@@ -40,6 +40,16 @@ const std::size_t kMp3KindBytes = 12;
 // a rate.
 bool SdlTakesForMp3(const std::string& bytes);
 
+// Whether the bytes are MPEG audio for libmpg123, which skips the tags and up to 64 KiB of junk before
+// the first frame: they begin with an ID3v2 tag (whatever its size says) or a frame header (of any
+// version, layer and bitrate, free format too; SDL_mixer's loader takes some for MP3), or three frames in
+// a row begin within their first 64 KiB.
+bool IsMp3Content(const std::string& bytes);
+
+// The end of the whole ID3v2 tags at the start and the zero bytes after them; 0 where there is none or
+// one is damaged.
+std::size_t Id3v2End(const std::string& bytes);
+
 // Walks the frames from the end of the ID3v2 tags at the start. True with the frames where they are
 // whole frames of one format, at least two (libmad plays a first frame only where a second follows),
 // and nothing follows but an ID3v1 or APEv2 tag, a cut frame of that format or bytes with no sync word;

@@ -12,7 +12,8 @@ namespace tarn
 // The most channels a sound may have.
 const int kMostSoundChannels = 8;
 
-// The kinds of sampled sound the engine tells apart by their first bytes (MP3 and the rest are None).
+// The kinds of sampled sound the engine tells apart by their first bytes (tracker modules, MIDI and the
+// rest are None).
 enum class SoundKind
 {
     None,
@@ -21,6 +22,8 @@ enum class SoundKind
     Ogg,
     Flac,
     Voc, // by SDL_mixer's first four bytes, "Crea"
+    Mp3, // MPEG audio as libmpg123 finds it (mp3frames.h's IsMp3Content), not an ID3v2 tag before another
+         // kind
 };
 
 SoundKind SoundKindOf(const std::string& bytes);

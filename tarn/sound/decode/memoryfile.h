@@ -1,5 +1,5 @@
 // The bytes a decoder reads, as a file in memory, behind libsndfile's virtual I/O and the reads of
-// libvorbisfile and libFLAC (soundsource.h). A read asks the decode's stop first.
+// libvorbisfile, libFLAC and libmpg123 (soundsource.h). A read asks the decode's stop first.
 //
 //     CMemoryFile file = MemoryOver(bytes, nullptr);
 //     sf_count_t n = MemoryRead(buffer, 4096, &file);   // 0 at the end, or once the stop answered true

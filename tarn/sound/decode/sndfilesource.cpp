@@ -8,7 +8,7 @@ namespace tarn
 namespace
 {
 
-// libsndfile: WAV, AIFF, 8SVX, FLAC, MP3 and the rest it reads.
+// libsndfile: WAV, AIFF, 8SVX and the rest it reads.
 class CSndFileSource : public CSoundSource
 {
 public:

@@ -1,4 +1,4 @@
-// The libsndfile source (soundsource.h): WAV, AIFF, 8SVX, MP3 and the rest libsndfile reads.
+// The libsndfile source (soundsource.h): WAV, AIFF, 8SVX and the rest libsndfile reads.
 #pragma once
 
 #include "tarn/sound/decode/soundsource.h"

@@ -114,9 +114,9 @@ bool ReadSoundFormat(const std::string& bytes, CSoundFormat& format)
 bool HeaderRefuses(const std::string& first, std::uint64_t size, const CSoundDevice& device,
                    std::size_t largest, std::string& reason)
 {
-    // An OGG declares its length on its last pages, an MP3 is not decoded as an effect.
+    // An OGG declares its length on its last pages, an MP3 none the decoder keeps to.
     const SoundKind kind = SoundKindOf(first);
-    if (kind == SoundKind::None || kind == SoundKind::Ogg || size < first.size())
+    if (kind == SoundKind::None || kind == SoundKind::Ogg || kind == SoundKind::Mp3 || size < first.size())
         return false;
     CMemoryFile file = MemoryOver(first, nullptr);
     file.length = static_cast<sf_count_t>(std::min<std::uint64_t>(size, std::uint64_t(1) << 62));

@@ -1,6 +1,7 @@
 #include "tarn/sound/decode/soundsource.h"
 
 #include "tarn/sound/decode/flacsource.h"
+#include "tarn/sound/decode/mpg123source.h"
 #include "tarn/sound/decode/sndfilesource.h"
 #include "tarn/sound/decode/vocsource.h"
 #include "tarn/sound/decode/vorbissource.h"
@@ -22,6 +23,8 @@ std::unique_ptr<CSoundSource> OpenSource(const CMemoryFile& file, std::string& r
         source = MakeVorbisSource(file);
     else if (kind == SoundKind::Flac)
         source = MakeFlacSource(file);
+    else if (kind == SoundKind::Mp3)
+        source = MakeMpg123Source(file);
     else
         source = MakeSndFileSource(file);
     if (source->openError.empty())

@@ -1,6 +1,6 @@
-// A decoder behind one interface: each library (libsndfile, libvorbisfile, libFLAC) and the engine's VOC
-// reader (vocsource.h) is a source of frames over the bytes in memory (memoryfile.h), chosen by the
-// file's kind.
+// A decoder behind one interface: each library (libsndfile, libvorbisfile, libFLAC, libmpg123) and the
+// engine's VOC reader (vocsource.h) is a source of frames over the bytes in memory (memoryfile.h), chosen
+// by the file's kind.
 //
 //     std::unique_ptr<CSoundSource> source = OpenSource(MemoryOver(bytes, nullptr), reason);
 //     while (source && source->Read(frames, 4096) > 0) ...   // at source->rate, source->channels
@@ -20,10 +20,10 @@ namespace tarn
 const long long kMostDeclaredSamples = 1LL << 62;
 
 // An open decoder: the rate and channels it reads (those of the frames the last read gave: a chained OGG
-// changes them between streams), where each channel belongs (libsndfile's SF_CHANNEL_MAP_* values, empty
-// where the file does not say), the length its header declares, and its frames, interleaved, at the
-// decoder's scale (a 16-bit sample s is s / 32768). Its reads go through its memory file, whose stop the
-// decode sets once the header has passed.
+// and an MP3 of files joined change them between streams), where each channel belongs (libsndfile's
+// SF_CHANNEL_MAP_* values, empty where the file does not say), the length its header declares, and its
+// frames, interleaved, at the decoder's scale (a 16-bit sample s is s / 32768). Its reads go through its
+// memory file, whose stop the decode sets once the header has passed.
 class CSoundSource
 {
 public:

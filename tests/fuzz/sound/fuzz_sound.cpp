@@ -3,7 +3,8 @@
 // audio driver into /dev/null: the device is opened once by an audio task; each input gets fresh players,
 // which play the file as an effect and as music to its end and again, and delete what they loaded when they
 // go. SDL_mixer's FluidSynth reader keeps the copy of every MIDI file (a load of one is not watched for
-// leaks), its FLAC effect reader 56 bytes of every file (tests/fuzz/lsan.supp).
+// leaks), its OGG music reader 8 bytes of a chain with a stream of no identification header (nor is that
+// load), its FLAC effect reader 56 bytes of every file (tests/fuzz/lsan.supp).
 #include "tests/fuzz/fuzzaudio.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/fuzz/fuzzlimit.h"

@@ -1,70 +1,27 @@
 // The walk of MP3 frames: whole frames of one format stream through SDL_mixer's reader as the frames
 // alone; a change of format, a damaged header, free format or junk leaves the file to the decoder.
 #include "tarn/sound/check/mp3frames.h"
-#include "tests/sound/soundtestsupport.h"
+#include "tarn/sound/decode/mpg123source.h"
+#include "tests/sound/mp3shapes.h"
 
 namespace
 {
 
-// A frame: its header's last three bytes, a body of zeros to its length.
-std::string Frame(unsigned b1, unsigned b2, unsigned b3, std::size_t length)
-{
-    std::string frame = {'\xFF', static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3)};
-    return frame + std::string(length - 4, '\0');
-}
-
-std::string Times(const std::string& frame, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += frame;
-    return out;
-}
-
 // Frames of 8 kbit/s (32 for MPEG-1) without CRC, their lengths from the standard's tables.
-const std::string kMono22 = Frame(0xF3, 0x10, 0xC0, 26); // MPEG-2 layer III, 22050 Hz mono
-const std::string kPadded22 = Frame(0xF3, 0x12, 0xC0, 27);
-const std::string kStereo22 = Frame(0xF3, 0x10, 0x00, 26);
-const std::string kJoint22 = Frame(0xF3, 0x10, 0x40, 26);
-const std::string kMono24 = Frame(0xF3, 0x14, 0xC0, 24);
-const std::string kLayer2Mono22 = Frame(0xF5, 0x10, 0xC0, 52);
-const std::string kMpeg1Mono44 = Frame(0xFB, 0x10, 0xC0, 104);
-const std::string kMpeg1Stereo44 = Frame(0xFB, 0x10, 0x00, 104);
-const std::string kLayer1Stereo44 = Frame(0xFF, 0x10, 0x00, 32);
-const std::string kMono11 = Frame(0xE3, 0x10, 0xC0, 52); // MPEG-2.5
-
-// An ID3v2.3 tag of this body, its size syncsafe; with the footer flag, a footer after it.
-std::string Id3v2(const std::string& body, bool footer = false)
-{
-    const std::size_t n = body.size();
-    std::string size;
-    for (int shift = 21; shift >= 0; shift -= 7)
-        size += static_cast<char>((n >> shift) & 0x7F);
-    const std::string flags(1, footer ? '\x10' : '\0');
-    return "ID3\x03" + std::string(1, '\0') + flags + size + body +
-           (footer ? "3DI\x03" + std::string(1, '\0') + flags + size : "");
-}
+const std::string kMono22 = Mp3Frame(0xF3, 0x10, 0xC0, 26); // MPEG-2 layer III, 22050 Hz mono
+const std::string kPadded22 = Mp3Frame(0xF3, 0x12, 0xC0, 27);
+const std::string kStereo22 = Mp3Frame(0xF3, 0x10, 0x00, 26);
+const std::string kJoint22 = Mp3Frame(0xF3, 0x10, 0x40, 26);
+const std::string kMono24 = Mp3Frame(0xF3, 0x14, 0xC0, 24);
+const std::string kLayer2Mono22 = Mp3Frame(0xF5, 0x10, 0xC0, 52);
+const std::string kMpeg1Mono44 = Mp3Frame(0xFB, 0x10, 0xC0, 104);
+const std::string kMpeg1Stereo44 = Mp3Frame(0xFB, 0x10, 0x00, 104);
+const std::string kLayer1Stereo44 = Mp3Frame(0xFF, 0x10, 0x00, 32);
+const std::string kMono11 = Mp3Frame(0xE3, 0x10, 0xC0, 52); // MPEG-2.5
 
 // Text with two frames of MPEG-2.5 mono inside, which libmad takes for the stream's first frames where
 // it hunts for a sync word in the tag.
 const std::string kFalseFrames = "TXXX title " + kMono11 + kMono11 + " end";
-
-std::string Id3v1()
-{
-    return "TAG" + std::string("\xFF\xFB\x10\x00 a title of sync bytes", 26) + std::string(99, ' ');
-}
-
-// An APEv2 tag with its header and footer around an item.
-std::string Ape(const std::string& item)
-{
-    const std::uint32_t size = static_cast<std::uint32_t>(item.size() + 32);
-    const auto part = [&](std::uint32_t flags)
-    {
-        return "APETAGEX" + LittleEndian(2000, 4) + LittleEndian(size, 4) + LittleEndian(1, 4) +
-               LittleEndian(flags, 4) + std::string(8, '\0');
-    };
-    return part(0xA0000000u) + item + part(0x80000000u);
-}
 
 } // namespace
 
@@ -115,27 +72,27 @@ TEST(Mp3Frames, WholeFramesOfOneFormatAreWalkedAndAnythingElseIsRefusedWithTheRe
          "III, 22050 Hz mono",
          {}},
         {"free format",
-         Times(Frame(0xF3, 0x00, 0xC0, 26), 3),
+         Times(Mp3Frame(0xF3, 0x00, 0xC0, 26), 3),
          "No MPEG audio frame at byte 0: free format",
          {}},
         {"free format after frames",
-         three + Frame(0xF3, 0x00, 0xC0, 26),
+         three + Mp3Frame(0xF3, 0x00, 0xC0, 26),
          "Bytes after MPEG audio frames at byte 78: free format",
          {}},
         {"a bitrate index of 15",
-         three + Frame(0xF3, 0xF0, 0xC0, 26),
+         three + Mp3Frame(0xF3, 0xF0, 0xC0, 26),
          "Bytes after MPEG audio frames at byte 78: a bitrate index of 15",
          {}},
         {"a rate index of 3",
-         three + Frame(0xF3, 0x1C, 0xC0, 26),
+         three + Mp3Frame(0xF3, 0x1C, 0xC0, 26),
          "Bytes after MPEG audio frames at byte 78: a rate index of 3",
          {}},
         {"a reserved layer",
-         three + Frame(0xF1, 0x10, 0xC0, 26),
+         three + Mp3Frame(0xF1, 0x10, 0xC0, 26),
          "Bytes after MPEG audio frames at byte 78: a reserved layer",
          {}},
         {"a reserved version",
-         three + Frame(0xEB, 0x10, 0xC0, 26),
+         three + Mp3Frame(0xEB, 0x10, 0xC0, 26),
          "Bytes after MPEG audio frames at byte 78: a reserved version",
          {}},
         {"junk between frames",
@@ -212,6 +169,83 @@ TEST(Mp3Frames, WholeFramesOfOneFormatAreWalkedAndAnythingElseIsRefusedWithTheRe
     }
 }
 
+// Whether libmpg123 decodes a sample of the bytes.
+bool Mpg123Decodes(const std::string& bytes)
+{
+    const std::unique_ptr<CSoundSource> source = MakeMpg123Source(MemoryOver(bytes, nullptr));
+    std::vector<float> frames(4096 * 2);
+    return source->openError.empty() && source->Read(frames.data(), 4096) > 0;
+}
+
+// MPEG audio is told by what libmpg123 reads: its tags, whatever their size says, and up to 64 KiB of
+// junk before the first frame (more it gives up on; after junk, three frames in a row tell it); a frame
+// header at the start of any version or bitrate. What is taken for it libmpg123 decodes, but for a tag
+// or a frame with nothing after it, which libmpg123 then refuses with its reason. An ID3v2 tag before another
+// kind's bytes, the other kinds, tracker modules, MIDI, text and noise are not taken for it.
+TEST(Mp3Frames, MpegAudioIsToldAsLibmpg123FindsItAndNoOtherKindIsTakenForIt)
+{
+    const std::string tone = Mp3Tone(44100, 2, 0.2);
+    ASSERT_FALSE(tone.empty()) << sf_strerror(nullptr);
+    const std::string body = "TIT2" + std::string(3, '\0') + "\x08" + std::string(2, '\0') + "\x03" +
+                             "a title" + std::string(64, '\0');
+    const std::string free = Mp3Frame(0xF3, 0x00, 0xC0, 26);
+    const std::string wave = ToneFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 0.1);
+    const auto fixture = [](const char* name)
+    { return ReadFile(std::string(TARN_SOUND_FIXTURES "/") + name); };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        SoundKind kind;
+        int decodes; // whether libmpg123 decodes a sample of it: 1 or 0, -1 where not asked
+    } cases[] = {
+        {"frames", tone, SoundKind::Mp3, 1},
+        {"300 bytes of noise before the frames", Junk(300, 1) + tone, SoundKind::Mp3, 1},
+        {"60000 bytes of noise before the frames", Junk(60000, 2) + tone, SoundKind::Mp3, 1},
+        {"65535 zero bytes before the frames", std::string(65535, '\0') + tone, SoundKind::Mp3, 1},
+        {"65536 zero bytes before the frames", std::string(65536, '\0') + tone, SoundKind::None, 0},
+        {"an ID3v2.3 tag", Id3v2(body) + tone, SoundKind::Mp3, 1},
+        {"an ID3v2.4 tag with a footer", Id3v2(body, true, 4) + tone, SoundKind::Mp3, 1},
+        {"an ID3v2 tag whose size is short", Id3v2(body, false, 3, 20) + tone, SoundKind::Mp3, 1},
+        {"an ID3v2 tag whose size reaches into the frames", Id3v2(body, false, 3, 300) + tone, SoundKind::Mp3,
+         1},
+        {"an ID3v2 tag that runs past the end", Id3v2(body, false, 3, 1 << 20) + tone, SoundKind::Mp3, 0},
+        {"an ID3v2 tag alone", Id3v2(body), SoundKind::Mp3, 0},
+        {"junk, then an ID3v2 tag and the frames", Junk(100, 3) + Id3v2(body) + tone, SoundKind::Mp3, 1},
+        {"frames of MPEG-2.5", Times(kMono11, 3), SoundKind::Mp3, 1},
+        {"one frame of MPEG-2.5", kMono11, SoundKind::Mp3, 0},
+        {"noise, then one frame", Junk(300, 4) + kMono22, SoundKind::None, 0},
+        {"frames of MPEG-1 layer I", Times(kLayer1Stereo44, 4), SoundKind::Mp3, 1},
+        {"frames of free format", Times(free, 4), SoundKind::Mp3, 1},
+        {"an ID3v2 tag before a WAVE", Id3v2(body) + wave, SoundKind::None, -1},
+        {"a WAVE", wave, SoundKind::Wave, -1},
+        {"an OGG", fixture("tone.ogg"), SoundKind::Ogg, -1},
+        {"a FLAC", fixture("tone.flac"), SoundKind::Flac, -1},
+        {"an AIFF", fixture("tone.aiff"), SoundKind::Aiff, -1},
+        {"a VOC", fixture("tone.voc"), SoundKind::Voc, -1},
+        {"a MOD", fixture("tone.mod"), SoundKind::None, -1},
+        {"an S3M", fixture("tone.s3m"), SoundKind::None, -1},
+        {"an XM", fixture("tone.xm"), SoundKind::None, -1},
+        {"an IT", fixture("tone.it"), SoundKind::None, -1},
+        {"a MIDI file", fixture("tone.mid"), SoundKind::None, -1},
+        {"text", "no frames here, only words\n", SoundKind::None, -1},
+        {"nothing", "", SoundKind::None, -1},
+    };
+    for (const Case& c : cases)
+    {
+        const SoundKind kind = SoundKindOf(c.bytes);
+        EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(kind)) << c.what;
+        if (c.decodes >= 0)
+        {
+            EXPECT_EQ(c.decodes == 1, Mpg123Decodes(c.bytes))
+                << c.what << ": expected libmpg123 " << (c.decodes ? "to decode it" : "to decode nothing");
+        }
+    }
+    // Noise: a run of frame headers that follow each other turns up in none of these.
+    for (unsigned seed = 10; seed < 60; ++seed)
+        EXPECT_NE(SoundKind::Mp3, SoundKindOf(Junk(65536, seed))) << "noise of seed " << seed;
+}
+
 // SdlTakesForMp3 answers as SDL_mixer's music loader tells the kind.
 TEST(Mp3Frames, TheKindIsToldAsSdlMixersLoaderTellsIt)
 {
@@ -223,10 +257,10 @@ TEST(Mp3Frames, TheKindIsToldAsSdlMixersLoaderTellsIt)
         Times(kMpeg1Stereo44, 2),
         Times(kLayer1Stereo44, 2),
         Times(kMono11, 2),
-        Times(Frame(0xF3, 0x00, 0xC0, 26), 3),
-        Times(Frame(0xF3, 0xF0, 0xC0, 26), 3),
-        Times(Frame(0xF3, 0x1C, 0xC0, 26), 3),
-        Times(Frame(0xF1, 0x10, 0xC0, 26), 3),
+        Times(Mp3Frame(0xF3, 0x00, 0xC0, 26), 3),
+        Times(Mp3Frame(0xF3, 0xF0, 0xC0, 26), 3),
+        Times(Mp3Frame(0xF3, 0x1C, 0xC0, 26), 3),
+        Times(Mp3Frame(0xF1, 0x10, 0xC0, 26), 3),
         Id3v2("") + three,
         "ID3" + std::string(9, '\0'),
         "ID3" + std::string(8, '\0'),
@@ -261,8 +295,9 @@ std::string StereoMp3(int rate, double seconds)
 // MP3 music through the engine's load on a 22050 Hz stereo device: whole frames of one format at the
 // device's rate stream as the frames alone, whatever the tags around them hold (libmad takes frames in a
 // tag for the stream's first); frames that change format mid-stream, which SDL_mixer's reader converts
-// past its buffer, are decoded: the decoder plays the frames of the first format. The sanitizers' build
-// sees every write past a buffer.
+// past its buffer, are decoded: the decoder plays the frames of each format, converted from theirs, one
+// after the other (with the second file's delay between them). The sanitizers' build sees every write past
+// a buffer.
 TEST(Mp3Music, WhatSdlMixersReaderCannotFinishIsDecoded)
 {
     const int deviceRate = 22050;
@@ -278,14 +313,15 @@ TEST(Mp3Music, WhatSdlMixersReaderCannotFinishIsDecoded)
         std::string bytes;
         bool streams;
         double seconds; // of the tone each play holds
+        int parts;      // of half a second each where it is more than one
     } cases[] = {
-        {"frames of one format", tone, true, 1},
-        {"an ID3v2 tag holding frames of MPEG-2.5 mono", Id3v2(kFalseFrames) + tone, true, 1},
-        {"APEv2 and ID3v1 tags holding frames", tone + Ape(kFalseFrames) + Id3v1(), true, 1},
-        {"a cut frame after them", tone + kStereo22.substr(0, 10), true, 1},
-        {"mono frames, then MPEG-1 stereo", mono + StereoMp3(44100, 0.5), false, 0.5},
-        {"mono frames, then stereo", mono + StereoMp3(22050, 0.5), false, 0.5},
-        {"mono frames, then free format", mono + Times(Frame(0xF3, 0x00, 0x00, 26), 4), false, 0.5},
+        {"frames of one format", tone, true, 1, 1},
+        {"an ID3v2 tag holding frames of MPEG-2.5 mono", Id3v2(kFalseFrames) + tone, true, 1, 1},
+        {"APEv2 and ID3v1 tags holding frames", tone + Ape(kFalseFrames) + Id3v1(), true, 1, 1},
+        {"a cut frame after them", tone + kStereo22.substr(0, 10), true, 1, 1},
+        {"mono frames, then MPEG-1 stereo", mono + StereoMp3(44100, 0.5), false, 1, 2},
+        {"mono frames, then stereo", mono + StereoMp3(22050, 0.5), false, 1, 2},
+        {"mono frames, then free format", mono + Times(Mp3Frame(0xF3, 0x00, 0x00, 26), 4), false, 0.5, 1},
     };
     for (const Case& c : cases)
     {
@@ -302,10 +338,24 @@ TEST(Mp3Music, WhatSdlMixersReaderCannotFinishIsDecoded)
         for (const std::vector<Sint16>& play : plays)
         {
             const Heard heard = Listen(play, deviceRate);
-            EXPECT_TRUE(std::fabs(heard.frequency / kToneHz - 1) <= kPitchTolerance &&
-                        std::fabs(heard.seconds / c.seconds - 1) <= 0.03)
-                << c.what << ": expected " << kToneHz << " Hz for " << c.seconds << " s, got "
-                << heard.frequency << " Hz for " << heard.seconds << " s";
+            if (c.parts == 1)
+            {
+                EXPECT_TRUE(std::fabs(heard.frequency / kToneHz - 1) <= kPitchTolerance &&
+                            std::fabs(heard.seconds / c.seconds - 1) <= 0.03)
+                    << c.what << ": expected " << kToneHz << " Hz for " << c.seconds << " s, got "
+                    << heard.frequency << " Hz for " << heard.seconds << " s";
+                continue;
+            }
+            // Each half at its pitch, and a tenth of a second between them at the most.
+            EXPECT_TRUE(heard.seconds >= c.seconds * 0.99 && heard.seconds <= c.seconds + 0.1)
+                << c.what << ": expected " << c.seconds << " s, got " << heard.seconds << " s";
+            for (double from : {0.05, 0.65})
+            {
+                const double pitch = PitchBetween(play, deviceRate, from, from + 0.3);
+                EXPECT_LE(std::fabs(pitch / kToneHz - 1), kPitchTolerance)
+                    << c.what << ": expected " << kToneHz << " Hz from " << from << " s, got " << pitch
+                    << " Hz";
+            }
         }
     }
 }

@@ -30,7 +30,8 @@ TEST(DecodeBounds, TheHeaderTheSourceTheResultTheRateAndTheStopBoundADecode)
         {"a WAV of 15 s", ToneFile(wav, 22050, longer), kMiB, false, tooLarge, false},
         {"an AIFF of 15 s", ToneFile(aiff, 22050, longer), kMiB, false, tooLarge, false},
         {"an OGG of 15 s", ToneFile(kOgg, 44100, longer), kMiB, false, tooLarge, false},
-        {"an MP3 of 15 s", ToneFile(mp3, 44100, longer), kMiB, false, tooLarge, false},
+        // libmpg123 reads the whole stream, whatever length its Xing frame declares.
+        {"an MP3 of 15 s", ToneFile(mp3, 44100, longer), kMiB, false, tooLarge, true},
         {"a FLAC of 15 s", flac15, kMiB, false, tooLarge, false},
         {"a FLAC of 1 s declaring 3 hours", WithTotal(ToneFile(flac, 44100), 3ull * 3600 * 44100), 256 * kMiB,
          false, "Decoded sound larger than 256 MiB", false},
@@ -46,6 +47,8 @@ TEST(DecodeBounds, TheHeaderTheSourceTheResultTheRateAndTheStopBoundADecode)
         {"a FLAC at 655350 Hz", ToneFile(flac, 655350, 0.1), 256 * kMiB, false,
          "A rate of 655350 Hz, above the highest of 384000 Hz", false},
         {"a FLAC when a quit was asked for", ToneFile(flac, 44100), 256 * kMiB, true,
+         "Decoding stopped by a quit", true},
+        {"an MP3 when a quit was asked for", ToneFile(mp3, 44100), 256 * kMiB, true,
          "Decoding stopped by a quit", true},
         {"a WAV of 0 frames", ToneFile(wav, 22050, 0), 256 * kMiB, false, noSamples, true},
         {"an AIFF of 0 frames", ToneFile(aiff, 22050, 0), 256 * kMiB, false, noSamples, true},

@@ -265,6 +265,28 @@ TEST_F(StartedAudioTask, PlayWhilePausedResumesAndAFileThatDoesNotLoadKeepsTheOl
     EXPECT_EQ((std::vector<int>{0, 3, 3, 0}), log.levels);
 }
 
+// SDL_mixer's effect loader takes no MP3: an MP3 effect is refused with a line that says it plays as
+// music, and the same file plays as music.
+TEST_F(StartedAudioTask, AnMp3EffectIsRefusedWithALineThatItPlaysAsMusic)
+{
+    // Frames of MPEG-2 layer III, 22050 Hz mono at 8 kbit/s, of silence.
+    std::string frames;
+    for (int i = 0; i < 40; ++i)
+        frames += std::string("\xFF\xF3\x10\xC0", 4) + std::string(22, '\0');
+    WriteFile("sound.mp3", frames);
+    task.PlayEffect("sound.mp3");
+    EXPECT_EQ("new CSDLMixerEffectData( sound.mp3 ) |freed CSDLMixerEffectData|", Lines(0));
+    EXPECT_EQ("Could not load effect-file  sound.mp3|"
+              "SDL_Mixer says: MP3 plays as music only, not as an effect: sound.mp3|",
+              Lines(3));
+    EXPECT_EQ(0, CSDLMixerEffectData::Count());
+    Clear();
+    task.PlayMusic("sound.mp3");
+    EXPECT_EQ("new CSDLMixerMusicData( sound.mp3 ) |", Lines(0) + Lines(3));
+    ASSERT_NE(nullptr, Music()->GetCurrent());
+    EXPECT_NE(nullptr, Music()->GetCurrent()->GetHandle());
+}
+
 TEST_F(StartedAudioTask, MusicThatCannotStartIsRetriedEachUpdateButReportedOnce)
 {
     task.PlayMusic("tone.wav");
