@@ -1,8 +1,8 @@
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
 
-#include "tarn/gfx/sdl/heldevents.h"
-#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/platform/sdl/heldevents.h"
+#include "tarn/platform/sdl/videoup.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/task_sdl/cursorpictures.h"
 

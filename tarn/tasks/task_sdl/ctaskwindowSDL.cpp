@@ -1,8 +1,8 @@
 #include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/platform/sdl/videoup.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cconsole.h"

@@ -1,6 +1,6 @@
 // The events held during a load, on the dummy video driver: SDL's queue filled with SDL_PushEvent
 // (at most 127 at a time), held, and taken back in order.
-#include "tarn/gfx/sdl/heldevents.h"
+#include "tarn/platform/sdl/heldevents.h"
 
 #include <gtest/gtest.h>
 

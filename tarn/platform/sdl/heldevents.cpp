@@ -1,6 +1,6 @@
-#include "tarn/gfx/sdl/heldevents.h"
+#include "tarn/platform/sdl/heldevents.h"
 
-#include "tarn/gfx/sdl/sdlvideo.h"
+#include "tarn/platform/sdl/videoup.h"
 
 #include <deque>
 
