@@ -1,7 +1,11 @@
 #include "tarn/platform/sdl/heldevents.h"
 
 #include "tarn/platform/sdl/videoup.h"
+#include "tarn/utils/logger/clogger.h"
 
+#include <SDL_syswm.h>
+
+#include <algorithm>
 #include <deque>
 
 namespace tarn
@@ -15,6 +19,8 @@ struct CHeldEvents
     std::deque<SDL_Event> events;
     // The quit events among them.
     std::size_t quits = 0;
+    // The mouse motions merged into the one before them since the queue was last empty.
+    std::size_t droppedMotions = 0;
     // Whether the filter holds what it sees (during a hold) or lets it through to SDL's queue.
     bool holding = false;
     // A filter that was installed before ours, asked first.
@@ -27,14 +33,40 @@ CHeldEvents& Held()
     return held;
 }
 
+Sint16 AddMotion(Sint16 a, Sint16 b)
+{
+    return static_cast<Sint16>(std::max(-32768, std::min(32767, int(a) + int(b))));
+}
+
+// SDL keeps only the newest resize and the newest expose in its queue: a new one takes the old one out.
+bool IsReplacedByANewer(Uint8 type)
+{
+    return type == SDL_VIDEORESIZE || type == SDL_VIDEOEXPOSE;
+}
+
 void Keep(const SDL_Event& event)
 {
     CHeldEvents& held = Held();
+    std::deque<SDL_Event>& events = held.events;
+    if (event.type == SDL_MOUSEMOTION && events.size() >= kMostHeldEvents &&
+        events.back().type == SDL_MOUSEMOTION)
+    {
+        SDL_MouseMotionEvent& last = events.back().motion;
+        last.state = event.motion.state;
+        last.x = event.motion.x;
+        last.y = event.motion.y;
+        last.xrel = AddMotion(last.xrel, event.motion.xrel);
+        last.yrel = AddMotion(last.yrel, event.motion.yrel);
+        ++held.droppedMotions;
+        return;
+    }
+    if (IsReplacedByANewer(event.type))
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const SDL_Event& old) { return old.type == event.type; }),
+                     events.end());
     if (event.type == SDL_QUIT)
         ++held.quits;
-    else if (held.events.size() >= kMostHeldEvents)
-        return;
-    held.events.push_back(event);
+    events.push_back(event);
 }
 
 int HoldingFilter(const SDL_Event* event)
@@ -73,11 +105,35 @@ bool HoldEvents()
     return held.quits > 0;
 }
 
+bool HoldEventsSentSoFar()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (IsVideoUp() && SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11)
+    {
+        // The reply comes after every event sent before it, which the wait for it reads into Xlib's queue,
+        // where SDL's pump finds them.
+        info.info.x11.lock_func();
+        XSync(info.info.x11.display, False);
+        info.info.x11.unlock_func();
+    }
+    return HoldEvents();
+}
+
 bool TakeEvent(SDL_Event& event)
 {
     CHeldEvents& held = Held();
     if (held.events.empty())
-        return SDL_PollEvent(&event) != 0;
+        HoldEvents();
+    if (held.events.empty())
+    {
+        if (held.droppedMotions > 0)
+            GetLogger()->Warning() << "HoldEvents() - " << held.droppedMotions
+                                   << " mouse motions dropped past " << kMostHeldEvents << " held events"
+                                   << std::endl;
+        held.droppedMotions = 0;
+        return false;
+    }
     event = held.events.front();
     held.events.pop_front();
     if (event.type == SDL_QUIT)
