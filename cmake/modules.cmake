@@ -17,6 +17,7 @@ set(TARN_MODULES
     io
     physics
     physics/joints
+    platform/sdl
     selftest
     sound
     sound/check

@@ -1,6 +1,6 @@
 #include "tarn/sound/soundfile.h"
 
-#include "tarn/gfx/sdl/heldevents.h"
+#include "tarn/platform/sdl/heldevents.h"
 #include "tarn/sound/check/wavecheck.h"
 #include "tarn/sound/decode/sounddecoder.h"
 #include "tarn/sound/soundroute.h"

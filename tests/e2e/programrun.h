@@ -277,6 +277,14 @@ public:
                ReadProcessState(program).letter == 'T';
     }
 
+    // Sends the signal to the program itself, as a user's kill would: "timeout", which Stop signals, ends
+    // the program 5 s after any signal it passes on. False when the program has ended.
+    bool Signal(int signal)
+    {
+        const pid_t program = ProgramPid();
+        return program > 0 && kill(program, signal) == 0;
+    }
+
     // Lets the program that Pause stopped go on (SIGCONT).
     void Resume()
     {

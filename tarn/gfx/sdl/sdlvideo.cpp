@@ -5,11 +5,6 @@
 namespace tarn
 {
 
-bool IsVideoUp()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
-
 SDL_Surface* ToDisplayFormat(SDL_Surface* surface, bool alpha)
 {
     // SDL_GetVideoSurface alone is safe without video, and null then too. A surface without pixels is

@@ -1,8 +1,8 @@
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"
 
-#include "tarn/gfx/sdl/heldevents.h"
-#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/platform/sdl/heldevents.h"
+#include "tarn/platform/sdl/videoup.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/task_sdl/cursorpictures.h"
 
@@ -41,8 +41,12 @@ void CTaskEventSDL::Update()
         SDL_EnableUNICODE(1);
     myVideoWasUp = videoUp;
 
-    // The events a load held (heldevents.h) came before those in SDL's queue; a load that a listener
-    // starts holds the rest, which come next.
+    // A quit asked for before this pass (a signal, a script's quit) ends the program after it: the input
+    // the window system had sent by then still comes, also what it kept back after a long wait.
+    if (CKernel::GetSingletonPtr()->QuitRequested())
+        HoldEventsSentSoFar();
+    // Every event goes through the held queue (heldevents.h): those a load held come first, then those
+    // each new hold brings; a load that a listener starts holds the rest, which come next.
     while (TakeEvent(myEvent))
         Dispatch(myEvent);
 }

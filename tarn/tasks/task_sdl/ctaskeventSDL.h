@@ -1,8 +1,9 @@
-// CTaskEventSDL: the task type "event" (registered by taskload(sdl)). Each pass it empties the events a
-// load held (heldevents.h), then SDL's event queue, into the input dispatcher: keys with their character
-// (the low byte of the Unicode value when it is 1 to 127, else 0), mouse movement, buttons as the mask
-// 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down (0 for any other button), input focus changes,
-// resizes; SDL's quit event asks the kernel to quit. Without SDL video SDL's queue stays empty.
+// CTaskEventSDL: the task type "event" (registered by taskload(sdl)). Each pass it empties the engine's
+// queue of SDL events (heldevents.h), which every pump of SDL's events fills, into the input dispatcher:
+// keys with their character (the low byte of the Unicode value when it is 1 to 127, else 0), mouse
+// movement, buttons as the mask 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down (0 for any other
+// button), input focus changes, resizes; SDL's quit event asks the kernel to quit. Without SDL video only
+// events held before come.
 //
 // While it runs (Start to Stop) it is the dispatcher's cursor controller: it shows, hides and grabs the
 // cursor and shapes it from the built-in pictures (cursorpictures.h), building a cursor only when the

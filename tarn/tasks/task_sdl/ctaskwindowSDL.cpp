@@ -1,8 +1,9 @@
 #include "tarn/tasks/task_sdl/ctaskwindowSDL.h"
 
 #include "tarn/gfx/gfx.h"
-#include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/platform/sdl/heldevents.h"
+#include "tarn/platform/sdl/videoup.h"
 #include "tarn/tasks/ccommandsystem.h"
 #include "tarn/tasks/task_sdl/sdlversiontext.h"
 #include "tarn/utils/console/cconsole.h"
@@ -248,6 +249,9 @@ bool CTaskWindowSDL::SetVideoMode()
                          << std::endl;
             log->Error() << "Using bpp " << depth << std::endl;
         }
+        // SDL's mode set throws away every event the window system has sent (an XSync that discards
+        // them), also those it still keeps back behind a full connection: they are all held first.
+        HoldEventsSentSoFar();
         SDL_Surface* screen = possible ? SDL_SetVideoMode(myWidth, myHeight, depth, flags) : nullptr;
         if (possible && !screen)
         {

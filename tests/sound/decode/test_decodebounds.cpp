@@ -1,6 +1,6 @@
 // A decode is bounded by its header, the samples it reads, its result, the rate and the stop; a quit
 // stops it, and a header that declares too much refuses it before the rest is read.
-#include "tarn/gfx/sdl/heldevents.h"
+#include "tarn/platform/sdl/heldevents.h"
 #include "tests/sound/soundtestsupport.h"
 
 // A decode is bounded before it starts where the header declares a length (the stop is never asked),

@@ -1,6 +1,6 @@
 // The SDL event task in-process: SDL's queue filled with SDL_PushEvent on the dummy video driver.
-#include "tarn/gfx/sdl/heldevents.h"
 #include "tarn/inputdevice/cinputdispatcher.h"
+#include "tarn/platform/sdl/heldevents.h"
 #include "tarn/tasks/ckernel.h"
 #include "tarn/tasks/ctaskfactory.h"
 #include "tarn/tasks/task_sdl/ctaskeventSDL.h"

@@ -1,15 +1,18 @@
 // The events held during a load, on the dummy video driver: SDL's queue filled with SDL_PushEvent
 // (at most 127 at a time), held, and taken back in order.
-#include "tarn/gfx/sdl/heldevents.h"
+#include "tarn/platform/sdl/heldevents.h"
+#include "tests/support/logrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 using namespace tarn;
+using namespace tarn::test;
 
 namespace
 {
@@ -159,4 +162,137 @@ TEST_F(HeldEvents, PastTheBoundAQuitIsStillKept)
     ASSERT_EQ(kMostHeldEvents + 1, taken.size());
     EXPECT_EQ("m0", taken.front());
     EXPECT_EQ("q", taken.back());
+}
+
+namespace
+{
+
+// An event of each kind as "m<x>/<xrel>", "kd<sym>", "ku<sym>", "bd<button>", "bu<button>", "a<gain>",
+// "r<w>x<h>", "e" (expose) or "q".
+std::string Describe(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEMOTION:
+        return "m" + std::to_string(event.motion.x) + "/" + std::to_string(event.motion.xrel);
+    case SDL_KEYDOWN:
+        return "kd" + std::to_string(event.key.keysym.sym);
+    case SDL_KEYUP:
+        return "ku" + std::to_string(event.key.keysym.sym);
+    case SDL_MOUSEBUTTONDOWN:
+        return "bd" + std::to_string(event.button.button);
+    case SDL_MOUSEBUTTONUP:
+        return "bu" + std::to_string(event.button.button);
+    case SDL_ACTIVEEVENT:
+        return "a" + std::to_string(event.active.gain);
+    case SDL_VIDEORESIZE:
+        return "r" + std::to_string(event.resize.w) + "x" + std::to_string(event.resize.h);
+    case SDL_VIDEOEXPOSE:
+        return "e";
+    case SDL_QUIT:
+        return "q";
+    default:
+        return "t" + std::to_string(event.type);
+    }
+}
+
+// The event a description names (as Describe writes it).
+SDL_Event Make(const std::string& text)
+{
+    SDL_Event event = SDL_Event();
+    const std::string::size_type digits = text.find_first_of("-0123456789");
+    const int number = digits == std::string::npos ? 0 : std::atoi(text.c_str() + digits);
+    switch (text[0])
+    {
+    case 'm':
+        event = Move(number);
+        event.motion.xrel = static_cast<Sint16>(std::stoi(text.substr(text.find('/') + 1)));
+        return event;
+    case 'k':
+        event.type = text[1] == 'd' ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = static_cast<SDLKey>(number);
+        return event;
+    case 'b':
+        event.type = text[1] == 'd' ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = static_cast<Uint8>(number);
+        return event;
+    case 'a':
+        event.type = SDL_ACTIVEEVENT;
+        event.active.state = SDL_APPINPUTFOCUS;
+        event.active.gain = static_cast<Uint8>(number);
+        return event;
+    case 'r':
+        event.type = SDL_VIDEORESIZE;
+        event.resize.w = number;
+        event.resize.h = std::stoi(text.substr(text.find('x') + 1));
+        return event;
+    case 'e':
+        event.type = SDL_VIDEOEXPOSE;
+        return event;
+    default:
+        return Quit();
+    }
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& word : words)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// Holds each group of events, pushed together, one hold a group.
+void HoldGroups(const std::vector<std::vector<std::string>>& groups)
+{
+    for (const std::vector<std::string>& group : groups)
+    {
+        for (const std::string& text : group)
+            ASSERT_TRUE(Push(Make(text))) << text;
+        HoldEvents();
+    }
+}
+
+std::string TakeDescribed()
+{
+    std::vector<std::string> taken;
+    SDL_Event event;
+    while (TakeEvent(event))
+        taken.push_back(Describe(event));
+    return Joined(taken);
+}
+
+} // namespace
+
+// Past the bound a motion that follows another is merged into it (its position, the motions added), and
+// every other event is kept in its place: keys, buttons, focus, resizes, the quit. The motions dropped
+// are logged in one line once the queue has been emptied, and a later wait that drops none logs nothing.
+TEST_F(HeldEvents, PastTheBoundOnlyMouseMotionIsDropped)
+{
+    for (std::size_t pushed = 0; pushed < kMostHeldEvents; pushed += 64)
+    {
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE(Push(Move(i)));
+        ASSERT_FALSE(HoldEvents());
+    }
+    CLogRecorder log;
+    HoldGroups({{"m1001/1", "kd97", "m1002/2", "m1003/3", "bd1", "bu1", "a0", "a1"},
+                {"m1004/-4", "r320x200", "ku97", "m1005/-5", "m1006/-32768", "q"}});
+    SDL_Event event;
+    for (std::size_t i = 0; i + 1 < kMostHeldEvents && TakeEvent(event); ++i)
+        ASSERT_EQ(SDL_MOUSEMOTION, event.type) << "event " << i;
+    EXPECT_EQ("m1001/1 kd97 m1003/5 bd1 bu1 a0 a1 m1004/-4 r320x200 ku97 m1006/-32768 q", TakeDescribed());
+    EXPECT_EQ("HoldEvents() - 3 mouse motions dropped past 65536 held events|", log.Text());
+
+    HoldGroups({{"m1/1", "m2/1"}});
+    EXPECT_EQ("m1/1 m2/1", TakeDescribed());
+    EXPECT_EQ("HoldEvents() - 3 mouse motions dropped past 65536 held events|", log.Text());
+}
+
+// As in SDL's own queue, a resize or an expose takes the one held before it out, also one a load held:
+// the window task sets the mode of the last size once.
+TEST_F(HeldEvents, ANewResizeOrExposeReplacesTheHeldOne)
+{
+    HoldGroups({{"r100x80", "m1/0", "e", "kd97"}, {"r200x160", "m2/0", "e", "r300x240"}});
+    EXPECT_EQ("m1/0 kd97 m2/0 e r300x240", TakeDescribed());
 }
