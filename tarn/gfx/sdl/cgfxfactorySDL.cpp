@@ -71,7 +71,7 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
     }
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    bytes = PictureWithUnsetValuesDefined(bytes);
+    DefineUnsetPictureValues(bytes);
     why = PictureRefusal(bytes, type);
     if (!why.empty())
         return nullptr;
