@@ -45,7 +45,8 @@ TEST(SoundMemory, ASoundMemoryCannotBeFoundForIsRefusedWithThatReasonAndTheProgr
             20);
         const ChildResult result = child.Finish();
         ASSERT_TRUE(result.finished) << result.text;
-        EXPECT_EQ("refused|Out of memory for the sound's bytes, their checks or its samples: large.wav", result.text);
+        EXPECT_EQ("refused|Out of memory for the sound's bytes, their checks or its samples: large.wav",
+                  result.text);
     }
     std::string sound;
     EXPECT_TRUE(ReadSoundFile("large.wav", "Couldn't open %s", SoundLoader::Effect, sound)) << SDL_GetError();
