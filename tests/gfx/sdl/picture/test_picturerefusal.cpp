@@ -634,6 +634,52 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
             << (c.possible ? "refused" : "possible");
 }
 
+// libjpeg decodes every scan over all the blocks of its components, and every byte of coded data: at 9
+// steps a block and 12 a byte (140 arithmetic-coded), more than 2.5e9 steps in all are refused.
+TEST(PictureCheck, AJpegIsRefusedWhereLibjpegWouldTakeMoreThanItsBoundOfWorkOnItsScans)
+{
+    // The grey picture's scan of 2048 x 2048 (65536 blocks) repeated: 4238 of them are 2,499,805,184
+    // steps with their coded bytes.
+    const auto scans = [](int count, int marker = 0xc0, const std::string& data = "\x3f")
+    {
+        const std::string one = Jpeg(Sof(2048, 2048, marker));
+        const std::size_t scan = one.rfind("\xff\xda");
+        const std::string segment = one.substr(scan, 10) + data;
+        std::string out = one.substr(0, scan);
+        for (int i = 0; i < count; ++i)
+            out += segment;
+        return out + "\xff\xd9";
+    };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason; // "" where it passes
+    } cases[] = {
+        {"4237 scans of 2048 x 2048", scans(4237), ""},
+        {"4239 scans of 2048 x 2048", scans(4239),
+         "JPEG whose 4239 scans would take libjpeg more than 2500000000 steps of about a nanosecond "
+         "(277807104 "
+         "blocks of 9 steps and 4239 bytes of coded data of 12 by byte 46759)"},
+        {"a progressive frame's 4239 scans", scans(4239, 0xc2), "JPEG whose 4239 scans"},
+        {"one arithmetic-coded scan of 17 MB", scans(1, 0xc9, std::string(17000000, '\x01')), ""},
+        {"one arithmetic-coded scan of 18 MB", scans(1, 0xc9, std::string(18000000, '\x01')),
+         "JPEG whose 1 scans would take libjpeg more than 2500000000 steps of about a nanosecond (65536 "
+         "blocks "
+         "of 9 steps and 18000000 bytes of coded data of 140"},
+        // Markers, fill bytes and stuffed zeros are not coded data; EOI ends the scans.
+        {"4237 scans, then 4000 after EOI", scans(4237) + scans(4000).substr(2), ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (*c.reason)
+            EXPECT_EQ(0u, why.find(c.reason)) << c.what << ": " << why;
+        else
+            EXPECT_EQ("", why) << c.what;
+    }
+}
+
 TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 {
     ScratchDir dir;
