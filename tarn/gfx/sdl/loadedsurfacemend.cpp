@@ -154,6 +154,18 @@ SDL_Surface* SixteenBitKeyAsAlpha(const std::string& bytes, SDL_Surface* loaded)
     return rgba;
 }
 
+// SDL_image makes an LBM's surface as wide as its lines, the width rounded up to 16, and shows the
+// lines' padding as columns: the surface is cut to the width the header declares, its rows kept.
+void CutLbmToItsWidth(const std::string& bytes, SDL_Surface* surface)
+{
+    const LbmHeader lbm = ReadLbmHeader(bytes);
+    if (lbm.bmhd && lbm.w > 0 && int(lbm.w) < surface->w)
+    {
+        surface->w = int(lbm.w);
+        SDL_SetClipRect(surface, nullptr);
+    }
+}
+
 } // namespace
 
 SDL_Surface* CorrectedPictureSurface(const std::string& bytes, SDL_Surface* loaded)
@@ -163,6 +175,8 @@ SDL_Surface* CorrectedPictureSurface(const std::string& bytes, SDL_Surface* load
     const PictureReader* reader = PictureReaderOf(bytes);
     if (reader == &kIcoReader || reader == &kCurReader)
         TakeIconAlpha(bytes, loaded);
+    if (reader == &kLbmReader)
+        CutLbmToItsWidth(bytes, loaded);
     // A grey PNG of any depth (colour type 0).
     const bool grey =
         reader == &kPngReader && HasText(bytes, 12, "IHDR") && Has(bytes, 25, 1) && Byte(bytes, 25) == 0;
