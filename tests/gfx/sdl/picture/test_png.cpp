@@ -305,3 +305,41 @@ TEST_F(GfxTest, ASixteenBitRgbPngShowsExactlyItsTransparentColourTransparent)
         ExpectLoadsWithPixels(interlaced ? "interlaced" : "stored", "rgb16.png",
                               Rgb16Png(pixels, key, interlaced), 4, shown);
 }
+
+// libpng inflates each compressed text chunk before the image data, up to 8,000,000 bytes a chunk and
+// 1032 times its compressed bytes: more than 2e9 bytes of that in all are refused, uncompressed text and
+// text after the image data (which SDL_image's reader never reaches) pass.
+TEST(PictureCheck, APngIsRefusedWhereLibpngWouldInflateMoreThanItsBoundOfText)
+{
+    const std::string data(7800, 'x');
+    const auto chunks = [](const std::string& chunk, int count)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += chunk;
+        return out;
+    };
+    const std::string ztxt = Chunk("zTXt", std::string("k\0\0", 3) + data);
+    const std::string itxt = Chunk("iTXt", std::string("k\0\x01\0\0\0", 6) + data);
+    const std::string plain = Chunk("iTXt", std::string("k\0\0\0\0\0", 6) + data);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"250 zTXt chunks", Png(chunks(ztxt, 250)), false},
+        {"251 zTXt chunks", Png(chunks(ztxt, 251)), true},
+        {"125 zTXt and 126 compressed iTXt chunks", Png(chunks(ztxt, 125) + chunks(itxt, 126)), true},
+        {"1000 uncompressed iTXt chunks", Png(chunks(plain, 1000)), false},
+        {"1000 zTXt chunks after the image data", Png("", chunks(ztxt, 1000)), false},
+    };
+    const std::string refused = "PNG whose compressed text chunks before its image data libpng could inflate "
+                                "to more than 2000000000 bytes";
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        EXPECT_EQ(c.refused ? refused : "", why.substr(0, c.refused ? refused.size() : why.size()))
+            << c.what << ": " << why;
+    }
+}
