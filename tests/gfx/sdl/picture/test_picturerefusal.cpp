@@ -680,6 +680,21 @@ TEST(PictureCheck, AJpegIsRefusedWhereLibjpegWouldTakeMoreThanItsBoundOfWorkOnIt
     }
 }
 
+// libwebp decodes each pixel and each byte of coded data: at 14 steps a pixel and 75 a byte, past 2.5e9
+// steps in all a WEBP is refused, however few of its bytes its size needs.
+TEST(PictureCheck, AWebpIsRefusedWhereLibwebpWouldTakeMoreThanItsBoundOfWork)
+{
+    // 16383 x 4096 pixels are 939,466,752 steps: a file of 20,807,109 bytes fits beside them, one more not.
+    const std::string header = Webp(16383, 4096);
+    const std::string fits = header + std::string(std::size_t(20807109) - header.size(), '\x55');
+    EXPECT_EQ("", PictureContentRefusal(fits));
+    EXPECT_EQ(
+        "WEBP that would take libwebp 2500000002 steps of about a nanosecond to decode (67104768 pixels "
+        "of 14 and 20807110 bytes of 75), past the bound of 2500000000",
+        PictureContentRefusal(fits + "\x55"));
+    EXPECT_EQ("", PictureContentRefusal(Webp(3, 2)));
+}
+
 TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 {
     ScratchDir dir;
