@@ -695,6 +695,23 @@ TEST(PictureCheck, AWebpIsRefusedWhereLibwebpWouldTakeMoreThanItsBoundOfWork)
     EXPECT_EQ("", PictureContentRefusal(Webp(3, 2)));
 }
 
+// SDL_image reads a text PNM a byte at a time, about 11 ns each: past 225,000,000 bytes it is refused;
+// a binary one of as many bytes is read in rows and passes.
+TEST(PictureCheck, APnmTextMapIsRefusedPastTheBytesItsReaderReadsInAboutTwoAndAHalfSeconds)
+{
+    const auto pnm = [](char kind, std::size_t size)
+    {
+        std::string bytes = std::string("P") + kind + "\n2 2\n255\n";
+        return bytes + std::string(size - bytes.size(), '1');
+    };
+    EXPECT_EQ("", PictureContentRefusal(pnm('3', 225000000)));
+    EXPECT_EQ("PNM text map of 225000001 bytes, which SDL_image's reader reads a byte at a time: past the "
+              "225000000 it reads in about 2.5 s",
+              PictureContentRefusal(pnm('3', 225000001)));
+    EXPECT_NE("", PictureContentRefusal(pnm('1', 225000001)));
+    EXPECT_EQ("", PictureContentRefusal(pnm('6', 225000001)));
+}
+
 TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 {
     ScratchDir dir;
