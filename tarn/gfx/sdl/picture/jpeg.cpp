@@ -1,5 +1,6 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
+#include "tarn/gfx/sdl/picture/jpegwork.h"
 #include "tarn/gfx/sdl/picture/picturebound.h"
 
 #include <algorithm>
@@ -122,13 +123,10 @@ std::string JpegFits(const std::string& b)
                        HeldBytes(b) + Coefficients(b, at, marker));
 }
 
-// libjpeg decodes every scan up to the end of the image, each over all the blocks of its components
-// however few bytes it holds (a scan of one run of empty blocks takes a few bytes), and each byte of its
-// coded data. Its work counted in steps of about a nanosecond here (measured at 4096 x 4096: 8-9 ns a
-// block a scan; a byte of coded data 12 ns sequential, 25 ns progressive, 140 ns arithmetic-coded, the
-// picture's output with it). The bound keeps a picture's decoding to about 2.5 s of processor time.
+// The work is counted in steps of about a nanosecond here (measured at 4096 x 4096: 8-9 ns a block a
+// scan; a byte of coded data 12 ns sequential, 25 ns progressive, 140 ns arithmetic-coded, the picture's
+// output with it).
 const std::int64_t kBlockSteps = 9;
-const std::int64_t kLargestDecodeSteps = 2500LL * 1000 * 1000;
 
 std::int64_t CodedByteSteps(std::uint32_t frame)
 {
@@ -147,18 +145,34 @@ std::int64_t ComponentBlocks(const std::string& b, std::uint64_t frame, std::uin
     return -1;
 }
 
-// The scans after the frame header up to the end of the image (EOI, another SOI, or the end of the
-// bytes, where libjpeg ends the image): each header's components' blocks, and the coded data up to the
-// next marker; libjpeg stops at a scan naming a component the frame lacks.
 std::string JpegScansRefusal(const std::string& b)
 {
+    const CJpegWork work = JpegWork(b, kLargestJpegSteps, -1);
+    if (work.Steps() <= kLargestJpegSteps)
+        return "";
+    return "JPEG whose " + std::to_string(work.scans) + " scans would take libjpeg more than " +
+           std::to_string(kLargestJpegSteps) + " steps of about a nanosecond (" +
+           std::to_string(work.blocks) + " blocks of " + std::to_string(kBlockSteps) + " steps and " +
+           std::to_string(work.coded) + " bytes of coded data of " + std::to_string(work.byteSteps) +
+           " by byte " + std::to_string(work.at) + ")";
+}
+
+} // namespace
+
+std::int64_t CJpegWork::Steps() const
+{
+    return blocks * kBlockSteps + coded * byteSteps;
+}
+
+CJpegWork JpegWork(const std::string& b, std::int64_t most, std::int64_t scanLimit)
+{
+    CJpegWork work;
     std::uint64_t at = 0;
     std::uint32_t marker = 0;
     if (!FindJpegFrame(b, at, marker) || !Has(b, at + 8, 3 * std::uint64_t(Byte(b, at + 7))))
-        return "";
+        return work;
     const std::uint64_t frame = at;
-    const std::int64_t byteSteps = CodedByteSteps(marker);
-    std::int64_t blocks = 0, coded = 0, scans = 0;
+    work.byteSteps = CodedByteSteps(marker);
     bool scan = false;
     for (at = SegmentEnd(b, at);; at = SegmentEnd(b, at))
     {
@@ -166,34 +180,29 @@ std::string JpegScansRefusal(const std::string& b)
         const bool found = NextJpegMarker(b, at, marker);
         // The data up to the marker's two bytes.
         if (scan)
-            coded += std::int64_t((found ? at - 2 : b.size()) - std::min<std::uint64_t>(dataAt, b.size()));
-        if (blocks * kBlockSteps + coded * byteSteps > kLargestDecodeSteps)
-            return "JPEG whose " + std::to_string(scans) + " scans would take libjpeg more than " +
-                   std::to_string(kLargestDecodeSteps) + " steps of about a nanosecond (" +
-                   std::to_string(blocks) + " blocks of " + std::to_string(kBlockSteps) + " steps and " +
-                   std::to_string(coded) + " bytes of coded data of " + std::to_string(byteSteps) +
-                   " by byte " + std::to_string(at) + ")";
+            work.coded +=
+                std::int64_t((found ? at - 2 : b.size()) - std::min<std::uint64_t>(dataAt, b.size()));
+        work.at = at;
         scan = false;
-        if (!found || marker == 0xd8 || marker == 0xd9 || !Has(b, at, 2))
-            return "";
+        if (work.Steps() > most || !found || marker == 0xd8 || marker == 0xd9 || !Has(b, at, 2) ||
+            work.scans == scanLimit)
+            return work;
         if (marker != 0xda)
             continue;
         const std::uint64_t count = Has(b, at, 3) ? Byte(b, at + 2) : 0;
         if (!Has(b, at + 3, 2 * count))
-            return "";
-        ++scans;
+            return work;
+        ++work.scans;
         scan = true;
         for (std::uint64_t i = 0; i < count; ++i)
         {
             const std::int64_t component = ComponentBlocks(b, frame, Byte(b, at + 3 + 2 * i));
             if (component < 0)
-                return "";
-            blocks += component;
+                return work;
+            work.blocks += component;
         }
     }
 }
-
-} // namespace
 
 const PictureReader kJpegReader = {"JPG",
                                    [](const std::string& b) { return Has(b, 0, 2) && Be(b, 0, 2) == 0xffd8; },
