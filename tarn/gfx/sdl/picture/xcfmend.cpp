@@ -62,10 +62,11 @@ std::vector<std::string> XcfCopies(const std::string& bytes, const CXcfWalk& wal
     return copies;
 }
 
-// Why the file with that many bytes of copies more is past the load bound, or "".
+// Why the file with that many bytes of copies more is past the load bound, or "" (also where the file
+// itself is, which its size check says).
 std::string GrownRefusal(const std::string& bytes, std::uint64_t copied)
 {
-    if (copied == 0)
+    if (copied == 0 || !XcfSizeRefusal(bytes, HeldBytes(bytes)).empty())
         return "";
     const std::string why = XcfSizeRefusal(bytes, std::int64_t(bytes.size() + copied));
     return why.empty() ? why
