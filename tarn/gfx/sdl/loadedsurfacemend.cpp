@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace tarn
@@ -104,13 +105,12 @@ void ReadPngBytes(png_structp png, png_bytep to, png_size_t n)
 }
 
 // The pixels of an RGB PNG as RGBA of 8 bits a channel, its transparent colour made alpha by libpng
-// before the channels are cut to 8 bits; false where libpng fails.
-bool ReadRgbaPng(const std::string& bytes, SDL_Surface* rgba)
+// before the channels are cut to 8 bits, through `rows` (one a row); false where libpng fails.
+bool ReadRgbaPng(const std::string& bytes, SDL_Surface* rgba, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     CPngSource source{bytes, 0};
-    std::vector<png_bytep> rows(std::size_t(rgba->h));
     // Set past the jump back of a failed read.
     volatile bool read = false;
     if (info && setjmp(png_jmpbuf(png)) == 0)
@@ -138,14 +138,24 @@ bool ReadRgbaPng(const std::string& bytes, SDL_Surface* rgba)
 // SDL_image cuts a 16-bit RGB PNG's channels to 8 bits and keys the result on the low bytes of its
 // transparent colour: the colour itself shows, and every colour whose high bytes are those low bytes is
 // transparent. It is read again as RGBA, all 16 bits of each pixel compared with the colour; the surface
-// SDL_image made is freed first. Null where SDL or libpng fails.
+// SDL_image made is freed first. Null where memory, SDL or libpng fails.
 SDL_Surface* SixteenBitKeyAsAlpha(const std::string& bytes, SDL_Surface* loaded)
 {
     const int w = loaded->w, h = loaded->h;
     SDL_FreeSurface(loaded);
+    std::vector<png_bytep> rows;
+    try
+    {
+        rows.resize(std::size_t(h));
+    }
+    catch (const std::bad_alloc&)
+    {
+        SDL_SetError("Out of memory for the rows of the PNG read again with its transparent colour as alpha");
+        return nullptr;
+    }
     SDL_Surface* rgba =
         SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-    if (rgba && !ReadRgbaPng(bytes, rgba))
+    if (rgba && !ReadRgbaPng(bytes, rgba, rows))
     {
         SDL_FreeSurface(rgba);
         SDL_SetError("libpng could not read the PNG again with its transparent colour as alpha");
