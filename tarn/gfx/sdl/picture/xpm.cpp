@@ -107,8 +107,8 @@ std::string XpmValuesRefusal(const std::string& values, XpmValues& xpm)
 
 // SDL_image's table of colours: a power of two of chains, at least 256 and the colour count, each
 // holding the keys of the colours that hash to it. A pixel is looked up by comparing its key with each
-// key of its chain, newest first, up to the one it matches: at most the chain's length (measured: 2.4 ns
-// a key of 5 characters). The reader looks up every pixel but those of one character in a palette.
+// key of its chain, newest first, up to the one it matches: at most the chain's length (measured: 1.7 to
+// 2.4 ns a key of 5 characters). The reader looks up every pixel but those of one character in a palette.
 class CXpmColourTable
 {
 public:
@@ -144,7 +144,7 @@ public:
     std::uint64_t Longest() const { return myLongest; }
 
     // The steps of about a nanosecond a key compared takes.
-    std::uint64_t KeySteps() const { return 3 + myCpp / 16; }
+    std::uint64_t KeySteps() const { return 2 + myCpp / 16; }
 
 private:
     std::size_t myCpp;

@@ -112,6 +112,6 @@ TEST(PictureCheck, AnXpmIsRefusedWhereLookingUpItsPixelsWouldTakeItsReaderPastIt
         "XPM whose pixels SDL_image's reader would take more than 2500000000 steps of about a nanosecond to "
         "look up (its colours' keys share the chains of its table, up to 3000 in one), by row ";
     EXPECT_EQ("", PictureContentRefusal(ChainedXpm(300, 300, 3000, true)));
-    EXPECT_EQ(0u, PictureContentRefusal(ChainedXpm(600, 600, 3000, true)).find(refused));
-    EXPECT_EQ("", PictureContentRefusal(ChainedXpm(600, 600, 3000, false)));
+    EXPECT_EQ(0u, PictureContentRefusal(ChainedXpm(700, 700, 3000, true)).find(refused));
+    EXPECT_EQ("", PictureContentRefusal(ChainedXpm(700, 700, 3000, false)));
 }
