@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace tarn
@@ -96,9 +97,8 @@ bool ReadSound(const std::string& file, const char* missingError, SoundLoader lo
     return false;
 }
 
-} // namespace
-
-bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
+bool ReadSoundFileOrThrow(const std::string& file, const char* missingError, SoundLoader loader,
+                          std::string& sound)
 {
     sound.clear();
     CSoundDevice device;
@@ -123,6 +123,22 @@ bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoade
     if (MusicStreams(bytes, kind, device, QuitAsked, sound))
         return true;
     return Decode(bytes, kind, device, file, sound);
+}
+
+} // namespace
+
+bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound)
+{
+    // Memory that runs out for the file's bytes, their checks or the decoded samples refuses the sound.
+    try
+    {
+        return ReadSoundFileOrThrow(file, missingError, loader, sound);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::string().swap(sound);
+        return Fail("Out of memory for the sound's bytes, their checks or its samples: %s", file);
+    }
 }
 
 } // namespace tarn

@@ -31,7 +31,7 @@ namespace tarn
 // open device where the engine decodes it, music SDL_mixer streams as it is only where its check passed
 // (a WAVE as the copy NormalizeWave makes), any other file as it is, for SDL_mixer to detect. Otherwise
 // false with SDL's error set: missingError (a format with one %s for the name) when it does not exist,
-// else a line naming the reason (an MP3 effect: MP3 plays as music only).
+// else a line naming the reason (an MP3 effect: MP3 plays as music only; memory that runs out).
 bool ReadSoundFile(const std::string& file, const char* missingError, SoundLoader loader, std::string& sound);
 
 } // namespace tarn

@@ -17,6 +17,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <new>
 
 namespace tarn
 {
@@ -60,7 +61,7 @@ SDL_Surface* CheckedSurface(const std::string& bytes, SDL_Surface* loaded, std::
 // IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
 // SDL_image needs only for TGA), and the surface checked before any SDL call on it; null when the file
 // is no regular file, fails a check or SDL_image fails, with the reason in `why`.
-SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
+SDL_Surface* LoadCheckedPictureOrThrow(const std::string& file, std::string& why)
 {
     std::string bytes;
     const ReadResult read = PosixReadRegularFile(file, bytes, kLargestPictureFile);
@@ -71,7 +72,7 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
     }
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    bytes = PictureWithUnsetValuesDefined(bytes);
+    DefineUnsetPictureValues(bytes);
     why = PictureRefusal(bytes, type);
     if (!why.empty())
         return nullptr;
@@ -92,6 +93,21 @@ SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
         return nullptr;
     }
     return CheckedSurface(bytes, loaded, why);
+}
+
+// The same, where memory for the file's bytes, their repair or their check runs out: the picture is
+// refused with that reason.
+SDL_Surface* LoadCheckedPicture(const std::string& file, std::string& why)
+{
+    try
+    {
+        return LoadCheckedPictureOrThrow(file, why);
+    }
+    catch (const std::bad_alloc&)
+    {
+        why = "out of memory for the file's bytes, their repair or their check";
+        return nullptr;
+    }
 }
 
 // A buffer of w x h as SDL_DisplayFormat makes of the creator's surface of that size, made straight in

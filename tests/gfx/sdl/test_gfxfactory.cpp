@@ -4,6 +4,8 @@
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/sdl/picture/picturetestfiles.h"
+#include "tests/support/addresslimit.h"
+#include "tests/support/childrun.h"
 #include "tests/support/files.h"
 #include "tests/support/giffile.h"
 #include "tests/support/logrecorder.h"
@@ -426,6 +428,40 @@ TEST_F(GfxTest, PathsThatAreNotFilesAndPicturesThatFailTheCheckLoadAsAMissingPic
         }
         Gfx::FreeImage(picture);
     }
+}
+
+// Memory that runs out while a picture loads refuses it with that reason, and the program goes on: here a
+// BMP of 72 MiB, in a child whose address space has 16 MiB to spare (and whose malloc arenas of other
+// threads, 64 MiB at most, cannot hold its bytes).
+TEST_F(GfxTest, APictureMemoryCannotBeFoundForIsRefusedWithThatReasonAndTheProgramGoesOn)
+{
+    if (!kAddressLimitWorks)
+        GTEST_SKIP() << "the sanitizers' build cannot run under a limit of its address space";
+    ScratchDir dir;
+    const int w = 4096, h = 4608;
+    WriteLargeFile("large.bmp", odd::Bmp(w, h, 32, 0, ""), std::size_t(4 * w * h), '\x40');
+    TimedChild child(
+        []
+        {
+            if (!LimitAddressSpace(16u << 20))
+                return std::string("no limit");
+            CLogRecorder log;
+            IPixel* picture = Gfx::LoadImage("large.bmp", kDefaultColorKey);
+            const bool refused = picture == GetNullPixel();
+            Gfx::FreeImage(picture);
+            return (refused ? "refused|" : "loaded|") + log.Text();
+        },
+        20);
+    const ChildResult result = child.Finish();
+    ASSERT_TRUE(result.finished) << result.text;
+    EXPECT_EQ(
+        "refused|CGfxFactorySDL::LoadImage() - Couldn't load image file: large.bmp|"
+        "CGfxFactorySDL::LoadImage() - Why: out of memory for the file's bytes, their repair or their check|",
+        result.text);
+    // Unlimited, it loads.
+    IPixel* picture = Gfx::LoadImage("large.bmp", kDefaultColorKey);
+    EXPECT_EQ(w, picture->GetWidth());
+    Gfx::FreeImage(picture);
 }
 
 // Each odd picture is refused as a missing picture, with its reason; the next load goes on.

@@ -44,17 +44,27 @@ public:
             code.last = myDone;
         }
         std::uint32_t value = 0;
-        code.byte = myFrom[std::size_t(myBit) / 8];
-        for (int i = 0; i < width; ++i)
+        const std::size_t first = std::size_t(myBit) / 8, last = std::size_t(myBit + width - 1) / 8;
+        code.byte = myFrom[first];
+        if (last + 2 < myBuffer.size() && myKnown[first] && myKnown[last] && myKnown[(first + last) / 2])
         {
-            const std::size_t at = std::size_t(myBit + i) / 8;
-            if (at >= myBuffer.size() || !myKnown[at])
-            {
-                code.unknown = true;
-                break;
-            }
-            value |= ((myBuffer[at] >> ((myBit + i) % 8)) & 1u) << i;
+            // The bits lie in at most three loaded bytes.
+            const std::uint32_t bytes = std::uint32_t(myBuffer[first]) |
+                                        std::uint32_t(myBuffer[first + 1]) << 8 |
+                                        std::uint32_t(myBuffer[first + 2]) << 16;
+            value = (bytes >> (myBit % 8)) & ((1u << width) - 1);
         }
+        else
+            for (int i = 0; i < width; ++i)
+            {
+                const std::size_t at = std::size_t(myBit + i) / 8;
+                if (at >= myBuffer.size() || !myKnown[at])
+                {
+                    code.unknown = true;
+                    break;
+                }
+                value |= ((myBuffer[at] >> ((myBit + i) % 8)) & 1u) << i;
+            }
         myBit += width;
         code.value = int(value);
         return code;
@@ -130,11 +140,14 @@ private:
 // Clear codes the reader may skip at the start from its old bytes before they are sure to repeat.
 const int kStaleClears = 2 * 280 * 8;
 
-// The reader's work on the LZW data, counted in the steps of giving one pixel: a clear code after the
-// first pixel empties the reader's table of 4096 entries, which takes about 64 steps (measured: about
-// 7 ns a pixel and 0.4 us a clear code in the reader). The bound keeps a picture's decoding to about 2 s
-// of processor time on this machine, with a margin.
+// The reader's work on the LZW data, counted in the steps of giving one pixel: a clear code before the
+// first pixel is read and passed over, a step, and read by this walk as long, a second; one after it
+// empties the reader's table of 4096 entries,
+// which takes about 64 steps (measured: about 7 ns a pixel, 5 ns a clear code before the first and
+// 0.4 us one after it in the reader). The bound keeps a picture's decoding to about 2 s of processor
+// time on this machine, with a margin.
 const std::uint64_t kClearSteps = 64;
+const std::uint64_t kLeadingClearSteps = 2;
 const std::uint64_t kLargestLzwSteps = 256u * 1024 * 1024;
 
 // The reader's code table as far as the walk needs it: the code width, the next free entry, and the
@@ -228,11 +241,27 @@ LzwStep WithinTable(LzwStep step, const LzwCode& code, int nextFree, std::string
     return LzwStep::Refused;
 }
 
-// The image's first code: a colour, after the clear codes the reader skips.
-LzwStep FirstCode(CLzwBits& bits, const CLzwTable& table, LzwCode& code, std::string& why)
+std::string StepsRefusal(std::uint64_t given, std::uint64_t clears, std::uint64_t leading,
+                         const LzwCode& last)
 {
-    for (int staleClears = 0;;)
+    return "GIF: SDL_image's reader would take more than " + std::to_string(kLargestLzwSteps) +
+           " steps on its LZW data (" + std::to_string(leading) + " clear codes of " +
+           std::to_string(kLeadingClearSteps) + " steps before its first pixel, " + std::to_string(given) +
+           " pixels and " + std::to_string(clears) + " clear codes after it of " +
+           std::to_string(kClearSteps) + " steps each, by byte " + std::to_string(last.byte) + ")";
+}
+
+// The image's first code: a colour, after the clear codes the reader skips; `leading` counts them.
+LzwStep FirstCode(CLzwBits& bits, const CLzwTable& table, LzwCode& code, std::uint64_t& leading,
+                  std::string& why)
+{
+    for (int staleClears = 0;; ++leading)
     {
+        if (leading * kLeadingClearSteps > kLargestLzwSteps)
+        {
+            why = StepsRefusal(0, 0, leading, code);
+            return LzwStep::Refused;
+        }
         const LzwStep step = NextCode(bits, table.Width(), code, why);
         if (step != LzwStep::Code || code.value != table.Clear())
             return WithinTable(step, code, table.NextFree(), why);
@@ -245,14 +274,6 @@ LzwStep FirstCode(CLzwBits& bits, const CLzwTable& table, LzwCode& code, std::st
     }
 }
 
-std::string StepsRefusal(std::uint64_t given, std::uint64_t clears, const LzwCode& last)
-{
-    return "GIF: SDL_image's reader would take more than " + std::to_string(kLargestLzwSteps) +
-           " steps on its LZW data (" + std::to_string(given) + " pixels and " + std::to_string(clears) +
-           " clear codes of " + std::to_string(kClearSteps) + " steps each, by byte " +
-           std::to_string(last.byte) + ")";
-}
-
 } // namespace
 
 std::string GifLzwRefusal(const std::string& bytes, std::size_t at, int codeSize, std::uint64_t pixels)
@@ -261,13 +282,14 @@ std::string GifLzwRefusal(const std::string& bytes, std::size_t at, int codeSize
     CLzwBits bits(bytes, at);
     LzwCode code;
     std::string why;
-    LzwStep step = FirstCode(bits, table, code, why);
+    std::uint64_t leading = 0;
+    LzwStep step = FirstCode(bits, table, code, leading, why);
     int previous = code.value;
     std::uint64_t clears = 0;
     for (std::uint64_t given = 1; step == LzwStep::Code && given < pixels;)
     {
-        if (given + clears * kClearSteps > kLargestLzwSteps)
-            return StepsRefusal(given, clears, code);
+        if (leading * kLeadingClearSteps + given + clears * kClearSteps > kLargestLzwSteps)
+            return StepsRefusal(given, clears, leading, code);
         if ((step = NextCode(bits, table.Width(), code, why)) != LzwStep::Code)
             break;
         if (code.value == table.Clear())

@@ -57,6 +57,21 @@ std::string PnmFits(const std::string& b)
                : SizeRefusal("PNM", w, h, colour ? 3 : 1, HeldBytes(b));
 }
 
+// The reader reads a text map (P1 to P3) a byte at a time through SDL's stream: about 11 ns a byte here
+// (measured: 2.6 s for 245 MB). The bound keeps the read to about 2.5 s of processor time; the bytes
+// after the last number count too.
+const std::uint64_t kLargestTextBytes = 225ull * 1000 * 1000;
+
+std::string PnmTextRefusal(const std::string& b)
+{
+    if (Byte(b, 1) > '3' || b.size() <= kLargestTextBytes)
+        return "";
+    return "PNM text map of " + std::to_string(b.size()) +
+           " bytes, which SDL_image's reader reads a byte at a "
+           "time: past the " +
+           std::to_string(kLargestTextBytes) + " it reads in about 2.5 s";
+}
+
 } // namespace
 
 const PictureReader kPnmReader = {"PNM",
@@ -65,6 +80,6 @@ const PictureReader kPnmReader = {"PNM",
                                       return Has(b, 0, 3) && Byte(b, 0) == 'P' && Byte(b, 1) >= '1' &&
                                              Byte(b, 1) <= '6' && IsBlank(Byte(b, 2));
                                   },
-                                  PnmFits, nullptr};
+                                  PnmFits, PnmTextRefusal};
 
 } // namespace tarn

@@ -34,12 +34,14 @@ std::uint64_t HamLargestColour(std::uint32_t planes);
 // entries with the most colours (0 stands for 256); 0 without an entry.
 std::uint64_t ChosenIconBitmap(const std::string& bytes);
 
-// An XCF given values for the fields SDL_image's reader leaves unset: each layer without offsets is
-// given offsets (0, 0), without a visible property a visible one (as a new layer is); each channel
-// without them an opacity of 0, black and invisible (what the reader shows where its memory holds 0).
-// The layer or channel is copied with them to the end of the file and its offset pointed there. Other
-// bytes come back as they are.
-std::string XcfWithUnsetFieldsDefined(const std::string& bytes);
+// An XCF given values for the fields SDL_image's reader leaves unset, in place: each layer without
+// offsets is given offsets (0, 0), without a visible property a visible one (as a new layer is); each
+// channel without them an opacity of 0, black and invisible (what the reader shows where its memory
+// holds 0). Each layer or channel that lacks one is copied once, as the reader reads it, with them, to
+// the end of the file, and every entry naming it pointed there. Nothing changes where none lacks one,
+// where the check refuses the file, or where the copies would take it past the load bound (its check
+// then refuses it).
+void DefineXcfUnsetFields(std::string& bytes);
 
 // Four bytes of a value, for the bytes handed on to SDL_image.
 inline std::string Be32Bytes(std::uint32_t value)

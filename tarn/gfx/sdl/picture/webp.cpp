@@ -2,6 +2,8 @@
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
 
+#include <cstdint>
+
 namespace tarn
 {
 
@@ -18,10 +20,30 @@ std::string WebpFits(const std::string& b)
                : SizeRefusal("WEBP", Le(b, 26, 2) & 0x3fff, Le(b, 28, 2) & 0x3fff, 4, 2 * HeldBytes(b));
 }
 
+// libwebp's work: each pixel decoded, and each byte of coded data (a picture of noise takes most),
+// counted in steps of about a nanosecond here (measured with SDL_image's reading and the conversion: 14
+// a pixel, 75 a byte). The bound keeps a picture's decoding to about 2.5 s of processor time.
+const std::int64_t kPixelSteps = 14, kByteSteps = 75;
+const std::int64_t kLargestDecodeSteps = 2500LL * 1000 * 1000;
+
+std::string WebpWorkRefusal(const std::string& b)
+{
+    if (!Has(b, 26, 4))
+        return "";
+    const std::int64_t pixels = std::int64_t(Le(b, 26, 2) & 0x3fff) * std::int64_t(Le(b, 28, 2) & 0x3fff);
+    const std::int64_t steps = pixels * kPixelSteps + HeldBytes(b) * kByteSteps;
+    if (steps <= kLargestDecodeSteps)
+        return "";
+    return "WEBP that would take libwebp " + std::to_string(steps) +
+           " steps of about a nanosecond to decode (" + std::to_string(pixels) + " pixels of " +
+           std::to_string(kPixelSteps) + " and " + std::to_string(b.size()) + " bytes of " +
+           std::to_string(kByteSteps) + "), past the bound of " + std::to_string(kLargestDecodeSteps);
+}
+
 } // namespace
 
 const PictureReader kWebpReader = {
     "WEBP", [](const std::string& b) { return HasText(b, 0, "RIFF") && HasText(b, 8, "WEBPVP8 "); }, WebpFits,
-    nullptr};
+    WebpWorkRefusal};
 
 } // namespace tarn

@@ -7,6 +7,24 @@
 namespace tarn
 {
 
+namespace
+{
+
+// The pixels of the layer at the record that the reader blends onto the canvas for each entry naming
+// it: its size (16 bits of it) cut to the canvas from its offsets, where it is visible.
+std::uint64_t ShownPixels(const std::string& bytes, std::int64_t offsetX, std::int64_t offsetY,
+                          std::uint64_t start, std::int64_t canvasW, std::int64_t canvasH)
+{
+    std::int64_t w = std::min<std::int64_t>(Be(bytes, start, 4) & 0xffff, canvasW);
+    std::int64_t h = std::min<std::int64_t>(Be(bytes, start + 4, 4) & 0xffff, canvasH);
+    const std::int64_t x = std::int16_t(std::uint16_t(offsetX)), y = std::int16_t(std::uint16_t(offsetY));
+    w = std::min(w + std::min<std::int64_t>(x, 0), canvasW - std::max<std::int64_t>(x, 0));
+    h = std::min(h + std::min<std::int64_t>(y, 0), canvasH - std::max<std::int64_t>(y, 0));
+    return w > 0 && h > 0 ? std::uint64_t(w * h) : 0;
+}
+
+} // namespace
+
 std::string CXcfWalk::Refusal()
 {
     Walk();
@@ -20,12 +38,21 @@ bool CXcfWalk::Fail(const std::string& why)
     return false;
 }
 
-bool CXcfWalk::Read(std::uint64_t n, const char* what)
+bool CXcfWalk::Work(std::uint64_t steps)
 {
-    myWork += n + 1;
+    myWork += steps;
     if (myWork > kLargestWork)
         return Fail("SDL_image's reader would take more than " + std::to_string(kLargestWork) +
-                    " steps (its offsets lead back over the same data)");
+                    " steps of about a nanosecond (its entries name the same layers, levels or channels "
+                    "again and again, or it draws large ones many times)");
+    return true;
+}
+
+// The reader reads through SDL's stream: a call, then the bytes copied.
+bool CXcfWalk::Read(std::uint64_t n, const char* what)
+{
+    if (!Work(n / 8 + 8))
+        return false;
     if (!Has(myBytes, myAt, n))
         return Fail(std::string(what) + " at byte " + std::to_string(myAt) +
                     " runs past the end of the file");
@@ -60,19 +87,29 @@ bool CXcfWalk::Offsets(std::vector<std::uint32_t>& offsets, const char* what)
     }
 }
 
-// Properties up to the end property. The header's colour map and compression are kept, and the ids read.
-bool CXcfWalk::Properties(bool header)
+// Properties up to the end property. The header's colour map and compression are kept; a layer's or
+// channel's ids and the properties the reader reads go to its record. Where a property's length leads
+// back to one read before, the reader reads the same properties for ever.
+bool CXcfWalk::Properties(bool header, Record* record)
 {
-    myIds.clear();
-    myContiguous = true;
+    std::set<std::uint64_t> seen;
     for (;;)
     {
+        const std::uint64_t at = myAt;
+        if (!seen.insert(at).second)
+            return Fail("properties whose lengths lead back to the one at byte " + std::to_string(at) +
+                        ": SDL_image's reader reads them for ever");
         std::uint32_t id = 0, length = 0;
         if (!Be32(id, "a property") || !Be32(length, "a property"))
             return false;
-        myIds.insert(id);
         if (!Property(id, length, header))
             return false;
+        if (record)
+        {
+            record->ids.insert(id);
+            if (id == 1 || id == 6 || id == 8 || (id >= 15 && id <= 17))
+                record->read.emplace_back(at, myAt);
+        }
         if (id == 0)
             return true;
     }
@@ -107,12 +144,7 @@ bool CXcfWalk::Property(std::uint32_t id, std::uint32_t length, bool header)
             myCompression = Byte(myBytes, myAt - read);
     }
     else
-    {
-        if (static_cast<std::int32_t>(length) < 0)
-            myContiguous = false;
         Seek(std::int64_t(myAt) + static_cast<std::int32_t>(length));
-        myWork += 8;
-    }
     return true;
 }
 
@@ -122,24 +154,26 @@ bool CXcfWalk::String()
     return Be32(length, "a name") && Read(length, "a name");
 }
 
-// One tile's bytes as the reader decodes them, its first channel's values kept for an indexed image;
-// the reader's buffer holds `length` bytes. An uncompressed tile is read only where drawn.
-bool CXcfWalk::Tile(std::uint32_t length, std::int64_t bpp, std::int64_t pixels, std::int64_t drawn,
-                    std::vector<std::uint8_t>& first)
+// One tile's bytes as the reader decodes them into a buffer of `length` bytes (`pixels` of them, of
+// which `drawn` are drawn): an uncompressed tile is read only where drawn. The reader copies the bytes it
+// loads, decodes a run-length tile whole, and draws the drawn pixels.
+bool CXcfWalk::Tile(std::uint32_t length, std::int64_t bpp, std::int64_t pixels, std::int64_t drawn)
 {
     const std::uint64_t loaded = std::min<std::uint64_t>(length, myBytes.size() - myAt);
     const std::uint64_t start = myAt;
-    first.clear();
-    const bool read = myCompression == 0 ? RawTile(length, bpp, drawn, first)
-                                         : RunLengthTile(start, loaded, bpp, pixels, first);
+    const std::uint64_t decoded =
+        myCompression == 0 ? 0 : std::uint64_t(pixels * std::max<std::int64_t>(bpp, 1));
+    if (!Work(loaded / 8 + 64 + decoded + std::uint64_t(drawn)))
+        return false;
+    const bool read =
+        myCompression == 0 ? RawTile(length, bpp, drawn) : RunLengthTile(start, loaded, bpp, pixels, drawn);
     if (read)
         Seek(std::int64_t(start + loaded));
     return read;
 }
 
 // An uncompressed tile: each drawn pixel's bytes in turn.
-bool CXcfWalk::RawTile(std::uint32_t length, std::int64_t bpp, std::int64_t drawn,
-                       std::vector<std::uint8_t>& first)
+bool CXcfWalk::RawTile(std::uint32_t length, std::int64_t bpp, std::int64_t drawn)
 {
     const std::uint64_t start = myAt;
     const std::int64_t used = bpp >= 1 && bpp <= 4 ? drawn * bpp : 0;
@@ -148,18 +182,16 @@ bool CXcfWalk::RawTile(std::uint32_t length, std::int64_t bpp, std::int64_t draw
                     std::to_string(used) + ": SDL_image's reader reads past its buffer");
     if (!Read(std::uint64_t(used), "tile data"))
         return false;
-    for (std::int64_t i = 0; i < used; i += bpp)
-        first.push_back(std::uint8_t(Byte(myBytes, start + std::uint64_t(i))));
+    if (myImageType == 2 && (bpp == 1 || bpp == 2))
+        for (std::int64_t i = 0; i < used; i += bpp)
+            if (!IndexInColourMap(bpp, Byte(myBytes, start + std::uint64_t(i))))
+                return false;
     return true;
 }
 
 // n more of a run-length tile's `loaded` bytes from `start`, of which `taken` are read.
 bool CXcfWalk::TakeRunBytes(std::uint64_t start, std::uint64_t loaded, std::uint64_t& taken, std::uint64_t n)
 {
-    myWork += n;
-    if (myWork > kLargestWork)
-        return Fail("SDL_image's reader would take more than " + std::to_string(kLargestWork) +
-                    " steps (its offsets lead back over the same data)");
     if (taken + n > loaded)
         return Fail("run-length tile at byte " + std::to_string(start) + " of " + std::to_string(loaded) +
                     " bytes in the file ends before its pixels: "
@@ -168,10 +200,12 @@ bool CXcfWalk::TakeRunBytes(std::uint64_t start, std::uint64_t loaded, std::uint
     return true;
 }
 
-// A run-length tile: per channel, runs of one value and literal runs up to the tile's pixels.
+// A run-length tile: per channel, runs of one value and literal runs up to the tile's pixels; the first
+// channel's values of the drawn pixels name colours of an indexed picture's map.
 bool CXcfWalk::RunLengthTile(std::uint64_t start, std::uint64_t loaded, std::int64_t bpp, std::int64_t pixels,
-                             std::vector<std::uint8_t>& first)
+                             std::int64_t drawn)
 {
+    const bool indexed = myImageType == 2 && (bpp == 1 || bpp == 2);
     std::uint64_t t = 0;
     for (std::int64_t channel = 0; channel < bpp; ++channel)
     {
@@ -194,23 +228,35 @@ bool CXcfWalk::RunLengthTile(std::uint64_t start, std::uint64_t loaded, std::int
             const std::uint64_t from = t;
             if (!TakeRunBytes(start, loaded, t, literal ? std::uint64_t(n) : 1))
                 return false;
-            if (channel == 0)
-                for (std::int64_t i = 0; i < n; ++i)
-                    first.push_back(std::uint8_t(Byte(myBytes, start + from + (literal ? i : 0))));
+            // A run of one value is looked up once.
+            const std::int64_t first = pixels - left;
+            const std::int64_t last = std::min(first + (literal ? n : 1), drawn);
+            if (channel == 0 && indexed)
+                for (std::int64_t i = first; i < last; ++i)
+                    if (!IndexInColourMap(bpp, Byte(myBytes, start + from + std::uint64_t(i - first))))
+                        return false;
             left -= n;
         }
     }
     return true;
 }
 
+// An indexed picture's drawn pixels of 1 or 2 bytes must name colours of its map.
+bool CXcfWalk::IndexInColourMap(std::int64_t bpp, std::uint32_t index)
+{
+    if (myImageType != 2 || (bpp != 1 && bpp != 2) || index < myColours)
+        return true;
+    return Fail("pixel of colour " + std::to_string(index) + " in an indexed picture of " +
+                std::to_string(myColours) + " colours: SDL_image's reader reads past its colour map");
+}
+
 // Every tile of a level of w x h the reader loads, each into a buffer as long as the offsets say (of any
 // level, also one larger than the picture), decoded, and drawn where its rows lie in the picture; false
-// where the walk stops.
+// where the walk stops. The reader stops the layer at a drawn tile of an image type it does not know.
 bool CXcfWalk::Tiles(const std::vector<std::uint32_t>& tiles, std::uint32_t w, std::uint32_t h,
-                     std::int64_t bpp)
+                     std::int64_t bpp, bool& unknownType)
 {
     std::uint32_t tx = 0, ty = 0;
-    std::vector<std::uint8_t> first;
     for (std::size_t j = 0; j < tiles.size(); ++j)
     {
         SeekSet(tiles[j]);
@@ -223,15 +269,11 @@ bool CXcfWalk::Tiles(const std::vector<std::uint32_t>& tiles, std::uint32_t w, s
         // Debian's reader draws a tile's rows inside the picture, none of a tile past its right edge.
         const std::uint32_t rows = tx + ox > myW || ty >= myH ? 0 : std::min(oy, myH - ty);
         const std::int64_t drawn = std::int64_t(ox) * rows;
-        if (!Tile(length, bpp, std::int64_t(ox) * oy, drawn, first))
-            return false;
-        myWork += std::uint64_t(ox) * oy;
-        first.resize(std::min<std::size_t>(first.size(), std::size_t(drawn)));
-        if (!IndicesInColourMap(bpp, first))
+        if (!Tile(length, bpp, std::int64_t(ox) * oy, drawn))
             return false;
         if ((bpp == 1 || bpp == 2) && myImageType > 2 && drawn > 0)
         {
-            myUnknownType = true;
+            unknownType = true;
             return true;
         }
         tx += 64;
@@ -246,32 +288,52 @@ bool CXcfWalk::Tiles(const std::vector<std::uint32_t>& tiles, std::uint32_t w, s
     return true;
 }
 
-// An indexed picture's drawn pixels of 1 or 2 bytes must name colours of its map.
-bool CXcfWalk::IndicesInColourMap(std::int64_t bpp, const std::vector<std::uint8_t>& first)
+// A level of a hierarchy of bpp bytes a pixel: its size, its tiles' offsets and its tiles, read once; a
+// level named again costs the reader its work again.
+bool CXcfWalk::Level(std::uint32_t levelAt, std::uint32_t bpp, bool& unknownType)
 {
-    if (myImageType == 2 && (bpp == 1 || bpp == 2))
-        for (std::uint8_t index : first)
-            if (index >= myColours)
-                return Fail("pixel of colour " + std::to_string(index) + " in an indexed picture of " +
-                            std::to_string(myColours) +
-                            " colours: SDL_image's reader reads past its colour map");
+    SeekSet(levelAt);
+    const std::pair<std::uint64_t, std::uint32_t> key(myAt, bpp);
+    const auto known = myLevels.find(key);
+    if (known != myLevels.end())
+    {
+        unknownType = known->second.second;
+        return Work(known->second.first);
+    }
+    const std::uint64_t before = myWork;
+    std::uint32_t w = 0, h = 0;
+    std::vector<std::uint32_t> tiles;
+    if (!Be32(w, "a level") || !Be32(h, "a level") || !Offsets(tiles, "a tile offset") ||
+        !Tiles(tiles, w, h, bpp, unknownType))
+        return false;
+    myLevels.emplace(key, std::make_pair(myWork - before, unknownType));
     return true;
 }
 
-// A layer whose offset lies at `slot`: its header, name and properties, then its hierarchy's levels.
-bool CXcfWalk::Layer(std::uint32_t offset, std::uint64_t slot)
+// The value at `at` in the data of the record's last property of that id, 0 without one.
+std::uint32_t CXcfWalk::LastValue(const Record& record, std::uint32_t id, std::uint64_t at) const
 {
-    SeekSet(offset);
-    Record record;
-    record.slot = slot;
-    record.start = myAt;
-    if (!Read(12, "a layer") || !String())
+    for (auto read = record.read.rbegin(); read != record.read.rend(); ++read)
+        if (Be(myBytes, read->first, 4) == id)
+            return std::uint32_t(Be(myBytes, read->first + 8 + at, 4));
+    return 0;
+}
+
+// A layer from its start: its header, name and properties, then its hierarchy's levels.
+bool CXcfWalk::LayerBody(Record& record, Drawn& drawn)
+{
+    if (!Read(12, "a layer") || !String() || !Properties(false, &record))
         return false;
-    record.nameEnd = myAt;
+    record.tail = myAt;
     std::uint32_t hierarchyAt = 0, mask = 0, bpp = 0;
-    if (!Properties(false) || !Be32(hierarchyAt, "a layer") || !Be32(mask, "a layer"))
+    if (!Be32(hierarchyAt, "a layer") || !Be32(mask, "a layer"))
         return false;
     Keep(record);
+    drawn.record = myRecords.size() - 1;
+    // A layer without a visible property is given one that shows it (xcfmend.cpp).
+    if (!record.ids.count(8) || LastValue(record, 8, 0) != 0)
+        drawn.shown = ShownPixels(myBytes, std::int32_t(LastValue(record, 15, 0)),
+                                  std::int32_t(LastValue(record, 15, 4)), record.start, myW, myH);
     SeekSet(hierarchyAt);
     if (!Read(8, "a hierarchy") || !Be32(bpp, "a hierarchy"))
         return false;
@@ -281,34 +343,68 @@ bool CXcfWalk::Layer(std::uint32_t offset, std::uint64_t slot)
     std::vector<std::uint32_t> levels;
     if (!Offsets(levels, "a level offset"))
         return false;
-    for (std::uint32_t levelAt : levels)
-    {
-        SeekSet(levelAt);
-        std::uint32_t w = 0, h = 0;
-        std::vector<std::uint32_t> tiles;
-        if (!Be32(w, "a level") || !Be32(h, "a level") || !Offsets(tiles, "a tile offset") ||
-            !Tiles(tiles, w, h, bpp))
+    // The reader stops the layer at a tile of an image type it does not know.
+    bool unknownType = false;
+    for (std::size_t i = 0; i < levels.size() && !unknownType; ++i)
+        if (!Level(levels[i], bpp, unknownType))
             return false;
-        if (myUnknownType)
-            return true;
-    }
     return true;
 }
 
-// A channel whose offset lies at `slot`, the walk at its start: its header, name and properties.
-bool CXcfWalk::Channel(std::uint64_t slot)
+// A layer or channel at the walk, named by the entry at `slot`: read once by `body`, kept in `known`.
+// Each entry naming it costs the reader its reading again and the canvas's pixels it shows, at
+// `pixelSteps` each.
+bool CXcfWalk::Named(std::map<std::uint64_t, Drawn>& known, bool channel,
+                     bool (CXcfWalk::*body)(Record&, Drawn&), std::uint64_t slot, std::uint64_t pixelSteps)
 {
-    Record record;
-    record.slot = slot;
-    record.start = myAt;
-    record.channel = true;
-    if (!Read(8, "a channel") || !String())
+    auto read = known.find(myAt);
+    if (read == known.end())
+    {
+        Record record;
+        record.start = myAt;
+        record.channel = channel;
+        Drawn drawn;
+        const std::uint64_t before = myWork;
+        if (!(this->*body)(record, drawn))
+            return false;
+        drawn.work = myWork - before;
+        read = known.emplace(record.start, drawn).first;
+    }
+    else if (!Work(read->second.work))
         return false;
-    record.nameEnd = myAt;
-    if (!Properties(false) || !Read(4, "a channel"))
+    myRecords[read->second.record].slots.push_back(slot);
+    return Work(pixelSteps * read->second.shown);
+}
+
+// A layer whose offset lies at `slot`: each visible entry blends it onto the canvas (2.6 ns a pixel,
+// measured).
+bool CXcfWalk::Layer(std::uint32_t offset, std::uint64_t slot)
+{
+    SeekSet(offset);
+    return Named(myLayers, false, &CXcfWalk::LayerBody, slot, 3);
+}
+
+// A channel from its start: its header, name and properties.
+bool CXcfWalk::ChannelBody(Record& record, Drawn& drawn)
+{
+    if (!Read(8, "a channel") || !String() || !Properties(false, &record))
+        return false;
+    record.tail = myAt;
+    if (!Read(4, "a channel"))
         return false;
     Keep(record);
+    drawn.record = myRecords.size() - 1;
+    // A channel without a visible property is given one that hides it (xcfmend.cpp).
+    if (record.ids.count(8) && LastValue(record, 8, 0) != 0 && !record.ids.count(4))
+        drawn.shown = std::uint64_t(myW) * myH;
     return true;
+}
+
+// A channel whose offset lies at `slot`, the walk at its start: each entry naming a shown one fills a
+// canvas and blends it onto the picture.
+bool CXcfWalk::Channel(std::uint64_t slot)
+{
+    return Named(myChannels, true, &CXcfWalk::ChannelBody, slot, 4);
 }
 
 // The channels after the layers.
@@ -326,12 +422,10 @@ void CXcfWalk::Channels()
     }
 }
 
-// The record read up to here, with the properties just read.
+// The record read up to here.
 void CXcfWalk::Keep(Record& record)
 {
     record.end = myAt;
-    record.ids = myIds;
-    record.contiguous = myContiguous;
     myRecords.push_back(record);
 }
 
@@ -339,7 +433,7 @@ void CXcfWalk::Walk()
 {
     std::uint32_t type = 0;
     if (!Read(14, "the signature") || !Be32(myW, "the canvas") || !Be32(myH, "the canvas") ||
-        !Be32(type, "the image type") || !Properties(true))
+        !Be32(type, "the image type") || !Properties(true, nullptr))
         return;
     myImageType = static_cast<std::int32_t>(type);
     // Other compressions: the reader stops there.

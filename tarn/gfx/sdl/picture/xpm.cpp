@@ -2,11 +2,13 @@
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace tarn
@@ -103,10 +105,84 @@ std::string XpmValuesRefusal(const std::string& values, XpmValues& xpm)
     return "";
 }
 
+// SDL_image's table of colours: a power of two of chains, at least 256 and the colour count, each
+// holding the keys of the colours that hash to it. A pixel is looked up by comparing its key with each
+// key of its chain, newest first, up to the one it matches: at most the chain's length (measured: 1.7 to
+// 2.4 ns a key of 5 characters). The reader looks up every pixel but those of one character in a palette.
+class CXpmColourTable
+{
+public:
+    CXpmColourTable(long long colours, long long cpp) : myCpp(std::size_t(cpp))
+    {
+        std::size_t size = 256;
+        while (size < std::uint64_t(colours))
+            size <<= 1;
+        myChains.assign(size, 0);
+    }
+
+    // The reader's hash: 33 times the hash so far plus each character, as a signed char.
+    std::size_t Chain(const std::string& bytes, std::size_t key) const
+    {
+        std::uint32_t hash = 0;
+        for (std::size_t i = 0; i < myCpp; ++i)
+            hash = hash * 33 + std::uint32_t(std::int32_t(std::int8_t(bytes[key + i])));
+        return hash & (myChains.size() - 1);
+    }
+
+    void Add(const std::string& bytes, std::size_t key)
+    {
+        const std::uint64_t length = ++myChains[Chain(bytes, key)];
+        myLongest = std::max(myLongest, length);
+    }
+
+    // The keys compared to look up the key at `key`, at most.
+    std::uint64_t Compared(const std::string& bytes, std::size_t key) const
+    {
+        return myChains[Chain(bytes, key)];
+    }
+
+    std::uint64_t Longest() const { return myLongest; }
+
+    // The steps of about a nanosecond a key compared takes.
+    std::uint64_t KeySteps() const { return 2 + myCpp / 16; }
+
+private:
+    std::size_t myCpp;
+    std::vector<std::uint64_t> myChains;
+    std::uint64_t myLongest = 0;
+};
+
+// The bound keeps the look-ups to about 2.5 s of processor time here.
+const std::uint64_t kLargestLookUpSteps = 2500ull * 1000 * 1000;
+
+// Why looking up the rows' pixels would take the reader past the bound, or "": counted only where the
+// longest chain for every pixel could reach it. rows: where each row's characters start.
+std::string XpmLookUpsRefusal(const std::string& bytes, const XpmValues& xpm, const CXpmColourTable& table,
+                              const std::vector<std::size_t>& rows)
+{
+    const std::uint64_t steps = table.KeySteps();
+    if (std::uint64_t(xpm.w) * std::uint64_t(xpm.h) * table.Longest() * steps <= kLargestLookUpSteps)
+        return "";
+    std::uint64_t work = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+    {
+        for (std::uint64_t x = 0; x < std::uint64_t(xpm.w); ++x)
+            work += table.Compared(bytes, rows[y] + std::size_t(x * std::uint64_t(xpm.cpp))) * steps;
+        if (work > kLargestLookUpSteps)
+            return "XPM whose pixels SDL_image's reader would take more than " +
+                   std::to_string(kLargestLookUpSteps) +
+                   " steps of about a nanosecond to look up (its colours' keys share the chains of its "
+                   "table, up to " +
+                   std::to_string(table.Longest()) + " in one), by row " + std::to_string(y + 1);
+    }
+    return "";
+}
+
 // The colour lines: the reader parses each from its characters a pixel plus one on. keys marks the
-// first character of each; read is cleared where the reader fails.
+// first character of each, and the table (where given) takes each key; read is cleared where the
+// reader fails.
 std::string XpmColoursRefusal(const std::string& bytes, std::size_t& at, XpmValues& xpm,
-                              std::vector<bool>& keys)
+                              std::vector<bool>& keys, CXpmColourTable* table)
 {
     for (long long i = 0; i < xpm.colours; ++i)
     {
@@ -121,6 +197,8 @@ std::string XpmColoursRefusal(const std::string& bytes, std::size_t& at, XpmValu
         if (!XpmLineHasColour(line, std::size_t(xpm.cpp) + 1))
             break;
         keys[std::uint8_t(line[0])] = true;
+        if (table)
+            table->Add(bytes, bytes.rfind('"', at - 2) + 1);
         if (i + 1 == xpm.colours)
             return "";
     }
@@ -146,7 +224,7 @@ std::string XpmUnknownCharacter(const std::string& bytes, std::size_t row, long 
 // The rows: a row missing or cut makes the reader take the pixels through null. With one character a
 // pixel and a palette, a character that is no colour does the same.
 std::string XpmRowsRefusal(const std::string& bytes, std::size_t at, const XpmValues& xpm,
-                           const std::vector<bool>& keys)
+                           const std::vector<bool>& keys, std::vector<std::size_t>& rows)
 {
     const std::uint64_t rowBytes = std::uint64_t(xpm.w) * std::uint64_t(xpm.cpp) + 3;
     for (long long y = 0; y < xpm.h; ++y)
@@ -165,6 +243,7 @@ std::string XpmRowsRefusal(const std::string& bytes, std::size_t at, const XpmVa
         if (!shown.empty())
             return "XPM row " + std::to_string(y + 1) + " holds " + shown +
                    ", no colour's character: SDL_image's reader looks it up through null";
+        rows.push_back(open + 1);
         at = open + 1 + rowBytes;
     }
     return "";
@@ -184,10 +263,16 @@ std::string XpmRefusal(const std::string& bytes)
     if (!why.empty())
         return why;
     std::vector<bool> keys(256, false);
-    why = XpmColoursRefusal(bytes, at, xpm, keys);
+    // Each colour takes a line of the file: a count past its bytes makes the reader fail before any row.
+    std::unique_ptr<CXpmColourTable> table;
+    if ((xpm.cpp > 1 || xpm.colours > 256) && std::uint64_t(xpm.colours) <= bytes.size())
+        table.reset(new CXpmColourTable(xpm.colours, xpm.cpp));
+    why = XpmColoursRefusal(bytes, at, xpm, keys, table.get());
     if (!why.empty() || !xpm.read)
         return why;
-    return XpmRowsRefusal(bytes, at, xpm, keys);
+    std::vector<std::size_t> rows;
+    why = XpmRowsRefusal(bytes, at, xpm, keys, rows);
+    return why.empty() && table ? XpmLookUpsRefusal(bytes, xpm, *table, rows) : why;
 }
 
 } // namespace

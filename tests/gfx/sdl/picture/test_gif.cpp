@@ -235,10 +235,12 @@ TEST(PictureCheck, AGifRefusalNamesWhatTheReaderCannotFinishAndWhere)
          "GIF whose LZW data SDL_image's reader cannot finish: clear codes for ever from its buffer after "
          "the "
          "end of the file at byte 548"},
-        // 16383 x 4096 pixels, each after a clear code: 64 steps each.
+        // 16383 x 4096 pixels, each after a clear code: 64 steps each; the first clear code, before the
+        // first pixel, 2.
         {"a clear code for each pixel of 16383 x 4096", ClearForEachPixelGif(16383, 4096),
-         "GIF: SDL_image's reader would take more than 268435456 steps on its LZW data (4129778 pixels and "
-         "4129777 clear codes of 64 steps each, by byte 101)"},
+         "GIF: SDL_image's reader would take more than 268435456 steps on its LZW data (1 clear codes of 2 "
+         "steps before its first pixel, 4129778 pixels and 4129777 clear codes after it of 64 steps each, by "
+         "byte 101)"},
         // Each of the 16383 x 6553 pixels of a file of no data takes a byte read, 4 converted and 4 behind
         // it.
         {"a GIF of 16383 x 6553 and no data", CodedGif(16383, 6553, 2, {}),

@@ -8,7 +8,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -50,4 +52,30 @@ TEST_F(GfxTest, AnLbmIsRefusedOnlyWhereItsReaderCrashesOrWalksItsChunksForEver)
          "lead back to the chunk at byte 40"},
     };
     ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "lbm");
+}
+
+// SDL_image makes an LBM's surface as wide as its lines, a multiple of 16 pixels, and shows their
+// padding as columns: the engine shows the width the header declares, an ILBM's planes and a PBM's
+// bytes alike.
+TEST_F(GfxTest, AnLbmIsShownAtTheWidthItDeclares)
+{
+    const Color first(0x10, 0x20, 0x30, 255), second(0xc0, 0xb0, 0xa0, 255);
+    const auto lbm = [](const char* kind, int planes, const std::string& body)
+    {
+        const std::string bmhd = BigEndian(10, 2) + BigEndian(1, 2) + BigEndian(0, 4) + char(planes) +
+                                 std::string(5, '\0') + std::string("\x01\x01", 2) + BigEndian(10, 2) +
+                                 BigEndian(1, 2);
+        const std::string chunks = odd::IffChunk("BMHD", bmhd) +
+                                   odd::IffChunk("CMAP", std::string("\x10\x20\x30\xc0\xb0\xa0", 6)) +
+                                   odd::IffChunk("BODY", body);
+        return "FORM" + BigEndian(std::uint32_t(4 + chunks.size()), 4) + kind + chunks;
+    };
+    // Ten pixels of colours 1, 0, 1, ..., then six of padding in colour 1.
+    const std::vector<Color> row = {second, first,  second, first,  second,
+                                    first,  second, first,  second, first};
+    std::string indices;
+    for (int x = 0; x < 16; ++x)
+        indices += char(x < 10 ? 1 - x % 2 : 1);
+    ExpectLoadsWithPixels("an ILBM of one plane", "ten.lbm", lbm("ILBM", 1, "\xaa\xbf"), 10, row);
+    ExpectLoadsWithPixels("a PBM of 8 bits", "ten.lbm", lbm("PBM ", 8, indices), 10, row);
 }

@@ -1,5 +1,8 @@
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
+#include "tarn/gfx/sdl/picture/picturemend.h"
+#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tests/gfx/gfxsupport.h"
+#include "tests/gfx/pngfile.h"
 #include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/gfx/sdl/picture/xcflayout.h"
 #include "tests/support/files.h"
@@ -146,6 +149,18 @@ template <std::size_t N> void ExpectEachLoadedWithItsPixels(const MendCase (&cas
     }
 }
 
+// A layer without offsets named by 20,000 entries of the layer list, holding a property of 100,000 bytes
+// that the reader skips.
+std::string ManyEntriesWithoutOffsets()
+{
+    return Xcf(With(
+        [](XcfLayout& x)
+        {
+            x.offsets = false, x.entries = 20000;
+            x.layerProps = Be(99, 4) + Be(100000, 4) + std::string(100000, '\0');
+        }));
+}
+
 } // namespace
 
 // What SDL_image's readers leave unset is given a value before they see it: black for colours past an
@@ -188,6 +203,58 @@ TEST(PictureMend, PixelsTheReadersLeaveUnsetAreBlackOrHiddenAndWrittenBeforeThey
          Pixels(3, 2, Repeated(layer, 6))},
         {"an XCF layer of neither", "xcf", Xcf(With([](XcfLayout& x) { x.visible = x.offsets = false; })),
          Pixels(3, 2, Repeated(layer, 6))},
+        {"an XCF layer without offsets named by 20,000 entries, holding a property of 100,000 bytes", "xcf",
+         ManyEntriesWithoutOffsets(), Pixels(3, 2, Repeated(layer, 6))},
+        {"an XCF channel of no properties named by 1,000 entries", "xcf",
+         Xcf(With([](XcfLayout& x) { x.channel = Be(99, 4) + Be(0, 4), x.channelEntries = 1000; })),
+         Pixels(3, 2, Repeated(layer, 6))},
     };
     ExpectEachLoadedWithItsPixels(cases);
+}
+
+// Each layer or channel that lacks a field is copied once, as far as its reader reads it (not the
+// properties it skips), and every entry naming it points at the copy; bytes that lack nothing are not
+// copied at all, and a file whose copies would take it past the load bound is refused before it is
+// copied.
+TEST(PictureMend, AnXcfRecordIsCopiedOnceForAllItsEntriesAndOnlyWhereSomethingChanges)
+{
+    std::string bytes = ManyEntriesWithoutOffsets();
+    const std::size_t size = bytes.size();
+    DefineUnsetPictureValues(bytes);
+    ASSERT_GT(bytes.size(), size);
+    EXPECT_GT(200u, bytes.size() - size);
+    // The layer list after the header of 43 bytes: every entry names the copy at the old end.
+    for (std::size_t entry = 0; entry < 20000; ++entry)
+        ASSERT_EQ(Be(std::uint32_t(size), 4), bytes.substr(43 + 4 * entry, 4)) << entry;
+    EXPECT_EQ("", PictureRefusal(bytes, "xcf"));
+
+    const std::string png = PngBytes(3, 2, [](int x, int y) { return Rgba{Uint8(x), Uint8(y), 0, 255}; });
+    for (std::string unchanged : {Xcf(XcfLayout()), png, odd::Bmp(2, 2, 24, 0, std::string(16, '\x11'))})
+    {
+        const std::string before = unchanged;
+        const char* data = unchanged.data();
+        DefineUnsetPictureValues(unchanged);
+        EXPECT_EQ(before, unchanged);
+        EXPECT_EQ(data, unchanged.data());
+    }
+
+    // A canvas of 8192 x 8191 leaves 64 KiB of the bound to the file: its layer's colour map of 36,000
+    // bytes fits once, not twice.
+    const auto large = [](bool offsets)
+    {
+        return Xcf(With(
+            [&](XcfLayout& x)
+            {
+                x.w = 8192, x.h = 8191, x.offsets = offsets;
+                x.layerProps = Be(1, 4) + Be(4 + 36000, 4) + Be(12000, 4) + std::string(36000, '\x40');
+            }));
+    };
+    EXPECT_EQ("", PictureRefusal(large(true), "xcf"));
+    std::string grown = large(false);
+    const std::string original = grown;
+    DefineUnsetPictureValues(grown);
+    EXPECT_EQ(original, grown);
+    EXPECT_NE(std::string::npos,
+              PictureRefusal(grown, "xcf").find("given the fields its reader leaves unset take 36"))
+        << PictureRefusal(grown, "xcf");
 }

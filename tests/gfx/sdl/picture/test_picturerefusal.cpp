@@ -634,6 +634,141 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
             << (c.possible ? "refused" : "possible");
 }
 
+// A grey JPEG of w x h of that kind of frame whose one scan, of the data given, is repeated.
+std::string RepeatedScanJpeg(std::uint32_t w, std::uint32_t h, int count, int marker, const std::string& data)
+{
+    const std::string one = Jpeg(Sof(w, h, marker));
+    const std::size_t scan = one.rfind("\xff\xda");
+    const std::string segment = one.substr(scan, 10) + data;
+    std::string out = one.substr(0, scan);
+    for (int i = 0; i < count; ++i)
+        out += segment;
+    return out + "\xff\xd9";
+}
+
+// A grey TIFF of w x h compressed as JPEG (7) in strips of `rows`, each naming the same stream.
+std::string JpegTiff(std::uint32_t w, std::uint32_t h, std::uint32_t rows, const std::string& stream)
+{
+    const std::uint32_t strips = (h + rows - 1) / rows;
+    const std::uint32_t offsetsAt = 8 + 2 + 12 * 9 + 4, countsAt = offsetsAt + 4 * strips;
+    const std::uint32_t streamAt = countsAt + 4 * strips;
+    const auto entry = [](int tag, int type, std::uint32_t count, std::uint32_t value)
+    { return Le(tag, 2) + Le(type, 2) + Le(count, 4) + Le(value, 4); };
+    std::string out = std::string("II*\0", 4) + Le(8, 4) + Le(9, 2) + entry(256, 4, 1, w) +
+                      entry(257, 4, 1, h) + entry(258, 3, 1, 8) + entry(259, 3, 1, 7) + entry(262, 3, 1, 1) +
+                      entry(273, 4, strips, offsetsAt) + entry(277, 3, 1, 1) + entry(278, 4, 1, rows) +
+                      entry(279, 4, strips, countsAt) + Le(0, 4);
+    for (std::uint32_t i = 0; i < strips; ++i)
+        out += Le(streamAt, 4);
+    for (std::uint32_t i = 0; i < strips; ++i)
+        out += Le(std::uint32_t(stream.size()), 4);
+    return out + stream;
+}
+
+// libjpeg decodes every scan over all the blocks of its components, and every byte of coded data: at 9
+// steps a block and 12 a byte (140 arithmetic-coded), more than 2.5e9 steps in all are refused.
+TEST(PictureCheck, AJpegIsRefusedWhereLibjpegWouldTakeMoreThanItsBoundOfWorkOnItsScans)
+{
+    // The grey picture's scan of 2048 x 2048 (65536 blocks) repeated: 4238 of them are 2,499,805,184
+    // steps with their coded bytes.
+    const auto scans = [](int count, int marker = 0xc0, const std::string& data = "\x3f")
+    { return RepeatedScanJpeg(2048, 2048, count, marker, data); };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason; // "" where it passes
+    } cases[] = {
+        {"4237 scans of 2048 x 2048", scans(4237), ""},
+        {"4239 scans of 2048 x 2048", scans(4239),
+         "JPEG whose 4239 scans would take libjpeg more than 2500000000 steps of about a nanosecond "
+         "(277807104 "
+         "blocks of 9 steps and 4239 bytes of coded data of 12 by byte 46759)"},
+        {"a progressive frame's 4239 scans", scans(4239, 0xc2), "JPEG whose 4239 scans"},
+        {"one arithmetic-coded scan of 17 MB", scans(1, 0xc9, std::string(17000000, '\x01')), ""},
+        {"one arithmetic-coded scan of 18 MB", scans(1, 0xc9, std::string(18000000, '\x01')),
+         "JPEG whose 1 scans would take libjpeg more than 2500000000 steps of about a nanosecond (65536 "
+         "blocks "
+         "of 9 steps and 18000000 bytes of coded data of 140"},
+        // Markers, fill bytes and stuffed zeros are not coded data; EOI ends the scans.
+        {"4237 scans, then 4000 after EOI", scans(4237) + scans(4000).substr(2), ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (*c.reason)
+            EXPECT_EQ(0u, why.find(c.reason)) << c.what << ": " << why;
+        else
+            EXPECT_EQ("", why) << c.what;
+    }
+}
+
+// libwebp decodes each pixel and each byte of coded data: at 14 steps a pixel and 75 a byte, past 2.5e9
+// steps in all a WEBP is refused, however few of its bytes its size needs.
+TEST(PictureCheck, AWebpIsRefusedWhereLibwebpWouldTakeMoreThanItsBoundOfWork)
+{
+    // 16383 x 4096 pixels are 939,466,752 steps: a file of 20,807,109 bytes fits beside them, one more not.
+    const std::string header = Webp(16383, 4096);
+    const std::string fits = header + std::string(std::size_t(20807109) - header.size(), '\x55');
+    EXPECT_EQ("", PictureContentRefusal(fits));
+    EXPECT_EQ(
+        "WEBP that would take libwebp 2500000002 steps of about a nanosecond to decode (67104768 pixels "
+        "of 14 and 20807110 bytes of 75), past the bound of 2500000000",
+        PictureContentRefusal(fits + "\x55"));
+    EXPECT_EQ("", PictureContentRefusal(Webp(3, 2)));
+}
+
+// SDL_image reads a text PNM a byte at a time, about 11 ns each: past 225,000,000 bytes it is refused;
+// a binary one of as many bytes is read in rows and passes.
+TEST(PictureCheck, APnmTextMapIsRefusedPastTheBytesItsReaderReadsInAboutTwoAndAHalfSeconds)
+{
+    const auto pnm = [](char kind, std::size_t size)
+    {
+        std::string bytes = std::string("P") + kind + "\n2 2\n255\n";
+        return bytes + std::string(size - bytes.size(), '1');
+    };
+    EXPECT_EQ("", PictureContentRefusal(pnm('3', 225000000)));
+    EXPECT_EQ("PNM text map of 225000001 bytes, which SDL_image's reader reads a byte at a time: past the "
+              "225000000 it reads in about 2.5 s",
+              PictureContentRefusal(pnm('3', 225000001)));
+    EXPECT_NE("", PictureContentRefusal(pnm('1', 225000001)));
+    EXPECT_EQ("", PictureContentRefusal(pnm('6', 225000001)));
+}
+
+// libtiff hands each JPEG strip of a TIFF to libjpeg, up to 100 scans of it, and decodes a strip named
+// again again: their work is bounded as a JPEG's is. A stream larger than its strip libtiff refuses at
+// its header.
+TEST(PictureCheck, AJpegTiffIsRefusedWhereLibjpegWouldTakeMoreThanItsBoundOfWorkOnItsStrips)
+{
+    // 512 strips of 2048 x 64 naming one stream of 40,000 bytes of coded data: at 140 steps a byte
+    // arithmetic-coded (2.9e9 steps in all) or 12 sequential.
+    const std::string coded(40000, '\x01');
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"arithmetic-coded strips", JpegTiff(2048, 32768, 64, RepeatedScanJpeg(2048, 64, 1, 0xc9, coded)),
+         true},
+        {"sequential strips", JpegTiff(2048, 32768, 64, RepeatedScanJpeg(2048, 64, 1, 0xc0, coded)), false},
+        {"arithmetic-coded strips wider than the picture",
+         JpegTiff(2048, 32768, 64, RepeatedScanJpeg(4096, 64, 1, 0xc9, coded)), false},
+        // 4239 scans of 2048 x 2048: libtiff decodes 100.
+        {"a strip of 4239 scans",
+         JpegTiff(2048, 2048, 2048, RepeatedScanJpeg(2048, 2048, 4239, 0xc0, "\x3f")), false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (c.refused)
+            EXPECT_EQ(0u, why.find("TIFF whose JPEG strips would take libjpeg more than 2500000000 steps"))
+                << c.what << ": " << why;
+        else
+            EXPECT_EQ("", why) << c.what;
+    }
+}
+
 TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
 {
     ScratchDir dir;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -263,4 +264,82 @@ TEST_F(GfxTest, AGreyPngShowsItsGreysAndItsTransparentGreyTransparent)
     };
     for (const Case& c : cases)
         ExpectLoadsWithPixels(c.what, "grey.png", c.bytes, int(c.pixels.size()), c.pixels);
+}
+
+namespace
+{
+
+// A PNG of one row of 16-bit RGB pixels, stored as given or interlaced (Adam7 takes columns 0, 2, then
+// 1 and 3 of a row of 4), with a tRNS chunk of the transparent colour.
+std::string Rgb16Png(const std::vector<std::array<int, 3>>& pixels, const std::array<int, 3>& transparent,
+                     bool interlaced)
+{
+    const auto pixel = [](const std::array<int, 3>& p)
+    { return Be(std::uint32_t(p[0]), 2) + Be(std::uint32_t(p[1]), 2) + Be(std::uint32_t(p[2]), 2); };
+    std::string rows(1, '\0');
+    if (interlaced)
+        rows += pixel(pixels[0]) + std::string(1, '\0') + pixel(pixels[2]) + std::string(1, '\0') +
+                pixel(pixels[1]) + pixel(pixels[3]);
+    else
+        for (const auto& p : pixels)
+            rows += pixel(p);
+    const std::string header = Be32(std::uint32_t(pixels.size())) + Be32(1) + std::string{16, 2, 0, 0, 0};
+    return kPlain.substr(0, 8) +
+           Chunk("IHDR", header.substr(0, 12) + std::string(1, char(interlaced ? 1 : 0))) +
+           Chunk("tRNS", pixel(transparent)) + Chunk("IDAT", png::StoredZlib(rows)) + Chunk("IEND", "");
+}
+
+} // namespace
+
+// SDL_image cuts a 16-bit RGB PNG to 8 bits a channel and keys it on the low bytes of its transparent
+// colour: the engine shows exactly the pixels of that colour, all 16 bits of it, transparent.
+TEST_F(GfxTest, ASixteenBitRgbPngShowsExactlyItsTransparentColourTransparent)
+{
+    const std::array<int, 3> key = {0x1234, 0x5678, 0x9abc};
+    // The key; its high bytes with other low bytes; its low bytes as high bytes; another colour.
+    const std::vector<std::array<int, 3>> pixels = {
+        key, {0x1299, 0x5699, 0x9a99}, {0x3400, 0x7800, 0xbc00}, {0xff00, 0x0000, 0x8000}};
+    const std::vector<Color> shown = {Color(0x12, 0x56, 0x9a, 0), Color(0x12, 0x56, 0x9a, 255),
+                                      Color(0x34, 0x78, 0xbc, 255), Color(0xff, 0x00, 0x80, 255)};
+    for (const bool interlaced : {false, true})
+        ExpectLoadsWithPixels(interlaced ? "interlaced" : "stored", "rgb16.png",
+                              Rgb16Png(pixels, key, interlaced), 4, shown);
+}
+
+// libpng inflates each compressed text chunk before the image data, up to 8,000,000 bytes a chunk and
+// 1032 times its compressed bytes: more than 2e9 bytes of that in all are refused, uncompressed text and
+// text after the image data (which SDL_image's reader never reaches) pass.
+TEST(PictureCheck, APngIsRefusedWhereLibpngWouldInflateMoreThanItsBoundOfText)
+{
+    const std::string data(7800, 'x');
+    const auto chunks = [](const std::string& chunk, int count)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += chunk;
+        return out;
+    };
+    const std::string ztxt = Chunk("zTXt", std::string("k\0\0", 3) + data);
+    const std::string itxt = Chunk("iTXt", std::string("k\0\x01\0\0\0", 6) + data);
+    const std::string plain = Chunk("iTXt", std::string("k\0\0\0\0\0", 6) + data);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"250 zTXt chunks", Png(chunks(ztxt, 250)), false},
+        {"251 zTXt chunks", Png(chunks(ztxt, 251)), true},
+        {"125 zTXt and 126 compressed iTXt chunks", Png(chunks(ztxt, 125) + chunks(itxt, 126)), true},
+        {"1000 uncompressed iTXt chunks", Png(chunks(plain, 1000)), false},
+        {"1000 zTXt chunks after the image data", Png("", chunks(ztxt, 1000)), false},
+    };
+    const std::string refused = "PNG whose compressed text chunks before its image data libpng could inflate "
+                                "to more than 2000000000 bytes";
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        EXPECT_EQ(c.refused ? refused : "", why.substr(0, c.refused ? refused.size() : why.size()))
+            << c.what << ": " << why;
+    }
 }

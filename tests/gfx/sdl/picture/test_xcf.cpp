@@ -70,7 +70,11 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
              })),
          "a property at byte"},
         {"a property whose length leads back to itself",
-         Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "steps"},
+         Xcf(With([](XcfLayout& x) { x.props = Be(99, 4) + Be(0xfffffff8u, 4); })), "reads them for ever"},
+        {"a layer's property whose length leads back to an earlier one",
+         Xcf(With([](XcfLayout& x)
+                  { x.layerProps = Be(99, 4) + Be(0, 4) + Be(99, 4) + Be(0xfffffff0u, 4); })),
+         "reads them for ever"},
         // The reader loads each tile into a buffer as long as the next tile's offset less its own, in
         // levels of any size and of no bytes a pixel: an offset that goes back asks for about 4 GiB.
         {"a level wider than the canvas, its second tile's offset before its first",
@@ -93,4 +97,54 @@ TEST_F(GfxTest, AnXcfIsRefusedOnlyWhereItsReaderWouldReadOrWritePastWhatItHas)
          tallIndexed(std::string(3, '\x01') + std::string(6, '\x50')), "pixel of colour 80"},
     };
     ExpectEachRefusedWithItsReasonOrLoadedAsSdlImageLoadsIt(cases, "xcf");
+}
+
+// The reader reads and draws a layer again for each entry naming it, blends each visible one onto the
+// canvas and fills and blends the canvas for each shown channel: beyond about 2 s of that work (2e9
+// steps) the file is refused, however small. The check reads each layer and channel once.
+TEST(PictureCheck, AnXcfIsRefusedWhereItsReaderWouldDrawForMoreThanItsBoundOfWork)
+{
+    // A canvas of 4096 x 4096 and a layer of its size: each entry blends 2^24 pixels at 3 steps each.
+    const auto layers = [](int entries, bool visible)
+    {
+        return Xcf(With(
+            [&](XcfLayout& x)
+            {
+                x.w = x.h = 4096, x.levelW = 3, x.levelH = 2, x.entries = entries, x.visible = visible;
+                // Hidden: a visible property of 0.
+                if (!visible)
+                    x.layerProps = Be(8, 4) + Be(4, 4) + Be(0, 4);
+            }));
+    };
+    // A channel filling the canvas at 4 steps a pixel, of one layer of 3 x 2.
+    const auto channels = [](int entries, const std::string& props)
+    {
+        return Xcf(With(
+            [&](XcfLayout& x)
+            {
+                x.w = x.h = 4096, x.layerW = 3, x.layerH = 2, x.channelEntries = entries;
+                x.channel = Be(8, 4) + Be(4, 4) + Be(1, 4) + props;
+            }));
+    };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"a visible layer named 38 times", layers(38, true), false},
+        {"a visible layer named 40 times", layers(40, true), true},
+        {"a hidden layer named 20,000 times", layers(20000, false), false},
+        {"a shown channel named 29 times", channels(29, ""), false},
+        {"a shown channel named 30 times", channels(30, ""), true},
+        {"a selection named 20,000 times", channels(20000, Be(4, 4) + Be(0, 4)), false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = PictureContentRefusal(c.bytes);
+        if (c.refused)
+            EXPECT_NE(std::string::npos, why.find("steps of about a nanosecond")) << c.what << ": " << why;
+        else
+            EXPECT_EQ("", why) << c.what;
+    }
 }

@@ -8,7 +8,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -52,4 +55,63 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
     EXPECT_EQ("CGfxFactorySDL::LoadImage() - Couldn't load image file: bad.xpm|"
               "CGfxFactorySDL::LoadImage() - Why: SDL_image: colour parse error|",
               log.Text());
+}
+
+namespace
+{
+
+// An XPM of w x h and `colours` colours of 5 characters a pixel whose keys all fall in one chain of
+// SDL_image's table (same hash, the table's size aside), or in chains of their own; every pixel is the
+// first colour's, which a look-up reaches last.
+std::string ChainedXpm(int w, int h, int colours, bool oneChain)
+{
+    std::size_t size = 256;
+    while (size < std::size_t(colours))
+        size <<= 1;
+    std::vector<std::string> keys;
+    for (int a = '#'; a < 127 && int(keys.size()) < colours; ++a)
+        for (int b = '#'; b < 127 && int(keys.size()) < colours; ++b)
+            for (int c = '#'; c < 127 && int(keys.size()) < colours; ++c)
+            {
+                if (a == '\\' || b == '\\' || c == '\\')
+                    continue;
+                const std::uint32_t hash = (std::uint32_t(a) * 33 + std::uint32_t(b)) * 33 + std::uint32_t(c);
+                // The last two characters make the hash 7 (one chain), or keep it (chains of their own).
+                for (int d = '#'; d < 127 && int(keys.size()) < colours; ++d)
+                {
+                    const int e =
+                        oneChain ? int((7 - (hash * 1089 + 33 * std::uint32_t(d))) & (size - 1)) : 'x';
+                    if (e >= '#' && e < 127 && e != '\\' && d != '\\')
+                    {
+                        keys.push_back(std::string{char(a), char(b), char(c), char(d), char(e)});
+                        if (!oneChain)
+                            break;
+                    }
+                }
+            }
+    std::string xpm = "/* XPM */\nstatic char* x[] = {\n\"" + std::to_string(w) + " " + std::to_string(h) +
+                      " " + std::to_string(colours) + " 5\",\n";
+    for (const std::string& key : keys)
+        xpm += "\"" + key + " c #102030\",\n";
+    std::string row;
+    for (int x = 0; x < w; ++x)
+        row += keys[0];
+    for (int y = 0; y < h; ++y)
+        xpm += "\"" + row + "\",\n";
+    return xpm + "};\n";
+}
+
+} // namespace
+
+// SDL_image looks each pixel up in a table of chains of colour keys, comparing its key with each of its
+// chain: colours whose keys share one chain make that about 2.4 ns a colour a pixel. Past 2.5e9 steps
+// (3 a key compared) the picture is refused; spread over chains of their own the same colours pass.
+TEST(PictureCheck, AnXpmIsRefusedWhereLookingUpItsPixelsWouldTakeItsReaderPastItsBoundOfWork)
+{
+    const std::string refused =
+        "XPM whose pixels SDL_image's reader would take more than 2500000000 steps of about a nanosecond to "
+        "look up (its colours' keys share the chains of its table, up to 3000 in one), by row ";
+    EXPECT_EQ("", PictureContentRefusal(ChainedXpm(300, 300, 3000, true)));
+    EXPECT_EQ(0u, PictureContentRefusal(ChainedXpm(700, 700, 3000, true)).find(refused));
+    EXPECT_EQ("", PictureContentRefusal(ChainedXpm(700, 700, 3000, false)));
 }
