@@ -5,8 +5,9 @@
 // sprites (8 to 23 pixels a side), all moving in an order unrelated to their depths, with the cost per
 // sprite and how it grows from 1,000 to 5,000; then 1,000 and 5,000 small sprites that all take a new
 // depth each frame (0 to 599, as a game that sorts by y), beside a full redraw that sorts them too, and
-// that have a tenth of them hidden or shown each frame; last, 5,000 all at one depth, all to the front,
-// all to the back, and all hidden and then all shown in one frame.
+// that have a tenth of them hidden or shown each frame; then 5,000 all at one depth, all to the front,
+// all to the back, and all hidden and then all shown in one frame; last, sprites listed twice in the layer
+// (one of 1,000 or 5,000, or a tenth of 5,000) while all take new depths, go to the front or move.
 #include "tarn/gfx/cscreenlayer.h"
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
@@ -36,6 +37,8 @@ const int frames = 300;
 const int smallFrames = 40;
 // Fewer for 5,000 new depths: a whole re-sort for each change takes seconds a frame.
 const int depthFrames = 12;
+// Fewer still where a sprite is listed twice: a whole re-sort and re-index for each change there.
+const int twiceFrames = 5;
 
 // A w x h picture: 0 keyed, 1 per-pixel alpha, 2 opaque.
 IPixel* Picture(int kind, int w, int h, std::mt19937& random)
@@ -63,7 +66,26 @@ struct Scene
     std::vector<std::unique_ptr<CSprite>> sprites; // ascending Z: front-most first
     std::vector<CSprite*> movers;
     std::vector<char> hidden; // by place in sprites
+    std::vector<CSprite*> listedTwice;
 };
+
+// Lists every every-th sprite a second time in the screen layer.
+void ListTwice(Scene& scene, size_t every)
+{
+    for (size_t i = 0; i < scene.sprites.size(); i += every)
+    {
+        CScreenLayer::GetSingletonPtr()->AddSprite(scene.sprites[i].get());
+        scene.listedTwice.push_back(scene.sprites[i].get());
+    }
+}
+
+// Takes the second entries out again, before the sprites go.
+void UnlistTwice(Scene& scene)
+{
+    for (CSprite* s : scene.listedTwice)
+        CScreenLayer::GetSingletonPtr()->RemoveSprite(s);
+    scene.listedTwice.clear();
+}
 
 // count sprites of minSize to maxSize pixels a side, at distinct random depths.
 void Build(Scene& scene, int count, int minSize, int maxSize, std::mt19937& random)
@@ -283,6 +305,29 @@ int main()
                                Shape{"5000 small, to the back", [](int f) { return 1000 + f; }}})
         RunNewDepths(shape.name, depthFrames, scene, background, video, random, shape.depthOf);
     RunHideShowAll("5000 small, hidden, shown", smallFrames, scene, background, video, random);
+
+    // Sprites listed twice: one of 1,000 or 5,000, then a tenth of 5,000.
+    for (int count : {1000, 5000})
+    {
+        scene.sprites.clear();
+        Build(scene, count, 8, 23, random);
+        ListTwice(scene, size_t(count));
+        const std::string name = std::to_string(count) + " new depths, 1 twice";
+        RunNewDepths(name.c_str(), count > 1000 ? twiceFrames : smallFrames, scene, background, video, random,
+                     [&](int) { return int(random() % 600); });
+        UnlistTwice(scene);
+    }
+    ListTwice(scene, 10);
+    RunNewDepths("5000 new depths, 10% twice", twiceFrames, scene, background, video, random,
+                 [&](int) { return int(random() % 600); });
+    RunNewDepths("5000 to front, 10% twice", twiceFrames, scene, background, video, random,
+                 [](int f) { return -1 - f; });
+    scene.movers.clear();
+    for (const std::unique_ptr<CSprite>& s : scene.sprites)
+        scene.movers.push_back(s.get());
+    std::shuffle(scene.movers.begin(), scene.movers.end(), random);
+    Run("5000 moving, 10% twice", twiceFrames, scene, background, video, random);
+    UnlistTwice(scene);
     scene.sprites.clear();
     CScreenLayer::Delete();
     Gfx::SetScreen(nullptr);

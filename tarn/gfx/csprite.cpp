@@ -7,6 +7,7 @@
 #include "tarn/gfx/ctimescheduler.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
+#include "tarn/gfx/sdl/picture/picturebound.h"
 #include "tarn/utils/color/ccolor.h"
 #include "tarn/utils/logger/clogger.h"
 #include "tarn/utils/xml/cxmlfilesys.h"
@@ -32,6 +33,23 @@ int HalfRounded(int v)
     return int(v / 2.0f + 0.5f);
 }
 
+// What the engine's surfaces take at most: 4 bytes a pixel.
+const long long kBytesPerPixel = 4;
+
+long long Bytes(const IPixel* image)
+{
+    return image ? kBytesPerPixel * image->GetSurfaceWidth() * image->GetSurfaceHeight() : 0;
+}
+
+// A buffer of w x h, as the factory makes it.
+CImagePlan BufferPlan(int w, int h)
+{
+    return CImagePlan{w, h, kBytesPerPixel * w * h};
+}
+
+const char* const kMakings[] = {"a turned picture", "a resized picture", "a faded picture",
+                                "a background buffer", "a text canvas"};
+
 // Clips dest to the scroll rect s on each side, moving source along.
 void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
 {
@@ -56,7 +74,7 @@ void ClipToScroll(CRect& dest, CRect& source, const CRect& s)
 CSprite::CSprite()
     : myLayer(nullptr), myHiddenLayer(nullptr), myPixelData(nullptr), myBaseImage(nullptr),
       myBackground(nullptr), myBackgroundUsage(false), myZ(100), myAlpha(255), myRotation(0.0f),
-      myDrawState(0), myInvalidated(false), myPeeledRun(0)
+      myDrawState(0), myInvalidated(false), myPeeledRun(0), myRefusalsLogged(0), myTurnRefused(false)
 {
 }
 
@@ -119,6 +137,75 @@ void CSprite::RemakeBackground(int w, int h)
 {
     FreeOwned(myBackground);
     myBackground = Gfx::NewBuffer(w, h, kDefaultColorKey);
+}
+
+long long CSprite::HeldBytes(bool withBackground) const
+{
+    const long long base = Bytes(myBaseImage);
+    const long long current = myPixelData != myBaseImage ? Bytes(myPixelData) : 0;
+    return base + current + (withBackground ? Bytes(myBackground) : 0);
+}
+
+bool CSprite::MayMake(Making making, const CImagePlan& plan, long long heldWhile, long long heldAfter)
+{
+    int cause = 0;
+    std::string why;
+    if (plan.w > kWidestPicture)
+        why = "wider than the " + std::to_string(kWidestPicture) + " pixels of an SDL 1.2 surface's row";
+    else if (plan.h > kTallestPicture)
+    {
+        cause = 1;
+        why = "taller than the " + std::to_string(kTallestPicture) + " rows an SDL 1.2 blit reaches";
+    }
+    else
+    {
+        const long long peak = std::max(heldWhile + plan.bytes, heldAfter);
+        if (peak <= kLargestPictureLoadBytes)
+            return true;
+        cause = 2;
+        why = "with it the sprite would hold " + std::to_string(peak) +
+              " bytes of pictures at its peak, past the bound of " + std::to_string(kLargestPictureLoadBytes);
+    }
+    LogRefusal(making, cause, plan, why);
+    return false;
+}
+
+bool CSprite::WasMade(Making making, const CImagePlan& plan, IPixel*& made)
+{
+    if (plan.w <= 0 || plan.h <= 0 || !made->IsEmpty())
+        return true; // an image without pixels makes one without pixels
+    const std::string failure = made->GetFailure();
+    LogRefusal(making, 3, plan, "SDL: " + (failure.empty() ? std::string("no surface") : failure));
+    FreeOwned(made);
+    return false;
+}
+
+void CSprite::LogRefusal(Making making, int cause, const CImagePlan& plan, const std::string& why)
+{
+    const unsigned bit = 1u << (4 * making + cause);
+    if (myRefusalsLogged & bit)
+        return;
+    myRefusalsLogged |= bit;
+    std::string name = myName;
+    if (name.empty() && myBaseImage)
+        name = myBaseImage->GetFileName();
+    GetLogger()->Error() << "Sprite " << (name.empty() ? std::string("without a name") : name) << ": "
+                         << kMakings[making] << " of " << plan.w << " x " << plan.h << " not made, " << why
+                         << "; the sprite keeps its last one" << std::endl;
+}
+
+template <typename Make>
+IPixel* CSprite::MakeDerived(Making making, const CImagePlan& plan, bool resized, Make make)
+{
+    // While it is made the sprite holds its pictures and its buffer; then the new picture replaces the
+    // derived one, and a buffer of its size the old one.
+    const long long background =
+        resized && myBackgroundUsage ? kBytesPerPixel * plan.w * plan.h : Bytes(myBackground);
+    if (plan.w > 0 && plan.h > 0 &&
+        !MayMake(making, plan, HeldBytes(true), Bytes(myBaseImage) + plan.bytes + background))
+        return nullptr;
+    IPixel* made = make();
+    return WasMade(making, plan, made) ? made : nullptr;
 }
 
 void CSprite::SetDerivedImage(IPixel* derived)
@@ -228,11 +315,15 @@ bool CSprite::SaveBackground(CSprite* target)
     CRect dest, source;
     ComputeDrawRects(myImageRect, target->myImageRect, myScrollRect.get(), dest, source);
     const int w = myImageRect.w, h = myImageRect.h;
-    // Reused while at most 20 pixels larger each way, so small size changes do not reallocate.
+    // Reused while at most 20 pixels larger each way, so small size changes do not reallocate. The old
+    // buffer goes before the new one is made; one that may not be made leaves the old one in use.
     bool fits = myBackground && myBackground->GetWidth() >= w && myBackground->GetWidth() <= w + 20 &&
                 myBackground->GetHeight() >= h && myBackground->GetHeight() <= h + 20;
-    if (!fits)
+    const CImagePlan plan = BufferPlan(w, h);
+    if (!fits && (w <= 0 || h <= 0 || MayMake(kBackground, plan, HeldBytes(false), 0)))
         RemakeBackground(w, h);
+    if (!myBackground)
+        return false;
     return from->BlitRect(myBackground, dest, source);
 }
 
@@ -387,11 +478,21 @@ void CSprite::ChangeAlpha(unsigned char alpha)
 {
     if (alpha == myAlpha)
         return;
+    IPixel* faded = nullptr;
+    if (myPixelData && myBaseImage)
+    {
+        // A clone of the whole surface, made through a fresh surface of its own depth (at most 4 bytes a
+        // pixel) converted to 32 bits.
+        const int w = myBaseImage->GetSurfaceWidth(), h = myBaseImage->GetSurfaceHeight();
+        const CImagePlan plan{w, h, 2 * kBytesPerPixel * w * h};
+        faded = MakeDerived(kFaded, plan, false, [&] { return myBaseImage->WithAlpha(alpha); });
+        if (!faded)
+            return;
+    }
     Invalidate();
     myAlpha = alpha;
-    if (!myPixelData || !myBaseImage)
-        return;
-    SetDerivedImage(myBaseImage->WithAlpha(alpha));
+    if (faded)
+        SetDerivedImage(faded);
 }
 
 void CSprite::Resize(int w, int h)
@@ -399,17 +500,27 @@ void CSprite::Resize(int w, int h)
     tarn_assert(!IsEmpty());
     if (IsEmpty() || !myBaseImage || (w == myImageRect.w && h == myImageRect.h))
         return;
+    IPixel* resized =
+        MakeDerived(kResized, myBaseImage->PlanResize(w, h), true, [&] { return myBaseImage->Resize(w, h); });
+    if (!resized)
+        return;
     Invalidate();
-    SetResizedImage(myBaseImage->Resize(w, h));
+    SetResizedImage(resized);
 }
 
 void CSprite::Rotate(float degrees)
 {
     tarn_assert(!IsEmpty());
+    myTurnRefused = false;
     if (IsEmpty() || !myBaseImage || int(myRotation - degrees) == 0)
         return;
+    IPixel* turned = MakeDerived(kTurned, myBaseImage->PlanRotate(degrees), true,
+                                 [&] { return myBaseImage->Rotate(degrees); });
+    myTurnRefused = !turned;
+    if (!turned)
+        return;
     Invalidate();
-    SetResizedImage(myBaseImage->Rotate(degrees));
+    SetResizedImage(turned);
     myRotation = degrees;
 }
 
@@ -461,12 +572,18 @@ void CSprite::RotateAroundCenter(float radians)
     CCenterPoint& c = *myCenterPointImpl;
     if (std::fabs(c.angle - radians) <= 0.0075f)
         return;
-    Invalidate();
     c.centre += CVector2(float(GetX()), float(GetY()));
     // The middle of the picture, turned about the absolute centre.
     CVector2 middle = CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f) + c.position;
     middle.RotateAround(c.centre, radians - c.angle);
     Rotate(360.0f - radians * kDegreesPerRadian);
+    if (myTurnRefused)
+    {
+        // It keeps its picture where it is, and tries again at the next angle.
+        c.centre -= CVector2(float(GetX()), float(GetY()));
+        return;
+    }
+    Invalidate();
     c.angle = radians;
     // The rotated picture, of its new size, goes back around that middle.
     c.position = middle - CVector2(myImageRect.w / 2.0f, myImageRect.h / 2.0f);

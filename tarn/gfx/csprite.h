@@ -15,6 +15,12 @@
 // Ownership: the sprite owns its current image, its base image (derived images are always made from it)
 // and its background buffer, and frees them through the Gfx facade, except the screen image. It owns
 // its scroll rect and centre record. It does not own its layer, and no layer owns its sprites.
+//
+// The pictures a sprite makes while it is shown (turned, resized or faded pictures, its background buffer,
+// a text sprite's canvas) are bounded as a loaded picture is (picturebound.h): none wider than an SDL 1.2
+// row or taller than a blit reaches, and what the sprite holds at the peak of making one within the load
+// bound. One past them, or one that SDL cannot make, is not made: the sprite keeps its last one and logs
+// why, once for each kind of picture and cause.
 #pragma once
 
 #include "tarn/utils/math/crect.h"
@@ -29,6 +35,7 @@ namespace tarn
 class CSpriteLayer;
 class CXmlFileSys;
 class IPixel;
+struct CImagePlan;
 
 class CSprite
 {
@@ -138,6 +145,32 @@ protected:
     // SetAlpha without its precondition that the sprite has an image.
     void ChangeAlpha(unsigned char alpha);
 
+    // The pictures a sprite makes while it is shown.
+    enum Making
+    {
+        kTurned,
+        kResized,
+        kFaded,
+        kBackground,
+        kCanvas
+    };
+    // Whether a new picture of the plan may be made: no wider than an SDL 1.2 row, no taller than a blit
+    // reaches, and what the sprite holds while it is made (heldWhile beside the plan's bytes) and after
+    // (heldAfter) within the picture bound. Logs why not, once for each making and cause.
+    bool MayMake(Making making, const CImagePlan& plan, long long heldWhile, long long heldAfter);
+    // Whether the picture made to the plan has its pixels; where SDL could not make it, logs SDL's reason
+    // once, frees it and clears the pointer.
+    bool WasMade(Making making, const CImagePlan& plan, IPixel*& made);
+    // Logs once for each making and cause: 0 too wide, 1 too tall, 2 past the bound, 3 SDL failed.
+    void LogRefusal(Making making, int cause, const CImagePlan& plan, const std::string& why);
+    // The bytes the sprite holds in its base image, in its current image where that is derived, and in its
+    // background buffer.
+    long long HeldBytes(bool withBackground) const;
+    // A new picture derived from the base image by make(), to the plan, within the bounds; null where it
+    // may not or could not be made. With resized, the background buffer takes the new picture's size.
+    template <typename Make>
+    IPixel* MakeDerived(Making making, const CImagePlan& plan, bool resized, Make make);
+
     CSpriteLayer* myLayer;
     CSpriteLayer* myHiddenLayer;
     IPixel* myPixelData;
@@ -154,6 +187,10 @@ protected:
     bool myInvalidated;
     // The number of the run of peeled sprites at the front of its layer it was last counted in (0: none).
     unsigned long long myPeeledRun;
+    // The makings and causes of refusal already logged, a bit each.
+    unsigned myRefusalsLogged;
+    // The last Rotate kept the picture as it was, as its turned picture could not be made.
+    bool myTurnRefused;
     std::string myName;
     std::unique_ptr<CCenterPoint> myCenterPointImpl;
 };

@@ -43,22 +43,51 @@ void CSpriteLayer::ForgetPeeledRun()
     myRunEnd = myVisible.begin();
 }
 
+CSpriteLayer::Listing& CSpriteLayer::ListingAt(Place place)
+{
+    Listing& front = myListings.find(*place)->second;
+    if (front.place == place)
+        return front;
+    std::vector<Listing>& more = *More(*place);
+    return *std::find_if(more.begin(), more.end(), [place](const Listing& l) { return l.place == place; });
+}
+
+// With no sprite listed twice the mark is the sprite's own; else it is the entry's, as a sprite's mark
+// would not say which of its entries the run reached.
+bool CSpriteLayer::InRun(Place place)
+{
+    return (myRepeats == 0 ? (*place)->myPeeledRun : ListingAt(place).run) == myRun;
+}
+
+bool CSpriteLayer::FrontInRun(const CSprite* sprite)
+{
+    if (myRepeats == 0)
+        return sprite->myPeeledRun == myRun;
+    ListingPlace listing = myListings.find(sprite);
+    return listing != myListings.end() && listing->second.run == myRun;
+}
+
+void CSpriteLayer::Mark(Place place, unsigned long long run)
+{
+    if (myRepeats == 0)
+        (*place)->myPeeledRun = run;
+    else
+        ListingAt(place).run = run;
+}
+
 void CSpriteLayer::PeelAt(Place place)
 {
     Peel(*place);
     if (place == myRunEnd && (*place)->myDrawState == 2)
     {
-        (*place)->myPeeledRun = myRun;
+        Mark(place, myRun);
         ++myRunEnd;
     }
 }
 
 void CSpriteLayer::PeelBefore(Place place)
 {
-    // With a sprite listed twice its mark says nothing of its place: the walk starts at the front.
-    if (myRepeats > 0)
-        ForgetPeeledRun();
-    else if (place == myVisible.begin() || InRun(*std::prev(place)))
+    if (place == myVisible.begin() || InRun(std::prev(place)))
         return;
     for (Place i = myRunEnd; i != place && i != myVisible.end(); ++i)
         PeelAt(i);
@@ -66,19 +95,13 @@ void CSpriteLayer::PeelBefore(Place place)
 
 void CSpriteLayer::JoinRun(Place place)
 {
-    CSprite* sprite = *place;
-    sprite->myPeeledRun = 0;
-    if (myRepeats > 0)
-    {
-        ForgetPeeledRun();
-        return;
-    }
+    Mark(place, 0);
     Place next = std::next(place);
-    const bool reached = next == myRunEnd || (next != myVisible.end() && InRun(*next));
+    const bool reached = next == myRunEnd || (next != myVisible.end() && InRun(next));
     if (!reached)
         return;
-    if (sprite->myDrawState == 2)
-        sprite->myPeeledRun = myRun;
+    if ((*place)->myDrawState == 2)
+        Mark(place, myRun);
     else if (next == myRunEnd)
         myRunEnd = place; // the run ends in front of it
     else
@@ -89,7 +112,7 @@ void CSpriteLayer::LeaveRun(Place place)
 {
     if (place == myRunEnd)
         ++myRunEnd;
-    (*place)->myPeeledRun = 0;
+    Mark(place, 0);
 }
 
 // ---- the index of depths and listings -----------------------------------------------------------------
@@ -106,15 +129,15 @@ CSpriteLayer::Place CSpriteLayer::BehindDepth(int z)
     return d == myDepths.end() ? myVisible.end() : d->second.front;
 }
 
-void CSpriteLayer::EnterDepth(Place place, int z)
+void CSpriteLayer::EnterDepth(Place first, Place last, int z)
 {
     std::map<int, Depth>::iterator d = myDepths.find(z);
     if (d == myDepths.end())
-        myDepths.emplace(z, Depth{place, place});
-    else if (std::next(place) == d->second.front)
-        d->second.front = place;
+        myDepths.emplace(z, Depth{first, last});
+    else if (std::next(last) == d->second.front)
+        d->second.front = first;
     else
-        d->second.back = place;
+        d->second.back = last;
 }
 
 void CSpriteLayer::LeaveDepth(Place place, int z)
@@ -133,52 +156,109 @@ void CSpriteLayer::LeaveDepth(Place place, int z)
 
 CSpriteLayer::Place CSpriteLayer::Find(const CSprite* sprite, ListingPlace& listing)
 {
-    std::pair<ListingPlace, ListingPlace> range = myListings.equal_range(sprite);
-    listing = range.first;
-    if (range.first == range.second)
-        return myVisible.end();
-    if (std::next(range.first) == range.second)
-        return range.first->second.place;
-    // Listed more than once: the front-most entry counts.
-    Place place = std::find(myVisible.begin(), myVisible.end(), sprite);
-    while (listing->second.place != place)
-        ++listing;
-    return place;
+    listing = myListings.find(sprite);
+    return listing == myListings.end() ? myVisible.end() : listing->second.place;
+}
+
+std::vector<CSpriteLayer::Listing>* CSpriteLayer::More(const CSprite* sprite)
+{
+    if (myRepeats == 0)
+        return nullptr;
+    std::unordered_map<const CSprite*, std::vector<Listing>>::iterator more = myMore.find(sprite);
+    return more == myMore.end() ? nullptr : &more->second;
 }
 
 CSpriteLayer::Place CSpriteLayer::List(Place before, CSprite* sprite, int z)
 {
     Place placed = myVisible.insert(before, sprite);
-    myListings.emplace(sprite, Listing{placed, z});
-    if (myListings.count(sprite) > 1)
-        ++myRepeats;
-    EnterDepth(placed, z);
+    const Listing fresh{placed, z, 0};
+    std::pair<ListingPlace, bool> added = myListings.emplace(sprite, fresh);
+    if (!added.second)
+    {
+        // At the front of its depth: behind the sprite's entries of lower depths, in front of the rest.
+        Listing& front = added.first->second;
+        std::vector<Listing>& more = myMore[sprite];
+        if (front.z >= z)
+        {
+            more.insert(more.begin(), front);
+            front = fresh;
+        }
+        else
+            more.insert(std::find_if(more.begin(), more.end(), [z](const Listing& l) { return l.z >= z; }),
+                        fresh);
+        // The sprites' marks no longer say which entry the run reached: the entries' own count from now.
+        if (++myRepeats == 1)
+            ForgetPeeledRun();
+    }
+    EnterDepth(placed, placed, z);
     JoinRun(placed);
     return placed;
 }
 
-void CSpriteLayer::Erase(Place place, ListingPlace listing)
+void CSpriteLayer::EraseFront(ListingPlace listing)
 {
-    LeaveDepth(place, listing->second.z);
-    LeaveRun(place);
-    const CSprite* sprite = *place;
-    myListings.erase(listing);
-    myVisible.erase(place);
-    if (myListings.count(sprite) > 0 && --myRepeats == 0)
-        ForgetPeeledRun(); // the marks are trusted again, from a new run
+    const Listing front = listing->second;
+    LeaveDepth(front.place, front.z);
+    LeaveRun(front.place);
+    myVisible.erase(front.place);
+    std::vector<Listing>* more = More(listing->first);
+    if (!more)
+    {
+        myListings.erase(listing);
+        return;
+    }
+    listing->second = more->front();
+    more->erase(more->begin());
+    if (more->empty())
+        myMore.erase(listing->first);
+    if (--myRepeats == 0)
+        ForgetPeeledRun(); // the sprites' marks count again, from a new run
+}
+
+void CSpriteLayer::MoveListings(ListingPlace listing, int to)
+{
+    const int from = listing->second.z;
+    // Out of the list one by one, so that no depth is left pointing at an entry that goes.
+    std::list<CSprite*> moving;
+    auto takeOut = [&](Listing& l)
+    {
+        LeaveDepth(l.place, from);
+        LeaveRun(l.place);
+        moving.splice(moving.end(), myVisible, l.place);
+        l.z = to;
+    };
+    takeOut(listing->second);
+    if (std::vector<Listing>* more = More(listing->first))
+        for (Listing& l : *more)
+            takeOut(l);
+    // Stable: towards the front they go behind the sprites of their new depth, towards the back in front.
+    Place before = to < from ? BehindDepth(to) : FrontOf(to);
+    Place first = moving.begin(), last = std::prev(moving.end());
+    myVisible.splice(before, moving);
+    EnterDepth(first, last, to);
+    // From the back, so that each entry finds the one behind it already counted.
+    for (Place i = last;; --i)
+    {
+        JoinRun(i);
+        if (i == first)
+            break;
+    }
 }
 
 void CSpriteLayer::Reindex()
 {
     myDepths.clear();
     myListings.clear();
+    myMore.clear();
     myRepeats = 0;
     for (Place i = myVisible.begin(); i != myVisible.end(); ++i)
     {
         const int z = (*i)->GetZ();
-        myListings.emplace(*i, Listing{i, z});
-        if (myListings.count(*i) > 1)
+        if (!myListings.emplace(*i, Listing{i, z, 0}).second)
+        {
+            myMore[*i].push_back(Listing{i, z, 0});
             ++myRepeats;
+        }
         std::map<int, Depth>::iterator d = myDepths.find(z);
         if (d == myDepths.end())
             myDepths.emplace(z, Depth{i, i});
@@ -228,7 +308,7 @@ void CSpriteLayer::RemoveSprite(CSprite* sprite)
     if (inFront)
         Raise(inFront->GetZ());
     if (place != myVisible.end())
-        Erase(place, listing);
+        EraseFront(listing);
 }
 
 void CSpriteLayer::SortByZ()
@@ -240,27 +320,21 @@ void CSpriteLayer::SortByZ()
 
 void CSpriteLayer::SortOneByZ(CSprite* sprite)
 {
-    // A sprite listed twice moves twice: the whole sort does that.
-    if (myRepeats > 0)
-    {
-        SortByZ();
-        return;
-    }
-    ListingPlace listing;
-    Place place = Find(sprite, listing);
-    if (place == myVisible.end())
+    ListingPlace listing = myListings.find(sprite);
+    if (listing == myListings.end())
         return;
     const int from = listing->second.z, to = sprite->GetZ();
-    if (from == to)
-        return;
-    // Stable: towards the front it goes behind the sprites of its new depth, towards the back in front.
-    LeaveDepth(place, from);
-    LeaveRun(place);
-    Place before = to < from ? BehindDepth(to) : FrontOf(to);
-    myVisible.splice(before, myVisible, place);
-    listing->second.z = to;
-    EnterDepth(place, to);
-    JoinRun(place);
+    // Entries of one sprite at several depths (its depth changed where this layer did not see it): the
+    // whole sort puts them in order.
+    if (std::vector<Listing>* more = More(sprite))
+        for (const Listing& l : *more)
+            if (l.z != from)
+            {
+                SortByZ();
+                return;
+            }
+    if (from != to)
+        MoveListings(listing, to);
 }
 
 void CSpriteLayer::InvalidateFromZ(int z)
@@ -269,8 +343,6 @@ void CSpriteLayer::InvalidateFromZ(int z)
     Invalidate();
     if (myVisible.empty())
         return;
-    if (myRepeats > 0)
-        ForgetPeeledRun();
     // The list is in depth order, so the run holds only sprites up to depth z, or the walk ends at once.
     for (Place i = myRunEnd; i != myVisible.end() && (*i)->GetZ() <= z; ++i)
         PeelAt(i);
@@ -287,9 +359,7 @@ void CSpriteLayer::AddDirty(CSprite* sprite)
         Peel(sprite);
     // A walk from the front changes nothing before the run's end: a sprite in the run needs no walk, and
     // the walk to any other starts at the run's end.
-    if (myRepeats > 0)
-        ForgetPeeledRun();
-    bool found = InRun(sprite);
+    bool found = FrontInRun(sprite);
     for (Place i = myRunEnd; !found && i != myVisible.end(); ++i)
     {
         PeelAt(i);
@@ -312,7 +382,7 @@ void CSpriteLayer::HideSprite(CSprite* sprite)
         Place place = PeelTo(sprite, listing, inFront);
         CSprite* remembered = inFront ? inFront : sprite;
         if (place != myVisible.end())
-            Erase(place, listing);
+            EraseFront(listing);
         Raise(remembered->GetZ());
     }
     myHiddenPlaces.emplace(sprite, myHidden.insert(myHidden.end(), sprite));

@@ -22,8 +22,10 @@
 // The layer also keeps where each depth begins and ends in the visible list, and where each sprite is
 // listed, so a sprite that changes depth moves straight to the place a stable sort gives it (SortOneByZ),
 // and a sprite that is added, shown, hidden or removed finds its place without a walk. The depths are
-// those the sprites had when they were listed: a sprite changes depth through CSprite::SetZ. A sprite
-// listed twice makes the walks start at the front again until one of its entries leaves.
+// those the sprites had when they were listed: a sprite changes depth through CSprite::SetZ. A sprite may
+// be listed more than once (AddSprite does not search); its entries keep their order, move together and
+// leave from the front. While the layer lists any sprite more than once, the run's marks are kept by
+// entry rather than by sprite.
 #pragma once
 
 #include "tarn/gfx/csprite.h"
@@ -31,6 +33,7 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace tarn
 {
@@ -67,7 +70,7 @@ public:
     void ForgetPeeledRun();
     const std::list<CSprite*>& GetVisibleSprites() const { return myVisible; }
     const std::list<CSprite*>& GetHiddenSprites() const { return myHidden; }
-    int GetThreshold() const { return myThreshold; }
+    long long GetThreshold() const { return myThreshold; }
 
 protected:
     typedef std::list<CSprite*>::iterator Place;
@@ -77,13 +80,15 @@ protected:
         Place front;
         Place back;
     };
-    // One entry of the visible list: its place and the depth it is listed at.
+    // One entry of the visible list: its place, the depth it is listed at and, while the layer lists a
+    // sprite more than once, the run of peeled sprites it was last counted in (0: none).
     struct Listing
     {
         Place place;
         int z;
+        unsigned long long run;
     };
-    typedef std::unordered_multimap<const CSprite*, Listing>::iterator ListingPlace;
+    typedef std::unordered_map<const CSprite*, Listing>::iterator ListingPlace;
     typedef std::unordered_multimap<const CSprite*, Place>::iterator HiddenPlace;
 
     void Peel(CSprite* sprite) { sprite->RestoreIfOverlapping(myTarget); }
@@ -91,42 +96,57 @@ protected:
     void PeelAt(Place place);
     // Peels every sprite in front of the place that the run has not reached.
     void PeelBefore(Place place);
-    // Whether the sprite stands in the run (never trusted while a sprite is listed twice).
-    bool InRun(const CSprite* sprite) const { return myRepeats == 0 && sprite->myPeeledRun == myRun; }
-    void Raise(int z) { myThreshold = std::max(myThreshold, z); }
+    // Whether the entry at the place stands in the run.
+    bool InRun(Place place);
+    // Whether the front-most entry of the sprite stands in the run.
+    bool FrontInRun(const CSprite* sprite);
+    // Counts the entry at the place in the given run (0: in none).
+    void Mark(Place place, unsigned long long run);
+    // The listing of the entry at the place.
+    Listing& ListingAt(Place place);
+    void Raise(int z) { myThreshold = std::max(myThreshold, static_cast<long long>(z)); }
     // Inserts in front of the first sprite of equal or greater Z, peeling those passed.
     void InsertByZ(CSprite* sprite);
-    // Peels from the front up to and including the sprite, which is to leave the list; answers its place
-    // (end when not listed), its listing and the sprite just in front of it (null when it is the front-most).
+    // Peels from the front up to and including the sprite, which is to leave the list; answers the place
+    // of its front-most entry (end when not listed), its listing and the sprite just in front of it (null
+    // when it is the front-most).
     Place PeelTo(CSprite* sprite, ListingPlace& listing, CSprite*& inFront);
     // The place of the front-most entry of the sprite and its listing; end when it is not listed.
     Place Find(const CSprite* sprite, ListingPlace& listing);
+    // The entries of the sprite behind its front-most, in list order; null when it has none.
+    std::vector<Listing>* More(const CSprite* sprite);
     // The place of the first sprite listed at depth z or deeper, and of the first listed deeper than z.
     Place FrontOf(int z);
     Place BehindDepth(int z);
-    // The place joins, or leaves, the front or the back of its depth.
-    void EnterDepth(Place place, int z);
+    // The entries from first to last, side by side, join the front or the back of depth z, or leave it.
+    void EnterDepth(Place first, Place last, int z);
     void LeaveDepth(Place place, int z);
-    // The sprite just placed joins the run when the run reaches past it and it is peeled.
+    // The entry just placed joins the run when the run reaches past it and it is peeled.
     void JoinRun(Place place);
-    // The place is about to leave or move: the run's end moves off it, and its sprite's mark goes.
+    // The place is about to leave or move: the run's end moves off it, and its mark goes.
     void LeaveRun(Place place);
-    // Lists the sprite at depth z in front of the place, at the front or the back of its depth.
+    // Lists the sprite at the front of depth z, in front of the place.
     Place List(Place before, CSprite* sprite, int z);
-    // Takes the entry out of the list.
-    void Erase(Place place, ListingPlace listing);
+    // Takes the sprite's front-most entry out of the list.
+    void EraseFront(ListingPlace listing);
+    // Moves every entry of the sprite, all listed at one depth, to where a stable sort by its new depth
+    // puts them.
+    void MoveListings(ListingPlace listing, int to);
     // Makes the depths and the listings anew from the visible list.
     void Reindex();
 
     std::list<CSprite*> myHidden;
     std::list<CSprite*> myVisible;
     CSprite* myTarget;
-    int myThreshold;
+    // Wider than a depth: after a draw it lies one below the front-most depth redrawn, also below INT_MIN.
+    long long myThreshold;
     // The run of peeled sprites: from the front up to (not including) myRunEnd, each marked with myRun.
     Place myRunEnd;
     unsigned long long myRun;
     std::map<int, Depth> myDepths;
-    std::unordered_multimap<const CSprite*, Listing> myListings;
+    // The front-most entry of each sprite, and the others of the sprites listed more than once.
+    std::unordered_map<const CSprite*, Listing> myListings;
+    std::unordered_map<const CSprite*, std::vector<Listing>> myMore;
     // Entries of sprites listed more than once, beyond the first of each.
     size_t myRepeats;
     std::unordered_multimap<const CSprite*, Place> myHiddenPlaces;

@@ -3,6 +3,21 @@
 namespace tarn
 {
 
+CImagePlan IPixel::PlanResize(int, int)
+{
+    return CImagePlan{0, 0, 0};
+}
+
+CImagePlan IPixel::PlanRotate(float)
+{
+    return CImagePlan{0, 0, 0};
+}
+
+std::string IPixel::GetFailure() const
+{
+    return "";
+}
+
 void IPixel::SetParam(int, const CAnyContainer&) {}
 
 bool IPixel::Save(const std::string&)

@@ -8,7 +8,9 @@
 //     IPixel* faded = sprite->WithAlpha(128);  // a new image; the caller frees it with Gfx::FreeImage
 //
 // No operation yields no image at all: one that has nothing to give answers the null image (IsNull true,
-// cnullpixel.h). New images returned by Resize, Rotate, WithAlpha and Clone belong to the caller.
+// cnullpixel.h). New images returned by Resize, Rotate, WithAlpha and Clone belong to the caller. What
+// Resize and Rotate would make can be asked before it is made (PlanResize, PlanRotate); an image the back
+// end could not make is empty and says why (GetFailure).
 #pragma once
 
 #include "tarn/utils/color/ccolor.h"
@@ -25,6 +27,15 @@ namespace types
 // The back end of an image: 0 the null image, 1 SDL images (plain and screen).
 typedef int gfx_type;
 } // namespace types
+
+// What making a new image from an image takes: the new image's size, and the bytes held for it while it is
+// made (its surface and the copies made on the way). All 0 where nothing would be made.
+struct CImagePlan
+{
+    int w;
+    int h;
+    long long bytes;
+};
 
 class IPixel
 {
@@ -48,6 +59,11 @@ public:
     virtual IPixel* Rotate(float degrees) = 0;
     virtual IPixel* WithAlpha(unsigned char alpha) = 0;
     virtual IPixel* Clone() = 0;
+    // What Resize(w, h) and Rotate(degrees) would make, without making it (the null image makes nothing).
+    virtual CImagePlan PlanResize(int w, int h);
+    virtual CImagePlan PlanRotate(float degrees);
+    // Why a new image has no surface (what the back end said when it could not make it), or "".
+    virtual std::string GetFailure() const;
 
     // Copies from (this image's coordinates) to (the target's); false when the target is not drawable.
     virtual bool BlitRect(IPixel* target, const CRect& from, const CRect& to) = 0;

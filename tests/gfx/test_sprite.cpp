@@ -5,10 +5,13 @@
 #include "tarn/utils/xml/xmlfile.h"
 #include "tests/gfx/spritesupport.h"
 #include "tests/support/expectasserts.h"
+#include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 using namespace tarn;
@@ -308,5 +311,121 @@ TEST_F(Sprites, ASpriteFilePutsBackWhatLayUnderItUnlessItTurnsThatOff)
         EXPECT_EQ(ColorText(expected), ColorText(target.GetImage(&target)->GetPixel(7, 7)))
             << "the old place, " << (c.usage.empty() ? "no BackgroundUsage" : c.usage);
         EXPECT_EQ(ColorText(red), ColorText(target.GetImage(&target)->GetPixel(21, 21))) << c.usage;
+    }
+}
+
+namespace
+{
+
+// A picture that says its surface is w x h: what the sprite holds is counted by what its pictures say.
+class ClaimingPicture : public CPixelSDL
+{
+public:
+    ClaimingPicture(SDL_Surface* surface, int w, int h) : CPixelSDL(surface), myW(w), myH(h) {}
+    int GetSurfaceWidth() const override { return myW; }
+    int GetSurfaceHeight() const override { return myH; }
+
+private:
+    int myW, myH;
+};
+
+// A picture whose plan of a turn promises a small one, so that the sprite asks SDL for what it cannot make.
+class PromisingPicture : public CPixelSDL
+{
+public:
+    explicit PromisingPicture(SDL_Surface* surface) : CPixelSDL(surface) {}
+    CImagePlan PlanRotate(float) override { return CImagePlan{8, 8, 256}; }
+};
+
+SDL_Surface* RedSurface(int w, int h)
+{
+    SDL_Surface* s = MakeSurface(w, h, 32, true);
+    FillSurface(s, red);
+    return s;
+}
+
+std::string TurnedSize(IPixel* picture, float degrees)
+{
+    const CImagePlan plan = picture->PlanRotate(degrees);
+    return std::to_string(plan.w) + " x " + std::to_string(plan.h);
+}
+
+} // namespace
+
+// A picture that a sprite would make while it is shown and that is wider than an SDL 1.2 row, taller than
+// a blit reaches, past the picture bound with what the sprite holds, or that SDL cannot make, is not made:
+// the sprite keeps its last one and shows it as before, and logs why once for each kind and cause.
+TEST_F(Sprites, APictureItCannotMakeWhileShownIsLoggedOnceAndTheLastOneStays)
+{
+    const std::string bar = "Sprite without a name: ";
+    const std::string kept = "; the sprite keeps its last one";
+    const std::string wide = " not made, wider than the 16383 pixels of an SDL 1.2 surface's row" + kept;
+    const std::string bound = " not made, with it the sprite would hold ";
+    struct Case
+    {
+        const char* name;
+        std::function<IPixel*()> picture;
+        std::function<void(CSprite&, int)> change;  // the k-th of two
+        std::function<std::string(IPixel*)> logged; // the start of the one line, and its end
+        std::string end;
+        CRect rect; // after both
+    };
+    const Case cases[] = {
+        {"turned wider than a row", [] { return new CPixelSDL(RedSurface(16383, 400)); },
+         [](CSprite& s, int k) { s.Rotate(1.0f + k); },
+         [&](IPixel* p) { return bar + "a turned picture of " + TurnedSize(p, 1.0f); }, wide,
+         CRect(0, 0, 16383, 400)},
+        {"turned about its centre, as the rotation tester turns its bar",
+         [] { return new CPixelSDL(RedSurface(16383, 400)); },
+         [](CSprite& s, int k)
+         {
+             s.SetCenterPoint(0, 100);
+             s.RotateAroundCenter(0.02f + 0.01f * k);
+         },
+         [&](IPixel* p) { return bar + "a turned picture of " + TurnedSize(p, 360.0f - 0.02f * 57.29578f); },
+         wide, CRect(0, 0, 16383, 400)},
+        {"resized taller than a blit reaches", [] { return new CPixelSDL(RedSurface(10, 10)); },
+         [](CSprite& s, int k) { s.Resize(10, 40000 + k); },
+         [&](IPixel*) { return bar + "a resized picture of 10 x 40000"; },
+         " not made, taller than the 32768 rows an SDL 1.2 blit reaches" + kept, CRect(0, 0, 10, 10)},
+        {"turned past the picture bound",
+         [] { return new ClaimingPicture(RedSurface(40, 20), 16000, 16000); },
+         [](CSprite& s, int k) { s.Rotate(45.0f + 10 * k); },
+         [&](IPixel* p) { return bar + "a turned picture of " + TurnedSize(p, 45.0f) + bound; },
+         " bytes of pictures at its peak, past the bound of 536870912" + kept, CRect(0, 0, 40, 20)},
+        {"faded past the picture bound", [] { return new ClaimingPicture(RedSurface(40, 20), 16000, 16000); },
+         [](CSprite& s, int k) { s.SetAlpha(static_cast<unsigned char>(100 + k)); },
+         [&](IPixel*) { return bar + "a faded picture of 16000 x 16000" + bound; },
+         " bytes of pictures at its peak, past the bound of 536870912" + kept, CRect(0, 0, 40, 20)},
+        {"turned where SDL cannot", [] { return new PromisingPicture(RedSurface(16383, 400)); },
+         [](CSprite& s, int k) { s.Rotate(1.0f + k); },
+         [&](IPixel*)
+         { return bar + "a turned picture of 8 x 8 not made, SDL: Width or height is too large"; },
+         kept, CRect(0, 0, 16383, 400)},
+        {"a background buffer wider than a row", [] { return new CPixelSDL(RedSurface(10, 10)); },
+         [](CSprite& s, int k) { s.SetRect(CRect(0, 0, 20000 + k, 10)); },
+         [&](IPixel*) { return bar + "a background buffer of 20000 x 10"; }, wide, CRect(0, 0, 20001, 10)},
+    };
+    for (const Case& c : cases)
+    {
+        IPixel* picture = c.picture();
+        const std::string start = c.logged(picture);
+        CSprite s(picture);
+        s.SetLayer(Layer());
+        Frame();
+        CLogRecorder log;
+        for (int k = 0; k < 2; ++k)
+        {
+            c.change(s, k);
+            Frame();
+        }
+        ASSERT_EQ(1u, log.lines.size()) << c.name << ": " << log.Text();
+        const std::string& line = log.lines[0];
+        EXPECT_EQ(start, line.substr(0, std::min(line.size(), start.size()))) << c.name;
+        EXPECT_EQ(c.end, line.substr(line.size() - std::min(line.size(), c.end.size()))) << c.name;
+        EXPECT_EQ(RectText(c.rect), RectText(s.GetRect())) << c.name;
+        EXPECT_EQ(picture, s.GetImage(&s)) << c.name << ": the picture as loaded";
+        EXPECT_EQ(255, s.GetAlpha()) << c.name;
+        EXPECT_EQ(ColorText(red), ColorText(ScreenPixel(5, 5))) << c.name;
     }
 }

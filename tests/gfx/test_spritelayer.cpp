@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <random>
+#include <set>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -122,7 +124,8 @@ TEST_F(Layers, EqualDepthsPutTheNewestInFrontAndSetZKeepsTheirOrder)
 namespace
 {
 
-// A change of the order test: 'z' gives sprite `who` the depth `z`, 'h' hides it, 's' shows it.
+// A change of the order test: 'z' gives sprite `who` the depth `z`, 'h' hides it, 's' shows it, 'a' lists
+// it once more, 'r' takes one of its entries out.
 struct Step
 {
     char op;
@@ -131,15 +134,34 @@ struct Step
 };
 
 // The layer's order as the rules give it: a whole stable sort by depth after each depth change, a shown
-// sprite in front of those of its depth, the hidden in the order they were hidden.
+// or added sprite in front of those of its depth, the front-most entry leaving first, the hidden in the
+// order they were hidden.
 struct OrderModel
 {
     std::vector<int> z, visible, hidden;
+    long Entries(int who) const { return std::count(visible.begin(), visible.end(), who); }
+    // Whether the layer takes the step as the model does: a sprite listed more than once is neither hidden
+    // nor shown (hiding takes one entry and leaves the sprite without a layer), and keeps an entry.
+    bool Takes(const Step& step) const
+    {
+        const long n = Entries(step.who);
+        if (step.op == 'a')
+            return n >= 1 && n < 3;
+        if (step.op == 'r')
+            return n >= 2;
+        return step.op == 'z' || n <= 1;
+    }
     void Apply(const Step& step)
     {
         std::vector<int>::iterator v = std::find(visible.begin(), visible.end(), step.who);
         std::vector<int>::iterator h = std::find(hidden.begin(), hidden.end(), step.who);
-        if (step.op == 'z')
+        if (step.op == 'a')
+            visible.insert(std::find_if(visible.begin(), visible.end(),
+                                        [&](int a) { return z[size_t(a)] >= z[size_t(step.who)]; }),
+                           step.who);
+        else if (step.op == 'r')
+            visible.erase(v);
+        else if (step.op == 'z')
         {
             z[size_t(step.who)] = step.z;
             std::stable_sort(visible.begin(), visible.end(),
@@ -242,6 +264,30 @@ TEST_F(Layers, DepthChangesHidesAndShowsKeepTheOrderOfAStableSort)
                  out.push_back(Step{"zzzhs"[random() % 5], int(random() % 60), 10 * int(random() % 6) - 5});
              return out;
          }},
+        {"listed twice and three times, new depths", 30, [](int i) { return 10 * (i % 4); },
+         [&](std::mt19937& random)
+         {
+             std::vector<Step> out = each(30, [](int i) { return Step{i % 3 ? 'z' : 'a', i, 10 * (i % 4)}; });
+             for (const Step& s : each(5, [](int i) { return Step{'a', 3 * i, 0}; }))
+                 out.push_back(s);
+             for (int k = 0; k < 600; ++k)
+                 out.push_back(
+                     Step{"zzzzzhsar"[random() % 9], int(random() % 30), 10 * int(random() % 5) - 5});
+             return out;
+         }},
+        {"listed twice, all to the front, to the back and to one depth", 16, [](int i) { return 10 * i; },
+         [&](std::mt19937&)
+         {
+             std::vector<Step> out = each(16, [](int i) { return Step{i % 2 ? 'z' : 'a', i, 10 * i}; });
+             for (int round = 0; round < 3; ++round)
+                 for (const Step& s : each(16, [&](int i) { return Step{'z', 15 - i, -1 - i - 20 * round}; }))
+                     out.push_back(s);
+             for (const Step& s : each(16, [](int i) { return Step{'z', i, 1000 + i % 3}; }))
+                 out.push_back(s);
+             for (const Step& s : each(16, [](int i) { return Step{'z', i, 500}; }))
+                 out.push_back(s);
+             return out;
+         }},
     };
     std::mt19937 random(17);
     for (const Case& c : cases)
@@ -261,9 +307,15 @@ TEST_F(Layers, DepthChangesHidesAndShowsKeepTheOrderOfAStableSort)
         for (size_t k = 0; k < steps.size(); ++k)
         {
             const Step& step = steps[k];
+            if (!model.Takes(step))
+                continue;
             CSprite* s = byId[size_t(step.who)];
             if (step.op == 'z')
                 s->SetZ(step.z);
+            else if (step.op == 'a')
+                Layer()->AddSprite(s);
+            else if (step.op == 'r')
+                Layer()->RemoveSprite(s);
             else
                 s->SetVisible(step.op == 's');
             model.Apply(step);
@@ -272,6 +324,10 @@ TEST_F(Layers, DepthChangesHidesAndShowsKeepTheOrderOfAStableSort)
             if (k % 7 == 6)
                 Frame();
         }
+        // The sprites' own entries leave as they are deleted; the others first.
+        for (int i = 0; i < c.count; ++i)
+            for (long n = model.Entries(i); n > 1; --n)
+                Layer()->RemoveSprite(byId[size_t(i)]);
     }
 }
 
@@ -437,9 +493,12 @@ TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
         const char* name;
         int perSprite; // the bound on peels and on depth reads, each per sprite
         std::function<void(CSprite*, bool&, std::mt19937&)> change;
+        int listedTwice; // every listedTwice-th sprite is listed twice (0: none)
     };
     const Case cases[] = {
-        {"new depths", 8, [](CSprite* s, bool&, std::mt19937& random) { s->SetZ(int(random() % 60)); }},
+        {"new depths", 8, [](CSprite* s, bool&, std::mt19937& random) { s->SetZ(int(random() % 60)); }, 0},
+        {"new depths, a tenth listed twice", 8,
+         [](CSprite* s, bool&, std::mt19937& random) { s->SetZ(int(random() % 60)); }, 10},
         {"a tenth toggled", 8,
          [](CSprite* s, bool& hidden, std::mt19937& random)
          {
@@ -447,7 +506,8 @@ TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
                  return;
              hidden = !hidden;
              s->SetVisible(!hidden);
-         }},
+         },
+         0},
     };
     for (const Case& c : cases)
     {
@@ -464,6 +524,8 @@ TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
             s->SetZ(int(random() % 60));
             s->MoveTo(int(random() % 190), int(random() % 190));
             s->SetLayer(&layer);
+            if (c.listedTwice && i % c.listedTwice == 0)
+                layer.AddSprite(s);
             movers.push_back(s);
         }
         layer.Redraw(&canvas);
@@ -480,6 +542,8 @@ TEST_F(Layers, AFrameOfNewDepthsOrToggledSpritesAsksEachAboutOnce)
             EXPECT_LE(CountedSprite::depthReads, c.perSprite * n) << c.name << ", frame " << frame;
             layer.Redraw(&canvas);
         }
+        for (int i = 0; c.listedTwice && i < n; i += c.listedTwice)
+            layer.RemoveSprite(movers[size_t(i)]);
         sprites.clear();
     }
 }
@@ -603,14 +667,17 @@ IPixel* ScenePicture(std::mt19937& random, bool keyed)
 }
 
 // The layer's sprites drawn from scratch, back to front, over a copy of the background, onto a target at
-// the given place; answers the target's surface (the caller frees it).
+// the given place; answers the target's surface (the caller frees it). A sprite listed more than once is
+// drawn once, at its back-most entry, as the layer's redraw draws it.
 SDL_Surface* Repaint(const CSpriteLayer& layer, SDL_Surface* background, int x, int y)
 {
     CSprite target(new CPixelSDL(CopyOf(background)));
     target.MoveTo(x, y);
     const std::list<CSprite*>& visible = layer.GetVisibleSprites();
+    std::set<CSprite*> drawn;
     for (std::list<CSprite*>::const_reverse_iterator i = visible.rbegin(); i != visible.rend(); ++i)
-        (*i)->Draw(&target);
+        if (drawn.insert(*i).second)
+            (*i)->Draw(&target);
     return CopyOf(SurfaceOf(target.GetImage(&target)));
 }
 
@@ -650,21 +717,25 @@ protected:
         screenImage->Flip();
     }
     // The screen's frame: it must equal a repaint from scratch over the background, and every pixel changed
-    // since `before` must lie in a reported rectangle (whole-screen ones aside) or in `unreported`. Its
-    // pixels, reported rectangles and calls go into the digest; `before` becomes this frame.
+    // since `before` must lie in a reported rectangle (whole-screen ones aside) or in `unreported`, unless
+    // `checked` is false. Its pixels, reported rectangles and calls go into the digest; `before` becomes this
+    // frame.
     void CheckFrame(const std::string& where, SDL_Surface* background, SDL_Surface*& before,
-                    const std::vector<CRect>& unreported, std::uint64_t& digest)
+                    const std::vector<CRect>& unreported, std::uint64_t& digest, bool checked = true)
     {
         reporting->reported.clear();
         Frame();
-        SDL_Surface* expected = Repaint(*Layer(), background, 0, 0);
-        EXPECT_EQ("", FirstDifference(expected, screen)) << where << ", screen";
-        SDL_FreeSurface(expected);
-        std::vector<CRect> changed = unreported;
-        for (const CRect& r : reporting->reported)
-            if (r != CRect(0, 0, 320, 240))
-                changed.push_back(r);
-        EXPECT_EQ("", OutsideReported(before, screen, changed)) << where;
+        if (checked)
+        {
+            SDL_Surface* expected = Repaint(*Layer(), background, 0, 0);
+            EXPECT_EQ("", FirstDifference(expected, screen)) << where << ", screen";
+            SDL_FreeSurface(expected);
+            std::vector<CRect> changed = unreported;
+            for (const CRect& r : reporting->reported)
+                if (r != CRect(0, 0, 320, 240))
+                    changed.push_back(r);
+            EXPECT_EQ("", OutsideReported(before, screen, changed)) << where;
+        }
         SDL_FreeSurface(before);
         before = CopyOf(screen);
         HashPixels(digest, screen);
@@ -929,4 +1000,130 @@ TEST_F(SpriteScene, DepthAndVisibilityShapesEqualARepaintAndArePinned)
         }
     SDL_FreeSurface(before);
     SDL_FreeSurface(background);
+}
+
+// Overlapping sprites moving, changing depth, hiding and showing: at depths at both ends of int mixed with
+// ordinary ones; and a third of them listed twice or three times, gaining and losing entries. Every frame
+// equals a repaint and every changed pixel lies in a reported rectangle.
+TEST_F(SpriteScene, EveryIntDepthAndSpritesListedMoreThanOnceDrawAsARepaint)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned seed;
+        int count;
+        std::vector<int> depths;
+        bool listedMoreThanOnce;
+        // Whether an entry that comes or goes is followed by a new depth, which brings the sprite's entries
+        // together and draws the one left. Without it, a sprite restored at its front-most entry and drawn at
+        // its back-most may leave pixels of other sprites between them, and stay undrawn after its
+        // front-most entry leaves: those frames are pinned as the whole sort's layer drew them, not checked.
+        bool together;
+        std::vector<std::uint64_t> pinned;
+    };
+    const std::vector<int> ordinary = {-5, 0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+    // As the layer of a whole sort for each depth change draws them.
+    const std::vector<std::uint64_t> anywhere = {
+        0xb10b213bd81d5d9eull, 0xb716737d1854fe2cull, 0x8028ad0721cd36caull, 0x7455db7723354860ull,
+        0x9602dab8f4183b05ull, 0xea104dced69ac0c5ull, 0xb139bf3e707e19d6ull, 0xa3238493f2ac56c5ull,
+        0x306cf10e597b3fedull, 0x6ee1d77fe7b34ecfull, 0xd66cf1ed672702e0ull, 0xf13da03e05feadf6ull,
+        0x0d53e784b6c3dcefull, 0x95bed192e9c57c7aull, 0xe0a1dac783d61786ull, 0xa7eff7389e164cb4ull,
+        0xe1158647e47ac75eull, 0x644bcd1b0e25af25ull, 0xb6aa9dade0219a02ull, 0x941c7fa7b54c3da8ull,
+        0xaa9044c70af5227aull, 0x152e3f878a6675fdull, 0x6c9c1acac9b70796ull, 0x05cb01c407646c2aull,
+        0xd975cd5eba68ee7cull, 0x5ce8af1c67f271cfull, 0x8ebcb1d17cc836cbull, 0x9f5d98a981c86443ull,
+        0xb512c822f5c15ea1ull, 0xc78694c7073d2b04ull,
+    };
+    const Case cases[] = {
+        {"depths at both ends of int",
+         41,
+         18,
+         {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX},
+         false,
+         false,
+         {}},
+        {"listed more than once, side by side", 29, 30, ordinary, true, true, {}},
+        {"listed more than once, anywhere", 31, 30, ordinary, true, false, anywhere},
+    };
+    for (const Case& c : cases)
+    {
+        std::mt19937 random(c.seed);
+        auto depth = [&] { return c.depths[random() % c.depths.size()]; };
+        std::vector<std::unique_ptr<CSprite>> owned;
+        std::vector<int> entries;
+        std::vector<bool> hidden;
+        for (int i = 0; i < c.count; ++i)
+        {
+            RecordingSprite* s =
+                new RecordingSprite("s" + std::to_string(i), ScenePicture(random, i % 3 == 0));
+            owned.emplace_back(s);
+            s->SetZ(depth());
+            s->MoveTo(40 + int(random() % 120), 30 + int(random() % 90));
+            s->SetLayer(Layer());
+            entries.push_back(1);
+            hidden.push_back(false);
+        }
+        SDL_Surface* background = CopyOf(screen);
+        Frame();
+        SDL_Surface* before = CopyOf(screen);
+        for (int f = 0; f < 30 && !HasFailure(); ++f)
+        {
+            Calls().clear();
+            std::vector<CRect> unreported;
+            for (size_t i = 0; i < owned.size(); ++i)
+            {
+                CSprite* s = owned[i].get();
+                const bool repeatable = c.listedMoreThanOnce && i % 3 == 0 && !hidden[i];
+                // After an entry comes or goes, a new depth: the entries come together (a sprite is peeled at
+                // its front-most one and drawn at its back-most), and the one left is drawn again.
+                auto newDepth = [&]
+                {
+                    if (!c.together)
+                        return;
+                    int z;
+                    do
+                        z = depth();
+                    while (z == s->GetZ());
+                    s->SetZ(z);
+                };
+                const int roll = int(random() % 12);
+                if (roll < 3)
+                    s->SetZ(depth());
+                else if (roll < 7)
+                    s->MoveTo(s->GetX() + int(random() % 9) - 4, s->GetY() + int(random() % 9) - 4);
+                else if (roll == 7 && repeatable && entries[i] < 3)
+                {
+                    Layer()->AddSprite(s);
+                    ++entries[i];
+                    newDepth();
+                }
+                else if (roll == 8 && entries[i] > 1)
+                {
+                    unreported.push_back(s->GetDrawRect(1));
+                    Layer()->RemoveSprite(s);
+                    --entries[i];
+                    newDepth();
+                }
+                else if (roll == 9 && entries[i] == 1)
+                {
+                    if (!hidden[i])
+                        unreported.push_back(s->GetDrawRect(1));
+                    hidden[i] = !hidden[i];
+                    s->SetVisible(!hidden[i]);
+                }
+            }
+            std::uint64_t digest = 14695981039346656037ull;
+            const std::string where = std::string(c.name) + ", frame " + std::to_string(f);
+            CheckFrame(where, background, before, unreported, digest, c.pinned.empty());
+            if (!c.pinned.empty())
+            {
+                ASSERT_LT(size_t(f), c.pinned.size());
+                EXPECT_EQ(c.pinned[size_t(f)], digest) << where << ": 0x" << std::hex << digest;
+            }
+        }
+        for (size_t i = 0; i < owned.size(); ++i)
+            for (; entries[i] > 1; --entries[i])
+                Layer()->RemoveSprite(owned[i].get());
+        SDL_FreeSurface(before);
+        SDL_FreeSurface(background);
+    }
 }

@@ -10,6 +10,7 @@
 #include "tests/gfx/spritesupport.h"
 #include "tests/support/expectasserts.h"
 #include "tests/support/files.h"
+#include "tests/support/logrecorder.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,27 @@ TEST_F(TextSprite, ResizeKeepsAFontRectThatFilledTheSprite)
     CTextSprite sprite(OgfFont(), 100, 20);
     sprite.Resize(100, 30);
     EXPECT_EQ(RectText(CRect(0, 0, 100, 30)), RectText(WrittenRect(sprite, "FontRect")));
+}
+
+// A canvas wider than an SDL 1.2 row is not made: the sprite keeps its canvas, its size and its text, and
+// the refusal is logged once.
+TEST_F(TextSprite, ACanvasItCannotMakeIsLoggedOnceAndTheOldOneStays)
+{
+    CTextSprite sprite(OgfFont(), 40, 10);
+    sprite.SetText("AB");
+    IPixel* canvas = sprite.GetImage(&sprite);
+    tarn::test::CLogRecorder log;
+    sprite.Resize(20000, 10);
+    sprite.Resize(20001, 12);
+    EXPECT_EQ(
+        "Sprite without a name: a text canvas of 20000 x 10 not made, wider than the 16383 pixels of an "
+        "SDL 1.2 surface's row; the sprite keeps its last one|",
+        log.Text());
+    EXPECT_EQ(canvas, sprite.GetImage(&sprite));
+    EXPECT_EQ(RectText(CRect(0, 0, 40, 10)), RectText(sprite.GetRect()));
+    EXPECT_EQ(tarn::test::ColorText(Red), tarn::test::ColorText(CanvasPixel(sprite, 1, 1)));
+    sprite.Resize(60, 10);
+    EXPECT_EQ(60, sprite.GetImage(&sprite)->GetWidth());
 }
 
 TEST_F(TextSprite, ReadsItsFontFromTheFile)

@@ -146,9 +146,16 @@ void CTextSprite::Resize(int w, int h)
 
 void CTextSprite::RemakeCanvas(int w, int h)
 {
+    // The new canvas is made before the old one goes, so that one that cannot be made leaves the old.
+    const CImagePlan plan{w, h, 4LL * w * h};
+    if (w > 0 && h > 0 && !MayMake(kCanvas, plan, HeldBytes(true), 0))
+        return;
+    IPixel* canvas = myBackdrop ? Gfx::NewBuffer(w, h, kDefaultColorKey) : Gfx::NewBuffer(w, h);
+    if (!WasMade(kCanvas, plan, canvas))
+        return;
     Invalidate();
     FreeImages();
-    myPixelData = myBaseImage = myBackdrop ? Gfx::NewBuffer(w, h, kDefaultColorKey) : Gfx::NewBuffer(w, h);
+    myPixelData = myBaseImage = canvas;
     if (myBackdrop && !myBackdrop->IsEmpty())
         myBackdrop->Resize(w, h);
     if (myFontRect.w == myImageRect.w)

@@ -10,6 +10,7 @@
 #include <SDL_rotozoom.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn
 {
@@ -19,6 +20,11 @@ namespace
 // Smoothing arguments of SDL_gfx's zoom and rotate, shared by every SDL image.
 int s_resizeSmoothing = 0;
 int s_rotateSmoothing = 1;
+
+// SDL_gfx turns by no more than this many degrees by zooming, and makes its surfaces two rows taller than
+// they show.
+const double kLeastTurn = 0.001;
+const long long kGuardRows = 2;
 
 bool EndsWith(const std::string& text, const char* end)
 {
@@ -171,14 +177,62 @@ SDL_Surface* CPixelSDL::GetSDLSurface()
     return myImageCopy;
 }
 
+CPixelSDL* CPixelSDL::Made(SDL_Surface* surface)
+{
+    CPixelSDL* image = new CPixelSDL(surface);
+    if (!surface)
+    {
+        const std::string error = SDL_GetError();
+        image->myFailure = error.empty() ? std::string("SDL made no surface") : error;
+    }
+    return image;
+}
+
+CImagePlan CPixelSDL::PlanMade(int w, int h) const
+{
+    const int depth = mySurface->format->BitsPerPixel;
+    const long long pixels = static_cast<long long>(myImageRect.w) * myImageRect.h;
+    long long bytes = w * (h + kGuardRows) * (depth == 8 ? 1 : 4);
+    // The copy of a sub-rectangle that GetSDLSurface keeps, where it is still to be made, and SDL_gfx's
+    // 32-bit copy of a picture of another depth than 8 or 32 bits.
+    const bool copied = myImageCopy && myImageCopy->w == myImageRect.w && myImageCopy->h == myImageRect.h;
+    if (!copied && IsSubRect())
+        bytes += pixels * mySurface->format->BytesPerPixel;
+    if (depth != 8 && depth != 32)
+        bytes += pixels * 4;
+    return CImagePlan{w, h, bytes};
+}
+
+CImagePlan CPixelSDL::PlanResize(int w, int h)
+{
+    if (!HasPixels(mySurface) || myImageRect.w <= 0 || myImageRect.h <= 0)
+        return CImagePlan{0, 0, 0};
+    int madeW = 0, madeH = 0;
+    zoomSurfaceSize(myImageRect.w, myImageRect.h, double(w) / myImageRect.w, double(h) / myImageRect.h,
+                    &madeW, &madeH);
+    return PlanMade(madeW, madeH);
+}
+
+CImagePlan CPixelSDL::PlanRotate(float degrees)
+{
+    if (!HasPixels(mySurface) || myImageRect.w <= 0 || myImageRect.h <= 0)
+        return CImagePlan{0, 0, 0};
+    int madeW = 0, madeH = 0;
+    if (std::fabs(double(degrees)) > kLeastTurn)
+        rotozoomSurfaceSize(myImageRect.w, myImageRect.h, degrees, 1.0, &madeW, &madeH);
+    else
+        zoomSurfaceSize(myImageRect.w, myImageRect.h, 1.0, 1.0, &madeW, &madeH);
+    return PlanMade(madeW, madeH);
+}
+
 IPixel* CPixelSDL::Resize(int w, int h)
 {
     // An image without pixels gives an empty image, as a zoom that fails does.
     SDL_Surface* source = GetSDLSurface();
     if (!source)
         return new CPixelSDL();
-    return new CPixelSDL(
-        zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, s_resizeSmoothing));
+    SDL_ClearError();
+    return Made(zoomSurface(source, double(w) / myImageRect.w, double(h) / myImageRect.h, s_resizeSmoothing));
 }
 
 IPixel* CPixelSDL::Rotate(float degrees)
@@ -195,10 +249,12 @@ IPixel* CPixelSDL::Rotate(float degrees)
     const Uint32 key = source->format->colorkey;
     if (keyed)
         SDL_SetColorKey(source, 0, 0);
+    SDL_ClearError();
     SDL_Surface* rotated = rotozoomSurface(source, degrees, 1.0, s_rotateSmoothing);
+    CPixelSDL* image = Made(rotated);
     if (keyed)
         SDL_SetColorKey(source, SDL_SRCCOLORKEY, key);
-    return new CPixelSDL(rotated);
+    return image;
 }
 
 IPixel* CPixelSDL::Clone()
@@ -207,6 +263,7 @@ IPixel* CPixelSDL::Clone()
     SDL_Surface* converted = nullptr;
     if (HasPixels(mySurface))
     {
+        SDL_ClearError();
         SDL_Surface* fresh = SurfaceLike(mySurface, mySurface->w, mySurface->h);
         if (fresh)
         {
@@ -214,7 +271,7 @@ IPixel* CPixelSDL::Clone()
             SDL_FreeSurface(fresh);
         }
     }
-    CPixelSDL* clone = new CPixelSDL(converted);
+    CPixelSDL* clone = HasPixels(mySurface) ? Made(converted) : new CPixelSDL(converted);
     clone->myRawCopy = true;
     clone->myImageRect = myImageRect;
     if (!converted)

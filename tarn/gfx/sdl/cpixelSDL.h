@@ -10,7 +10,8 @@
 // SDL nor SDL_gfx: Resize, Rotate, Clone and WithAlpha give empty images, a blit from or onto it draws
 // nothing (and answers true, as for a missing surface), pixel reads give opaque black, writes and fills
 // do nothing, and Save answers false without making a file. So does Resize or Rotate of an image rect
-// of width or height 0.
+// of width or height 0. Where SDL or SDL_gfx cannot make a new image, it is empty and keeps SDL's reason
+// (GetFailure); PlanResize and PlanRotate give the size SDL_gfx will make and what it holds meanwhile.
 #pragma once
 
 #include "tarn/gfx/ipixel.h"
@@ -49,6 +50,9 @@ public:
     IPixel* Rotate(float degrees) override;
     IPixel* WithAlpha(unsigned char alpha) override;
     IPixel* Clone() override;
+    CImagePlan PlanResize(int w, int h) override;
+    CImagePlan PlanRotate(float degrees) override;
+    std::string GetFailure() const override { return myFailure; }
     bool BlitRect(IPixel* target, const CRect& from, const CRect& to) override;
     bool Blit(IPixel* target) override;
     void SetImageRect(const CRect& rect) override { myImageRect = rect; }
@@ -80,6 +84,10 @@ protected:
     void DropImageCopy();
     // Shows the whole surface (null: an empty image) without touching either copy.
     void AttachSurface(SDL_Surface* surface);
+    // The plan of a w x h surface made by SDL_gfx from GetSDLSurface.
+    CImagePlan PlanMade(int w, int h) const;
+    // A new image on the surface SDL or SDL_gfx made; without one, empty with SDL's reason.
+    static CPixelSDL* Made(SDL_Surface* surface);
 
     SDL_Surface* mySurface;
     SDL_Surface* myImageCopy;
@@ -89,6 +97,7 @@ protected:
     CRect mySurfaceRect;
     std::string myFileName;
     CColor<unsigned char> myFillColor;
+    std::string myFailure;
 };
 
 } // namespace tarn

@@ -46,9 +46,15 @@ void CLotsaTextSprite::Resize(int w, int h)
         w = h = 0;
     if (w == myImageRect.w && h == myImageRect.h)
         return;
+    // The new picture is made before the old one goes, so that one that cannot be made leaves the old.
+    const CImagePlan plan{w, h, 4LL * w * h};
+    if (w > 0 && !MayMake(kCanvas, plan, HeldBytes(true), 0))
+        return;
+    IPixel* image = NewPicture(w, h);
+    if (!WasMade(kCanvas, plan, image))
+        return;
     Invalidate();
     FreeImages();
-    IPixel* image = NewPicture(w, h);
     myPixelData = myBaseImage = image;
     if (myBackgroundUsage)
     {

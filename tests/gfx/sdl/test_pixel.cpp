@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -676,4 +677,66 @@ TEST_F(GfxTest, AnImageRectWithoutPixelsTurnsAndScalesToEmptyImagesAndDrawsNothi
         auto target = Picture();
         EXPECT_EQ("true, nothing drawn", Answer(picture->Blit(target.get()), *target)) << what;
     }
+}
+
+// What Resize and Rotate will make is known before it is made: the plan's size is the made image's, and
+// its bytes count the new surface (with SDL_gfx's two guard rows) and a sub-rectangle's copy still to be
+// made. A turn wider than an SDL 1.2 row makes an empty image that keeps SDL's reason.
+TEST_F(GfxTest, APlanGivesTheSizeSdlGfxMakesAndWhatSdlCannotMakeKeepsItsReason)
+{
+    CPixelSDL sheet(MakeSurface(120, 50, 32, true));
+    FillSurface(sheet.GetRawSurface(), red);
+    auto turn = [](float degrees)
+    {
+        return std::make_pair([degrees](IPixel& p) { return p.PlanRotate(degrees); },
+                              [degrees](IPixel& p) { return p.Rotate(degrees); });
+    };
+    auto resize = [](int w, int h)
+    {
+        return std::make_pair([w, h](IPixel& p) { return p.PlanResize(w, h); },
+                              [w, h](IPixel& p) { return p.Resize(w, h); });
+    };
+    struct Making
+    {
+        const char* name;
+        CRect imageRect;
+        std::pair<std::function<CImagePlan(IPixel&)>, std::function<IPixel*(IPixel&)>> making;
+    };
+    const CRect whole(0, 0, 120, 50), part(10, 5, 60, 30);
+    const Making makings[] = {
+        {"turned by 0.0005 degrees (a zoom)", whole, turn(0.0005f)},
+        {"turned by 3 degrees", whole, turn(3.0f)},
+        {"turned by 45 degrees", whole, turn(45.0f)},
+        {"turned by 90 degrees", whole, turn(90.0f)},
+        {"turned by -137.5 degrees", whole, turn(-137.5f)},
+        {"turned by 357.135 degrees", whole, turn(357.135f)},
+        {"resized to 7 x 300", whole, resize(7, 300)},
+        {"resized to 0 x 0", whole, resize(0, 0)},
+        {"a part turned by 30 degrees", part, turn(30.0f)},
+        {"a part resized to 200 x 9", part, resize(200, 9)},
+    };
+    bool copied = false; // the part's copy, made by the first making of the part and kept
+    for (const Making& m : makings)
+    {
+        sheet.SetImageRect(m.imageRect);
+        const CImagePlan plan = m.making.first(sheet);
+        std::unique_ptr<IPixel> made(m.making.second(sheet));
+        EXPECT_EQ(std::to_string(made->GetWidth()) + " x " + std::to_string(made->GetHeight()),
+                  std::to_string(plan.w) + " x " + std::to_string(plan.h))
+            << m.name;
+        const bool copies = m.imageRect != whole && !copied;
+        copied = copied || copies;
+        EXPECT_EQ(4LL * plan.w * (plan.h + 2) + (copies ? 4LL * part.w * part.h : 0), plan.bytes) << m.name;
+        EXPECT_EQ("", made->GetFailure()) << m.name;
+    }
+
+    CPixelSDL bar(MakeSurface(16383, 400, 32, true));
+    const CImagePlan wide = bar.PlanRotate(1.0f);
+    EXPECT_GT(wide.w, 16383);
+    std::unique_ptr<IPixel> none(bar.Rotate(1.0f));
+    EXPECT_TRUE(none->IsEmpty());
+    EXPECT_EQ("Width or height is too large", none->GetFailure());
+    CPixelSDL empty;
+    EXPECT_EQ(0, empty.PlanRotate(10.0f).w);
+    EXPECT_EQ(0LL, GetNullPixel()->PlanResize(5, 5).bytes);
 }
