@@ -91,7 +91,7 @@ private:
 SDL_Surface* CheckedSurface(const std::string& bytes, SDL_Surface* loaded, std::string& why)
 {
     CLoadedSurface surface(loaded);
-    why = SurfaceLayoutRefusal(surface.Read());
+    why = LoadedSurfaceRefusal(loaded);
     if (!why.empty())
         return nullptr;
     why = CorrectPictureSurface(bytes, surface);
