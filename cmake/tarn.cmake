@@ -4,7 +4,8 @@
 # without sources gives an INTERFACE library. SDL: the module includes SDL's headers and links SDL (and
 # SDL_image, SDL_mixer, SDL_gfx), which then reach whatever links the module; no other module does. DEPS name other modules by their path below tarn/ (or
 # "game"); an unknown one stops the configuration. Modules are added in the order of cmake/modules.cmake,
-# and whatever links modules links them in that order (tarn_closure).
+# and whatever links modules links them in that order (tarn_closure). THROUGH m file...: only those files
+# of the module include headers of the module m (tools/check-deps checks it).
 # tarn_test([SDL] DEPS a/b ...): tests/<path>/*.cpp become the executable test_<path>, linked with GoogleTest
 # and the transitive closure of the modules named (tarn_test_link), and with SDL when the test calls SDL
 # itself beside modules that do not; each case is registered with CTest. ENV NAME=value ... adds to the
@@ -31,7 +32,7 @@ function(tarn_module_dir path out)
 endfunction()
 
 function(tarn_module)
-  cmake_parse_arguments(M "SDL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "SDL" "" "DEPS;THROUGH" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tarn/" "" path "${rel}")
   tarn_path_to_target("${path}" target)

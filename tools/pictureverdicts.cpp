@@ -3,17 +3,21 @@
 // the type hint, and the refusal the factory logs (of the bytes as it repairs them, where the tree repairs
 // them), each "" when it passes. Built against a tree's picture checks by tools/picture-verdicts, to
 // compare two trees' verdicts line by line.
-#if __has_include("tarn/gfx/sdl/picture/picturerefusal.h")
+#if __has_include("tarn/gfx/sdl/picture/ipicturesurface.h")
+// Each reader one record of its rules, the dispatch to them beside it.
+#include "tarn/gfx/sdl/picture/picturereaders.h"
+#define TARN_ONE_REFUSAL 1
+#define TARN_MENDED 1
+#elif __has_include("tarn/gfx/sdl/picture/picturerefusal.h")
 #include "tarn/gfx/sdl/picture/picturerefusal.h"
 #define TARN_ONE_REFUSAL 1
-#else
-#include "tarn/gfx/sdl/picturecheck.h"
-#include "tarn/gfx/sdl/picturesize.h"
-#endif
-
 #if __has_include("tarn/gfx/sdl/picture/picturemend.h")
 #include "tarn/gfx/sdl/picture/picturemend.h"
 #define TARN_MENDED 1
+#endif
+#else
+#include "tarn/gfx/sdl/picturecheck.h"
+#include "tarn/gfx/sdl/picturesize.h"
 #endif
 
 #include <fstream>
@@ -49,7 +53,9 @@ void Print(const std::string& file)
     const std::string content = tarn::PictureContentRefusal(bytes);
 #ifdef TARN_ONE_REFUSAL
 #ifdef TARN_MENDED
-    const std::string refusal = tarn::PictureRefusal(tarn::PictureWithUnsetValuesDefined(bytes), type);
+    std::string mended = bytes;
+    tarn::DefineUnsetPictureValues(mended);
+    const std::string refusal = tarn::PictureRefusal(mended, type);
 #else
     const std::string refusal = tarn::PictureRefusal(bytes, type);
 #endif

@@ -7,14 +7,9 @@
 #include "tarn/gfx/sdl/ctexturemanager.h"
 #include "tarn/gfx/sdl/gfx_macro.h"
 #include "tarn/gfx/sdl/loadedsurface.h"
-#include "tarn/gfx/sdl/loadedsurfacemend.h"
-#include "tarn/gfx/sdl/picture/picturemend.h"
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
 #include "tarn/gfx/sdl/sdlvideo.h"
 #include "tarn/utils/file/regularfile.h"
 #include "tarn/utils/logger/clogger.h"
-
-#include <SDL_image.h>
 
 #include <cstring>
 #include <new>
@@ -42,25 +37,8 @@ std::string ReadFailure(ReadResult result)
     }
 }
 
-// The surface SDL_image made of the bytes checked before any SDL call on it, then corrected where the
-// reader shows other colours than the file's; null with the reason in `why` where either fails.
-SDL_Surface* CheckedSurface(const std::string& bytes, SDL_Surface* loaded, std::string& why)
-{
-    why = LoadedSurfaceRefusal(loaded);
-    if (!why.empty())
-    {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    loaded = CorrectedPictureSurface(bytes, loaded);
-    if (!loaded)
-        why = std::string("SDL: ") + SDL_GetError();
-    return loaded;
-}
-
-// IMG_Load over a regular file's checked bytes, with the name's extension as the type hint (which
-// SDL_image needs only for TGA), and the surface checked before any SDL call on it; null when the file
-// is no regular file, fails a check or SDL_image fails, with the reason in `why`.
+// IMG_Load over a regular file's bytes, checked, mended and corrected (loadedsurface.h); null when the
+// file is no regular file, fails a check or SDL_image fails, with the reason in `why`.
 SDL_Surface* LoadCheckedPictureOrThrow(const std::string& file, std::string& why)
 {
     std::string bytes;
@@ -70,29 +48,7 @@ SDL_Surface* LoadCheckedPictureOrThrow(const std::string& file, std::string& why
         why = ReadFailure(read);
         return nullptr;
     }
-    const std::string::size_type dot = file.rfind('.');
-    const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    DefineUnsetPictureValues(bytes);
-    why = PictureRefusal(bytes, type);
-    if (!why.empty())
-        return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream)
-    {
-        why = std::string("SDL_image: ") + SDL_GetError();
-        return nullptr;
-    }
-    // Some readers fail without a reason of their own.
-    SDL_ClearError();
-    SDL_Surface* loaded =
-        IMG_LoadTyped_RW(stream, 1, dot == std::string::npos ? nullptr : const_cast<char*>(type.c_str()));
-    if (!loaded)
-    {
-        const std::string error = IMG_GetError();
-        why = "SDL_image: " + (error.empty() ? std::string("failed without a reason") : error);
-        return nullptr;
-    }
-    return CheckedSurface(bytes, loaded, why);
+    return LoadPictureSurface(bytes, file, why);
 }
 
 // The same, where memory for the file's bytes, their repair or their check runs out: the picture is

@@ -1,9 +1,10 @@
 // CGfxFactorySDL: the graphics factory over SDL 1.2. Buffers are surfaces in the display format (keyed,
 // or 32-bit with alpha and the raw-copy flag); pictures are read with SDL_image once per file name (only
-// regular files whose bytes pass the checks of picture/picturerefusal.h reach it),
-// converted to the display format and shared through CTextureManager. Without a screen surface (no video
-// device, or no mode set) nothing converts (sdlvideo.h): buffers and pictures are images with no surface,
-// and no picture is registered. Constructed with no arguments; it owns its CSDLSurfaceCreator.
+// regular files, their bytes mended and checked and the surface corrected by the picture readers'
+// rules, loadedsurface.h), converted to the display format and shared through CTextureManager. Without a
+// screen surface (no video device, or no mode set) nothing converts (sdlvideo.h): buffers and pictures are
+// images with no surface, and no picture is registered. Constructed with no arguments; it owns its
+// CSDLSurfaceCreator.
 #pragma once
 
 #include "tarn/gfx/cgfxfactory.h"

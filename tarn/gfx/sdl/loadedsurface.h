@@ -1,10 +1,11 @@
-// The check of the surface SDL_image hands back (surfacecheck.h), on the surface itself.
+// The one adapter between SDL_image and the picture readers' rules (picture/picturereaders.h): SDL_image's
+// surface of a picture's bytes, mended and checked before it reads them, the surface checked before any
+// SDL call on it (picture/surfacecheck.h), then corrected by its reader through a plain view of its pixels
+// and format (picture/ipicturesurface.h). The caller owns the surface it gets.
 //
-//     if (surface && (why = LoadedSurfaceRefusal(surface)).empty())
-//         converted = SDL_DisplayFormatAlpha(surface);
+//     std::string why;
+//     SDL_Surface* surface = LoadPictureSurface(bytes, "data/gfx/a.png", why); // null: the reason in why
 #pragma once
-
-#include "tarn/gfx/sdl/picture/surfacecheck.h"
 
 #include <SDL.h>
 
@@ -13,17 +14,12 @@
 namespace tarn
 {
 
-inline std::string LoadedSurfaceRefusal(const SDL_Surface* surface)
-{
-    SurfaceLayout layout;
-    layout.w = surface->w;
-    layout.h = surface->h;
-    layout.bitsPerPixel = surface->format->BitsPerPixel;
-    layout.bytesPerPixel = surface->format->BytesPerPixel;
-    layout.pitch = surface->pitch;
-    layout.hasPixels = surface->pixels != nullptr;
-    layout.hasPalette = surface->format->palette != nullptr;
-    return SurfaceLayoutRefusal(layout);
-}
+// bytes: the file's bytes, mended in place; file: its name, whose extension is SDL_image's type hint
+// (which it needs only for TGA). Null where a check refuses the bytes or the surface, or SDL_image or a
+// correction fails, with the reason in `why`. Memory that runs out throws std::bad_alloc.
+SDL_Surface* LoadPictureSurface(std::string& bytes, const std::string& file, std::string& why);
+
+// Why SDL cannot convert the surface SDL_image made, or "".
+std::string LoadedSurfaceRefusal(const SDL_Surface* surface);
 
 } // namespace tarn

@@ -135,6 +135,6 @@ std::string GifRefusal(const std::string& bytes)
 
 } // namespace
 
-const PictureReader kGifReader = {"GIF", IsGifContent, nullptr, GifRefusal};
+const PictureReader kGifReader = {"GIF", IsGifContent, nullptr, GifRefusal, nullptr, nullptr};
 
 } // namespace tarn

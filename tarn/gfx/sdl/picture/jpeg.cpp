@@ -12,6 +12,12 @@ namespace tarn
 namespace
 {
 
+// SDL_image's magic for the reader.
+bool IsJpeg(const std::string& b)
+{
+    return Has(b, 0, 2) && Be(b, 0, 2) == 0xffd8;
+}
+
 // The next marker from `at` as libjpeg's marker reader finds it: bytes up to a 0xFF are skipped, as are
 // fill bytes and stuffed zeros (0xFF 0x00); RSTn and TEM stand alone. False at the end of the bytes.
 bool NextJpegMarker(const std::string& b, std::uint64_t& at, std::uint32_t& marker)
@@ -204,8 +210,6 @@ CJpegWork JpegWork(const std::string& b, std::int64_t most, std::int64_t scanLim
     }
 }
 
-const PictureReader kJpegReader = {"JPG",
-                                   [](const std::string& b) { return Has(b, 0, 2) && Be(b, 0, 2) == 0xffd8; },
-                                   JpegFits, JpegScansRefusal};
+const PictureReader kJpegReader = {"JPG", IsJpeg, JpegFits, JpegScansRefusal, nullptr, nullptr};
 
 } // namespace tarn

@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerbytes.h"
 
 #include <cstdint>
 
@@ -10,44 +11,125 @@ namespace tarn
 namespace
 {
 
+// SDL_image's magic for the reader.
+bool IsPcx(const std::string& b)
+{
+    return Has(b, 0, 3) && Byte(b, 0) == 0x0a && Byte(b, 1) == 5 && Byte(b, 2) <= 1;
+}
+
+// The fields of the 128-byte header SDL_image's reader takes. It reads the corners as signed and makes a
+// surface of whatever size they span.
+struct PcxHeader
+{
+    std::int64_t w = 0, h = 0;
+    std::uint32_t bits = 0, planes = 0;
+    std::int64_t bytesPerLine = 0;
+    bool encoded = false;
+};
+
+PcxHeader ReadPcxHeader(const std::string& bytes)
+{
+    const auto corner = [&](std::uint64_t at)
+    { return std::int64_t(std::int16_t(std::uint16_t(Le(bytes, at, 2)))); };
+    PcxHeader pcx;
+    pcx.w = corner(8) - corner(4) + 1;
+    pcx.h = corner(10) - corner(6) + 1;
+    pcx.bits = Byte(bytes, 3);
+    pcx.planes = Byte(bytes, 65);
+    pcx.bytesPerLine = std::int64_t(Le(bytes, 66, 2));
+    pcx.encoded = Byte(bytes, 2) != 0;
+    return pcx;
+}
+
 std::string PcxRefusal(const std::string& bytes)
 {
     if (bytes.size() < 128)
         return "PCX cut in its 128-byte header";
-    // SDL_image reads the corners as signed and makes a surface of whatever size they span.
-    auto corner = [&](std::size_t at)
-    { return static_cast<int>(static_cast<std::int16_t>(std::uint32_t(Le(bytes, at, 2)))); };
-    const long long w = static_cast<long long>(corner(8)) - corner(4) + 1;
-    const long long h = static_cast<long long>(corner(10)) - corner(6) + 1;
-    const std::uint32_t bits = Byte(bytes, 3);
-    const std::uint32_t planes = Byte(bytes, 65);
-    const std::uint32_t bytesPerLine = std::uint32_t(Le(bytes, 66, 2));
-    if (w <= 0 || h <= 0)
-        return "PCX of " + std::to_string(w) + " x " + std::to_string(h) +
+    const PcxHeader pcx = ReadPcxHeader(bytes);
+    if (pcx.w <= 0 || pcx.h <= 0)
+        return "PCX of " + std::to_string(pcx.w) + " x " + std::to_string(pcx.h) +
                ": SDL_image's reader makes a surface of that size";
-    const std::string size = SizeRefusal("PCX", w, h, bits == 8 && planes == 3 ? 3 : 1, HeldBytes(bytes));
+    const std::string size =
+        SizeRefusal("PCX", pcx.w, pcx.h, pcx.bits == 8 && pcx.planes == 3 ? 3 : 1, HeldBytes(bytes));
     if (!size.empty())
         return size;
-    if ((bits != 1 && bits != 8) || planes < 1 || planes > 4)
-        return "PCX of " + std::to_string(bits) + " bits in " + std::to_string(planes) +
+    if ((pcx.bits != 1 && pcx.bits != 8) || pcx.planes < 1 || pcx.planes > 4)
+        return "PCX of " + std::to_string(pcx.bits) + " bits in " + std::to_string(pcx.planes) +
                " planes, which SDL_image reads not";
     // Debian's reader takes each line of 8 bits a plane as the width's bytes from the bytes per line it
     // read; lines of 1 bit it reads as far as they go.
-    const long long needed = bits == 8 ? w : 1;
-    if (bytesPerLine < needed || bytesPerLine > 0x7fff)
-        return "PCX of " + std::to_string(bytesPerLine) + " bytes per line, where its width of " +
-               std::to_string(w) + " at " + std::to_string(bits) + " bits needs " + std::to_string(needed) +
-               " to 32767";
+    const std::int64_t needed = pcx.bits == 8 ? pcx.w : 1;
+    if (pcx.bytesPerLine < needed || pcx.bytesPerLine > 0x7fff)
+        return "PCX of " + std::to_string(pcx.bytesPerLine) + " bytes per line, where its width of " +
+               std::to_string(pcx.w) + " at " + std::to_string(pcx.bits) + " bits needs " +
+               std::to_string(needed) + " to 32767";
     return "";
+}
+
+// A PCX's run-length or stored bytes from `at` decoded as its reader decodes them, into `out`; false
+// where the file ends first. A run's count and value carry over to the next call.
+struct CPcxRuns
+{
+    const std::string& bytes;
+    bool encoded;
+    std::uint64_t at = 128;
+    std::uint32_t count = 0, value = 0;
+
+    bool Decode(std::string& out)
+    {
+        for (char& c : out)
+        {
+            if (!encoded || count == 0)
+            {
+                if (at >= bytes.size())
+                    return false;
+                value = Byte(bytes, at++);
+                count = 1;
+                if (encoded && value >= 0xc0)
+                {
+                    count = value - 0xc0;
+                    if (at >= bytes.size())
+                        return false;
+                    value = Byte(bytes, at++);
+                }
+            }
+            c = char(value);
+            --count;
+        }
+        return true;
+    }
+};
+
+// The PCX reader takes the planes of a 24-bit line (8 bits in 3 planes) each as many bytes as the width
+// from the start of the one before, not as many as a line has: where the lines are longer (they are
+// even, so every odd width) its green and blue slide. The lines are decoded as the reader decodes them
+// and stored again, uncompressed, of exactly the width. A file the reader would find cut stays as it
+// is, and so does one whose stored lines the load bound could not hold beside its surface.
+void StorePcxLinesOfItsWidth(std::string& bytes)
+{
+    if (!Has(bytes, 0, 128) || Byte(bytes, 3) != 8 || Byte(bytes, 65) != 3)
+        return;
+    const PcxHeader pcx = ReadPcxHeader(bytes);
+    const std::int64_t w = pcx.w, h = pcx.h, line = pcx.bytesPerLine;
+    if (w <= 0 || h <= 0 || line <= w || !PictureSizeRefusal(w, h, 3, 128 + 3 * w * h).empty())
+        return;
+    std::string out = bytes.substr(0, 128);
+    out[2] = 0;
+    out.replace(66, 2, Le32Bytes(std::uint32_t(w)).substr(0, 2));
+    CPcxRuns runs{bytes, pcx.encoded};
+    std::string decoded(std::size_t(3 * line), '\0');
+    for (std::int64_t y = 0; y < h; ++y)
+    {
+        if (!runs.Decode(decoded))
+            return;
+        for (std::int64_t plane = 0; plane < 3; ++plane)
+            out.append(decoded, std::size_t(plane * line), std::size_t(w));
+    }
+    bytes.swap(out);
 }
 
 } // namespace
 
-const PictureReader kPcxReader = {"PCX",
-                                  [](const std::string& b) {
-                                      return Has(b, 0, 3) && Byte(b, 0) == 0x0a && Byte(b, 1) == 5 &&
-                                             Byte(b, 2) <= 1;
-                                  },
-                                  nullptr, PcxRefusal};
+const PictureReader kPcxReader = {"PCX", IsPcx, nullptr, PcxRefusal, StorePcxLinesOfItsWidth, nullptr};
 
 } // namespace tarn

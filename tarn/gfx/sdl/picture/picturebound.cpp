@@ -45,11 +45,4 @@ std::string SizeRefusal(const char* format, std::int64_t w, std::int64_t h, std:
     return why.empty() ? why : std::string(format) + ": " + why;
 }
 
-std::string CutRefusal(const char* format, const char* what)
-{
-    return std::string(format) + " cut before its " + what +
-           ", which SDL_image's reader takes from bytes it did "
-           "not read";
-}
-
 } // namespace tarn

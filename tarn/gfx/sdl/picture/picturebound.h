@@ -1,11 +1,10 @@
-// The load bound on a picture's size, and the byte readers the picture readers' checks share (with those
-// of filebytes.h). What showing a picture holds at its peak stays within kLargestPictureLoadBytes. While
-// a reader decodes, the file's bytes and SDL_image's surface live together; while the factory converts
-// it to the 32-bit display format, that surface and its copy; once shown, the copy and the sprite's
-// background buffer of its size. SDL 1.2 makes no surface wider than 16383 (its pitch is 16-bit at 4
-// bytes a pixel) or taller than 65535, and its rectangles' y is a Sint16: a blit reaches no row past
-// 32767, so no taller picture can be shown whole. A reader that does not look at what it got (XPM) goes
-// on through null.
+// The load bound on a picture's size. What showing a picture holds at its peak stays within
+// kLargestPictureLoadBytes. While a reader decodes, the file's bytes and SDL_image's surface live
+// together; while the factory converts it to the 32-bit display format, that surface and its copy; once
+// shown, the copy and the sprite's background buffer of its size. SDL 1.2 makes no surface wider than
+// 16383 (its pitch is 16-bit at 4 bytes a pixel) or taller than 65535, and its rectangles' y is a
+// Sint16: a blit reaches no row past 32767, so no taller picture can be shown whole. A reader that does
+// not look at what it got (XPM) goes on through null. The byte readers of filebytes.h come with it.
 //
 //     const std::string why = SizeRefusal("PNG", w, h, 4, HeldBytes(bytes)); // "PNG: ..." past it, else ""
 #pragma once
@@ -36,21 +35,6 @@ std::string SizeRefusal(const char* format, std::int64_t w, std::int64_t h, std:
 inline std::int64_t HeldBytes(const std::string& bytes)
 {
     return std::int64_t(bytes.size());
-}
-
-// The reason for a header cut before the fields the reader makes its surface from.
-std::string CutRefusal(const char* format, const char* what);
-
-// isspace in the C locale, as the readers that parse text take it.
-inline bool IsBlank(std::uint32_t c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// isdigit in the C locale.
-inline bool IsDigit(std::uint32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 } // namespace tarn

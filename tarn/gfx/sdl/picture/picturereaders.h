@@ -1,15 +1,26 @@
-// SDL_image 1.2's picture readers as the checks before it see them: for each, the magic by which
-// SDL_image picks it, the refusal of a declared size past the load bound (picturebound.h), and the
-// refusal of content the reader cannot finish. Each reader's three live in its own file (bmp.cpp holds
-// the icon and cursor readers too); PictureReaders() lists them in the order IMG_LoadTyped_RW tries them.
-// A size refusal passes ("") a header too short to hold the size where the reader fails then, and
-// refuses one where the reader goes on with what it did not read.
+// SDL_image 1.2's picture readers as the engine meets them, each one record of all its rules, in a file of
+// its own (bmp.cpp holds the icon and cursor readers too): the magic by which SDL_image picks it, the
+// refusal of a declared size past the load bound (picturebound.h), the refusal of content the reader
+// cannot finish, the mend of the bytes where the reader would leave a value unset in them (what it shows
+// where its memory holds 0, given before it reads them), and the correction of the surface it made where
+// it shows other colours than the file's (ipicturesurface.h). The functions below are the one dispatch
+// to them, in the order IMG_LoadTyped_RW tries them.
 //
-//     for (const PictureReader& reader : PictureReaders())
-//         if (reader.takes(bytes)) return reader.contentRefusal ? reader.contentRefusal(bytes) : "";
+// SDL_image picks its reader by the file's content (with the type hint "TGA", in any case, the TGA
+// reader, which has no magic), so any picture name can reach any reader. The content is checked, mended
+// and corrected by the reader whose magic matches whatever the hint, the declared size by the reader
+// SDL_image would pick. A size refusal passes ("") a header too short to hold the size where the reader
+// fails then, and refuses one where the reader goes on with what it did not read. Each refusal is a
+// reason for the log; "" passes. Bytes no reader takes pass and stay as they are.
+//
+//     DefineUnsetPictureValues(bytes); // changes nothing where nothing is unset
+//     if (PictureRefusal(bytes, extension).empty())
+//         surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, extension);
+//     why = CorrectPictureSurface(bytes, view); // of the surface made
 #pragma once
 
-#include <cstddef>
+#include "tarn/gfx/sdl/picture/ipicturesurface.h"
+
 #include <string>
 
 namespace tarn
@@ -21,21 +32,10 @@ struct PictureReader
     bool (*takes)(const std::string& bytes);                 // null: no magic (TGA)
     std::string (*sizeRefusal)(const std::string& bytes);    // null: its content refusal bounds it
     std::string (*contentRefusal)(const std::string& bytes); // null: it finishes any content
+    void (*mend)(std::string& bytes);                        // null: it leaves nothing unset
+    // "" or why the correction failed; null: its surface shows the file's colours.
+    std::string (*correction)(const std::string& bytes, IPictureSurface& surface);
 };
-
-struct PictureReaderList
-{
-    const PictureReader* const* first;
-    std::size_t count;
-    const PictureReader* const* begin() const { return first; }
-    const PictureReader* const* end() const { return first + count; }
-};
-
-// The readers with a magic, in the order IMG_LoadTyped_RW asks them; no two magics match the same bytes.
-PictureReaderList PictureReaders();
-
-// The first reader whose magic takes the bytes, or null.
-const PictureReader* PictureReaderOf(const std::string& bytes);
 
 extern const PictureReader kCurReader;
 extern const PictureReader kIcoReader;
@@ -52,5 +52,21 @@ extern const PictureReader kXcfReader;
 extern const PictureReader kXpmReader;
 extern const PictureReader kXvReader;
 extern const PictureReader kWebpReader;
+
+// bytes: the whole file; type: the type hint SDL_image is given (the file name's extension). The content
+// refusal, then the declared size refusal.
+std::string PictureRefusal(const std::string& bytes, const std::string& type);
+
+// Why the content cannot be finished by the reader whose magic matches, or "".
+std::string PictureContentRefusal(const std::string& bytes);
+
+// Why the declared size is past the bound (or the header is cut where the reader goes on), or "".
+std::string DeclaredSizeRefusal(const std::string& bytes, const std::string& type);
+
+// The bytes mended by the reader whose magic matches, in place.
+void DefineUnsetPictureValues(std::string& bytes);
+
+// The surface made of the (mended) bytes corrected by the reader whose magic matches: "" or why it failed.
+std::string CorrectPictureSurface(const std::string& bytes, IPictureSurface& surface);
 
 } // namespace tarn

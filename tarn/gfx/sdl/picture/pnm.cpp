@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerbytes.h"
 
 #include <cstdint>
 
@@ -9,6 +10,12 @@ namespace tarn
 
 namespace
 {
+
+// SDL_image's magic for the reader.
+bool IsPnm(const std::string& b)
+{
+    return Has(b, 0, 3) && Byte(b, 0) == 'P' && Byte(b, 1) >= '1' && Byte(b, 1) <= '6' && IsBlank(Byte(b, 2));
+}
 
 // A number as the PNM reader reads one: blanks and '#' comments (to the line's end) are skipped, the
 // first other byte counts as a digit whatever it is, digits follow, and the byte after them is used up;
@@ -74,12 +81,6 @@ std::string PnmTextRefusal(const std::string& b)
 
 } // namespace
 
-const PictureReader kPnmReader = {"PNM",
-                                  [](const std::string& b)
-                                  {
-                                      return Has(b, 0, 3) && Byte(b, 0) == 'P' && Byte(b, 1) >= '1' &&
-                                             Byte(b, 1) <= '6' && IsBlank(Byte(b, 2));
-                                  },
-                                  PnmFits, PnmTextRefusal};
+const PictureReader kPnmReader = {"PNM", IsPnm, PnmFits, PnmTextRefusal, nullptr, nullptr};
 
 } // namespace tarn

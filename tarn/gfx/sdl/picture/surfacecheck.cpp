@@ -5,7 +5,7 @@
 namespace tarn
 {
 
-std::string SurfaceLayoutRefusal(const SurfaceLayout& surface)
+std::string SurfaceLayoutRefusal(const SurfaceView& surface)
 {
     const int bits = surface.bitsPerPixel;
     const int bytes = surface.bytesPerPixel;
@@ -14,7 +14,7 @@ std::string SurfaceLayoutRefusal(const SurfaceLayout& surface)
         return "SDL_image's surface of " + std::to_string(surface.w) + " x " + std::to_string(surface.h) +
                ", " + std::to_string(bits) + " bits and " + std::to_string(bytes) + " bytes a pixel";
     };
-    if (surface.w <= 0 || surface.h <= 0 || !surface.hasPixels)
+    if (surface.w <= 0 || surface.h <= 0 || !surface.pixels)
         return what() + ", has no pixels";
     if (bytes < 1 || bytes > 4 || bytes != (bits + 7) / 8)
         return what() + ": SDL cannot convert that layout";

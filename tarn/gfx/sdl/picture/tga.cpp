@@ -24,7 +24,8 @@ std::string TgaFits(const std::string& b)
     const std::uint64_t packet = 18 + Byte(b, 0) + map;
     if (type >= 9 && type <= 11 &&
         (!Has(b, packet, 1) || ((Byte(b, packet) & 0x80) && !Has(b, packet + 1, (Byte(b, 16) + 7) / 8))))
-        return CutRefusal("TGA", "first run-length packet");
+        return "TGA cut before its first run-length packet, which SDL_image's reader takes from bytes it did "
+               "not read";
     const std::int64_t bits = Has(b, 16, 1) ? Byte(b, 16) : 32;
     return SizeRefusal("TGA", Le(b, 12, 2), Le(b, 14, 2), std::clamp<std::int64_t>((bits + 7) / 8, 1, 4),
                        HeldBytes(b));
@@ -32,6 +33,6 @@ std::string TgaFits(const std::string& b)
 
 } // namespace
 
-const PictureReader kTgaReader = {"TGA", nullptr, TgaFits, nullptr};
+const PictureReader kTgaReader = {"TGA", nullptr, TgaFits, nullptr, nullptr, nullptr};
 
 } // namespace tarn

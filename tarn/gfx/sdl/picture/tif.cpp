@@ -19,6 +19,12 @@ namespace tarn
 namespace
 {
 
+// SDL_image's magic for the reader.
+bool IsTiff(const std::string& b)
+{
+    return HasText(b, 0, std::string("II*\0", 4)) || HasText(b, 0, std::string("MM\0*", 4));
+}
+
 // The bytes of TIFF's integer types: BYTE, SHORT, LONG, LONG8 and their signed kinds; 0 for the others.
 int TiffIntegerBytes(std::uint64_t type)
 {
@@ -197,11 +203,6 @@ std::string TiffJpegRefusal(const std::string& b)
 
 } // namespace
 
-const PictureReader kTifReader = {"TIF",
-                                  [](const std::string& b) {
-                                      return HasText(b, 0, std::string("II*\0", 4)) ||
-                                             HasText(b, 0, std::string("MM\0*", 4));
-                                  },
-                                  TiffFits, TiffJpegRefusal};
+const PictureReader kTifReader = {"TIF", IsTiff, TiffFits, TiffJpegRefusal, nullptr, nullptr};
 
 } // namespace tarn

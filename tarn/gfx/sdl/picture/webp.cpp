@@ -10,6 +10,12 @@ namespace tarn
 namespace
 {
 
+// SDL_image's magic for the reader.
+bool IsWebp(const std::string& b)
+{
+    return HasText(b, 0, "RIFF") && HasText(b, 8, "WEBPVP8 ");
+}
+
 // The lossy form, the only one SDL_image takes: the VP8 key frame's header follows its 3-byte tag and
 // start code, with a 14-bit width and height (the two bits above scale, which the decoder ignores). The
 // reader decodes from a copy of the whole file of its own.
@@ -42,8 +48,6 @@ std::string WebpWorkRefusal(const std::string& b)
 
 } // namespace
 
-const PictureReader kWebpReader = {
-    "WEBP", [](const std::string& b) { return HasText(b, 0, "RIFF") && HasText(b, 8, "WEBPVP8 "); }, WebpFits,
-    WebpWorkRefusal};
+const PictureReader kWebpReader = {"WEBP", IsWebp, WebpFits, WebpWorkRefusal, nullptr, nullptr};
 
 } // namespace tarn

@@ -330,7 +330,7 @@ bool CXcfWalk::LayerBody(Record& record, Drawn& drawn)
         return false;
     Keep(record);
     drawn.record = myRecords.size() - 1;
-    // A layer without a visible property is given one that shows it (xcfmend.cpp).
+    // A layer without a visible property is given one that shows it (xcf.cpp).
     if (!record.ids.count(8) || LastValue(record, 8, 0) != 0)
         drawn.shown = ShownPixels(myBytes, std::int32_t(LastValue(record, 15, 0)),
                                   std::int32_t(LastValue(record, 15, 4)), record.start, myW, myH);
@@ -394,7 +394,7 @@ bool CXcfWalk::ChannelBody(Record& record, Drawn& drawn)
         return false;
     Keep(record);
     drawn.record = myRecords.size() - 1;
-    // A channel without a visible property is given one that hides it (xcfmend.cpp).
+    // A channel without a visible property is given one that hides it (xcf.cpp).
     if (record.ids.count(8) && LastValue(record, 8, 0) != 0 && !record.ids.count(4))
         drawn.shown = std::uint64_t(myW) * myH;
     return true;

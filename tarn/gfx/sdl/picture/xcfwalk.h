@@ -4,7 +4,7 @@
 // it read and draw the same data again, each visible layer entry is blended onto the canvas and each
 // shown channel fills and blends a canvas. The walk reads each layer, level and channel once, however
 // many entries name it, and counts the reader's work for every entry. It keeps each layer and channel it
-// read, for the fields the reader leaves unset (xcfmend.cpp).
+// read, for the fields the reader leaves unset (the mend, xcf.cpp).
 //
 //     CXcfWalk walk(bytes);
 //     const std::string why = walk.Refusal(); // "XCF: ..." or ""
@@ -99,12 +99,5 @@ private:
     std::map<std::uint64_t, Drawn> myLayers, myChannels;
     std::map<std::pair<std::uint64_t, std::uint32_t>, std::pair<std::uint64_t, bool>> myLevels;
 };
-
-// Why the canvas cannot be read within the load bound beside a file of that many bytes, or "" (xcf.cpp).
-std::string XcfSizeRefusal(const std::string& bytes, std::int64_t fileBytes);
-
-// Why the file given the fields its reader leaves unset (DefineXcfUnsetFields, readerfields.h) would be
-// past the load bound, or "" (xcfmend.cpp). walk: of these bytes, walked.
-std::string XcfCopiesRefusal(const std::string& bytes, const CXcfWalk& walk);
 
 } // namespace tarn

@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerbytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,12 @@ namespace tarn
 
 namespace
 {
+
+// SDL_image's magic for the reader.
+bool IsXpm(const std::string& b)
+{
+    return HasText(b, 0, "/* XPM */");
+}
 
 // Whether SDL_image's XPM reader finds a colour in the line after its key: pairs of a kind and a
 // value, symbolic ones ('s') skipped, a value "#..." or a name of its six, matched as it matches them
@@ -277,7 +284,6 @@ std::string XpmRefusal(const std::string& bytes)
 
 } // namespace
 
-const PictureReader kXpmReader = {"XPM", [](const std::string& b) { return HasText(b, 0, "/* XPM */"); },
-                                  nullptr, XpmRefusal};
+const PictureReader kXpmReader = {"XPM", IsXpm, nullptr, XpmRefusal, nullptr, nullptr};
 
 } // namespace tarn

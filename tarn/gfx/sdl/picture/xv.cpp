@@ -1,6 +1,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 
 #include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/readerbytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,12 @@ namespace tarn
 
 namespace
 {
+
+// SDL_image's magic for the reader.
+bool IsXv(const std::string& b)
+{
+    return HasText(b, 0, "P7 332");
+}
 
 // strtol's number in base 10 from [at, end): blanks, a sign, digits, held to a long; none leaves `at` as
 // it was and gives 0. Kept as an int, as the XV reader keeps it (the low 32 bits).
@@ -58,7 +65,6 @@ std::string XvFits(const std::string& b)
 
 } // namespace
 
-const PictureReader kXvReader = {"XV", [](const std::string& b) { return HasText(b, 0, "P7 332"); }, XvFits,
-                                 nullptr};
+const PictureReader kXvReader = {"XV", IsXv, XvFits, nullptr, nullptr, nullptr};
 
 } // namespace tarn

@@ -7,7 +7,7 @@
 
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/ipixel.h"
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/support/files.h"
 #include "tests/support/logrecorder.h"

@@ -1,7 +1,7 @@
 // Test helper: small pictures the factory's tests and the picture checks' tests share.
 //
 //     WriteFile("small.gif", kSmallGif);
-//     EXPECT_FALSE(IsLoadablePicture(PcxHeader(256, 0, 3, 2)));
+//     EXPECT_NE("", PictureContentRefusal(PcxHeader(256, 0, 3, 2)));
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/sdl/picture/picturetestfiles.h"
 #include "tests/support/files.h"
@@ -162,7 +162,7 @@ TEST(PictureCheck, AGifIsRefusedOnlyWhereSdlImageCannotFinishIt)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
+        EXPECT_EQ(c.loadable, PictureContentRefusal(c.bytes).empty())
             << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
             << (c.loadable ? "refused" : "loadable");
         if (c.reader == Reader::NotTried)

@@ -1,4 +1,4 @@
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/gfx/sdl/picture/picturetestfiles.h"
@@ -49,7 +49,7 @@ TEST(PictureCheck, APcxMustSpanASaneSizeWithTheLinesItsWidthNeedsOtherPicturesPa
         {"GIF of another version goes to the other readers", "GIF90a", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes)) << c.what;
+        EXPECT_EQ(c.loadable, PictureContentRefusal(c.bytes).empty()) << c.what;
 }
 
 // SDL_image takes the green and blue planes of a 24-bit PCX line from where the width, not the bytes per

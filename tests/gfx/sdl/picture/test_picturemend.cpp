@@ -1,6 +1,5 @@
 #include "tarn/gfx/sdl/cgfxfactorySDL.h"
-#include "tarn/gfx/sdl/picture/picturemend.h"
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/sdl/picture/picturecases.h"

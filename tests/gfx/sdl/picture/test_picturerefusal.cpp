@@ -1,7 +1,8 @@
 #include "tarn/gfx/csprite.h"
 #include "tarn/gfx/gfx.h"
 #include "tarn/gfx/sdl/ctexturemanager.h"
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturebound.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/support/bmpfile.h"
@@ -399,64 +400,78 @@ bool LoadsWithinBound(const ProbeResult& r, bool& loads)
     return loads && PictureSizeRefusal(w, h, 4).empty();
 }
 
-// Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
-// unclean, crashed or hung in SDL_image, nor loads past the bound; a cut it refuses never loads cleanly
-// within the bound (valgrind alone tells a clean load from one made of bytes never read). Valgrind sees
-// every cut passed. A refused cut that does not load within the bound without valgrind is judged
-// whatever valgrind would add; of a run of refused cuts of a file that do (cuts in its pixels), valgrind
-// sees the first and the last: a shorter cut leaves unread what a longer one of the run leaves.
-void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
+// A cut of an ordinary file, and whether the engine passes it.
+struct Cut
 {
-    std::vector<std::pair<const Ordinary*, std::string>> cuts;
-    std::vector<std::string> inputs;
-    std::vector<bool> passes;
+    const Ordinary* file;
+    std::string bytes;
+    bool passes;
+};
+
+// Every cut of each file, from 0 bytes through its `upTo`.
+std::vector<Cut> CutsOf(const std::vector<Ordinary>& files)
+{
+    std::vector<Cut> cuts;
     for (const Ordinary& file : files)
         for (std::size_t n = 0; n <= std::min(file.upTo, file.bytes.size()); ++n)
         {
-            cuts.emplace_back(&file, file.bytes.substr(0, n));
-            inputs.push_back(file.type + std::string(1, '\0') + cuts.back().second);
-            passes.push_back(IsLoadablePicture(cuts.back().second) &&
-                             IsDeclaredSizePossible(cuts.back().second, file.type));
+            const std::string bytes = file.bytes.substr(0, n);
+            cuts.push_back({&file, bytes, PictureRefusal(bytes, file.type).empty()});
         }
+    return cuts;
+}
+
+// The cuts through SDL_image in children, valgrind seeing those passed and those refused that load
+// within the bound without it, but for the inner cuts of a run of such (judgedByItsRun); `checked`
+// counts what valgrind saw.
+std::vector<ProbeResult> LoadCuts(const std::vector<Cut>& cuts, std::vector<bool>& judgedByItsRun,
+                                  int& checked)
+{
+    std::vector<std::string> inputs;
+    for (const Cut& cut : cuts)
+        inputs.push_back(cut.file->type + std::string(1, '\0') + cut.bytes);
     // Refused and loading within the bound without valgrind, of the same file as cut i.
     const auto refusedLoad = [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
     {
         bool loads = false;
-        return i < cuts.size() && !passes[i] && LoadsWithinBound(unchecked[i], loads);
+        return i < cuts.size() && !cuts[i].passes && LoadsWithinBound(unchecked[i], loads);
     };
-    int checked = 0;
-    std::vector<bool> judgedByItsRun(cuts.size(), false);
-    const std::vector<ProbeResult> results = RunProbeCheckedWhere(
+    judgedByItsRun.assign(cuts.size(), false);
+    checked = 0;
+    return RunProbeCheckedWhere(
         "picturecuts", inputs,
         [&](std::size_t i, const std::vector<ProbeResult>& unchecked)
         {
-            const bool inRun = refusedLoad(i, unchecked) && i > 0 && cuts[i - 1].first == cuts[i].first &&
+            const bool inRun = refusedLoad(i, unchecked) && i > 0 && cuts[i - 1].file == cuts[i].file &&
                                refusedLoad(i - 1, unchecked) && i + 1 < cuts.size() &&
-                               cuts[i + 1].first == cuts[i].first && refusedLoad(i + 1, unchecked);
+                               cuts[i + 1].file == cuts[i].file && refusedLoad(i + 1, unchecked);
             judgedByItsRun[i] = inRun;
             bool loads = false;
-            const bool picked = passes[i] || (LoadsWithinBound(unchecked[i], loads) && !inRun);
+            const bool picked = cuts[i].passes || (LoadsWithinBound(unchecked[i], loads) && !inRun);
             checked += picked;
             return picked;
         });
-    ASSERT_EQ(inputs.size(), results.size());
+}
+
+// Each cut's verdict against what SDL_image did with it, and a line of the counts.
+void JudgeCuts(const std::vector<Cut>& cuts, const std::vector<ProbeResult>& results,
+               const std::vector<bool>& judgedByItsRun, int checked)
+{
     int loaded = 0, failed = 0, refused = 0, unclean = 0;
     for (std::size_t i = 0; i < cuts.size(); ++i)
     {
-        const Ordinary& file = *cuts[i].first;
-        const std::string& cut = cuts[i].second;
+        const Ordinary& file = *cuts[i].file;
         const ProbeResult& r = results[i];
-        const bool passed = passes[i];
         bool loads = false;
         const bool withinBound = LoadsWithinBound(r, loads);
-        const std::string what = std::string(file.what) + " cut at " + std::to_string(cut.size()) + " of " +
-                                 std::to_string(file.bytes.size()) + ": SDL_image " + ProbeEndName(r.end) +
-                                 ", " + r.text.substr(0, 300);
+        const std::string what = std::string(file.what) + " cut at " + std::to_string(cuts[i].bytes.size()) +
+                                 " of " + std::to_string(file.bytes.size()) + ": SDL_image " +
+                                 ProbeEndName(r.end) + ", " + r.text.substr(0, 300);
         loaded += loads;
         failed += r.end == ProbeEnd::Answered && !loads;
-        refused += !passed;
+        refused += !cuts[i].passes;
         unclean += r.end != ProbeEnd::Answered;
-        if (passed)
+        if (cuts[i].passes)
         {
             EXPECT_TRUE(r.end == ProbeEnd::Answered && (!loads || withinBound))
                 << what << "; expected refused, got passed";
@@ -469,6 +484,22 @@ void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
     std::printf("%zu cuts (%d under valgrind): %d loaded, %d failed, %d unclean, crashed or hung in "
                 "SDL_image; %d refused\n",
                 cuts.size(), checked, loaded, failed, unclean, refused);
+}
+
+// Each cut through SDL_image in a child, against the engine's checks: a cut the engine passes never ends
+// unclean, crashed or hung in SDL_image, nor loads past the bound; a cut it refuses never loads cleanly
+// within the bound (valgrind alone tells a clean load from one made of bytes never read). Valgrind sees
+// every cut passed. A refused cut that does not load within the bound without valgrind is judged
+// whatever valgrind would add; of a run of refused cuts of a file that do (cuts in its pixels), valgrind
+// sees the first and the last: a shorter cut leaves unread what a longer one of the run leaves.
+void ExpectCutsJudgedAsSdlImageReadsThem(const std::vector<Ordinary>& files)
+{
+    const std::vector<Cut> cuts = CutsOf(files);
+    std::vector<bool> judgedByItsRun;
+    int checked = 0;
+    const std::vector<ProbeResult> results = LoadCuts(cuts, judgedByItsRun, checked);
+    ASSERT_EQ(cuts.size(), results.size());
+    JudgeCuts(cuts, results, judgedByItsRun, checked);
 }
 
 } // namespace
@@ -521,10 +552,10 @@ TEST(PictureSize, EachReadersDeclaredSizeIsReadAsSdlImageReadsIt)
     {
         const std::string small = c.make(3, 2);
         EXPECT_EQ(c.loaded, LoadedSize(small, c.type)) << c.format;
-        EXPECT_TRUE(IsDeclaredSizePossible(small, c.type))
+        EXPECT_TRUE(DeclaredSizeRefusal(small, c.type).empty())
             << c.format << " of 3 x 2: expected possible, got refused";
         for (const auto& size : huge)
-            EXPECT_FALSE(IsDeclaredSizePossible(c.make(size[0], size[1]), c.type))
+            EXPECT_FALSE(DeclaredSizeRefusal(c.make(size[0], size[1]), c.type).empty())
                 << c.format << " declaring " << size[0] << " x " << size[1]
                 << ": expected refused, got possible";
     }
@@ -629,7 +660,7 @@ TEST(PictureSize, TheBoundsEdgesTheReadersWaysAndWhatIsLeftToSdlImage)
         {"no picture", "a text of some length, more than a header", "png", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.possible, IsDeclaredSizePossible(c.bytes, c.type))
+        EXPECT_EQ(c.possible, DeclaredSizeRefusal(c.bytes, c.type).empty())
             << c.what << ": expected " << (c.possible ? "possible" : "refused") << ", got "
             << (c.possible ? "refused" : "possible");
 }
@@ -882,10 +913,10 @@ TEST_F(GfxTest, ASpritesBackgroundBufferIsMadeWithoutASecondSurfaceOfItsSize)
 }
 
 // Each format's ordinary files cut at every length through the header and a bit beyond. PNG and GIF
-// stop before the cuts in which libpng and the GIF reader hang (IsLoadablePicture refuses those; their
-// own tests cover them). XPM is cut through: its reader fails or crashes (IsLoadablePicture refuses the cuts
-// it cannot finish); the XCF reader reads on for ever at the end of nearly every cut, so its layouts have
-// a table of their own.
+// stop before the cuts in which libpng and the GIF reader hang (their content refusal refuses those; their
+// own tests cover them). XPM is cut through: its reader fails or crashes (its content refusal refuses the
+// cuts it cannot finish); the XCF reader reads on for ever at the end of nearly every cut, so its layouts
+// have a table of their own.
 class PictureCuts : public ::testing::TestWithParam<const char*>
 {
 };

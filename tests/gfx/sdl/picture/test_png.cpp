@@ -1,4 +1,4 @@
-#include "tarn/gfx/sdl/picture/picturerefusal.h"
+#include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
 #include "tests/gfx/sdl/picture/picturecases.h"
@@ -180,7 +180,7 @@ TEST(PictureCheck, APngIsRefusedWhereACutChunkBeforeItsImageDataHangsSdlImage)
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
-        EXPECT_EQ(c.loadable, IsLoadablePicture(c.bytes))
+        EXPECT_EQ(c.loadable, PictureContentRefusal(c.bytes).empty())
             << c.what << ": expected " << (c.loadable ? "loadable" : "refused") << ", got "
             << (c.loadable ? "refused" : "loadable");
         const ChildResult& load = loads[i];
