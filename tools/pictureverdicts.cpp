@@ -50,11 +50,11 @@ void Print(const std::string& file)
     const std::string::size_type slash = file.rfind('/');
     const std::string type =
         dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : file.substr(dot + 1);
-    const std::string content = tarn::PictureContentRefusal(bytes);
+    const std::string content = tarn::PictureContentRefusal(bytes, type);
 #ifdef TARN_ONE_REFUSAL
 #ifdef TARN_MENDED
     std::string mended = bytes;
-    tarn::DefineUnsetPictureValues(mended);
+    tarn::DefineUnsetPictureValues(mended, type);
     const std::string refusal = tarn::PictureRefusal(mended, type);
 #else
     const std::string refusal = tarn::PictureRefusal(bytes, type);

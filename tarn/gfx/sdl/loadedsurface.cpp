@@ -88,13 +88,14 @@ private:
 
 // The surface SDL_image made of the bytes checked before any SDL call on it, then corrected where the
 // reader shows other colours than the file's; null with the reason in `why` where either fails.
-SDL_Surface* CheckedSurface(const std::string& bytes, SDL_Surface* loaded, std::string& why)
+SDL_Surface* CheckedSurface(const std::string& bytes, const std::string& type, SDL_Surface* loaded,
+                            std::string& why)
 {
     CLoadedSurface surface(loaded);
     why = LoadedSurfaceRefusal(loaded);
     if (!why.empty())
         return nullptr;
-    why = CorrectPictureSurface(bytes, surface);
+    why = CorrectPictureSurface(bytes, type, surface);
     if (!why.empty())
     {
         why = "SDL: " + why;
@@ -109,7 +110,7 @@ SDL_Surface* LoadPictureSurface(std::string& bytes, const std::string& file, std
 {
     const std::string::size_type dot = file.rfind('.');
     const std::string type = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    DefineUnsetPictureValues(bytes);
+    DefineUnsetPictureValues(bytes, type);
     why = PictureRefusal(bytes, type);
     if (!why.empty())
         return nullptr;
@@ -129,7 +130,7 @@ SDL_Surface* LoadPictureSurface(std::string& bytes, const std::string& file, std
         why = "SDL_image: " + (error.empty() ? std::string("failed without a reason") : error);
         return nullptr;
     }
-    return CheckedSurface(bytes, loaded, why);
+    return CheckedSurface(bytes, type, loaded, why);
 }
 
 std::string LoadedSurfaceRefusal(const SDL_Surface* surface)

@@ -14,9 +14,12 @@ const PictureReader* const kReaders[] = {
     &kPngReader, &kPnmReader, &kTifReader, &kXcfReader, &kXpmReader,  &kXvReader,  &kWebpReader,
 };
 
-// The first reader whose magic takes the bytes, or null.
-const PictureReader* ReaderOf(const std::string& bytes)
+// The reader SDL_image picks: with the type hint "TGA" (in any case) the TGA reader, which has no magic,
+// whatever the bytes; else the first whose magic takes them; null for none.
+const PictureReader* ReaderOf(const std::string& bytes, const std::string& type)
 {
+    if (Uppercase(type) == "TGA")
+        return &kTgaReader;
     for (const PictureReader* reader : kReaders)
         if (reader->takes(bytes))
             return reader;
@@ -25,35 +28,34 @@ const PictureReader* ReaderOf(const std::string& bytes)
 
 } // namespace
 
-std::string PictureContentRefusal(const std::string& bytes)
+std::string PictureContentRefusal(const std::string& bytes, const std::string& type)
 {
-    const PictureReader* reader = ReaderOf(bytes);
+    const PictureReader* reader = ReaderOf(bytes, type);
     return reader && reader->contentRefusal ? reader->contentRefusal(bytes) : "";
 }
 
 std::string DeclaredSizeRefusal(const std::string& bytes, const std::string& type)
 {
-    // TGA has no magic: with its hint SDL_image tries its reader first, and no other after it.
-    const PictureReader* reader = Uppercase(type) == "TGA" ? &kTgaReader : ReaderOf(bytes);
+    const PictureReader* reader = ReaderOf(bytes, type);
     return reader && reader->sizeRefusal ? reader->sizeRefusal(bytes) : "";
 }
 
 std::string PictureRefusal(const std::string& bytes, const std::string& type)
 {
-    const std::string why = PictureContentRefusal(bytes);
+    const std::string why = PictureContentRefusal(bytes, type);
     return why.empty() ? DeclaredSizeRefusal(bytes, type) : why;
 }
 
-void DefineUnsetPictureValues(std::string& bytes)
+void DefineUnsetPictureValues(std::string& bytes, const std::string& type)
 {
-    const PictureReader* reader = ReaderOf(bytes);
+    const PictureReader* reader = ReaderOf(bytes, type);
     if (reader && reader->mend)
         reader->mend(bytes);
 }
 
-std::string CorrectPictureSurface(const std::string& bytes, IPictureSurface& surface)
+std::string CorrectPictureSurface(const std::string& bytes, const std::string& type, IPictureSurface& surface)
 {
-    const PictureReader* reader = ReaderOf(bytes);
+    const PictureReader* reader = ReaderOf(bytes, type);
     return reader && reader->correction ? reader->correction(bytes, surface) : "";
 }
 

@@ -7,16 +7,16 @@
 // to them, in the order IMG_LoadTyped_RW tries them.
 //
 // SDL_image picks its reader by the file's content (with the type hint "TGA", in any case, the TGA
-// reader, which has no magic), so any picture name can reach any reader. The content is checked, mended
-// and corrected by the reader whose magic matches whatever the hint, the declared size by the reader
-// SDL_image would pick. A size refusal passes ("") a header too short to hold the size where the reader
-// fails then, and refuses one where the reader goes on with what it did not read. Each refusal is a
-// reason for the log; "" passes. Bytes no reader takes pass and stay as they are.
+// reader, which has no magic, whatever the content), so any picture name can reach any reader. Each
+// function below asks the reader SDL_image would pick, and only that one. A size refusal passes ("") a header
+// too short to hold the size where the reader fails then, and refuses one where the reader goes on with what
+// it did not read. Each refusal is a reason for the log; "" passes. Bytes no reader takes pass and stay as
+// they are.
 //
-//     DefineUnsetPictureValues(bytes); // changes nothing where nothing is unset
+//     DefineUnsetPictureValues(bytes, extension); // changes nothing where nothing is unset
 //     if (PictureRefusal(bytes, extension).empty())
 //         surface = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, extension);
-//     why = CorrectPictureSurface(bytes, view); // of the surface made
+//     why = CorrectPictureSurface(bytes, extension, view); // of the surface made
 #pragma once
 
 #include "tarn/gfx/sdl/picture/ipicturesurface.h"
@@ -53,20 +53,21 @@ extern const PictureReader kXpmReader;
 extern const PictureReader kXvReader;
 extern const PictureReader kWebpReader;
 
-// bytes: the whole file; type: the type hint SDL_image is given (the file name's extension). The content
-// refusal, then the declared size refusal.
+// bytes: the whole file; type: the type hint SDL_image is given (the file name's extension, "" for
+// none). The content refusal, then the declared size refusal.
 std::string PictureRefusal(const std::string& bytes, const std::string& type);
 
-// Why the content cannot be finished by the reader whose magic matches, or "".
-std::string PictureContentRefusal(const std::string& bytes);
+// Why the content cannot be finished by the reader SDL_image picks, or "".
+std::string PictureContentRefusal(const std::string& bytes, const std::string& type = "");
 
 // Why the declared size is past the bound (or the header is cut where the reader goes on), or "".
 std::string DeclaredSizeRefusal(const std::string& bytes, const std::string& type);
 
-// The bytes mended by the reader whose magic matches, in place.
-void DefineUnsetPictureValues(std::string& bytes);
+// The bytes mended by the reader SDL_image picks, in place.
+void DefineUnsetPictureValues(std::string& bytes, const std::string& type);
 
-// The surface made of the (mended) bytes corrected by the reader whose magic matches: "" or why it failed.
-std::string CorrectPictureSurface(const std::string& bytes, IPictureSurface& surface);
+// The surface made of the (mended) bytes corrected by the reader SDL_image picks: "" or why it failed.
+std::string CorrectPictureSurface(const std::string& bytes, const std::string& type,
+                                  IPictureSurface& surface);
 
 } // namespace tarn

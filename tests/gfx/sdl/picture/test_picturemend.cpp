@@ -219,7 +219,7 @@ TEST(PictureMend, AnXcfRecordIsCopiedOnceForAllItsEntriesAndOnlyWhereSomethingCh
 {
     std::string bytes = ManyEntriesWithoutOffsets();
     const std::size_t size = bytes.size();
-    DefineUnsetPictureValues(bytes);
+    DefineUnsetPictureValues(bytes, "xcf");
     ASSERT_GT(bytes.size(), size);
     EXPECT_GT(200u, bytes.size() - size);
     // The layer list after the header of 43 bytes: every entry names the copy at the old end.
@@ -232,7 +232,7 @@ TEST(PictureMend, AnXcfRecordIsCopiedOnceForAllItsEntriesAndOnlyWhereSomethingCh
     {
         const std::string before = unchanged;
         const char* data = unchanged.data();
-        DefineUnsetPictureValues(unchanged);
+        DefineUnsetPictureValues(unchanged, "");
         EXPECT_EQ(before, unchanged);
         EXPECT_EQ(data, unchanged.data());
     }
@@ -251,7 +251,7 @@ TEST(PictureMend, AnXcfRecordIsCopiedOnceForAllItsEntriesAndOnlyWhereSomethingCh
     EXPECT_EQ("", PictureRefusal(large(true), "xcf"));
     std::string grown = large(false);
     const std::string original = grown;
-    DefineUnsetPictureValues(grown);
+    DefineUnsetPictureValues(grown, "xcf");
     EXPECT_EQ(original, grown);
     EXPECT_NE(std::string::npos,
               PictureRefusal(grown, "xcf").find("given the fields its reader leaves unset take 36"))

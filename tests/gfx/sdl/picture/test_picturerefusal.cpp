@@ -5,6 +5,7 @@
 #include "tarn/gfx/sdl/picture/picturereaders.h"
 #include "tests/gfx/gfxsupport.h"
 #include "tests/gfx/pngfile.h"
+#include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/support/bmpfile.h"
 #include "tests/support/files.h"
 #include "tests/support/giffile.h"
@@ -798,6 +799,36 @@ TEST(PictureCheck, AJpegTiffIsRefusedWhereLibjpegWouldTakeMoreThanItsBoundOfWork
         else
             EXPECT_EQ("", why) << c.what;
     }
+}
+
+// With the hint "TGA" SDL_image reads any bytes with its TGA reader, even those an earlier reader's magic
+// takes: an uncompressed TGA whose unused colour map start is 256 begins as a cursor does (reserved 0,
+// kind 2, a count of 1), and its first pixels name where a cursor's bitmap would lie, at byte 40, where
+// its pixels read as the info header of a 4-bit bitmap of no colour count, which the icon reader's mend
+// writes out. It is judged, mended and corrected as the TGA it is read as.
+TEST_F(GfxTest, APictureNamedTgaIsJudgedByTheTgaReaderWhateverItsBytesBeginWith)
+{
+    std::string tga("\x00\x00\x02\x00\x01\x00\x00\x00", 8);
+    tga += std::string(4, '\0');                       // x and y origin
+    tga += std::string("\x08\x00\x08\x00\x18\x20", 6); // 8 x 8, 24 bits, top row first
+    std::string pixels(8 * 8 * 3, '\0');
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = char(17 * i + 5);
+    const std::string info = LittleEndian(40, 4) + LittleEndian(8, 4) + LittleEndian(16, 4) +
+                             std::string("\x01\x00\x04\x00", 4) + std::string(16, '\0') + LittleEndian(0, 4) +
+                             LittleEndian(0, 4);
+    pixels.replace(0, 4, LittleEndian(40, 4));
+    pixels.replace(40 - 18, info.size(), info);
+    tga += pixels;
+    std::string asCursor = tga;
+    DefineUnsetPictureValues(asCursor, "");
+    ASSERT_NE(tga, asCursor) << "expected the bytes, without a hint, mended as a cursor's";
+    EXPECT_EQ("", PictureRefusal(tga, "tga"));
+    EXPECT_EQ("", PictureRefusal(tga, "TGA"));
+    std::string mended = tga;
+    DefineUnsetPictureValues(mended, "tga");
+    EXPECT_EQ(tga, mended) << "expected no cursor's mend of a TGA";
+    ExpectLoadsAsSdlImageLoadsIt("a TGA that begins as a cursor does", tga, "tga");
 }
 
 TEST_F(GfxTest, APictureDeclaringASizePastTheBoundLoadsAsAMissingPicture)
