@@ -256,6 +256,18 @@ std::string XpmRowsRefusal(const std::string& bytes, std::size_t at, const XpmVa
     return "";
 }
 
+// What the reader takes for its colours beside its surface before it reads the first: their keys (the
+// colour count times the characters a pixel, an int product that may wrap), its table of chains (a
+// power of two of pointers, at least 256 and the colour count), an entry of 24 bytes a colour and the
+// table's own 32. Each comes of the values alone, whatever lines the file holds.
+std::int64_t XpmColourTableBytes(const XpmValues& xpm)
+{
+    std::int64_t chains = 256;
+    while (chains < xpm.colours)
+        chains <<= 1;
+    return xpm.colours * xpm.cpp + chains * 8 + xpm.colours * 24 + 32;
+}
+
 std::string XpmRefusal(const std::string& bytes)
 {
     std::size_t at = 0;
@@ -266,7 +278,8 @@ std::string XpmRefusal(const std::string& bytes)
     std::string why = XpmValuesRefusal(values, xpm);
     if (!why.empty() || !xpm.read)
         return why;
-    why = SizeRefusal("XPM", xpm.w, xpm.h, xpm.colours <= 256 ? 1 : 4, HeldBytes(bytes));
+    why = SizeRefusal("XPM", xpm.w, xpm.h, xpm.colours <= 256 ? 1 : 4,
+                      HeldBytes(bytes) + XpmColourTableBytes(xpm));
     if (!why.empty())
         return why;
     std::vector<bool> keys(256, false);

@@ -42,6 +42,14 @@ TEST_F(GfxTest, AnXpmIsRefusedOnlyWhereItsStringsFallShortOfWhatItsValuesDeclare
         {"a colour line as short as its characters a pixel",
          xpm("2 1 2 2", "\"aa\",\n\"bb c red\",\n\"aabb\",\n"), "colour line 1 of 2 characters"},
         {"a width past an int", xpm("4294967297 1 2 1", colours + "\"a\",\n"), "width of 4294967297"},
+        // The reader makes its table of colours of the count before it reads a colour line.
+        {"a colour count whose table would take the reader past the bound",
+         xpm("3 1 88888841 1", colours + "\"aba\",\n"),
+         "3 x 1 takes 3295962979 bytes at its peak (4 a pixel read beside 3295962967 bytes held"},
+        {"keys of a colour count times the characters a pixel past an int",
+         xpm("1 1 1048576 4096", "\"" + std::string(4096, 'a') + " c red\",\n\"" + std::string(4096, 'b') +
+                                     " c blue\",\n\"" + std::string(4096, 'a') + "\",\n"),
+         "past the bound of 536870912"},
         {"a width past the widest surface",
          xpm("16384 1 2 1", colours + "\"" + std::string(16384, 'a') + "\",\n"), "a width of 16384"},
     };
