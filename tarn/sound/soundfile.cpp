@@ -109,6 +109,9 @@ bool ReadSoundFileOrThrow(const std::string& file, const char* missingError, Sou
     std::string bytes;
     if (!ReadSound(file, missingError, loader, device, bytes))
         return false;
+    // Another kind after an ID3v2 tag is read as that kind: SDL_mixer would take the tag for MP3, and
+    // libsndfile's OGG reader, which reads on after it, leaks on damaged Vorbis headers.
+    bytes.erase(0, TagsBeforeAnotherKind(bytes));
     const SoundKind kind = SoundKindOf(bytes);
     if (loader == SoundLoader::Effect)
     {

@@ -5,6 +5,7 @@
 // A refused file's line is named in the table. Music SDL_mixer loads is played to its end and again, as
 // the music player plays it: a reader that spins on a second play is stuck.
 #include "tarn/sound/check/wavecheck.h"
+#include "tests/sound/mp3shapes.h"
 #include "tests/support/childrun.h"
 #include "tests/support/fastmixing.h"
 #include "tests/support/files.h"
@@ -390,6 +391,46 @@ TEST_F(SoundFiles, TheEngineLoadsWhatSdlMixerLoadsFromTheSameBytesExceptWhatItsC
 // 20 ms of a tone in each FLAC layout: SDL_mixer's effect reader decodes 16-bit stereo alone and fails
 // on every other layout; its music reader loads them all and plays silence but for 16-bit stereo (and
 // on longer files of other layouts spins without end on the second play). The engine decodes them all.
+// An ID3v2 tag before another kind's bytes is dropped: the sound plays as it does without the tag, as an
+// effect (the same chunk) and as music (the same plays). SDL_mixer alone would take the tag for MP3, and
+// libsndfile's OGG reader, which read such a file before, leaks the set-up of damaged Vorbis headers
+// (found by the fuzzer: an OGG of headers it refuses).
+TEST_F(SoundFiles, AnotherKindAfterAnId3TagPlaysAsItDoesWithoutTheTag)
+{
+    const std::string tag = Id3v2(std::string("TIT2\0\0\0\x05\0\0\0tone", 15)) + std::string(7, '\0');
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"WAVE", ToneWav(500)},         {"OGG", Fixture("tone.ogg")}, {"FLAC", Fixture("tone.flac")},
+        {"AIFF", Fixture("tone.aiff")}, {"VOC", Fixture("tone.voc")},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile("plain.snd", c.bytes);
+        WriteFile("tagged.snd", tag + c.bytes);
+        Mix_Chunk* plain = CSDLMixerEffectData::Load("plain.snd");
+        Mix_Chunk* tagged = CSDLMixerEffectData::Load("tagged.snd");
+        ASSERT_TRUE(plain && tagged) << c.what << ": " << SDL_GetError();
+        EXPECT_EQ(plain->alen, tagged->alen) << c.what;
+        EXPECT_EQ(0, std::memcmp(plain->abuf, tagged->abuf, std::min(plain->alen, tagged->alen))) << c.what;
+        CSDLMixerEffectData::Free(plain);
+        CSDLMixerEffectData::Free(tagged);
+        CSDLMixerMusicStream* plainMusic = CSDLMixerMusicData::Load("plain.snd");
+        CSDLMixerMusicStream* taggedMusic = CSDLMixerMusicData::Load("tagged.snd");
+        ASSERT_TRUE(plainMusic && taggedMusic) << c.what << ": " << SDL_GetError();
+        EXPECT_EQ(PlayedTwice(plainMusic->GetMusic()), PlayedTwice(taggedMusic->GetMusic())) << c.what;
+        CSDLMixerMusicData::Free(plainMusic);
+        CSDLMixerMusicData::Free(taggedMusic);
+    }
+    WriteFile("damaged.ogg", Corpus("id3_before_ogg_of_damaged_headers.ogg"));
+    EXPECT_EQ(nullptr, CSDLMixerEffectData::Load("damaged.ogg"));
+    EXPECT_EQ(0u, std::string(SDL_GetError()).find(kUnreadable)) << SDL_GetError();
+    EXPECT_EQ(nullptr, CSDLMixerMusicData::Load("damaged.ogg"));
+    EXPECT_EQ(0u, std::string(SDL_GetError()).find(kUnreadable)) << SDL_GetError();
+}
+
 TEST_F(SoundFiles, FlacOfEveryLayoutIsDecodedWhereSdlMixerDecodesOnlySixteenBitStereo)
 {
     const std::string unable = "fails: Unable to process FLAC file.";

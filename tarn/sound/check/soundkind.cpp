@@ -39,10 +39,15 @@ SoundKind SoundKindOf(const std::string& bytes)
     const SoundKind kind = KindByName(bytes);
     if (kind != SoundKind::None || !IsMp3Content(bytes))
         return kind;
-    // An ID3v2 tag before the bytes of another kind leaves them to libsndfile, which reads on after it.
+    return TagsBeforeAnotherKind(bytes) > 0 ? SoundKind::None : SoundKind::Mp3;
+}
+
+std::size_t TagsBeforeAnotherKind(const std::string& bytes)
+{
+    if (!HasText(bytes, 0, "ID3"))
+        return 0;
     const std::size_t tags = Id3v2End(bytes);
-    return tags > 0 && KindByName(bytes.substr(tags, kNameBytes)) != SoundKind::None ? SoundKind::None
-                                                                                     : SoundKind::Mp3;
+    return tags > 0 && KindByName(bytes.substr(tags, kNameBytes)) != SoundKind::None ? tags : 0;
 }
 
 } // namespace tarn

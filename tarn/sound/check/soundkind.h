@@ -4,6 +4,7 @@
 //     if (SoundKindOf(bytes) == SoundKind::Ogg) ...
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tarn
@@ -27,5 +28,9 @@ enum class SoundKind
 };
 
 SoundKind SoundKindOf(const std::string& bytes);
+
+// The bytes of the ID3v2 tags at the start (and the zero bytes after them) where another kind's first
+// bytes follow them; 0 where they do not. The sound is that kind once they are dropped.
+std::size_t TagsBeforeAnotherKind(const std::string& bytes);
 
 } // namespace tarn
