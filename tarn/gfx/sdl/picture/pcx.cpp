@@ -3,6 +3,7 @@
 #include "tarn/gfx/sdl/picture/picturebound.h"
 #include "tarn/gfx/sdl/picture/readerbytes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarn
@@ -67,34 +68,52 @@ std::string PcxRefusal(const std::string& bytes)
 }
 
 // A PCX's run-length or stored bytes from `at` decoded as its reader decodes them, into `out`; false
-// where the file ends first. A run's count and value carry over to the next call.
+// where the file ends first. A run carries over to the next call. The reader counts a run down from its
+// count, so a run of count 0 gives its value, then 2^32 - 1 more: it lasts to the end of any picture.
+// Runs are given whole, as stored bytes are, so the work is the picture's bytes, not one turn a byte.
 struct CPcxRuns
 {
     const std::string& bytes;
     bool encoded;
     std::uint64_t at = 128;
-    std::uint32_t count = 0, value = 0;
+    std::uint64_t left = 0; // of the run
+    char value = 0;
 
     bool Decode(std::string& out)
     {
-        for (char& c : out)
+        std::size_t i = 0;
+        while (i < out.size())
         {
-            if (!encoded || count == 0)
+            const std::size_t wanted = out.size() - i;
+            if (!encoded)
+            {
+                const std::size_t n = std::size_t(std::min<std::uint64_t>(wanted, bytes.size() - at));
+                if (n == 0)
+                    return false;
+                out.replace(i, n, bytes, std::size_t(at), n);
+                at += n;
+                i += n;
+                continue;
+            }
+            if (left == 0)
             {
                 if (at >= bytes.size())
                     return false;
-                value = Byte(bytes, at++);
-                count = 1;
-                if (encoded && value >= 0xc0)
+                std::uint32_t first = Byte(bytes, at++);
+                left = 1;
+                if (first >= 0xc0)
                 {
-                    count = value - 0xc0;
+                    left = first == 0xc0 ? 1ull << 32 : first - 0xc0;
                     if (at >= bytes.size())
                         return false;
-                    value = Byte(bytes, at++);
+                    first = Byte(bytes, at++);
                 }
+                value = char(first);
             }
-            c = char(value);
-            --count;
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(wanted, left));
+            out.replace(i, n, n, value);
+            left -= n;
+            i += n;
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include "tests/gfx/sdl/picture/picturecases.h"
 #include "tests/gfx/sdl/picture/picturetestfiles.h"
 #include "tests/support/oddpictures.h"
+#include "tests/support/processortime.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -100,4 +101,22 @@ TEST_F(GfxTest, ATwentyFourBitPcxOfOddWidthShowsItsPlanesInPlace)
                     Color(std::uint8_t(10 + x + 10 * y), std::uint8_t(100 + x), std::uint8_t(200 + y), 255));
         ExpectLoadsWithPixels(c.what, "planes.pcx", c.bytes, c.w, pixels);
     }
+}
+
+// The reader counts a run down from its count: a run of count 0 lasts to the end of any picture, here
+// every plane of 32768 lines of 32767 bytes. Its lines are stored again at the width's bytes in a moment,
+// however long they are: the runs are taken whole.
+TEST_F(GfxTest, APcxRunOfCountZeroFillsThePictureAndItsLinesAreStoredAgainInAMoment)
+{
+    std::string bytes = odd::Pcx(3, 32768, 32767, std::string("\xc0\x55", 2));
+    bytes[2] = 1;
+    bytes[65] = 3;
+    std::string mended = bytes;
+    const double start = ThreadSeconds();
+    DefineUnsetPictureValues(mended, "pcx");
+    EXPECT_LT(ThreadSeconds() - start, 0.5 * kSanitizerSlowdown);
+    ASSERT_EQ(128u + 3 * 3 * 32768, mended.size());
+    EXPECT_EQ(std::string(3 * 3 * 32768, '\x55'), mended.substr(128));
+    ExpectLoadsWithPixels("a run of count 0", "run.pcx", bytes, 3,
+                          std::vector<Color>(3 * 32768, Color(85, 85, 85, 255)));
 }
