@@ -6,7 +6,9 @@
 // 95th percentile over every timed step, their ratios, the share of this engine's step spent in the pair
 // search, and the hash of this engine's state at the end of a run. A scene with a base scene (the bin
 // that it adds a far body to, or the bin as large as the tiles) is also timed against that one in this
-// engine, in the same rounds (the "base" ratio). The hash comes from a fresh process per scene
+// engine, in the same rounds (the "base" ratio). A scene with churn removes bodies and adds them back
+// before every step in both engines (Chipmunk: cpSpaceRemoveShape and cpSpaceRemoveBody, then
+// cpSpaceAddBody and cpSpaceAddShape), inside the step's time. The hash comes from a fresh process per scene
 // (`bench_physics --hash NAME`), where the bodies lie in the order they were made, which the pair order
 // follows.
 #include "engines.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -76,7 +77,7 @@ CollisionPair& Stored(const CollisionPair& pair)
 
 World::World(int iterations_)
     : collisionTable(kGroups, kGroups), iterations(iterations_), listenerFactory(nullptr), mySearch(0),
-      myRefreshCount(0)
+      myRefreshCount(0), myRemovalVisits(0)
 {
     collisionTable.Fill(1);
 }
@@ -111,20 +112,16 @@ void World::RemoveAll()
     DeleteEach(joints);
     DeleteEach(forces);
     pairs.clear();
+    myBySecond.clear();
 }
 
 void World::RemoveBody(Body* body)
 {
+    myRemovalVisits = 0;
     if (RemoveSwapping(bodies, [body](Body* b) { return b == body; }).empty())
         return;
 
-    for (auto it = pairs.begin(); it != pairs.end();)
-    {
-        if (it->body1 == body || it->body2 == body)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
+    ErasePairsOf(body);
 
     for (Joint* joint :
          RemoveSwapping(joints, [body](Joint* j) { return j->GetBody1() == body || j->GetBody2() == body; }))
@@ -136,6 +133,58 @@ void World::RemoveBody(Body* body)
                                                   static_cast<ForceFieldOnBody*>(f)->GetBody() == body;
                                        }))
         delete force;
+}
+
+bool World::BySecond::operator()(const BodyPair& a, const BodyPair& b) const
+{
+    std::less<Body*> less;
+    if (less(a.first, b.first))
+        return true;
+    if (less(b.first, a.first))
+        return false;
+    return less(a.second, b.second);
+}
+
+void World::IndexBySecond()
+{
+    myBySecond.clear();
+    for (const CollisionPair& pair : pairs)
+        myBySecond.emplace(pair.body2, pair.body1);
+    myRemovalVisits += pairs.size();
+}
+
+void World::ErasePairsOf(Body* body)
+{
+    // A set that changed from outside the world is indexed anew.
+    if (myBySecond.size() != pairs.size())
+        IndexBySecond();
+
+    // The pairs whose first body it is stand together in the set, from the first at or after (body, null).
+    CollisionPair probe;
+    probe.body1 = body;
+    for (auto it = pairs.lower_bound(probe); it != pairs.end();)
+    {
+        ++myRemovalVisits;
+        if (it->body1 != body)
+            break;
+        myBySecond.erase(BodyPair(it->body2, body));
+        it = pairs.erase(it);
+    }
+
+    // Those whose second body it is, through the index.
+    auto first = myBySecond.lower_bound(BodyPair(body, nullptr));
+    auto last = first;
+    probe.body2 = body;
+    for (; last != myBySecond.end() && last->first == body; ++last)
+    {
+        probe.body1 = last->second;
+        auto it = pairs.find(probe);
+        if (it == pairs.end())
+            continue;
+        ++myRemovalVisits;
+        pairs.erase(it);
+    }
+    myBySecond.erase(first, last);
 }
 
 void World::RemoveJoint(Joint* joint)
@@ -158,7 +207,10 @@ void World::RefreshPair(Body* a, Body* b)
     if (it == pairs.end() || *it < fresh || (it != pairs.begin() && !(*std::prev(it) < fresh)))
         it = pairs.lower_bound(fresh);
     if (it == pairs.end() || fresh < *it)
+    {
         it = pairs.insert(it, fresh);
+        myBySecond.emplace(fresh.body2, fresh.body1);
+    }
     else
         Stored(*it).MergeContacts(fresh.contacts, fresh.count);
     if (it->mySearch != mySearch)
@@ -519,7 +571,10 @@ void World::UpdatePairs()
     for (auto it = pairs.begin(); it != pairs.end();)
     {
         if (it->mySearch != mySearch)
+        {
+            myBySecond.erase(BodyPair(it->body2, it->body1));
             it = pairs.erase(it);
+        }
         else
             ++it;
     }

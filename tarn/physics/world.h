@@ -14,7 +14,9 @@
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
 // when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
-// joints and body-bound force fields that use it.
+// joints and body-bound force fields that use it; it finds the body's pairs without walking the others
+// (the world keeps an index of the set by second body, and writes the set itself: a set changed from
+// outside is indexed anew at the next removal, when its size no longer matches).
 #pragma once
 
 #include "tarn/physics/collisionpair.h"
@@ -23,6 +25,7 @@
 
 #include <cstddef>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tarn
@@ -51,8 +54,12 @@ public:
 
     void RemoveAll();
     // Unlinks every occurrence of the body and erases its pairs; deletes the joints and
-    // ForceFieldOnBody forces that use it. The body itself is not deleted.
+    // ForceFieldOnBody forces that use it. The body itself is not deleted. The pairs are found through
+    // an index of the set, so that a removal reads only the body's own pairs (and the pair after them).
     void RemoveBody(Body* body);
+    // Stored pairs that the last RemoveBody read, besides its lookups: its own pairs and at most one
+    // more (all of them when the set had been changed from outside the world).
+    size_t LastRemovalVisits() const { return myRemovalVisits; }
     // Unlinks every occurrence; the joint is not deleted.
     void RemoveJoint(Joint* joint);
 
@@ -84,6 +91,10 @@ private:
     // false (nothing done) when the bodies do not fit a grid.
     bool SearchGrid();
     void RefreshPair(Body* a, Body* b);
+    // Erases the stored pairs of the body and their index entries.
+    void ErasePairsOf(Body* body);
+    // The index of the stored pairs by second body, built from the set.
+    void IndexBySecond();
 
     // A body in one of its cells; edges says whether the cell is in the first column or row of the body's
     // range.
@@ -141,6 +152,15 @@ private:
     std::set<CollisionPair>::iterator myNext;
     unsigned mySearch;     // number of the current pair search
     size_t myRefreshCount; // stored pairs refreshed by it
+    // The stored pairs by second body, (body2, body1) of each: the pairs whose second body a removed
+    // body is (its pairs as the first body stand together in the set). The world writes it with the set.
+    using BodyPair = std::pair<Body*, Body*>;
+    struct BySecond
+    {
+        bool operator()(const BodyPair& a, const BodyPair& b) const;
+    };
+    std::set<BodyPair, BySecond> myBySecond;
+    size_t myRemovalVisits;
 };
 
 } // namespace tarn
