@@ -380,29 +380,60 @@ void World::SearchTable(const Table& table, size_t a, bool above)
 // while the static bodies stay where they are.
 bool World::SearchGrid()
 {
+    if (!SortByMotion())
+        return false;
+    Grid& g = myGrid;
+    g.found.clear();
+    if (g.moving.empty())
+        return true; // no pair qualifies
+    const bool keepFixed = FixedTableStays();
+    PlaceInCells(keepFixed);
+    BuildTable(g.movingTable, g.moving);
+    if (!keepFixed)
+        KeepFixedTable();
+    PairSameLevel();
+    PairAcrossLevels();
+    RefreshInOrder();
+    return true;
+}
+
+bool World::SortByMotion()
+{
     const Candidates& c = myCandidates;
     Grid& g = myGrid;
-    const size_t n = c.x.size();
     g.moving.clear();
     g.fixed.clear();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < c.x.size(); ++i)
     {
         if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]) || !std::isfinite(c.radius[i]) ||
             c.radius[i] < 0.0f)
             return false;
         (c.fixed[i] ? g.fixed : g.moving).push_back(static_cast<int>(i));
     }
-    g.found.clear();
-    if (g.moving.empty())
-        return true; // no pair qualifies
-    // The static bodies' table stays while they stay where they were.
-    bool keepFixed = g.fixedKept && g.fixed.size() == g.keptAt.size();
-    for (size_t k = 0; keepFixed && k < g.fixed.size(); ++k)
+    return true;
+}
+
+bool World::FixedTableStays() const
+{
+    const Candidates& c = myCandidates;
+    const Grid& g = myGrid;
+    if (!g.fixedKept || g.fixed.size() != g.keptAt.size())
+        return false;
+    for (size_t k = 0; k < g.fixed.size(); ++k)
     {
         const size_t i = static_cast<size_t>(g.fixed[k]);
         const KeptAt& at = g.keptAt[k];
-        keepFixed = at.body == g.fixed[k] && at.x == c.x[i] && at.y == c.y[i] && at.radius == c.radius[i];
+        if (at.body != g.fixed[k] || at.x != c.x[i] || at.y != c.y[i] || at.radius != c.radius[i])
+            return false;
     }
+    return true;
+}
+
+void World::PlaceInCells(bool keepFixed)
+{
+    const Candidates& c = myCandidates;
+    Grid& g = myGrid;
+    const size_t n = c.x.size();
     g.level.resize(n);
     g.x0.resize(n);
     g.y0.resize(n);
@@ -425,20 +456,26 @@ bool World::SearchGrid()
         g.y0[i] = Floor((y - reach) * scale);
         g.y1[i] = Floor((y + reach) * scale);
     }
-    BuildTable(g.movingTable, g.moving);
-    if (!keepFixed)
+}
+
+void World::KeepFixedTable()
+{
+    const Candidates& c = myCandidates;
+    Grid& g = myGrid;
+    BuildTable(g.fixedTable, g.fixed);
+    g.keptAt.resize(g.fixed.size());
+    for (size_t k = 0; k < g.fixed.size(); ++k)
     {
-        BuildTable(g.fixedTable, g.fixed);
-        g.keptAt.resize(g.fixed.size());
-        for (size_t k = 0; k < g.fixed.size(); ++k)
-        {
-            const size_t i = static_cast<size_t>(g.fixed[k]);
-            g.keptAt[k] = {g.fixed[k], c.x[i], c.y[i], c.radius[i]};
-        }
-        g.fixedKept = true;
+        const size_t i = static_cast<size_t>(g.fixed[k]);
+        g.keptAt[k] = {g.fixed[k], c.x[i], c.y[i], c.radius[i]};
     }
+    g.fixedKept = true;
+}
+
+void World::PairSameLevel()
+{
     // Moving bodies of one level that share a cell, taken in the first of their common cells.
-    const Table& moving = g.movingTable;
+    const Table& moving = myGrid.movingTable;
     for (size_t bucket = 0; bucket + 1 < moving.bucketStart.size(); ++bucket)
     {
         const size_t end = static_cast<size_t>(moving.bucketStart[bucket + 1]);
@@ -456,17 +493,27 @@ bool World::SearchGrid()
             }
         }
     }
+}
+
+void World::PairAcrossLevels()
+{
     // Each moving body against the moving bodies above its level and the static bodies of its level
     // and above, each static body against the moving bodies above its level.
+    const Grid& g = myGrid;
     for (int i : g.moving)
     {
-        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.movingTable, static_cast<size_t>(i), true);
         SearchTable(g.fixedTable, static_cast<size_t>(i), false);
     }
     for (int i : g.fixed)
-        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.movingTable, static_cast<size_t>(i), true);
+}
 
+void World::RefreshInOrder()
+{
     // In the order of the loop over i < j: by first index (counted, then placed), then by second.
+    Grid& g = myGrid;
+    const size_t n = myCandidates.x.size();
     g.pairStart.assign(n + 1, 0);
     for (unsigned long long pair : g.found)
         ++g.pairStart[static_cast<size_t>(pair >> 32) + 1];
@@ -491,7 +538,6 @@ bool World::SearchGrid()
         for (int* p = first; p < last; ++p)
             RefreshPair(bodies[i], bodies[static_cast<size_t>(*p)]);
     }
-    return true;
 }
 
 // Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and

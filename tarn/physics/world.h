@@ -90,6 +90,21 @@ private:
     // The pairs that qualify through a grid of cells, visited in the order of the loop over i < j;
     // false (nothing done) when the bodies do not fit a grid.
     bool SearchGrid();
+    // Its steps, in order. The moving and the static bodies apart; false for a position or radius that
+    // does not fit a grid.
+    bool SortByMotion();
+    // Whether the static bodies' table still holds: the same bodies where they were.
+    bool FixedTableStays() const;
+    // Each body's level and cell range; the static bodies' only when their table is built anew.
+    void PlaceInCells(bool keepFixed);
+    // The static bodies' table built, with where they were.
+    void KeepFixedTable();
+    // Pairs of moving bodies of one level.
+    void PairSameLevel();
+    // Pairs of bodies of different levels, and of moving with static bodies.
+    void PairAcrossLevels();
+    // The pairs found, refreshed in the order of the loop over i < j.
+    void RefreshInOrder();
     void RefreshPair(Body* a, Body* b);
     // Erases the stored pairs of the body and their index entries.
     void ErasePairsOf(Body* body);
