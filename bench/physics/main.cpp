@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());
-    std::printf("%-20s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %6s | %s\n", "scene", "bodies", "tarn med",
+    std::printf("%-34s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %6s | %s\n", "scene", "bodies", "tarn med",
                 "p95", "chipm med", "p95", "ratio", "p95 r", "base r", "search", "tarn state");
 
     std::vector<std::string> sanity;
@@ -237,7 +237,7 @@ int main(int argc, char** argv)
         char baseRatio[16] = "-";
         if (base)
             std::snprintf(baseRatio, sizeof baseRatio, "%.2f", tarn.Median() / tarnBase.Median());
-        std::printf("%-20s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %6s | %5.0f%% | %s\n",
+        std::printf("%-34s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %6s | %5.0f%% | %s\n",
                     scene.name.c_str(), scene.bodies.size(), tarn.Median(), tarn.P95(), chipmunk.Median(),
                     chipmunk.P95(), tarn.Median() / chipmunk.Median(), tarn.P95() / chipmunk.P95(), baseRatio,
                     100 * share, state.c_str());
