@@ -77,7 +77,7 @@ CollisionPair& Stored(const CollisionPair& pair)
 
 World::World(int iterations_)
     : collisionTable(kGroups, kGroups), iterations(iterations_), listenerFactory(nullptr), mySearch(0),
-      myRefreshCount(0), myRemovalVisits(0)
+      myRefreshCount(0), myRemovalVisits(0), myListed(0)
 {
     collisionTable.Fill(1);
 }
@@ -93,7 +93,13 @@ void World::SetCollision(int groupA, int groupB, bool collide)
 
 void World::AddBody(Body* body)
 {
+    if (bodies.size() != myListed)
+        ReadSlots();
+    auto placed = mySlots.emplace(body, bodies.size());
+    if (!placed.second)
+        placed.first->second = kListedTwice;
     bodies.push_back(body);
+    myListed = bodies.size();
 }
 
 void World::AddJoint(Joint* joint)
@@ -113,12 +119,14 @@ void World::RemoveAll()
     DeleteEach(forces);
     pairs.clear();
     myBySecond.clear();
+    mySlots.clear();
+    myListed = 0;
 }
 
 void World::RemoveBody(Body* body)
 {
     myRemovalVisits = 0;
-    if (RemoveSwapping(bodies, [body](Body* b) { return b == body; }).empty())
+    if (!UnlinkBody(body))
         return;
 
     ErasePairsOf(body);
@@ -133,6 +141,46 @@ void World::RemoveBody(Body* body)
                                                   static_cast<ForceFieldOnBody*>(f)->GetBody() == body;
                                        }))
         delete force;
+}
+
+void World::ReadSlots()
+{
+    mySlots.clear();
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        auto placed = mySlots.emplace(bodies[i], i);
+        if (!placed.second)
+            placed.first->second = kListedTwice;
+    }
+    myListed = bodies.size();
+}
+
+bool World::UnlinkBody(Body* body)
+{
+    if (bodies.size() != myListed)
+        ReadSlots();
+    auto it = mySlots.find(body);
+    if (it == mySlots.end())
+        return false;
+    const size_t slot = it->second;
+    if (slot == kListedTwice || slot >= bodies.size() || bodies[slot] != body)
+    {
+        // Listed more than once, or moved from outside the world: every occurrence, walking the list.
+        myRemovalVisits += bodies.size();
+        const bool listed = !RemoveSwapping(bodies, [body](Body* b) { return b == body; }).empty();
+        ReadSlots();
+        return listed;
+    }
+    // Listed once: the last body moves into its slot.
+    mySlots.erase(it);
+    Body* moved = bodies.back();
+    bodies[slot] = moved;
+    bodies.pop_back();
+    myListed = bodies.size();
+    auto movedAt = mySlots.find(moved);
+    if (slot < bodies.size() && movedAt != mySlots.end() && movedAt->second != kListedTwice)
+        movedAt->second = slot;
+    return true;
 }
 
 bool World::BySecond::operator()(const BodyPair& a, const BodyPair& b) const

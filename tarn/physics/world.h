@@ -14,9 +14,10 @@
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
 // when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
-// joints and body-bound force fields that use it; it finds the body's pairs without walking the others
-// (the world keeps an index of the set by second body, and writes the set itself: a set changed from
-// outside is indexed anew at the next removal, when its size no longer matches).
+// joints and body-bound force fields that use it. It finds the body in the list and its pairs in the set
+// without walking the others: the world keeps each body's slot in the list and an index of the set by
+// second body, written with them; a list or set changed from outside is read anew when its size no
+// longer matches the one the world left.
 #pragma once
 
 #include "tarn/physics/collisionpair.h"
@@ -25,6 +26,7 @@
 
 #include <cstddef>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,8 +59,9 @@ public:
     // ForceFieldOnBody forces that use it. The body itself is not deleted. The pairs are found through
     // an index of the set, so that a removal reads only the body's own pairs (and the pair after them).
     void RemoveBody(Body* body);
-    // Stored pairs that the last RemoveBody read, besides its lookups: its own pairs and at most one
-    // more (all of them when the set had been changed from outside the world).
+    // Stored pairs and list entries that the last RemoveBody read, besides its lookups: the body's own
+    // pairs and at most one more pair; also the whole list for a body listed twice, the whole set or list
+    // when it had been changed from outside the world.
     size_t LastRemovalVisits() const { return myRemovalVisits; }
     // Unlinks every occurrence; the joint is not deleted.
     void RemoveJoint(Joint* joint);
@@ -106,6 +109,10 @@ private:
     // The pairs found, refreshed in the order of the loop over i < j.
     void RefreshInOrder();
     void RefreshPair(Body* a, Body* b);
+    // Takes the body out of the list (every occurrence, the last body moving into each freed slot);
+    // false when it was not listed.
+    bool UnlinkBody(Body* body);
+    void ReadSlots();
     // Erases the stored pairs of the body and their index entries.
     void ErasePairsOf(Body* body);
     // The index of the stored pairs by second body, built from the set.
@@ -176,6 +183,12 @@ private:
     };
     std::set<BodyPair, BySecond> myBySecond;
     size_t myRemovalVisits;
+    // Where each body stands in the list, so that a removal need not look for it: its slot, or
+    // kListedTwice for a body listed more than once. The world writes it with the list; a list whose
+    // size is not the one the world left is read anew.
+    static constexpr size_t kListedTwice = ~size_t(0);
+    std::unordered_map<Body*, size_t> mySlots;
+    size_t myListed;
 };
 
 } // namespace tarn

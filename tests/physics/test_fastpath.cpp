@@ -1004,12 +1004,15 @@ TEST(PhysicsFastPath, RemovalsSameAsWalkingEveryPair)
     World plainWorld(10);
     BuildChurnPile(fastWorld, fast, &fastJournal);
     BuildChurnPile(plainWorld, plain, &plainJournal);
-    // The world's removal, which reads no more than the body's own pairs and the one after them.
+    // The world's removal, which reads no more than the body's own pairs and the one after them (and the
+    // list for a body listed twice).
     auto remove = [](World& w, Body* b)
     {
         const size_t own = PairsOf(w, b);
+        const size_t walked = std::count(w.bodies.begin(), w.bodies.end(), b) > 1 ? w.bodies.size() : 0;
         w.RemoveBody(b);
-        EXPECT_LE(w.LastRemovalVisits(), own + 1) << "body " << b - fast << " of " << own << " pairs";
+        EXPECT_LE(w.LastRemovalVisits(), own + 1 + walked)
+            << "body " << b - fast << " of " << own << " pairs";
     };
     size_t removedPairs = 0;
     for (int step = 1; step <= 200; ++step)
@@ -1047,7 +1050,8 @@ TEST(PhysicsFastPath, RemovalsSameAsWalkingEveryPair)
 TEST(PhysicsFastPath, RemovalReadsOnlyItsOwnPairs)
 {
     // Lattices of circles that touch their neighbours, on a static floor under the last row: a removal
-    // reads the same few pairs among 2 * 2 * 15 + 16 or 2 * 64 * 63 + 64 of them.
+    // reads the same few pairs among 2 * 16 * 15 + 16 or 2 * 64 * 63 + 64 of them, and no list entry
+    // among 257 or 4,097.
     struct Case
     {
         const char* name;
