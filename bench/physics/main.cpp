@@ -178,8 +178,8 @@ std::string StateInFreshProcess(const Scene& scene)
 
 } // namespace
 
-// An argument keeps only the scenes whose name contains it ("bin", "rag-doll"); "--hash NAME" prints
-// the state hash of the scene of that name and nothing else.
+// An argument keeps only the scenes whose name contains it ("bin", "rag-doll"), or after "=" the scene of
+// that name ("=bin 3200"); "--hash NAME" prints the state hash of the scene of that name and nothing else.
 int main(int argc, char** argv)
 {
     const std::vector<Scene> scenes = AllScenes();
@@ -207,7 +207,8 @@ int main(int argc, char** argv)
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
     {
-        if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
+        if (argc > 1 &&
+            (argv[1][0] == '=' ? scene.name != argv[1] + 1 : scene.name.find(argv[1]) == std::string::npos))
             continue;
         const std::string state = StateInFreshProcess(scene);
         const Scene* base = nullptr;
