@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -77,7 +76,7 @@ CollisionPair& Stored(const CollisionPair& pair)
 
 World::World(int iterations_)
     : collisionTable(kGroups, kGroups), iterations(iterations_), listenerFactory(nullptr), mySearch(0),
-      myRefreshCount(0), myRemovalVisits(0), myListed(0)
+      myRefreshCount(0), myIndexed(0), myRemovalVisits(0), myListed(0)
 {
     collisionTable.Fill(1);
 }
@@ -118,7 +117,8 @@ void World::RemoveAll()
     DeleteEach(joints);
     DeleteEach(forces);
     pairs.clear();
-    myBySecond.clear();
+    myFirstsOf.clear();
+    myIndexed = 0;
     mySlots.clear();
     myListed = 0;
 }
@@ -183,29 +183,40 @@ bool World::UnlinkBody(Body* body)
     return true;
 }
 
-bool World::BySecond::operator()(const BodyPair& a, const BodyPair& b) const
+void World::Index(const CollisionPair& pair)
 {
-    std::less<Body*> less;
-    if (less(a.first, b.first))
-        return true;
-    if (less(b.first, a.first))
-        return false;
-    return less(a.second, b.second);
+    myFirstsOf[pair.body2].push_back(pair.body1);
+    ++myIndexed;
 }
 
-void World::IndexBySecond()
+void World::Unindex(Body* second, Body* first)
 {
-    myBySecond.clear();
+    auto firsts = myFirstsOf.find(second);
+    if (firsts == myFirstsOf.end())
+        return;
+    std::pmr::vector<Body*>& list = firsts->second;
+    auto it = std::find(list.begin(), list.end(), first);
+    if (it == list.end())
+        return;
+    *it = list.back();
+    list.pop_back();
+    --myIndexed;
+}
+
+void World::IndexAnew()
+{
+    myFirstsOf.clear();
+    myIndexed = 0;
     for (const CollisionPair& pair : pairs)
-        myBySecond.emplace(pair.body2, pair.body1);
+        Index(pair);
     myRemovalVisits += pairs.size();
 }
 
 void World::ErasePairsOf(Body* body)
 {
     // A set that changed from outside the world is indexed anew.
-    if (myBySecond.size() != pairs.size())
-        IndexBySecond();
+    if (myIndexed != pairs.size())
+        IndexAnew();
 
     // The pairs whose first body it is stand together in the set, from the first at or after (body, null).
     CollisionPair probe;
@@ -215,24 +226,26 @@ void World::ErasePairsOf(Body* body)
         ++myRemovalVisits;
         if (it->body1 != body)
             break;
-        myBySecond.erase(BodyPair(it->body2, body));
+        Unindex(it->body2, body);
         it = pairs.erase(it);
     }
 
     // Those whose second body it is, through the index.
-    auto first = myBySecond.lower_bound(BodyPair(body, nullptr));
-    auto last = first;
+    auto firsts = myFirstsOf.find(body);
+    if (firsts == myFirstsOf.end())
+        return;
     probe.body2 = body;
-    for (; last != myBySecond.end() && last->first == body; ++last)
+    for (Body* first : firsts->second)
     {
-        probe.body1 = last->second;
+        probe.body1 = first;
         auto it = pairs.find(probe);
         if (it == pairs.end())
             continue;
         ++myRemovalVisits;
         pairs.erase(it);
     }
-    myBySecond.erase(first, last);
+    myIndexed -= firsts->second.size();
+    myFirstsOf.erase(firsts);
 }
 
 void World::RemoveJoint(Joint* joint)
@@ -257,7 +270,7 @@ void World::RefreshPair(Body* a, Body* b)
     if (it == pairs.end() || fresh < *it)
     {
         it = pairs.insert(it, fresh);
-        myBySecond.emplace(fresh.body2, fresh.body1);
+        Index(fresh);
     }
     else
         Stored(*it).MergeContacts(fresh.contacts, fresh.count);
@@ -666,7 +679,7 @@ void World::UpdatePairs()
     {
         if (it->mySearch != mySearch)
         {
-            myBySecond.erase(BodyPair(it->body2, it->body1));
+            Unindex(it->body2, it->body1);
             it = pairs.erase(it);
         }
         else

@@ -25,9 +25,9 @@
 #include "tarn/utils/containers/array2d/carray2d.h"
 
 #include <cstddef>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace tarn
@@ -115,8 +115,11 @@ private:
     void ReadSlots();
     // Erases the stored pairs of the body and their index entries.
     void ErasePairsOf(Body* body);
-    // The index of the stored pairs by second body, built from the set.
-    void IndexBySecond();
+    // The index of the stored pairs by second body: a pair's entry added or taken out, or every entry
+    // made anew from the set.
+    void Index(const CollisionPair& pair);
+    void Unindex(Body* second, Body* first);
+    void IndexAnew();
 
     // A body in one of its cells; edges says whether the cell is in the first column or row of the body's
     // range.
@@ -174,20 +177,20 @@ private:
     std::set<CollisionPair>::iterator myNext;
     unsigned mySearch;     // number of the current pair search
     size_t myRefreshCount; // stored pairs refreshed by it
-    // The stored pairs by second body, (body2, body1) of each: the pairs whose second body a removed
-    // body is (its pairs as the first body stand together in the set). The world writes it with the set.
-    using BodyPair = std::pair<Body*, Body*>;
-    struct BySecond
-    {
-        bool operator()(const BodyPair& a, const BodyPair& b) const;
-    };
-    std::set<BodyPair, BySecond> myBySecond;
+    // The indexes below take their memory from a pool of their own: mixed in among the stored pairs,
+    // their nodes would slow every walk over the set.
+    std::pmr::unsynchronized_pool_resource myIndexMemory;
+    // The stored pairs by second body: for each body, the first bodies of the stored pairs whose second
+    // body it is (its pairs as the first body stand together in the set). The world writes it with the
+    // set; myIndexed counts its entries.
+    std::pmr::unordered_map<Body*, std::pmr::vector<Body*>> myFirstsOf{&myIndexMemory};
+    size_t myIndexed;
     size_t myRemovalVisits;
     // Where each body stands in the list, so that a removal need not look for it: its slot, or
     // kListedTwice for a body listed more than once. The world writes it with the list; a list whose
     // size is not the one the world left is read anew.
     static constexpr size_t kListedTwice = ~size_t(0);
-    std::unordered_map<Body*, size_t> mySlots;
+    std::pmr::unordered_map<Body*, size_t> mySlots{&myIndexMemory};
     size_t myListed;
 };
 
