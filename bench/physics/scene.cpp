@@ -116,17 +116,33 @@ Scene BinOnTiles(int rows, int columns, int churned)
     return s;
 }
 
-Scene FloorChurn(int columns, int rows)
+Scene FloorChurn(int columns, int rows, bool floorLast, int circlesChurned)
 {
     Scene s;
-    s.name = "floor under " + std::to_string(columns) + ", churned";
-    s.bodies.push_back({false, columns + 4.0f, 2, 0, 0, 1});
+    const BodySpec floor = {false, columns + 4.0f, 2, 0, 0, 1};
+    if (!floorLast)
+        s.bodies.push_back(floor);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns - r % 2; ++c)
             s.bodies.push_back({true, 1, 1, 1, c - (columns - 1) / 2.0f + 0.5f * (r % 2), -0.5f - 0.87f * r});
-    s.churn.count = 1;
-    s.churn.last = 1;
+    const int circles = static_cast<int>(s.bodies.size()) - (floorLast ? 0 : 1);
+    if (floorLast)
+        s.bodies.push_back(floor);
+    const std::string made = floorLast ? " made last" : "";
     s.churn.inPlace = true;
+    if (circlesChurned == 0)
+    {
+        s.name = "floor under " + std::to_string(columns) + made + ", churned";
+        s.churn.count = 1;
+        s.churn.first = floorLast ? circles : 0;
+        s.churn.last = s.churn.first + 1;
+        return s;
+    }
+    s.name =
+        std::to_string(circles) + " on a floor" + made + ", " + std::to_string(circlesChurned) + " churned";
+    s.churn.count = circlesChurned;
+    s.churn.first = floorLast ? 0 : 1;
+    s.churn.last = s.churn.first + circles;
     return s;
 }
 
@@ -302,7 +318,9 @@ std::vector<Scene> AllScenes()
             BinChurn(40, 160, 0.1f, true),
             BinChurn(10, 80, 1.0f, true),
             BinOnTiles(40, 80, 32),
-            FloorChurn(1000, 2)};
+            FloorChurn(1000, 2, false, 0),
+            FloorChurn(1000, 2, true, 0),
+            FloorChurn(1000, 2, true, 200)};
 }
 
 } // namespace bench

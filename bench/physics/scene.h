@@ -71,9 +71,9 @@ Scene BinHuge(int rows, int columns, int huge);
 Scene BinChurn(int rows, int columns, float share, bool inPlace);
 // The bin on a floor of static 1 x 1 tiles, two rows deep, churned in place.
 Scene BinOnTiles(int rows, int columns, int churned);
-// A row of circles on a static floor, under more rows: the floor, which touches the whole row, is churned
-// in place.
-Scene FloorChurn(int columns, int rows);
+// A row of circles on a static floor, under more rows, the floor made first or last (the lowest or the
+// highest address): the floor, which touches the whole row, or that many circles churned in place.
+Scene FloorChurn(int columns, int rows, bool floorLast, int circlesChurned);
 // Static 1 x 1 tiles in rows and columns, with four moving circles of diameter 0.02 above them.
 Scene Tiles(int rows, int columns);
 // Rows of moving planks 6 x 0.15 between rows of circles, in a wide bin.
