@@ -56,8 +56,9 @@ public:
 
     void RemoveAll();
     // Unlinks every occurrence of the body and erases its pairs; deletes the joints and
-    // ForceFieldOnBody forces that use it. The body itself is not deleted. The pairs are found through
-    // an index of the set, so that a removal reads only the body's own pairs (and the pair after them).
+    // ForceFieldOnBody forces that use it. The body itself is not deleted. Its slot and the index of the
+    // set find it and its pairs, so that a removal reads only the body's own pairs (and the pair after
+    // them) besides the joint and force lists.
     void RemoveBody(Body* body);
     // Stored pairs and list entries that the last RemoveBody read, besides its lookups: the body's own
     // pairs and at most one more pair; also the whole list for a body listed twice, the whole set or list
