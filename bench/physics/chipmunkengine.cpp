@@ -14,7 +14,7 @@ namespace
 class ChipmunkEngine : public Engine
 {
 public:
-    explicit ChipmunkEngine(const Scene& scene) : mySpace(cpSpaceNew())
+    explicit ChipmunkEngine(const Scene& scene) : myScene(scene), mySpace(cpSpaceNew())
     {
         cpSpaceSetIterations(mySpace, Settings::kIterations);
         cpSpaceSetGravity(mySpace, cpv(0, Settings::kGravity));
@@ -79,7 +79,13 @@ public:
     }
 
     const char* Name() const override { return "chipmunk"; }
-    void Step() override { cpSpaceStep(mySpace, Settings::kDt); }
+    void Step() override
+    {
+        if (myScene.churn.count > 0)
+            Churn(Churned(myScene.churn, myStep));
+        ++myStep;
+        cpSpaceStep(mySpace, Settings::kDt);
+    }
     void Position(int body, float& x, float& y) const override
     {
         const cpVect p = cpBodyGetPosition(myBodies[body]);
@@ -95,6 +101,31 @@ public:
     }
 
 private:
+    void Churn(const std::vector<int>& churned)
+    {
+        for (int i : churned)
+        {
+            cpSpaceRemoveShape(mySpace, myShapes[i]);
+            cpSpaceRemoveBody(mySpace, myBodies[i]);
+        }
+        for (int i : churned)
+        {
+            cpBody* b = myBodies[i];
+            if (!myScene.churn.inPlace)
+            {
+                const BodySpec& s = myScene.bodies[i];
+                cpBodySetPosition(b, cpv(s.x, s.y - myScene.churn.lift));
+                cpBodySetAngle(b, 0);
+                cpBodySetVelocity(b, cpvzero);
+                cpBodySetAngularVelocity(b, 0);
+            }
+            cpSpaceAddBody(mySpace, b);
+            cpSpaceAddShape(mySpace, myShapes[i]);
+        }
+    }
+
+    const Scene myScene;
+    int myStep = 0;
     cpSpace* mySpace;
     std::vector<cpBody*> myBodies;
     std::vector<cpShape*> myShapes;

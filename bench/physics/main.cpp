@@ -6,7 +6,9 @@
 // 95th percentile over every timed step, their ratios, the share of this engine's step spent in the pair
 // search, and the hash of this engine's state at the end of a run. A scene with a base scene (the bin
 // that it adds a far body to, or the bin as large as the tiles) is also timed against that one in this
-// engine, in the same rounds (the "base" ratio). The hash comes from a fresh process per scene
+// engine, in the same rounds (the "base" ratio). A scene with churn removes bodies and adds them back
+// before every step in both engines (Chipmunk: cpSpaceRemoveShape and cpSpaceRemoveBody, then
+// cpSpaceAddBody and cpSpaceAddShape), inside the step's time. The hash comes from a fresh process per scene
 // (`bench_physics --hash NAME`), where the bodies lie in the order they were made, which the pair order
 // follows.
 #include "engines.h"
@@ -176,8 +178,8 @@ std::string StateInFreshProcess(const Scene& scene)
 
 } // namespace
 
-// An argument keeps only the scenes whose name contains it ("bin", "rag-doll"); "--hash NAME" prints
-// the state hash of the scene of that name and nothing else.
+// An argument keeps only the scenes whose name contains it ("bin", "rag-doll"), or after "=" the scene of
+// that name ("=bin 3200"); "--hash NAME" prints the state hash of the scene of that name and nothing else.
 int main(int argc, char** argv)
 {
     const std::vector<Scene> scenes = AllScenes();
@@ -199,13 +201,14 @@ int main(int argc, char** argv)
     std::printf("chipmunk %s: computes in double (cpFloat is %d bytes); its Debian build keeps its debug "
                 "checks on\n",
                 ChipmunkVersion(), ChipmunkFloatBytes());
-    std::printf("%-20s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %6s | %s\n", "scene", "bodies", "tarn med",
+    std::printf("%-34s %6s | %9s %9s | %9s %9s | %6s %6s | %6s | %6s | %s\n", "scene", "bodies", "tarn med",
                 "p95", "chipm med", "p95", "ratio", "p95 r", "base r", "search", "tarn state");
 
     std::vector<std::string> sanity;
     for (const Scene& scene : scenes)
     {
-        if (argc > 1 && scene.name.find(argv[1]) == std::string::npos)
+        if (argc > 1 &&
+            (argv[1][0] == '=' ? scene.name != argv[1] + 1 : scene.name.find(argv[1]) == std::string::npos))
             continue;
         const std::string state = StateInFreshProcess(scene);
         const Scene* base = nullptr;
@@ -235,7 +238,7 @@ int main(int argc, char** argv)
         char baseRatio[16] = "-";
         if (base)
             std::snprintf(baseRatio, sizeof baseRatio, "%.2f", tarn.Median() / tarnBase.Median());
-        std::printf("%-20s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %6s | %5.0f%% | %s\n",
+        std::printf("%-34s %6zu | %9.1f %9.1f | %9.1f %9.1f | %6.2f %6.2f | %6s | %5.0f%% | %s\n",
                     scene.name.c_str(), scene.bodies.size(), tarn.Median(), tarn.P95(), chipmunk.Median(),
                     chipmunk.P95(), tarn.Median() / chipmunk.Median(), tarn.P95() / chipmunk.P95(), baseRatio,
                     100 * share, state.c_str());

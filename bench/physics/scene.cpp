@@ -71,6 +71,81 @@ Scene BinHuge(int rows, int columns, int huge)
     return s;
 }
 
+std::vector<int> Churned(const Churn& churn, int step)
+{
+    // A prime beyond every body count: a step through the bodies that reaches each before any twice.
+    const long long kStride = 7919;
+    const long long n = churn.last - churn.first;
+    std::vector<int> bodies;
+    for (int j = 0; j < churn.count; ++j)
+        bodies.push_back(churn.first +
+                         static_cast<int>((static_cast<long long>(step) * churn.count + j) * kStride % n));
+    return bodies;
+}
+
+Scene BinChurn(int rows, int columns, float share, bool inPlace)
+{
+    Scene s = Bin(rows, columns);
+    s.base = s.name;
+    s.sanity = Sanity::kNone;
+    const int circles = rows * columns;
+    s.churn.count = static_cast<int>(share * circles + 0.5f);
+    s.churn.first = 3;
+    s.churn.last = 3 + circles;
+    s.churn.inPlace = inPlace;
+    s.churn.lift = 50;
+    s.name +=
+        " churn " + std::to_string(static_cast<int>(share * 100 + 0.5f)) + "%" + (inPlace ? " in place" : "");
+    return s;
+}
+
+Scene BinOnTiles(int rows, int columns, int churned)
+{
+    const Scene bin = Bin(rows, columns);
+    Scene s;
+    const int width = columns + 24;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < width; ++c)
+            s.bodies.push_back({false, 1, 1, 0, c - (width - 1) / 2.0f, 0.5f + r});
+    s.name = bin.name + " on " + std::to_string(s.bodies.size()) + " tiles, " + std::to_string(churned) +
+             " churned";
+    s.churn.count = churned;
+    s.churn.last = static_cast<int>(s.bodies.size());
+    s.churn.inPlace = true;
+    s.bodies.insert(s.bodies.end(), bin.bodies.begin() + 1, bin.bodies.end());
+    return s;
+}
+
+Scene FloorChurn(int columns, int rows, bool floorLast, int circlesChurned)
+{
+    Scene s;
+    const BodySpec floor = {false, columns + 4.0f, 2, 0, 0, 1};
+    if (!floorLast)
+        s.bodies.push_back(floor);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns - r % 2; ++c)
+            s.bodies.push_back({true, 1, 1, 1, c - (columns - 1) / 2.0f + 0.5f * (r % 2), -0.5f - 0.87f * r});
+    const int circles = static_cast<int>(s.bodies.size()) - (floorLast ? 0 : 1);
+    if (floorLast)
+        s.bodies.push_back(floor);
+    const std::string made = floorLast ? " made last" : "";
+    s.churn.inPlace = true;
+    if (circlesChurned == 0)
+    {
+        s.name = "floor under " + std::to_string(columns) + made + ", churned";
+        s.churn.count = 1;
+        s.churn.first = floorLast ? circles : 0;
+        s.churn.last = s.churn.first + 1;
+        return s;
+    }
+    s.name =
+        std::to_string(circles) + " on a floor" + made + ", " + std::to_string(circlesChurned) + " churned";
+    s.churn.count = circlesChurned;
+    s.churn.first = floorLast ? 0 : 1;
+    s.churn.last = s.churn.first + circles;
+    return s;
+}
+
 Scene Tiles(int rows, int columns)
 {
     Scene s;
@@ -231,7 +306,21 @@ std::vector<Scene> AllScenes()
             BinHuge(40, 80, 4),
             Planks(40),
             OneSpot(150),
-            Pyramid(40)};
+            Pyramid(40),
+            Bin(40, 160),
+            BinChurn(40, 80, 0.01f, false),
+            BinChurn(40, 80, 0.1f, false),
+            BinChurn(40, 160, 0.01f, false),
+            BinChurn(40, 160, 0.1f, false),
+            BinChurn(40, 80, 0.01f, true),
+            BinChurn(40, 80, 0.1f, true),
+            BinChurn(40, 160, 0.01f, true),
+            BinChurn(40, 160, 0.1f, true),
+            BinChurn(10, 80, 1.0f, true),
+            BinOnTiles(40, 80, 32),
+            FloorChurn(1000, 2, false, 0),
+            FloorChurn(1000, 2, true, 0),
+            FloorChurn(1000, 2, true, 200)};
 }
 
 } // namespace bench

@@ -18,6 +18,17 @@ struct BodySpec
     int group = 0; // > 0: does not collide with the rest of its group
 };
 
+// Bodies taken out of the world and put back before every step, as a game removes shots and debris and
+// spawns new ones: count of the bodies [first, last), an order that reaches each of them in turn. A body
+// goes back where it was, as it was (in place), or at rest at its starting spot raised by lift.
+struct Churn
+{
+    int count = 0;
+    int first = 0, last = 0;
+    bool inPlace = false;
+    float lift = 0;
+};
+
 struct JointSpec
 {
     int a, b;
@@ -38,7 +49,11 @@ struct Scene
     std::vector<JointSpec> joints;
     Sanity sanity = Sanity::kNone;
     std::string base; // the scene this one is timed beside in this engine; empty: none
+    Churn churn;
 };
+
+// The bodies that the churn takes out and puts back before the given step (from 0), in that order.
+std::vector<int> Churned(const Churn& churn, int step);
 
 Scene Pyramid(int n);
 // Rows of circles dropped into a bin between two walls, its width following the columns.
@@ -51,6 +66,14 @@ Scene BinFarStatic(int rows, int columns);
 Scene MixedBin(int rows, int columns);
 // The bin's circles of diameter 0.3, with a few circles of diameter 10 dropped on them.
 Scene BinHuge(int rows, int columns, int huge);
+// The bin with the given share of its circles churned, dropped from 50 above their starting spot, or
+// put back in place.
+Scene BinChurn(int rows, int columns, float share, bool inPlace);
+// The bin on a floor of static 1 x 1 tiles, two rows deep, churned in place.
+Scene BinOnTiles(int rows, int columns, int churned);
+// A row of circles on a static floor, under more rows, the floor made first or last (the lowest or the
+// highest address): the floor, which touches the whole row, or that many circles churned in place.
+Scene FloorChurn(int columns, int rows, bool floorLast, int circlesChurned);
 // Static 1 x 1 tiles in rows and columns, with four moving circles of diameter 0.02 above them.
 Scene Tiles(int rows, int columns);
 // Rows of moving planks 6 x 0.15 between rows of circles, in a wide bin.

@@ -23,7 +23,7 @@ public:
     // The bodies lie in one array, in scene order: the pair order, which follows their addresses, is
     // then the same in every process whatever the heap holds.
     explicit TarnEngine(const Scene& scene)
-        : myWorld(Settings::kIterations), myStore(new Body[scene.bodies.size()])
+        : myScene(scene), myWorld(Settings::kIterations), myStore(new Body[scene.bodies.size()])
     {
         for (const BodySpec& s : scene.bodies)
         {
@@ -55,7 +55,13 @@ public:
     }
 
     const char* Name() const override { return "tarn"; }
-    void Step() override { myWorld.Simulate(Settings::kDt); }
+    void Step() override
+    {
+        if (myScene.churn.count > 0)
+            Churn(Churned(myScene.churn, myStep));
+        ++myStep;
+        myWorld.Simulate(Settings::kDt);
+    }
     bool SearchPairs() override
     {
         myWorld.UpdatePairs();
@@ -96,6 +102,27 @@ public:
     }
 
 private:
+    void Churn(const std::vector<int>& churned)
+    {
+        for (int i : churned)
+            myWorld.RemoveBody(myBodies[i]);
+        for (int i : churned)
+        {
+            Body* b = myBodies[i];
+            if (!myScene.churn.inPlace)
+            {
+                const BodySpec& s = myScene.bodies[i];
+                b->position.Set(s.x, s.y - myScene.churn.lift);
+                b->rotation = 0;
+                b->velocity.Set(0, 0);
+                b->angularVelocity = 0;
+            }
+            myWorld.AddBody(b);
+        }
+    }
+
+    const Scene myScene;
+    int myStep = 0;
     tarn::World myWorld;
     std::unique_ptr<Body[]> myStore;
     std::vector<Body*> myBodies;

@@ -76,7 +76,7 @@ CollisionPair& Stored(const CollisionPair& pair)
 
 World::World(int iterations_)
     : collisionTable(kGroups, kGroups), iterations(iterations_), listenerFactory(nullptr), mySearch(0),
-      myRefreshCount(0)
+      myRefreshCount(0), myIndexed(0), myRemovalVisits(0), myListed(0)
 {
     collisionTable.Fill(1);
 }
@@ -92,7 +92,13 @@ void World::SetCollision(int groupA, int groupB, bool collide)
 
 void World::AddBody(Body* body)
 {
+    if (bodies.size() != myListed)
+        ReadSlots();
+    auto placed = mySlots.emplace(body, bodies.size());
+    if (!placed.second)
+        placed.first->second = kListedTwice;
     bodies.push_back(body);
+    myListed = bodies.size();
 }
 
 void World::AddJoint(Joint* joint)
@@ -111,20 +117,19 @@ void World::RemoveAll()
     DeleteEach(joints);
     DeleteEach(forces);
     pairs.clear();
+    myFirstsOf.clear();
+    myIndexed = 0;
+    mySlots.clear();
+    myListed = 0;
 }
 
 void World::RemoveBody(Body* body)
 {
-    if (RemoveSwapping(bodies, [body](Body* b) { return b == body; }).empty())
+    myRemovalVisits = 0;
+    if (!UnlinkBody(body))
         return;
 
-    for (auto it = pairs.begin(); it != pairs.end();)
-    {
-        if (it->body1 == body || it->body2 == body)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
+    ErasePairsOf(body);
 
     for (Joint* joint :
          RemoveSwapping(joints, [body](Joint* j) { return j->GetBody1() == body || j->GetBody2() == body; }))
@@ -136,6 +141,111 @@ void World::RemoveBody(Body* body)
                                                   static_cast<ForceFieldOnBody*>(f)->GetBody() == body;
                                        }))
         delete force;
+}
+
+void World::ReadSlots()
+{
+    mySlots.clear();
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        auto placed = mySlots.emplace(bodies[i], i);
+        if (!placed.second)
+            placed.first->second = kListedTwice;
+    }
+    myListed = bodies.size();
+}
+
+bool World::UnlinkBody(Body* body)
+{
+    if (bodies.size() != myListed)
+        ReadSlots();
+    auto it = mySlots.find(body);
+    if (it == mySlots.end())
+        return false;
+    const size_t slot = it->second;
+    if (slot == kListedTwice || slot >= bodies.size() || bodies[slot] != body)
+    {
+        // Listed more than once, or moved from outside the world: every occurrence, walking the list.
+        myRemovalVisits += bodies.size();
+        const bool listed = !RemoveSwapping(bodies, [body](Body* b) { return b == body; }).empty();
+        ReadSlots();
+        return listed;
+    }
+    // Listed once: the last body moves into its slot.
+    mySlots.erase(it);
+    Body* moved = bodies.back();
+    bodies[slot] = moved;
+    bodies.pop_back();
+    myListed = bodies.size();
+    auto movedAt = mySlots.find(moved);
+    if (slot < bodies.size() && movedAt != mySlots.end() && movedAt->second != kListedTwice)
+        movedAt->second = slot;
+    return true;
+}
+
+void World::Index(const CollisionPair& pair)
+{
+    myFirstsOf[pair.body2].push_back(pair.body1);
+    ++myIndexed;
+}
+
+void World::Unindex(Body* second, Body* first)
+{
+    auto firsts = myFirstsOf.find(second);
+    if (firsts == myFirstsOf.end())
+        return;
+    std::pmr::vector<Body*>& list = firsts->second;
+    auto it = std::find(list.begin(), list.end(), first);
+    if (it == list.end())
+        return;
+    *it = list.back();
+    list.pop_back();
+    --myIndexed;
+}
+
+void World::IndexAnew()
+{
+    myFirstsOf.clear();
+    myIndexed = 0;
+    for (const CollisionPair& pair : pairs)
+        Index(pair);
+    myRemovalVisits += pairs.size();
+}
+
+void World::ErasePairsOf(Body* body)
+{
+    // A set that changed from outside the world is indexed anew.
+    if (myIndexed != pairs.size())
+        IndexAnew();
+
+    // The pairs whose first body it is stand together in the set, from the first at or after (body, null).
+    CollisionPair probe;
+    probe.body1 = body;
+    for (auto it = pairs.lower_bound(probe); it != pairs.end();)
+    {
+        ++myRemovalVisits;
+        if (it->body1 != body)
+            break;
+        Unindex(it->body2, body);
+        it = pairs.erase(it);
+    }
+
+    // Those whose second body it is, through the index.
+    auto firsts = myFirstsOf.find(body);
+    if (firsts == myFirstsOf.end())
+        return;
+    probe.body2 = body;
+    for (Body* first : firsts->second)
+    {
+        probe.body1 = first;
+        auto it = pairs.find(probe);
+        if (it == pairs.end())
+            continue;
+        ++myRemovalVisits;
+        pairs.erase(it);
+    }
+    myIndexed -= firsts->second.size();
+    myFirstsOf.erase(firsts);
 }
 
 void World::RemoveJoint(Joint* joint)
@@ -158,7 +268,10 @@ void World::RefreshPair(Body* a, Body* b)
     if (it == pairs.end() || *it < fresh || (it != pairs.begin() && !(*std::prev(it) < fresh)))
         it = pairs.lower_bound(fresh);
     if (it == pairs.end() || fresh < *it)
+    {
         it = pairs.insert(it, fresh);
+        Index(fresh);
+    }
     else
         Stored(*it).MergeContacts(fresh.contacts, fresh.count);
     if (it->mySearch != mySearch)
@@ -328,29 +441,60 @@ void World::SearchTable(const Table& table, size_t a, bool above)
 // while the static bodies stay where they are.
 bool World::SearchGrid()
 {
+    if (!SortByMotion())
+        return false;
+    Grid& g = myGrid;
+    g.found.clear();
+    if (g.moving.empty())
+        return true; // no pair qualifies
+    const bool keepFixed = FixedTableStays();
+    PlaceInCells(keepFixed);
+    BuildTable(g.movingTable, g.moving);
+    if (!keepFixed)
+        KeepFixedTable();
+    PairSameLevel();
+    PairAcrossLevels();
+    RefreshInOrder();
+    return true;
+}
+
+bool World::SortByMotion()
+{
     const Candidates& c = myCandidates;
     Grid& g = myGrid;
-    const size_t n = c.x.size();
     g.moving.clear();
     g.fixed.clear();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < c.x.size(); ++i)
     {
         if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]) || !std::isfinite(c.radius[i]) ||
             c.radius[i] < 0.0f)
             return false;
         (c.fixed[i] ? g.fixed : g.moving).push_back(static_cast<int>(i));
     }
-    g.found.clear();
-    if (g.moving.empty())
-        return true; // no pair qualifies
-    // The static bodies' table stays while they stay where they were.
-    bool keepFixed = g.fixedKept && g.fixed.size() == g.keptAt.size();
-    for (size_t k = 0; keepFixed && k < g.fixed.size(); ++k)
+    return true;
+}
+
+bool World::FixedTableStays() const
+{
+    const Candidates& c = myCandidates;
+    const Grid& g = myGrid;
+    if (!g.fixedKept || g.fixed.size() != g.keptAt.size())
+        return false;
+    for (size_t k = 0; k < g.fixed.size(); ++k)
     {
         const size_t i = static_cast<size_t>(g.fixed[k]);
         const KeptAt& at = g.keptAt[k];
-        keepFixed = at.body == g.fixed[k] && at.x == c.x[i] && at.y == c.y[i] && at.radius == c.radius[i];
+        if (at.body != g.fixed[k] || at.x != c.x[i] || at.y != c.y[i] || at.radius != c.radius[i])
+            return false;
     }
+    return true;
+}
+
+void World::PlaceInCells(bool keepFixed)
+{
+    const Candidates& c = myCandidates;
+    Grid& g = myGrid;
+    const size_t n = c.x.size();
     g.level.resize(n);
     g.x0.resize(n);
     g.y0.resize(n);
@@ -373,20 +517,26 @@ bool World::SearchGrid()
         g.y0[i] = Floor((y - reach) * scale);
         g.y1[i] = Floor((y + reach) * scale);
     }
-    BuildTable(g.movingTable, g.moving);
-    if (!keepFixed)
+}
+
+void World::KeepFixedTable()
+{
+    const Candidates& c = myCandidates;
+    Grid& g = myGrid;
+    BuildTable(g.fixedTable, g.fixed);
+    g.keptAt.resize(g.fixed.size());
+    for (size_t k = 0; k < g.fixed.size(); ++k)
     {
-        BuildTable(g.fixedTable, g.fixed);
-        g.keptAt.resize(g.fixed.size());
-        for (size_t k = 0; k < g.fixed.size(); ++k)
-        {
-            const size_t i = static_cast<size_t>(g.fixed[k]);
-            g.keptAt[k] = {g.fixed[k], c.x[i], c.y[i], c.radius[i]};
-        }
-        g.fixedKept = true;
+        const size_t i = static_cast<size_t>(g.fixed[k]);
+        g.keptAt[k] = {g.fixed[k], c.x[i], c.y[i], c.radius[i]};
     }
+    g.fixedKept = true;
+}
+
+void World::PairSameLevel()
+{
     // Moving bodies of one level that share a cell, taken in the first of their common cells.
-    const Table& moving = g.movingTable;
+    const Table& moving = myGrid.movingTable;
     for (size_t bucket = 0; bucket + 1 < moving.bucketStart.size(); ++bucket)
     {
         const size_t end = static_cast<size_t>(moving.bucketStart[bucket + 1]);
@@ -404,17 +554,27 @@ bool World::SearchGrid()
             }
         }
     }
+}
+
+void World::PairAcrossLevels()
+{
     // Each moving body against the moving bodies above its level and the static bodies of its level
     // and above, each static body against the moving bodies above its level.
+    const Grid& g = myGrid;
     for (int i : g.moving)
     {
-        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.movingTable, static_cast<size_t>(i), true);
         SearchTable(g.fixedTable, static_cast<size_t>(i), false);
     }
     for (int i : g.fixed)
-        SearchTable(moving, static_cast<size_t>(i), true);
+        SearchTable(g.movingTable, static_cast<size_t>(i), true);
+}
 
+void World::RefreshInOrder()
+{
     // In the order of the loop over i < j: by first index (counted, then placed), then by second.
+    Grid& g = myGrid;
+    const size_t n = myCandidates.x.size();
     g.pairStart.assign(n + 1, 0);
     for (unsigned long long pair : g.found)
         ++g.pairStart[static_cast<size_t>(pair >> 32) + 1];
@@ -439,7 +599,6 @@ bool World::SearchGrid()
         for (int* p = first; p < last; ++p)
             RefreshPair(bodies[i], bodies[static_cast<size_t>(*p)]);
     }
-    return true;
 }
 
 // Bodies i and j > i whose bounding circles overlap (the pair's own test, done before it is built) and
@@ -519,7 +678,10 @@ void World::UpdatePairs()
     for (auto it = pairs.begin(); it != pairs.end();)
     {
         if (it->mySearch != mySearch)
+        {
+            Unindex(it->body2, it->body1);
             it = pairs.erase(it);
+        }
         else
             ++it;
     }

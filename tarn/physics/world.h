@@ -14,7 +14,10 @@
 //
 // The world owns what is added to it: RemoveAll deletes every body, joint and force (each once, even
 // when added twice); the destructor deletes nothing. RemoveBody only unlinks the body, and deletes the
-// joints and body-bound force fields that use it.
+// joints and body-bound force fields that use it. It finds the body in the list and its pairs in the set
+// without walking the others: the world keeps each body's slot in the list and an index of the set by
+// second body, written with them; a list or set changed from outside is read anew when its size no
+// longer matches the one the world left.
 #pragma once
 
 #include "tarn/physics/collisionpair.h"
@@ -22,7 +25,9 @@
 #include "tarn/utils/containers/array2d/carray2d.h"
 
 #include <cstddef>
+#include <memory_resource>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn
@@ -51,8 +56,14 @@ public:
 
     void RemoveAll();
     // Unlinks every occurrence of the body and erases its pairs; deletes the joints and
-    // ForceFieldOnBody forces that use it. The body itself is not deleted.
+    // ForceFieldOnBody forces that use it. The body itself is not deleted. Its slot and the index of the
+    // set find it and its pairs, so that a removal reads only the body's own pairs (and the pair after
+    // them) besides the joint and force lists.
     void RemoveBody(Body* body);
+    // Stored pairs and list entries that the last RemoveBody read, besides its lookups: the body's own
+    // pairs and at most one more pair; also the whole list for a body listed twice, the whole set or list
+    // when it had been changed from outside the world.
+    size_t LastRemovalVisits() const { return myRemovalVisits; }
     // Unlinks every occurrence; the joint is not deleted.
     void RemoveJoint(Joint* joint);
 
@@ -83,7 +94,33 @@ private:
     // The pairs that qualify through a grid of cells, visited in the order of the loop over i < j;
     // false (nothing done) when the bodies do not fit a grid.
     bool SearchGrid();
+    // Its steps, in order. The moving and the static bodies apart; false for a position or radius that
+    // does not fit a grid.
+    bool SortByMotion();
+    // Whether the static bodies' table still holds: the same bodies where they were.
+    bool FixedTableStays() const;
+    // Each body's level and cell range; the static bodies' only when their table is built anew.
+    void PlaceInCells(bool keepFixed);
+    // The static bodies' table built, with where they were.
+    void KeepFixedTable();
+    // Pairs of moving bodies of one level.
+    void PairSameLevel();
+    // Pairs of bodies of different levels, and of moving with static bodies.
+    void PairAcrossLevels();
+    // The pairs found, refreshed in the order of the loop over i < j.
+    void RefreshInOrder();
     void RefreshPair(Body* a, Body* b);
+    // Takes the body out of the list (every occurrence, the last body moving into each freed slot);
+    // false when it was not listed.
+    bool UnlinkBody(Body* body);
+    void ReadSlots();
+    // Erases the stored pairs of the body and their index entries.
+    void ErasePairsOf(Body* body);
+    // The index of the stored pairs by second body: a pair's entry added or taken out, or every entry
+    // made anew from the set.
+    void Index(const CollisionPair& pair);
+    void Unindex(Body* second, Body* first);
+    void IndexAnew();
 
     // A body in one of its cells; edges says whether the cell is in the first column or row of the body's
     // range.
@@ -141,6 +178,21 @@ private:
     std::set<CollisionPair>::iterator myNext;
     unsigned mySearch;     // number of the current pair search
     size_t myRefreshCount; // stored pairs refreshed by it
+    // The indexes below take their memory from a pool of their own: mixed in among the stored pairs,
+    // their nodes would slow every walk over the set.
+    std::pmr::unsynchronized_pool_resource myIndexMemory;
+    // The stored pairs by second body: for each body, the first bodies of the stored pairs whose second
+    // body it is (its pairs as the first body stand together in the set). The world writes it with the
+    // set; myIndexed counts its entries.
+    std::pmr::unordered_map<Body*, std::pmr::vector<Body*>> myFirstsOf{&myIndexMemory};
+    size_t myIndexed;
+    size_t myRemovalVisits;
+    // Where each body stands in the list, so that a removal need not look for it: its slot, or
+    // kListedTwice for a body listed more than once. The world writes it with the list; a list whose
+    // size is not the one the world left is read anew.
+    static constexpr size_t kListedTwice = ~size_t(0);
+    std::pmr::unordered_map<Body*, size_t> mySlots{&myIndexMemory};
+    size_t myListed;
 };
 
 } // namespace tarn

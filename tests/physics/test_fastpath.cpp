@@ -3,6 +3,7 @@
 // that works on batches of a packed copy of the contacts. PlainSimulate is the step without them: every pair
 // of bodies built and looked up in the set, every stored pair prepared and solved by CollisionPair in set
 // order. Both must give the same bits, and the same listener calls with the same values in the same order.
+// PlainRemoveBody is the removal that walks every stored pair.
 #include "physicstest.h"
 
 #include "tarn/physics/force.h"
@@ -102,6 +103,44 @@ void PlainSimulate(World& w, float dt)
         if (b->listener)
             b->listener->OnMove(b->position, b->rotation, b->size);
     }
+}
+
+// Every occurrence goes, the last element moving into the freed slot; the distinct elements removed.
+template <class T, class Match> std::vector<T*> PlainUnlink(std::vector<T*>& list, Match matches)
+{
+    std::vector<T*> removed;
+    size_t i = 0;
+    while (i < list.size())
+    {
+        if (matches(list[i]))
+        {
+            if (std::find(removed.begin(), removed.end(), list[i]) == removed.end())
+                removed.push_back(list[i]);
+            list[i] = list.back();
+            list.pop_back();
+        }
+        else
+            ++i;
+    }
+    return removed;
+}
+
+void PlainRemoveBody(World& w, Body* body)
+{
+    if (PlainUnlink(w.bodies, [body](Body* b) { return b == body; }).empty())
+        return;
+    for (auto it = w.pairs.begin(); it != w.pairs.end();)
+        it = it->body1 == body || it->body2 == body ? w.pairs.erase(it) : std::next(it);
+    for (tarn::Joint* j : PlainUnlink(w.joints, [body](tarn::Joint* j)
+                                      { return j->GetBody1() == body || j->GetBody2() == body; }))
+        delete j;
+    for (tarn::Force* f : PlainUnlink(w.forces,
+                                      [body](tarn::Force* f)
+                                      {
+                                          auto* field = dynamic_cast<tarn::ForceFieldOnBody*>(f);
+                                          return field && field->GetBody() == body;
+                                      }))
+        delete f;
 }
 
 const int kBodies = 40;
@@ -846,6 +885,223 @@ TEST(PhysicsFastPath, PairSearchOfMixedSizesAsAllPairs)
             }
             w->bodies.clear();
         }
+    }
+}
+
+// The pile under a second load of circles, with joints, two fields on bodies and listeners; the last body
+// stays out of the world at first.
+const int kChurnBodies = 64;
+
+void BuildChurnPile(World& world, Body* bodies, std::vector<std::string>* journal)
+{
+    std::vector<int> order;
+    for (int i = 0; i < kBodies; ++i)
+        order.push_back(i);
+    BuildJoinedPile(world, bodies, order, journal);
+    for (int i = kBodies; i < kChurnBodies; ++i)
+    {
+        const int k = i - kBodies;
+        Place(bodies[i], Body::kCircle, CVector2(0.7f, 0.7f), 0.5f,
+              CVector2(-4.0f + 0.9f * (k % 8) + 0.1f * (k / 8), -8.5f - 0.9f * (k / 8)));
+        bodies[i].listener = new CBitsListener(i, bodies, journal);
+        if (i + 1 < kChurnBodies)
+            world.AddBody(&bodies[i]);
+    }
+    for (int at : {7, 41})
+    {
+        auto* field = new tarn::ForceFieldOnBody;
+        field->body = &bodies[at];
+        field->strength = -4;
+        field->radius = 2;
+        world.AddForce(field);
+    }
+}
+
+// The removals and adds before a step, the same in either world; remove is the world's or the plain one.
+void Churn(World& w, Body* pile, int step, void (*remove)(World&, Body*))
+{
+    // Three moving bodies a step, put back as they were or dropped from above the pile.
+    for (int k = 0; k < 3; ++k)
+    {
+        Body* b = &pile[4 + (step * 3 + k) * 37 % (kChurnBodies - 5)];
+        remove(w, b);
+        if (step % 2 == 0)
+        {
+            b->position.Set(-4.5f + 0.9f * static_cast<float>(k * 3 + step % 3), -13.0f - 1.2f * (step % 10));
+            b->velocity.Set(0, 0);
+            b->angularVelocity = 0;
+        }
+        w.AddBody(b);
+    }
+    switch (step)
+    {
+    case 10: // not in the world
+        remove(w, &pile[kChurnBodies - 1]);
+        break;
+    case 20:
+        w.AddBody(&pile[kChurnBodies - 1]);
+        break;
+    case 25: // links of the chain and an end of the spring
+        remove(w, &pile[5]);
+        remove(w, &pile[4]);
+        w.AddBody(&pile[4]);
+        break;
+    case 35: // a static wall the pile leans on, back the next step
+        remove(w, &pile[1]);
+        break;
+    case 36:
+        w.AddBody(&pile[1]);
+        break;
+    case 45: // twice in a row
+        remove(w, &pile[10]);
+        remove(w, &pile[10]);
+        w.AddBody(&pile[10]);
+        break;
+    case 50: // the floor under everything, and the body of a field
+        remove(w, &pile[0]);
+        w.AddBody(&pile[0]);
+        remove(w, &pile[41]);
+        break;
+    case 60: // in the list twice: it pairs with itself
+        w.AddBody(&pile[20]);
+        break;
+    case 80: // every occurrence goes
+        remove(w, &pile[20]);
+        w.AddBody(&pile[20]);
+        break;
+    }
+}
+
+// The two worlds hold the same bodies (by index) in the same order, and the same joints and forces.
+void ExpectSameLists(const World& plain, const Body* plainPile, const World& fast, const Body* fastPile,
+                     int step)
+{
+    ASSERT_EQ(plain.bodies.size(), fast.bodies.size()) << "step " << step;
+    for (size_t i = 0; i < plain.bodies.size(); ++i)
+        ASSERT_EQ(plain.bodies[i] - plainPile, fast.bodies[i] - fastPile)
+            << "step " << step << ", slot " << i;
+    ASSERT_EQ(plain.joints.size(), fast.joints.size()) << "step " << step;
+    for (size_t i = 0; i < plain.joints.size(); ++i)
+        ASSERT_TRUE(plain.joints[i]->GetBody1() - plainPile == fast.joints[i]->GetBody1() - fastPile &&
+                    plain.joints[i]->GetBody2() - plainPile == fast.joints[i]->GetBody2() - fastPile)
+            << "step " << step << ", joint " << i;
+    ASSERT_EQ(plain.forces.size(), fast.forces.size()) << "step " << step;
+}
+
+size_t PairsOf(const World& w, const Body* body)
+{
+    return static_cast<size_t>(std::count_if(w.pairs.begin(), w.pairs.end(),
+                                             [body](const CollisionPair& p)
+                                             { return p.body1 == body || p.body2 == body; }));
+}
+
+TEST(PhysicsFastPath, RemovalsSameAsWalkingEveryPair)
+{
+    static Body fast[kChurnBodies];
+    static Body plain[kChurnBodies];
+    std::vector<std::string> fastJournal, plainJournal;
+    World fastWorld(10);
+    World plainWorld(10);
+    BuildChurnPile(fastWorld, fast, &fastJournal);
+    BuildChurnPile(plainWorld, plain, &plainJournal);
+    // The world's removal, which reads no more than the body's own pairs and the one after them (and the
+    // list for a body listed twice).
+    auto remove = [](World& w, Body* b)
+    {
+        const size_t own = PairsOf(w, b);
+        const size_t walked = std::count(w.bodies.begin(), w.bodies.end(), b) > 1 ? w.bodies.size() : 0;
+        w.RemoveBody(b);
+        EXPECT_LE(w.LastRemovalVisits(), own + 1 + walked)
+            << "body " << b - fast << " of " << own << " pairs";
+    };
+    size_t removedPairs = 0;
+    for (int step = 1; step <= 200; ++step)
+    {
+        const size_t before = plainWorld.pairs.size();
+        Churn(plainWorld, plain, step, PlainRemoveBody);
+        removedPairs += before - plainWorld.pairs.size();
+        Churn(fastWorld, fast, step, remove);
+        ExpectSamePairs(plainWorld, plain, fastWorld, fast, step);
+        ExpectSameLists(plainWorld, plain, fastWorld, fast, step);
+        fastWorld.Simulate(1.0f / 60.0f);
+        PlainSimulate(plainWorld, 1.0f / 60.0f);
+        ExpectSameBodies(plain, fast, step, kChurnBodies);
+        ExpectSamePairs(plainWorld, plain, fastWorld, fast, step);
+        ASSERT_EQ(plainJournal, fastJournal) << "step " << step;
+        fastJournal.clear();
+        plainJournal.clear();
+    }
+    EXPECT_GT(removedPairs, 300u) << "the removed bodies touch others";
+    EXPECT_TRUE(fastWorld.joints.empty()) << "every joint has a body that was removed";
+    EXPECT_EQ(1u, fastWorld.forces.size()) << "gravity; the fields went with their bodies";
+    for (auto* w : {&fastWorld, &plainWorld})
+    {
+        Body* pile = w == &fastWorld ? fast : plain;
+        for (int i = 0; i < kChurnBodies; ++i)
+        {
+            delete pile[i].listener;
+            pile[i].listener = nullptr;
+        }
+        w->bodies.clear();
+        w->RemoveAll();
+    }
+}
+
+TEST(PhysicsFastPath, RemovalReadsOnlyItsOwnPairs)
+{
+    // Lattices of circles that touch their neighbours, on a static floor under the last row: a removal
+    // reads the same few pairs among 2 * 16 * 15 + 16 or 2 * 64 * 63 + 64 of them, and no list entry
+    // among 257 or 4,097.
+    struct Case
+    {
+        const char* name;
+        int side;
+        int body; // index into the lattice; side * side: the floor; -1: a body not in the world
+        size_t pairs;
+        bool fromOutside = false; // a pair of the body's put into the set by the test first
+    };
+    const Case cases[] = {
+        {"inside, lattice of 16", 16, 8 * 16 + 8, 4},
+        {"inside, lattice of 64", 64, 32 * 64 + 32, 4},
+        {"first, lowest address", 64, 0, 2},
+        {"on the floor, lattice of 16", 16, 15 * 16 + 3, 4},
+        {"on the floor, lattice of 64", 64, 63 * 64 + 3, 4},
+        {"the floor, lattice of 16", 16, 16 * 16, 16},
+        {"the floor, lattice of 64", 64, 64 * 64, 64},
+        {"not in the world", 64, -1, 0},
+        {"a pair put in from outside", 16, 8 * 16 + 8, 5, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int count = c.side * c.side;
+        std::unique_ptr<Body[]> bodies(new Body[static_cast<size_t>(count + 2)]);
+        World world(10);
+        for (int i = 0; i < count; ++i)
+            world.AddBody(&Place(bodies[static_cast<size_t>(i)], Body::kCircle, CVector2(1, 1), 1.0f,
+                                 CVector2(i % c.side * 1.0f, i / c.side * 1.0f)));
+        const float side = static_cast<float>(c.side);
+        world.AddBody(&Place(bodies[static_cast<size_t>(count)], Body::kBox, CVector2(side + 1, 1), FLT_MAX,
+                             CVector2((side - 1) / 2, side)));
+        world.UpdatePairs();
+        ASSERT_EQ(static_cast<size_t>(2 * c.side * (c.side - 1) + c.side), world.pairs.size());
+        Body* body = &bodies[static_cast<size_t>(c.body < 0 ? count + 1 : c.body)];
+        if (c.fromOutside)
+            world.pairs.insert(CollisionPair(body, &bodies[0]));
+        const size_t total = world.pairs.size();
+        ASSERT_EQ(c.pairs, PairsOf(world, body));
+        world.RemoveBody(body);
+        EXPECT_EQ(total - c.pairs, world.pairs.size());
+        EXPECT_EQ(0u, PairsOf(world, body));
+        // A set changed from outside the world is read whole once.
+        const size_t read = c.pairs + (c.fromOutside ? total : 0);
+        EXPECT_GE(world.LastRemovalVisits(), read);
+        EXPECT_LE(world.LastRemovalVisits(), read + 1)
+            << "expected " << read << " pairs (and one more), got " << world.LastRemovalVisits();
+        // The second time it is not in the world.
+        world.RemoveBody(body);
+        EXPECT_EQ(0u, world.LastRemovalVisits());
+        world.bodies.clear();
     }
 }
 
